@@ -1,0 +1,84 @@
+#pragma once
+// Audio models. AudioClip holds samples made by code; AudioSource plays a clip, stops it and
+// plays one-shots with a volume scale; the AudioDevice behind the engine mixes them. The
+// headless device (RecordingAudio) only records what was played, so tests can assert sounds.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/asset.hpp"
+#include "platform/component.hpp"
+
+namespace mf {
+
+class AudioClip : public Asset {
+ public:
+  AudioClip(std::string name, std::vector<float> samples, int sampleRate = 22050)
+      : Asset(std::move(name)), samples_(std::move(samples)), sampleRate_(sampleRate) {}
+  /// Mono samples in [-1, 1].
+  const std::vector<float>& samples() const { return samples_; }
+  int sampleRate() const { return sampleRate_; }
+  /// Seconds.
+  double length() const { return sampleRate_ > 0 ? double(samples_.size()) / sampleRate_ : 0; }
+
+ private:
+  std::vector<float> samples_;
+  int sampleRate_;
+};
+
+/// Where sounds go. Voice ids are the device's own; 0 means none.
+class AudioDevice {
+ public:
+  virtual ~AudioDevice() = default;
+  virtual void PlayOneShot(const AudioClip& clip, float volume) = 0;
+  /// Starts a clip on a voice of its own (music, a source's main clip).
+  virtual int StartVoice(const AudioClip& clip, float volume, bool loop) = 0;
+  virtual void StopVoice(int voice) = 0;
+  virtual void SetVoiceVolume(int voice, float volume) = 0;
+};
+
+/// The headless device: a list of what was played, in order.
+class RecordingAudio : public AudioDevice {
+ public:
+  struct Event {
+    enum class Kind { OneShot, Start, Stop } kind;
+    std::string clip;
+    float volume = 0;
+    bool loop = false;
+  };
+  void PlayOneShot(const AudioClip& clip, float volume) override;
+  int StartVoice(const AudioClip& clip, float volume, bool loop) override;
+  void StopVoice(int voice) override;
+  void SetVoiceVolume(int, float) override {}
+  /// How many one-shots of the clip named `clip` were played.
+  int OneShotCount(const std::string& clip) const;
+  std::vector<Event> events;
+
+ private:
+  int nextVoice_ = 1;
+};
+
+class AudioSource : public Component {
+ public:
+  const AudioClip* clip = nullptr;
+  float volume = 1;
+  bool loop = false;
+  bool playOnAwake = false;
+
+  /// Starts `clip` from the beginning (stopping it first if it was playing).
+  void Play();
+  void Stop();
+  /// Plays `c` once, mixed over whatever plays, at volume × volumeScale.
+  void PlayOneShot(const AudioClip& c, float volumeScale = 1);
+  /// True while the main clip plays (a looping clip until Stop).
+  bool isPlaying() const;
+
+  void Awake() override;
+  void OnDestroy() override;
+
+ private:
+  int voice_ = 0;
+  double endsAt_ = 0;  // real time; for a non-looping clip
+};
+
+}  // namespace mf

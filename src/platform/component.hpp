@@ -1,0 +1,68 @@
+#pragma once
+// Component: the one base class of everything that lives on a scene object.
+//
+// Moments, called by the engine (see engine.hpp for the frame order):
+//  - OnAttached(): at once when the component is added to its object (engine services use it
+//    to register shapes and controls; game code rarely needs it);
+//  - Awake():   creation moment, once, when the object is first active in a built scene
+//    (objects made inactive have theirs when first shown);
+//  - Start():   start step, once, before the component's first frame step;
+//  - Update():  frame step, every frame while enabled on an active object;
+//  - OnTriggerEnter2D(other): a physics shape began to overlap a trigger shape of this object;
+//  - OnDestroy(): the object is being removed (also when its scene is unloaded).
+// A disabled component (`enabled` false) runs neither its start step nor frame steps; it
+// starts in the first frame after it is enabled.
+#include <memory>
+
+#include "platform/ref.hpp"
+#include "platform/routine.hpp"
+
+namespace mf {
+
+class GameObject;
+class Transform;
+class Scene;
+class Engine;
+class Collider2D;
+
+class Component {
+ public:
+  Component() = default;
+  Component(const Component&) = delete;
+  Component& operator=(const Component&) = delete;
+  virtual ~Component() = default;
+
+  virtual void OnAttached() {}
+  virtual void Awake() {}
+  virtual void Start() {}
+  virtual void Update() {}
+  virtual void OnTriggerEnter2D(Collider2D& /*other*/) {}
+  virtual void OnDestroy() {}
+
+  /// Switches frame steps (and a pending start step) on and off.
+  bool enabled = true;
+
+  GameObject& gameObject() const { return *owner_; }
+  Transform& transform() const;
+  /// The scene the object lives in. Prototype objects of templates live in a scene that never
+  /// runs, so their components never see a frame.
+  Scene& scene() const;
+  Engine& engine() const;
+
+  /// Runs `routine` at once up to its first wait, then on from the routine stage of later frames.
+  /// It ends when it returns or when this object is removed or deactivated.
+  void StartRoutine(Routine routine);
+  /// Ends every routine started on this component.
+  void StopAllRoutines();
+
+  bool started() const { return started_; }
+
+ private:
+  friend class GameObject;
+  friend class Scene;
+  GameObject* owner_ = nullptr;
+  bool awoken_ = false;
+  bool started_ = false;
+};
+
+}  // namespace mf

@@ -1,0 +1,124 @@
+#pragma once
+// GameObject: a node of a scene. It has a name, a tag, a layer, its own active flag, a
+// transform and its components in the order they were added. The scene owns every object
+// (Scene::CreateObject, Scene::Instantiate); an object owns its components.
+//
+// Active: an object takes part in the frame only when it and all its parents are active
+// (activeInHierarchy). Deactivating an object ends the routines of its components.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/assert.hpp"
+#include "platform/component.hpp"
+#include "platform/ref.hpp"
+#include "platform/transform.hpp"
+
+namespace mf {
+
+class Scene;
+class Template;
+
+class GameObject {
+ public:
+  GameObject(Scene& scene, std::string name, unsigned long long serial);
+  GameObject(const GameObject&) = delete;
+  GameObject& operator=(const GameObject&) = delete;
+  ~GameObject();
+
+  std::string name;
+  std::string tag = "Untagged";
+  /// Physics/query layer by name; "IgnoreRaycast" is skipped by point queries.
+  std::string layer = "Default";
+
+  Transform& transform() { return transform_; }
+  const Transform& transform() const { return transform_; }
+  Scene& scene() const { return *scene_; }
+
+  bool activeSelf() const { return activeSelf_; }
+  bool activeInHierarchy() const { return activeInHierarchy_; }
+  /// Shows or hides the object (and so its children). Hiding ends its routines.
+  void SetActive(bool active);
+
+  /// Adds a component. On an object that has already had its creation moment, the
+  /// component's Awake runs at once; its Start runs before its first frame.
+  template <class T, class... Args>
+  T& AddComponent(Args&&... args) {
+    auto component = std::make_unique<T>(std::forward<Args>(args)...);
+    T& ref = *component;
+    AttachComponent(std::move(component));
+    return ref;
+  }
+  /// The first component of type T (or derived from it), or nullptr.
+  template <class T>
+  T* GetComponent() const {
+    for (const auto& c : components_) {
+      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    }
+    return nullptr;
+  }
+  /// The first T on this object or, depth first in child order, on its descendants. With
+  /// includeInactive false, inactive objects are skipped.
+  template <class T>
+  T* GetComponentInChildren(bool includeInactive = false) const {
+    if (!includeInactive && !activeInHierarchy_ && !isPrototype()) return nullptr;
+    if (auto* t = GetComponent<T>()) return t;
+    for (GameObject* child : transform_.children()) {
+      if (!includeInactive && !child->activeSelf()) continue;
+      if (auto* t = child->GetComponentInChildren<T>(includeInactive)) return t;
+    }
+    return nullptr;
+  }
+  template <class T>
+  void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+    if (!includeInactive && !activeSelf_) return;
+    for (const auto& c : components_) {
+      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    }
+    for (GameObject* child : transform_.children()) child->GetComponentsInChildren(out, includeInactive);
+  }
+  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+  /// Creation order within the engine: a smaller serial was made earlier.
+  unsigned long long serial() const { return serial_; }
+  /// True until the end of the frame in which the object was removed.
+  bool alive() const { return life_->alive; }
+  /// Asked to be removed (Destroy) but still present until the end of the frame.
+  bool removalPending() const { return removalPending_; }
+  /// Objects of a template's prototype: inactive, outside every running scene.
+  bool isPrototype() const;
+  /// The template this object was made from (Instantiate / the pool), or nullptr.
+  const Template* sourceTemplate() const { return sourceTemplate_; }
+
+  /// Changes each time the object stops being active in its hierarchy; routines started
+  /// before the change belong to an earlier activation and end.
+  unsigned activation() const { return activation_; }
+
+ private:
+  friend class Scene;
+  friend class Transform;
+  friend class ObjectPool;
+  friend const std::shared_ptr<LifeToken>& ref_detail::LifeOf(const GameObject&);
+  void AttachComponent(std::unique_ptr<Component> component);
+  void RefreshActive(bool parentActive);
+
+  Scene* scene_;
+  Transform transform_;
+  std::vector<std::unique_ptr<Component>> components_;
+  std::shared_ptr<LifeToken> life_;
+  unsigned long long serial_;
+  const Template* sourceTemplate_ = nullptr;
+  unsigned activation_ = 0;
+  bool activeSelf_ = true;
+  bool activeInHierarchy_ = true;
+  bool awake_ = false;  // creation moments have run (or will run at once for new components)
+  bool removalPending_ = false;
+  bool collected_ = false;  // being removed in this removal stage
+  bool pooled_ = false;     // made by the object pool
+  bool inPool_ = false;     // handed back, waiting for reuse
+  unsigned poolLife_ = 0;   // how many times the pool has handed it out
+};
+
+}  // namespace mf

@@ -1,0 +1,77 @@
+#include "platform/input.hpp"
+
+#include <algorithm>
+
+#include "platform/ui_system.hpp"
+
+namespace mf {
+
+KeyCode KeyCodeFromName(std::string_view name) {
+  struct Entry {
+    std::string_view name;
+    KeyCode code;
+  };
+  static constexpr Entry kTable[] = {
+      {"Q", KeyCode::Q},         {"q", KeyCode::Q},         {"E", KeyCode::E},
+      {"e", KeyCode::E},         {"Escape", KeyCode::Escape}, {"Space", KeyCode::Space},
+      {"Return", KeyCode::Return}, {"F11", KeyCode::F11},   {"Up", KeyCode::Up},
+      {"Down", KeyCode::Down},   {"Left", KeyCode::Left},   {"Right", KeyCode::Right},
+      {"1", KeyCode::Alpha1},    {"2", KeyCode::Alpha2},
+  };
+  for (const Entry& e : kTable) {
+    if (e.name == name) return e.code;
+  }
+  return KeyCode::None;
+}
+
+bool Input::GetKeyDown(KeyCode key) const {
+  return std::find(keysDown_.begin(), keysDown_.end(), key) != keysDown_.end();
+}
+
+void Input::FeedPointerDown(Vector2 canvas) { events_.push_back({EventKind::Down, canvas}); }
+void Input::FeedPointerMove(Vector2 canvas) { events_.push_back({EventKind::Move, canvas}); }
+void Input::FeedPointerUp(Vector2 canvas) { events_.push_back({EventKind::Up, canvas}); }
+void Input::FeedKey(KeyCode key) {
+  if (key != KeyCode::None) keysQueued_.push_back(key);
+}
+
+void Input::BeginFrame(UiSystem* ui) {
+  worldDown_ = worldUp_ = false;
+  keysDown_.swap(keysQueued_);
+  keysQueued_.clear();
+  for (const Event& e : events_) {
+    position_ = e.position;
+    switch (e.kind) {
+      case EventKind::Down:
+        if (held_) break;  // a second press without a release is ignored
+        held_ = true;
+        gestureOnUi_ = ui && ui->PointerDown(e.position);
+        if (!gestureOnUi_) worldDown_ = true;
+        break;
+      case EventKind::Move:
+        if (ui) ui->PointerMove(e.position, held_ && gestureOnUi_);
+        break;
+      case EventKind::Up:
+        if (!held_) break;
+        held_ = false;
+        if (gestureOnUi_) {
+          if (ui) ui->PointerUp(e.position);
+        } else {
+          worldUp_ = true;
+        }
+        break;
+    }
+  }
+  events_.clear();
+  worldHeld_ = held_ && !gestureOnUi_;
+}
+
+void Input::Reset() {
+  events_.clear();
+  keysQueued_.clear();
+  keysDown_.clear();
+  held_ = gestureOnUi_ = false;
+  worldDown_ = worldHeld_ = worldUp_ = false;
+}
+
+}  // namespace mf

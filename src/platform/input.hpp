@@ -1,0 +1,70 @@
+#pragma once
+// Input: the primary pointer (left mouse button or first touch) and key presses, as the game
+// sees them in one frame.
+//
+// The front end (or a test) feeds raw events at any time; the input stage of each frame takes
+// them in order and makes this frame's snapshot. A gesture belongs to where its press landed:
+// a press on an active UI control or an open dialog goes to the UI, and neither it nor its
+// release is seen by the world queries below (GetMouseButtonDown and friends); a press that
+// began in the world keeps its hold and release in the world, even if a dialog opens meanwhile.
+//
+// Screen positions are canvas pixels: 720 × 1280, origin at the top left, y pointing down.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/math.hpp"
+
+namespace mf {
+
+class UiSystem;
+
+enum class KeyCode { None, Q, E, Escape, Space, Return, F11, Up, Down, Left, Right, Alpha1, Alpha2 };
+
+/// "Q", "E", "Escape", "Space", "Return", "F11", "Up", "Down", "Left", "Right", "1", "2".
+KeyCode KeyCodeFromName(std::string_view name);
+
+class Input {
+ public:
+  static constexpr float kCanvasWidth = 720;
+  static constexpr float kCanvasHeight = 1280;
+
+  // --- what the game reads (world side) ---
+  /// The primary pointer went down this frame (button 0 only; other buttons are never down).
+  bool GetMouseButtonDown(int button = 0) const { return button == 0 && worldDown_; }
+  bool GetMouseButton(int button = 0) const { return button == 0 && worldHeld_; }
+  bool GetMouseButtonUp(int button = 0) const { return button == 0 && worldUp_; }
+  /// The pointer's position in canvas pixels.
+  Vector2 mousePosition() const { return position_; }
+  bool GetKeyDown(KeyCode key) const;
+  /// The current gesture belongs to the UI (pressed on a control or dialog).
+  bool pointerOverUi() const { return gestureOnUi_; }
+
+  // --- feeding (front end, driver, tests) ---
+  void FeedPointerDown(Vector2 canvas);
+  void FeedPointerMove(Vector2 canvas);
+  void FeedPointerUp(Vector2 canvas);
+  void FeedKey(KeyCode key);
+
+  /// Input stage: builds this frame's snapshot from the events fed since the last frame.
+  /// Presses and releases are offered to `ui` first.
+  void BeginFrame(UiSystem* ui);
+  /// Drops queued events and the held state (scene change).
+  void Reset();
+
+ private:
+  enum class EventKind { Down, Move, Up };
+  struct Event {
+    EventKind kind;
+    Vector2 position;
+  };
+  std::vector<Event> events_;
+  std::vector<KeyCode> keysQueued_;
+  std::vector<KeyCode> keysDown_;
+  Vector2 position_;
+  bool held_ = false;         // the physical pointer is down
+  bool gestureOnUi_ = false;  // the current (or last) gesture began on the UI
+  bool worldDown_ = false, worldHeld_ = false, worldUp_ = false;
+};
+
+}  // namespace mf

@@ -1,0 +1,69 @@
+#pragma once
+// PhysicsWorld: the scene's small 2D physics. Each physics stage moves the velocity-driven
+// bodies, finds this frame's overlapping pairs (at least one shape a trigger, both simulated)
+// with a uniform spatial hash, and delivers an "enter" event for every pair that did not
+// overlap in the previous frame.
+//
+// Delivery order is fixed: by the trigger's creation, then the other shape's. Each event calls
+// OnTriggerEnter2D on the enabled components of the trigger's object (and of the other object,
+// when its shape is a trigger too), one after another. A handler may hand objects back to the
+// pool or spawn new ones: a shape that stopped being simulated gets no further events this
+// frame, and new shapes take part from the next frame.
+#include <cstdint>
+#include <vector>
+
+#include "platform/math.hpp"
+
+namespace mf {
+
+class Collider2D;
+class Rigidbody2D;
+class Scene;
+
+class PhysicsWorld {
+ public:
+  /// Cell size of the spatial hash, world units.
+  static constexpr float kCellSize = 0.5f;
+
+  PhysicsWorld() = default;
+  PhysicsWorld(const PhysicsWorld&) = delete;
+  PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+  /// The physics stage of a frame (`dt` is the scaled frame time).
+  void Step(float dt);
+
+  /// The first shape (in creation order) under `world`, skipping the layer "IgnoreRaycast"
+  /// and shapes that are not simulated; nullptr when none.
+  Collider2D* OverlapPoint(Vector2 world) const;
+
+  void Register(Collider2D& c);
+  void Unregister(Collider2D& c);
+  void Register(Rigidbody2D& b);
+  void Unregister(Rigidbody2D& b);
+
+  const std::vector<Collider2D*>& colliders() const { return colliders_; }
+  /// Overlapping pairs found by the last step (for tests and benchmarks).
+  std::size_t pairCount() const { return current_.size(); }
+
+ private:
+  void MoveBodies(float dt);
+  void FindPairs();
+  void DeliverEnters();
+
+  void Compact();
+  std::vector<Collider2D*> colliders_;  // creation order; holes are nullptr until compacted
+  std::vector<Rigidbody2D*> bodies_;
+  bool dirty_ = false;  // holes to compact
+  // Scratch kept between frames so a steady frame does not allocate.
+  struct CellEntry {
+    std::uint64_t cell;
+    int collider;
+  };
+  std::vector<CellEntry> cells_;
+  std::vector<std::uint64_t> current_;   // sorted pair keys of this frame
+  std::vector<std::uint64_t> previous_;  // of the last frame
+  std::vector<std::uint64_t> entered_;
+  std::vector<Collider2D*> byId_;  // collider id -> collider (nullptr once gone)
+};
+
+}  // namespace mf

@@ -1,0 +1,467 @@
+#include "platform/prefs.hpp"
+
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstdint>
+#include <ctime>
+#include <limits>
+#include <system_error>
+#include <utility>
+
+namespace mf {
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kFileName = "prefs.sqlite3";
+constexpr const char* kLockName = ".lock";
+
+// How long a write waits for another connection (say, the sqlite3 shell left in a transaction)
+// before Save() gives up. Save runs on the game thread, so this is kept well under a second.
+constexpr int kBusyTimeoutMs = 200;
+
+struct CloseDb {
+  void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+};
+struct FinalizeStatement {
+  void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+};
+using DbHandle = std::unique_ptr<sqlite3, CloseDb>;
+using Statement = std::unique_ptr<sqlite3_stmt, FinalizeStatement>;
+
+std::string Quoted(const fs::path& path) { return "'" + path.string() + "'"; }
+
+std::string ErrnoText(int error) { return std::error_code(error, std::generic_category()).message(); }
+
+std::string FolderError(const fs::path& dir, const std::string& why) {
+  return "cannot use the data folder " + Quoted(dir) + ": " + why;
+}
+
+// Result codes that mean "this file is not a store we can read", as opposed to "we could not
+// get at it right now" (busy, out of disk, no permission). Only the first kind is moved aside:
+// a sound store that is merely locked must never be pushed out of the way.
+bool MeansUnreadable(int rc) {
+  switch (rc & 0xff) {
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT:
+    case SQLITE_FORMAT:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool EqualsNoCase(const unsigned char* text, const char* expected) {
+  if (!text) return false;
+  std::string a(reinterpret_cast<const char*>(text));
+  std::string b(expected);
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+    return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+  });
+}
+
+// What opening the file came to: a ready connection with its rows, a file to move aside, or a
+// plain failure.
+struct OpenAttempt {
+  enum class Outcome { Ready, Unreadable, Failed } outcome = Outcome::Failed;
+  std::string reason;
+  DbHandle db;
+  std::map<std::string, Prefs::Value> values;
+};
+
+class Opener {
+ public:
+  explicit Opener(const fs::path& file) : file_(file) {}
+
+  OpenAttempt Run() {
+    // SQLite takes a one-byte file for an empty database and writes over it. No store is
+    // shorter than one page (512 bytes at least), so anything between is foreign.
+    std::error_code ec;
+    const std::uintmax_t size = fs::file_size(file_, ec);
+    if (!ec && size > 0 && size < 512) {
+      Failed(SQLITE_NOTADB, "the file is too short to be a database");
+      return std::move(attempt_);
+    }
+
+    sqlite3* raw = nullptr;
+    const int rc = sqlite3_open_v2(file_.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                                   nullptr);
+    attempt_.db.reset(raw);  // the handle must be closed even when the open failed
+    if (rc != SQLITE_OK) {
+      Failed(rc);
+      return std::move(attempt_);
+    }
+    sqlite3_extended_result_codes(db(), 1);
+    sqlite3_busy_timeout(db(), kBusyTimeoutMs);
+
+    // Read before writing anything: a broken file is moved aside as it was found.
+    if (!QuickCheck() || !CheckShape()) return std::move(attempt_);
+
+    // WAL with synchronous=NORMAL: a commit is in the log before Save() returns, so it survives
+    // the process being killed, and it costs no fsync (only checkpoints sync). A power cut can
+    // lose the last few commits but cannot corrupt the file.
+    if (!Exec("PRAGMA journal_mode=WAL") || !Exec("PRAGMA synchronous=NORMAL") ||
+        !Exec("CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, value ANY) STRICT") ||
+        !Load()) {
+      return std::move(attempt_);
+    }
+    attempt_.outcome = OpenAttempt::Outcome::Ready;
+    return std::move(attempt_);
+  }
+
+ private:
+  sqlite3* db() const { return attempt_.db.get(); }
+
+  // Records why the file cannot be used and lets go of it (a broken file is moved aside next,
+  // which needs it closed).
+  bool Failed(int rc, std::string reason = "") {
+    if (reason.empty()) reason = db() ? sqlite3_errmsg(db()) : sqlite3_errstr(rc);
+    attempt_.outcome =
+        MeansUnreadable(rc) ? OpenAttempt::Outcome::Unreadable : OpenAttempt::Outcome::Failed;
+    attempt_.reason = std::move(reason);
+    attempt_.db.reset();
+    attempt_.values.clear();
+    return false;
+  }
+
+  Statement Prepare(const char* sql, int* rc) {
+    sqlite3_stmt* raw = nullptr;
+    *rc = sqlite3_prepare_v2(db(), sql, -1, &raw, nullptr);
+    return Statement(raw);
+  }
+
+  bool Exec(const char* sql) {
+    const int rc = sqlite3_exec(db(), sql, nullptr, nullptr, nullptr);
+    return rc == SQLITE_OK || Failed(rc);
+  }
+
+  // A real read of every page: sqlite3_open alone accepts any file, even one of random bytes.
+  bool QuickCheck() {
+    int rc = SQLITE_OK;
+    Statement check = Prepare("PRAGMA quick_check", &rc);
+    if (rc != SQLITE_OK) return Failed(rc);
+    rc = sqlite3_step(check.get());
+    if (rc != SQLITE_ROW) return Failed(rc);
+    const unsigned char* first = sqlite3_column_text(check.get(), 0);
+    if (!EqualsNoCase(first, "ok")) {
+      return Failed(SQLITE_CORRUPT,
+                    std::string("integrity check: ") +
+                        (first ? reinterpret_cast<const char*>(first) : "no answer"));
+    }
+    return true;
+  }
+
+  // A `prefs` table made by something else (other columns, not STRICT, a view) would take our
+  // writes in ways we cannot read back, so it counts as unreadable. No table at all is fine.
+  bool CheckShape() {
+    int rc = SQLITE_OK;
+    Statement table = Prepare(
+        "SELECT type, strict FROM pragma_table_list WHERE schema = 'main' AND name = 'prefs' "
+        "COLLATE NOCASE",
+        &rc);
+    if (rc != SQLITE_OK) return Failed(rc);
+    rc = sqlite3_step(table.get());
+    if (rc == SQLITE_DONE) return true;
+    if (rc != SQLITE_ROW) return Failed(rc);
+    const bool isStrictTable = EqualsNoCase(sqlite3_column_text(table.get(), 0), "table") &&
+                               sqlite3_column_int(table.get(), 1) == 1;
+    if (!isStrictTable) return Failed(SQLITE_FORMAT, "the prefs table is not a STRICT table");
+
+    Statement columns = Prepare("SELECT name, type, pk FROM pragma_table_info('prefs')", &rc);
+    if (rc != SQLITE_OK) return Failed(rc);
+    int count = 0;
+    bool keyOk = false;
+    bool valueOk = false;
+    while ((rc = sqlite3_step(columns.get())) == SQLITE_ROW) {
+      ++count;
+      const unsigned char* name = sqlite3_column_text(columns.get(), 0);
+      const unsigned char* type = sqlite3_column_text(columns.get(), 1);
+      const int pk = sqlite3_column_int(columns.get(), 2);
+      if (EqualsNoCase(name, "key")) keyOk = EqualsNoCase(type, "TEXT") && pk == 1;
+      if (EqualsNoCase(name, "value")) valueOk = EqualsNoCase(type, "ANY") && pk == 0;
+    }
+    if (rc != SQLITE_DONE) return Failed(rc);
+    if (count != 2 || !keyOk || !valueOk) {
+      return Failed(SQLITE_FORMAT, "the prefs table has other columns than (key TEXT PRIMARY "
+                                   "KEY, value ANY)");
+    }
+    return true;
+  }
+
+  bool Load() {
+    int rc = SQLITE_OK;
+    Statement select = Prepare("SELECT key, value FROM prefs", &rc);
+    if (rc != SQLITE_OK) return Failed(rc);
+    while ((rc = sqlite3_step(select.get())) == SQLITE_ROW) {
+      const auto* keyText = reinterpret_cast<const char*>(sqlite3_column_text(select.get(), 0));
+      if (!keyText) continue;
+      std::string key(keyText, static_cast<std::size_t>(sqlite3_column_bytes(select.get(), 0)));
+      switch (sqlite3_column_type(select.get(), 1)) {
+        case SQLITE_INTEGER: {
+          // The game only ever writes 32-bit values; a bigger one was typed in by hand.
+          const std::int64_t wide = sqlite3_column_int64(select.get(), 1);
+          attempt_.values[std::move(key)] = static_cast<int>(
+              std::clamp<std::int64_t>(wide, std::numeric_limits<int>::min(),
+                                       std::numeric_limits<int>::max()));
+          break;
+        }
+        case SQLITE_TEXT: {
+          const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(select.get(), 1));
+          const auto size = static_cast<std::size_t>(sqlite3_column_bytes(select.get(), 1));
+          attempt_.values[std::move(key)] = std::string(text ? text : "", text ? size : 0);
+          break;
+        }
+        default:
+          break;  // REAL, BLOB or NULL: not something Prefs wrote, and not worth failing over
+      }
+    }
+    return rc == SQLITE_DONE || Failed(rc);
+  }
+
+  fs::path file_;
+  OpenAttempt attempt_;
+};
+
+bool Exists(const fs::path& path) {
+  std::error_code ec;
+  return fs::exists(fs::symlink_status(path, ec));
+}
+
+fs::path WithSuffix(const fs::path& path, const char* suffix) {
+  return fs::path(path.string() + suffix);
+}
+
+// SQLite's side files travel with the main file: a log left behind would be replayed into the
+// fresh store and spoil it.
+constexpr const char* kSideFiles[] = {"-wal", "-shm", "-journal"};
+
+// Moves `file` (and its side files) to file.broken-YYYYMMDD-HHMMSS, or ...-HHMMSS-N when that
+// name is taken. Returns the new name, or "" with `error` set.
+fs::path MoveAside(const fs::path& file, std::string* error) {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char stamp[32] = {};
+  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+  const std::string base = file.string() + ".broken-" + stamp;
+
+  fs::path target;
+  for (int n = 1;; ++n) {
+    target = n == 1 ? fs::path(base) : fs::path(base + "-" + std::to_string(n));
+    bool taken = Exists(target);
+    for (const char* suffix : kSideFiles) taken = taken || Exists(WithSuffix(target, suffix));
+    if (!taken) break;
+  }
+
+  std::error_code ec;
+  fs::rename(file, target, ec);
+  if (ec) {
+    *error = "cannot move the unreadable prefs file " + Quoted(file) + " to " + Quoted(target) +
+             ": " + ec.message();
+    return {};
+  }
+  for (const char* suffix : kSideFiles) {
+    const fs::path side = WithSuffix(file, suffix);
+    if (!Exists(side)) continue;
+    fs::rename(side, WithSuffix(target, suffix), ec);
+    if (ec) {
+      *error = "cannot move " + Quoted(side) + " aside: " + ec.message();
+      return {};
+    }
+  }
+  return target;
+}
+
+}  // namespace
+
+struct Prefs::Db {
+  // Declared first so it is closed last, after the statements are finalized.
+  DbHandle handle;
+  Statement begin;
+  Statement upsert;
+  Statement commit;
+  Statement rollback;
+};
+
+std::unique_ptr<Prefs> Prefs::InMemory() { return std::unique_ptr<Prefs>(new Prefs()); }
+
+Prefs::OpenResult Prefs::Open(const fs::path& dataDir) {
+  OpenResult result;
+  try {
+    if (dataDir.empty()) {
+      result.error = "no data folder is known: pass --data-dir or set MERGEFORT_DATA_DIR";
+      return result;
+    }
+    std::error_code ec;
+    fs::create_directories(dataDir, ec);
+    if (!ec && !fs::is_directory(dataDir, ec) && !ec) {
+      ec = std::make_error_code(std::errc::not_a_directory);
+    }
+    if (ec) {
+      result.error = FolderError(dataDir, ec.message());
+      return result;
+    }
+
+    std::unique_ptr<Prefs> prefs(new Prefs());
+    // Opening the lock file is also the first write into the folder, so a read-only folder is
+    // reported here, naming the folder rather than some file in it.
+    prefs->lockFd_ = ::open((dataDir / kLockName).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (prefs->lockFd_ < 0) {
+      result.error = FolderError(dataDir, ErrnoText(errno));
+      return result;
+    }
+    if (::flock(prefs->lockFd_, LOCK_EX | LOCK_NB) != 0) {
+      const int error = errno;
+      result.error = error == EWOULDBLOCK
+                         ? "another Mergefort is already running with the data folder " +
+                               Quoted(dataDir)
+                         : FolderError(dataDir, ErrnoText(error));
+      return result;
+    }
+
+    prefs->path_ = dataDir / kFileName;
+    OpenAttempt attempt = Opener(prefs->path_).Run();
+    if (attempt.outcome == OpenAttempt::Outcome::Unreadable) {
+      std::string moveError;
+      const fs::path aside = MoveAside(prefs->path_, &moveError);
+      if (aside.empty()) {
+        result.error = moveError;
+        return result;
+      }
+      result.warning = "the prefs file " + Quoted(prefs->path_) + " could not be read (" +
+                       attempt.reason + "); it was moved to " + Quoted(aside) +
+                       " and a fresh one was begun";
+      attempt = Opener(prefs->path_).Run();
+    }
+    if (attempt.outcome != OpenAttempt::Outcome::Ready) {
+      result.error = "cannot open the prefs file " + Quoted(prefs->path_) + ": " + attempt.reason;
+      return result;
+    }
+
+    auto db = std::make_unique<Db>();
+    db->handle = std::move(attempt.db);
+    const std::pair<Statement*, const char*> statements[] = {
+        {&db->begin, "BEGIN IMMEDIATE"},
+        {&db->upsert,
+         "INSERT INTO prefs(key, value) VALUES(?1, ?2) "
+         "ON CONFLICT(key) DO UPDATE SET value = excluded.value"},
+        {&db->commit, "COMMIT"},
+        {&db->rollback, "ROLLBACK"},
+    };
+    for (const auto& [statement, sql] : statements) {
+      sqlite3_stmt* raw = nullptr;
+      const int rc = sqlite3_prepare_v3(db->handle.get(), sql, -1, SQLITE_PREPARE_PERSISTENT, &raw,
+                                        nullptr);
+      statement->reset(raw);
+      if (rc != SQLITE_OK) {
+        result.error = "cannot open the prefs file " + Quoted(prefs->path_) + ": " +
+                       sqlite3_errmsg(db->handle.get());
+        return result;
+      }
+    }
+    prefs->db_ = std::move(db);
+    prefs->values_ = std::move(attempt.values);
+    result.prefs = std::move(prefs);
+  } catch (const std::exception& e) {
+    // Only allocation or path conversion can throw here; the caller still gets a plain answer.
+    result.prefs.reset();
+    result.error = FolderError(dataDir, e.what());
+  }
+  return result;
+}
+
+Prefs::~Prefs() {
+  // Close the store before letting go of the lock, so no second game can open it mid-close.
+  db_.reset();
+  if (lockFd_ >= 0) ::close(lockFd_);
+}
+
+int Prefs::GetInt(const std::string& key, int defaultValue) const {
+  const auto it = values_.find(key);
+  if (it == values_.end()) return defaultValue;
+  const int* value = std::get_if<int>(&it->second);
+  return value ? *value : defaultValue;
+}
+
+std::string Prefs::GetString(const std::string& key, const std::string& defaultValue) const {
+  const auto it = values_.find(key);
+  if (it == values_.end()) return defaultValue;
+  const std::string* value = std::get_if<std::string>(&it->second);
+  return value ? *value : defaultValue;
+}
+
+void Prefs::SetInt(const std::string& key, int value) {
+  values_[key] = value;
+  pending_[key] = value;
+}
+
+void Prefs::SetString(const std::string& key, const std::string& value) {
+  values_[key] = value;
+  pending_[key] = value;
+}
+
+bool Prefs::HasKey(const std::string& key) const { return values_.count(key) != 0; }
+
+bool Prefs::Save() {
+  if (!db_ || pending_.empty()) {
+    pending_.clear();  // an in-memory store has nowhere to keep them
+    lastError_.clear();
+    return true;
+  }
+  sqlite3* db = db_->handle.get();
+  std::string failure;
+  // Steps a prepared statement to its end and readies it for the next use.
+  const auto run = [&](sqlite3_stmt* statement) {
+    const int rc = sqlite3_step(statement);
+    if (rc != SQLITE_DONE && failure.empty()) failure = sqlite3_errmsg(db);
+    sqlite3_reset(statement);
+    return rc == SQLITE_DONE;
+  };
+
+  bool ok = run(db_->begin.get());
+  sqlite3_stmt* upsert = db_->upsert.get();
+  for (auto it = pending_.begin(); ok && it != pending_.end(); ++it) {
+    const std::string& key = it->first;
+    // SQLITE_STATIC: the strings outlive the step; the bindings are cleared before they change.
+    int rc = sqlite3_bind_text64(upsert, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
+    if (rc == SQLITE_OK) {
+      if (const int* number = std::get_if<int>(&it->second)) {
+        rc = sqlite3_bind_int64(upsert, 2, *number);
+      } else {
+        const std::string& text = std::get<std::string>(it->second);
+        rc = sqlite3_bind_text64(upsert, 2, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
+      }
+    }
+    if (rc != SQLITE_OK) {
+      failure = sqlite3_errmsg(db);
+      ok = false;
+      break;
+    }
+    ok = run(upsert);
+  }
+  sqlite3_clear_bindings(upsert);
+  if (ok) ok = run(db_->commit.get());
+
+  if (!ok) {
+    // Still inside the transaction (a failed COMMIT leaves it open too): undo it all, so the
+    // file holds either every pending write or none, and try again at the next Save.
+    if (!sqlite3_get_autocommit(db)) run(db_->rollback.get());
+    lastError_ = "cannot save the prefs to " + Quoted(path_) + ": " + failure;
+    return false;
+  }
+  pending_.clear();
+  lastError_.clear();
+  return true;
+}
+
+void Prefs::ForEach(const std::function<void(const std::string&, const Value&)>& visit) const {
+  for (const auto& [key, value] : values_) visit(key, value);
+}
+
+}  // namespace mf

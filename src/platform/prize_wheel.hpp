@@ -1,0 +1,53 @@
+#pragma once
+// PrizeWheel: the spinning prize wheel widget. Spin() draws a piece by the pieces' chances,
+// turns the wheel for `spinSeconds` (real time) with a slowing motion so that it stops with
+// the drawn piece under the pointer at the top, ticking as pieces pass, then calls the
+// end-of-spin callback with the piece. A spin asked for while one runs is ignored.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/component.hpp"
+
+namespace mf {
+
+class Sprite;
+class AudioClip;
+
+struct WheelPiece {
+  int index = 0;
+  std::string label;
+  int amount = 0;
+  float chance = 0;  ///< a percentage; the draw weighs pieces by it
+  const Sprite* icon = nullptr;
+};
+
+class PrizeWheel : public Component {
+ public:
+  std::vector<WheelPiece> pieces;
+  float spinSeconds = 4;
+  int extraTurns = 4;  ///< whole turns before the wheel settles
+  /// Called when the wheel stops, with the piece under the pointer.
+  std::function<void(const WheelPiece&)> onSpinEnd;
+  /// Called each time a piece boundary passes the pointer (the tick sound).
+  std::function<void()> onTick;
+
+  /// Starts a spin; ignored while spinning or without pieces.
+  void Spin();
+  bool isSpinning() const { return spinning_; }
+  /// The wheel's angle in degrees (clockwise); the front end draws the pieces turned by it.
+  float angle() const { return angle_; }
+  /// Index in `pieces` that chance picks, from a uniform draw r in [0, total chance).
+  static int PickByChance(const std::vector<WheelPiece>& pieces, float r);
+
+  void Update() override;
+
+ private:
+  bool spinning_ = false;
+  double elapsed_ = 0;
+  float startAngle_ = 0, endAngle_ = 0, angle_ = 0;
+  int target_ = 0;
+  int lastTickSector_ = 0;
+};
+
+}  // namespace mf

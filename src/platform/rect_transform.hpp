@@ -1,0 +1,22 @@
+#pragma once
+// RectTransform: the size of a screen-space (UI) object. A UI object's transform position is
+// its centre in canvas pixels (720 × 1280, y down); its size is scaled by the transform's scale.
+#include "platform/component.hpp"
+#include "platform/math.hpp"
+
+namespace mf {
+
+class RectTransform : public Component {
+ public:
+  RectTransform() = default;
+  explicit RectTransform(Vector2 size_) : size(size_) {}
+  Vector2 size{100, 100};
+
+  /// Centre on the canvas.
+  Vector2 center() const;
+  /// Size on the canvas after the transform's scale.
+  Vector2 scaledSize() const;
+  bool Contains(Vector2 canvas) const;
+};
+
+}  // namespace mf

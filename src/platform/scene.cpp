@@ -1,0 +1,217 @@
+#include "platform/scene.hpp"
+
+#include <algorithm>
+
+#include "platform/camera.hpp"
+#include "platform/engine.hpp"
+#include "platform/template.hpp"
+
+namespace mf {
+
+Scene::Scene(Engine& engine, std::string name, bool prototypes)
+    : engine_(&engine),
+      name_(std::move(name)),
+      prototypes_(prototypes),
+      routines_(engine.time),
+      ui_(*this),
+      pool_(*this) {}
+
+Scene::~Scene() {
+  unloading_ = true;
+  // The whole scene goes: every creation-moment component hears OnDestroy while all objects
+  // are still present, then routines end before the objects (and their components) go.
+  for (std::size_t i = 0; i < objects_.size(); ++i) {
+    GameObject& o = *objects_[i];
+    for (std::size_t j = 0; j < o.components_.size(); ++j) {
+      Component& c = *o.components_[j];
+      if (c.awoken_) c.OnDestroy();
+    }
+  }
+  for (auto& o : objects_) o->life_->alive = false;
+  routines_.Clear();
+  pendingStart_.clear();
+  objects_.clear();
+}
+
+GameObject& Scene::CreateObject(std::string name, GameObject* parent) {
+  auto object = std::make_unique<GameObject>(*this, std::move(name), engine_->NextSerial());
+  GameObject& o = *object;
+  o.awake_ = !prototypes_ && !building_ && deferWake_ == 0;
+  objects_.push_back(std::move(object));
+  if (parent) o.transform().SetParent(parent);
+  return o;
+}
+
+GameObject& Scene::Instantiate(const Template& t, GameObject* parent) {
+  ++deferWake_;
+  GameObject& root = CreateObject(t.name + "(Clone)", parent);
+  root.sourceTemplate_ = &t;
+  t.Fill(root);
+  --deferWake_;
+  if (!prototypes_ && !building_ && deferWake_ == 0) Wake(root);
+  return root;
+}
+
+GameObject& Scene::Instantiate(const Template& t, Vector3 position, float rotation,
+                               GameObject* parent) {
+  ++deferWake_;
+  GameObject& root = CreateObject(t.name + "(Clone)", parent);
+  root.sourceTemplate_ = &t;
+  t.Fill(root);
+  root.transform().SetPosition(position);
+  root.transform().SetRotation(rotation);
+  --deferWake_;
+  if (!prototypes_ && !building_ && deferWake_ == 0) Wake(root);
+  return root;
+}
+
+void Scene::Wake(GameObject& object) {
+  object.awake_ = true;
+  if (object.activeInHierarchy()) {
+    for (std::size_t i = 0; i < object.components_.size(); ++i) WakeComponent(*object.components_[i]);
+  }
+  // Index loop: a creation moment may add children.
+  for (std::size_t i = 0; i < object.transform().children_.size(); ++i) {
+    Wake(*object.transform().children_[i]);
+  }
+}
+
+void Scene::WakeComponent(Component& c) {
+  if (c.awoken_ || prototypes_) return;
+  c.awoken_ = true;
+  c.Awake();
+}
+
+void Scene::EndBuild() {
+  building_ = false;
+  for (std::size_t i = 0; i < objects_.size(); ++i) {
+    GameObject& o = *objects_[i];
+    if (o.awake_) continue;
+    o.awake_ = true;
+    if (!o.activeInHierarchy()) continue;
+    for (std::size_t j = 0; j < o.components_.size(); ++j) WakeComponent(*o.components_[j]);
+  }
+}
+
+void Scene::Destroy(GameObject& object, double delaySeconds) {
+  if (unloading_ || prototypes_) return;
+  MF_ASSERT(&object.scene() == this, "Destroy on an object of another scene");
+  if (delaySeconds > 0) {
+    timedRemovals_.push_back({Ref<GameObject>(object), engine_->time.time + delaySeconds});
+    return;
+  }
+  if (object.removalPending_) return;
+  object.removalPending_ = true;
+  removeNow_.push_back(&object);
+}
+
+GameObject* Scene::Find(std::string_view name) const {
+  for (const auto& o : objects_) {
+    if (o->activeInHierarchy() && o->name == name) return o.get();
+  }
+  return nullptr;
+}
+
+GameObject* Scene::FindWithTag(std::string_view tag) const {
+  for (const auto& o : objects_) {
+    if (o->activeInHierarchy() && o->tag == tag) return o.get();
+  }
+  return nullptr;
+}
+
+void Scene::FindGameObjectsWithTag(std::string_view tag, std::vector<GameObject*>& out) const {
+  out.clear();
+  for (const auto& o : objects_) {
+    if (o->activeInHierarchy() && o->tag == tag) out.push_back(o.get());
+  }
+}
+
+std::vector<GameObject*> Scene::FindGameObjectsWithTag(std::string_view tag) const {
+  std::vector<GameObject*> out;
+  FindGameObjectsWithTag(tag, out);
+  return out;
+}
+
+Camera* Scene::mainCamera() const {
+  for (const auto& o : objects_) {
+    if (!o->activeInHierarchy() || o->tag != "MainCamera") continue;
+    if (auto* c = o->GetComponent<Camera>(); c && c->enabled) return c;
+  }
+  return nullptr;
+}
+
+void Scene::RunStartSteps() {
+  const std::size_t n = pendingStart_.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    Component* c = pendingStart_[i];
+    if (c->started_) continue;
+    if (!c->enabled || !c->awoken_ || !c->gameObject().activeInHierarchy()) continue;
+    c->started_ = true;
+    c->Start();
+  }
+  std::erase_if(pendingStart_, [](const Component* c) { return c->started_; });
+}
+
+void Scene::RunPhysics(float dt) { physics_.Step(dt); }
+
+void Scene::RunFrameSteps() {
+  // Objects made during this stage have not started, so they wait for the next frame.
+  const std::size_t n = objects_.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    GameObject& o = *objects_[i];
+    for (std::size_t j = 0; j < o.components_.size(); ++j) {
+      if (!o.activeInHierarchy()) break;
+      Component& c = *o.components_[j];
+      if (c.enabled && c.started_) c.Update();
+    }
+  }
+}
+
+void Scene::RunRoutines() { routines_.Advance(); }
+
+void Scene::MarkRemoved(GameObject& object) {
+  if (object.collected_) return;
+  object.collected_ = true;
+  object.removalPending_ = true;
+  collected_.push_back(&object);
+  for (GameObject* child : object.transform().children_) MarkRemoved(*child);
+}
+
+void Scene::RunRemovals() {
+  const double now = engine_->time.time;
+  pool_.RunDue(now);
+  if (!timedRemovals_.empty()) {
+    std::erase_if(timedRemovals_, [&](TimedRemoval& r) {
+      if (!r.object) return true;
+      if (r.due > now + 1e-6) return false;
+      Destroy(*r.object);
+      return true;
+    });
+  }
+  if (removeNow_.empty()) return;
+
+  // Collect the trees, let them hear OnDestroy (which may ask for more removals), then go.
+  std::size_t heard = 0;
+  for (std::size_t i = 0; i < removeNow_.size(); ++i) {
+    MarkRemoved(*removeNow_[i]);
+    for (; heard < collected_.size(); ++heard) {
+      GameObject& o = *collected_[heard];
+      for (std::size_t j = 0; j < o.components_.size(); ++j) {
+        Component& c = *o.components_[j];
+        if (c.awoken_) c.OnDestroy();
+      }
+    }
+  }
+  removeNow_.clear();
+  for (GameObject* o : collected_) o->life_->alive = false;
+  routines_.DropDead();
+  std::erase_if(pendingStart_, [](const Component* c) { return c->gameObject().collected_; });
+  for (GameObject* o : collected_) {
+    GameObject* parent = o->transform().parent();
+    if (parent && !parent->collected_) std::erase(parent->transform_.children_, o);
+  }
+  collected_.clear();
+  std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->collected_; });
+}
+
+}  // namespace mf

@@ -1,0 +1,128 @@
+#pragma once
+// Scene: owns every object of one scene, their routines, the object pool, the physics world
+// and the UI controls. The engine runs its stages (engine.hpp gives the frame order).
+//
+// Changes are deferred to known points: Destroy takes effect in the removal stage at the end
+// of the frame (until then the object is present for every test); objects created during a
+// stage take part from the stage where they are due (start steps next frame).
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/game_object.hpp"
+#include "platform/math.hpp"
+#include "platform/object_pool.hpp"
+#include "platform/physics_world.hpp"
+#include "platform/routine_scheduler.hpp"
+#include "platform/ui_system.hpp"
+
+namespace mf {
+
+class Engine;
+class Template;
+class Camera;
+
+class Scene {
+ public:
+  /// A scene of `engine`. A prototype scene holds the templates' prototypes: it never runs.
+  Scene(Engine& engine, std::string name, bool prototypes = false);
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+  /// Unloads: every object's OnDestroy, then routines and objects go.
+  ~Scene();
+
+  const std::string& name() const { return name_; }
+  Engine& engine() const { return *engine_; }
+  bool isPrototypeScene() const { return prototypes_; }
+
+  // --- making and removing objects ---
+  /// A new empty object (active), optionally as a child of `parent`.
+  GameObject& CreateObject(std::string name, GameObject* parent = nullptr);
+  /// A copy of a template named after it plus "(Clone)"; its creation moments run at once
+  /// (for the parts that are active).
+  GameObject& Instantiate(const Template& t, GameObject* parent = nullptr);
+  GameObject& Instantiate(const Template& t, Vector3 position, float rotation,
+                          GameObject* parent = nullptr);
+  /// Removes `object` and its children at the end of this frame, or at the end of the first
+  /// frame at least `delaySeconds` of game time later. Asking twice keeps the earlier time.
+  void Destroy(GameObject& object, double delaySeconds = 0);
+
+  // --- queries (active objects only, in creation order) ---
+  GameObject* Find(std::string_view name) const;
+  GameObject* FindWithTag(std::string_view tag) const;
+  void FindGameObjectsWithTag(std::string_view tag, std::vector<GameObject*>& out) const;
+  std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
+  template <class T>
+  T* FindObjectOfType() const {
+    for (const auto& o : objects_) {
+      if (!o->activeInHierarchy()) continue;
+      if (auto* t = o->GetComponent<T>()) return t;
+    }
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> FindObjectsOfType() const {
+    std::vector<T*> out;
+    for (const auto& o : objects_) {
+      if (!o->activeInHierarchy()) continue;
+      for (const auto& c : o->components()) {
+        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+      }
+    }
+    return out;
+  }
+  /// Every object, active or not, in creation order.
+  const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+  /// The first active Camera on an object tagged "MainCamera", or nullptr.
+  Camera* mainCamera() const;
+
+  ObjectPool& pool() { return pool_; }
+  PhysicsWorld& physics() { return physics_; }
+  const PhysicsWorld& physics() const { return physics_; }
+  UiSystem& ui() { return ui_; }
+  const UiSystem& ui() const { return ui_; }
+  RoutineScheduler& routines() { return routines_; }
+
+  // --- building (scene builders) ---
+  /// While building, creation moments wait; EndBuild runs them all, in creation order.
+  void BeginBuild() { building_ = true; }
+  void EndBuild();
+
+  // --- the stages, called by Engine::Tick in this order ---
+  void RunStartSteps();
+  void RunPhysics(float dt);
+  void RunFrameSteps();
+  void RunRoutines();
+  void RunRemovals();
+
+ private:
+  friend class GameObject;
+  friend class ObjectPool;
+  void Wake(GameObject& object);  // creation moments of an object's tree (active parts)
+  void WakeComponent(Component& c);
+  void QueueStart(Component& c) { pendingStart_.push_back(&c); }
+  void MarkRemoved(GameObject& object);
+
+  Engine* engine_;
+  std::string name_;
+  bool prototypes_;
+  bool building_ = false;
+  bool unloading_ = false;
+  int deferWake_ = 0;  // inside Instantiate: the tree wakes when its recipe is done
+  std::vector<std::unique_ptr<GameObject>> objects_;
+  std::vector<Component*> pendingStart_;
+  struct TimedRemoval {
+    Ref<GameObject> object;
+    double due;
+  };
+  std::vector<TimedRemoval> timedRemovals_;
+  std::vector<GameObject*> removeNow_;
+  std::vector<GameObject*> collected_;  // removal stage scratch
+  RoutineScheduler routines_;
+  PhysicsWorld physics_;
+  UiSystem ui_;
+  ObjectPool pool_;
+};
+
+}  // namespace mf

@@ -1,0 +1,39 @@
+#pragma once
+// Slider: a horizontal control with a value between minValue and maxValue. Pressing or
+// dragging on it moves the value to the pointer; each change runs the change actions with the
+// new value. With wholeNumbers the value snaps to integers (a two-state switch is a slider of
+// 0..1 with whole numbers).
+#include <functional>
+#include <vector>
+
+#include "platform/ui_control.hpp"
+
+namespace mf {
+
+class Slider : public UiControl {
+ public:
+  float minValue = 0;
+  float maxValue = 1;
+  bool wholeNumbers = false;
+
+  float value() const { return value_; }
+  /// Sets the value (clamped, snapped); runs the change actions when it changed.
+  void SetValue(float v);
+  /// Sets the value without running the change actions.
+  void SetValueWithoutNotify(float v);
+  /// 0..1 position of the value between min and max.
+  float normalizedValue() const;
+
+  void AddListener(std::function<void(float)> action) { onValueChanged_.push_back(std::move(action)); }
+
+  void OnPointerDown(Vector2 canvas) override;
+  void OnPointerDrag(Vector2 canvas) override;
+
+ private:
+  float Clean(float v) const;
+  void SetFromPointer(Vector2 canvas);
+  float value_ = 0;
+  std::vector<std::function<void(float)>> onValueChanged_;
+};
+
+}  // namespace mf

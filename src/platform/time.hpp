@@ -1,0 +1,37 @@
+#pragma once
+// Time: the frame clock. Game time follows the time scale; real time does not. Times are kept
+// in double precision so long runs do not lose frames to rounding.
+
+namespace mf {
+
+class Time {
+ public:
+  /// Longest real time one frame may cover: a stalled window does not make the battle jump.
+  static constexpr double kMaxFrameSeconds = 1.0 / 3.0;
+
+  /// Scaled seconds of the current frame (unscaledDeltaTime × timeScale).
+  float deltaTime = 0;
+  /// Real seconds of the current frame, capped at kMaxFrameSeconds.
+  float unscaledDeltaTime = 0;
+  /// 1 normally; 2 during a speed-up. Reset to 1 by every scene load.
+  float timeScale = 1;
+  /// Game seconds since the engine started (sum of deltaTime).
+  double time = 0;
+  /// Real seconds since the engine started (sum of unscaledDeltaTime).
+  double realtimeSinceStartup = 0;
+  /// Frames run so far; the current frame's number during a tick.
+  unsigned long long frameCount = 0;
+
+  /// Clock stage of a frame: takes `realSeconds` (capped) as the new frame's length.
+  void Advance(double realSeconds) {
+    if (realSeconds < 0) realSeconds = 0;
+    if (realSeconds > kMaxFrameSeconds) realSeconds = kMaxFrameSeconds;
+    unscaledDeltaTime = static_cast<float>(realSeconds);
+    deltaTime = unscaledDeltaTime * timeScale;
+    time += deltaTime;
+    realtimeSinceStartup += unscaledDeltaTime;
+    ++frameCount;
+  }
+};
+
+}  // namespace mf

@@ -1,0 +1,517 @@
+#include "platform/prefs.hpp"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <csignal>
+#include <cstdlib>
+#include <ctime>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <random>
+#include <regex>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/data_dir.hpp"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A folder of its own for each test, so tests can run in parallel and leave nothing behind.
+class TempDir {
+ public:
+  TempDir() {
+    static std::atomic<int> counter{0};
+    std::random_device random;
+    path_ = fs::temp_directory_path() /
+            ("mergefort-prefs-test-" + std::to_string(::getpid()) + "-" +
+             std::to_string(counter++) + "-" + std::to_string(random()));
+    fs::create_directories(path_);
+  }
+  ~TempDir() {
+    std::error_code ec;
+    fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ec);
+    fs::remove_all(path_, ec);
+  }
+  const fs::path& path() const { return path_; }
+  fs::path store() const { return path_ / "prefs.sqlite3"; }
+
+ private:
+  fs::path path_;
+};
+
+std::string ReadBytes(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteBytes(const fs::path& file, const std::string& bytes) {
+  std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// A plain SQLite connection, to look at (or prepare) the file the way an outside tool would.
+class Sql {
+ public:
+  explicit Sql(const fs::path& file) {
+    sqlite3* raw = nullptr;
+    sqlite3_open(file.c_str(), &raw);
+    db_.reset(raw);
+  }
+  void Exec(const std::string& sql) {
+    char* message = nullptr;
+    const int rc = sqlite3_exec(db_.get(), sql.c_str(), nullptr, nullptr, &message);
+    EXPECT_EQ(rc, SQLITE_OK) << sql << ": " << (message ? message : "");
+    sqlite3_free(message);
+  }
+  // Each row as its columns joined with '|', like the sqlite3 shell prints them.
+  std::vector<std::string> Rows(const std::string& sql) {
+    std::vector<std::string> rows;
+    sqlite3_stmt* raw = nullptr;
+    if (sqlite3_prepare_v2(db_.get(), sql.c_str(), -1, &raw, nullptr) != SQLITE_OK) {
+      ADD_FAILURE() << sql << ": " << sqlite3_errmsg(db_.get());
+      return rows;
+    }
+    std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> statement(raw, sqlite3_finalize);
+    while (sqlite3_step(raw) == SQLITE_ROW) {
+      std::string row;
+      for (int i = 0; i < sqlite3_column_count(raw); ++i) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(raw, i));
+        row += (i ? "|" : "") + std::string(text ? text : "NULL");
+      }
+      rows.push_back(row);
+    }
+    return rows;
+  }
+
+ private:
+  std::unique_ptr<sqlite3, int (*)(sqlite3*)> db_{nullptr, sqlite3_close};
+};
+
+std::unique_ptr<mf::Prefs> OpenOk(const fs::path& dir) {
+  mf::Prefs::OpenResult result = mf::Prefs::Open(dir);
+  EXPECT_EQ(result.error, "");
+  EXPECT_EQ(result.warning, "");
+  EXPECT_NE(result.prefs, nullptr);
+  return std::move(result.prefs);
+}
+
+// Runs `body` in a forked child and returns its wait status. The child never returns into
+// GoogleTest: it ends through _exit or a signal, skipping every destructor.
+int InChild(const std::function<void()>& body) {
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    body();
+    ::_exit(0);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return status;
+}
+
+// What a reader of the store sees, as "key=value" for ints and "key='value'" for strings.
+std::vector<std::string> Listing(const mf::Prefs& prefs) {
+  std::vector<std::string> out;
+  prefs.ForEach([&](const std::string& key, const mf::Prefs::Value& value) {
+    if (const int* number = std::get_if<int>(&value)) {
+      out.push_back(key + "=" + std::to_string(*number));
+    } else {
+      out.push_back(key + "='" + std::get<std::string>(value) + "'");
+    }
+  });
+  return out;
+}
+
+// The in-memory store and the file store must answer reads alike; both run this.
+void CheckReadsFollowWrites(mf::Prefs& prefs) {
+  prefs.SetInt("gold", 120);
+  prefs.SetString("name", "Ada");
+  EXPECT_EQ(prefs.GetInt("gold"), 120);
+  EXPECT_EQ(prefs.GetString("name"), "Ada");
+  EXPECT_TRUE(prefs.HasKey("gold"));
+  EXPECT_TRUE(prefs.HasKey("name"));
+  EXPECT_EQ(prefs.pendingCount(), 2u);
+
+  // A key read as the other kind, or missing, gives the caller's default.
+  EXPECT_EQ(prefs.GetInt("name", -7), -7);
+  EXPECT_EQ(prefs.GetString("gold", "none"), "none");
+  EXPECT_EQ(prefs.GetInt("missing", 3), 3);
+  EXPECT_EQ(prefs.GetString("missing", "x"), "x");
+  EXPECT_FALSE(prefs.HasKey("missing"));
+
+  // Rewriting a key as the other kind replaces it; it still counts once as pending.
+  prefs.SetString("gold", "lots");
+  EXPECT_EQ(prefs.GetInt("gold", -1), -1);
+  EXPECT_EQ(prefs.GetString("gold"), "lots");
+  EXPECT_EQ(prefs.pendingCount(), 2u);
+
+  EXPECT_TRUE(prefs.Save());
+  EXPECT_EQ(prefs.pendingCount(), 0u);
+  EXPECT_EQ(prefs.lastError(), "");
+  EXPECT_EQ(prefs.GetString("gold"), "lots");
+  EXPECT_EQ(Listing(prefs), (std::vector<std::string>{"gold='lots'", "name='Ada'"}));
+}
+
+TEST(PrefsTest, InMemoryStoreReadsFollowWrites) {
+  std::unique_ptr<mf::Prefs> prefs = mf::Prefs::InMemory();
+  CheckReadsFollowWrites(*prefs);
+  EXPECT_TRUE(prefs->path().empty());
+}
+
+TEST(PrefsTest, FileStoreReadsFollowWrites) {
+  TempDir dir;
+  std::unique_ptr<mf::Prefs> prefs = OpenOk(dir.path());
+  ASSERT_NE(prefs, nullptr);
+  CheckReadsFollowWrites(*prefs);
+  EXPECT_EQ(prefs->path(), dir.store());
+}
+
+TEST(PrefsTest, SavedValuesComeBackWithTheirOwnTypes) {
+  TempDir dir;
+  // Quotes and NUL bytes would break SQL built by splicing strings, so they are saved here.
+  constexpr char kTricky[] = "it's \"quoted\"; DROP TABLE prefs; --\0tail";
+  const std::string tricky(kTricky, sizeof kTricky - 1);
+  {
+    std::unique_ptr<mf::Prefs> prefs = OpenOk(dir.path());
+    ASSERT_NE(prefs, nullptr);
+    prefs->SetInt("gold", 5);
+    prefs->SetInt("debt", -2147483647 - 1);
+    prefs->SetString("motto", "");
+    prefs->SetString("it's", tricky);
+    prefs->SetString("город", "крепость");
+    ASSERT_TRUE(prefs->Save()) << prefs->lastError();
+    // A second save over saved keys takes the update path of the upsert.
+    prefs->SetInt("gold", 6);
+    ASSERT_TRUE(prefs->Save()) << prefs->lastError();
+  }
+  {
+    Sql sql(dir.store());
+    EXPECT_EQ(sql.Rows("SELECT key, typeof(value), value FROM prefs WHERE key <> 'it''s' "
+                       "ORDER BY key"),
+              (std::vector<std::string>{"debt|integer|-2147483648", "gold|integer|6",
+                                        "motto|text|", "город|text|крепость"}));
+    EXPECT_EQ(sql.Rows("SELECT typeof(value), length(CAST(value AS BLOB)) FROM prefs WHERE key = "
+                       "'it''s'"),
+              (std::vector<std::string>{"text|" + std::to_string(tricky.size())}));
+  }
+  std::unique_ptr<mf::Prefs> reopened = OpenOk(dir.path());
+  ASSERT_NE(reopened, nullptr);
+  EXPECT_EQ(reopened->pendingCount(), 0u);
+  EXPECT_EQ(reopened->GetInt("gold"), 6);
+  EXPECT_EQ(reopened->GetInt("debt"), -2147483647 - 1);
+  EXPECT_TRUE(reopened->HasKey("motto"));
+  EXPECT_EQ(reopened->GetString("motto", "unset"), "");
+  EXPECT_EQ(reopened->GetString("it's"), tricky);
+  EXPECT_EQ(reopened->GetString("город"), "крепость");
+
+  // What is on disk and what is pending are seen together, in key order.
+  reopened->SetInt("alpha", 1);
+  reopened->SetString("gold", "spent");
+  std::vector<std::string> keys;
+  reopened->ForEach([&](const std::string& key, const mf::Prefs::Value&) { keys.push_back(key); });
+  EXPECT_EQ(keys, (std::vector<std::string>{"alpha", "debt", "gold", "it's", "motto", "город"}));
+  EXPECT_EQ(reopened->GetString("gold"), "spent");
+}
+
+TEST(PrefsTest, RowsWrittenByHandAreReadSafely) {
+  TempDir dir;
+  {
+    Sql sql(dir.store());
+    sql.Exec("CREATE TABLE prefs(key TEXT PRIMARY KEY, value ANY) STRICT;"
+             "INSERT INTO prefs VALUES('huge', 1099511627776), ('tiny', -1099511627776),"
+             "('real', 2.5), ('blob', x'00ff'), ('null', NULL), ('ok', 42)");
+  }
+  std::unique_ptr<mf::Prefs> prefs = OpenOk(dir.path());
+  ASSERT_NE(prefs, nullptr);
+  // Clamped, not wrapped: a wrapped 2^40 would read as 0.
+  EXPECT_EQ(prefs->GetInt("huge"), 2147483647);
+  EXPECT_EQ(prefs->GetInt("tiny"), -2147483647 - 1);
+  EXPECT_EQ(Listing(*prefs),
+            (std::vector<std::string>{"huge=2147483647", "ok=42", "tiny=-2147483648"}));
+}
+
+TEST(PrefsTest, OnlySavedValuesSurviveTheProcessBeingKilled) {
+  TempDir dir;
+  const int status = InChild([&] {
+    mf::Prefs::OpenResult opened = mf::Prefs::Open(dir.path());
+    if (!opened.prefs) ::_exit(10);
+    opened.prefs->SetInt("kept", 7);
+    opened.prefs->SetString("hero", "Ada");
+    if (!opened.prefs->Save()) ::_exit(11);
+    opened.prefs->SetInt("kept", 8);
+    opened.prefs->SetInt("lost", 1);
+    ::raise(SIGKILL);
+  });
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "child status " << status;
+  // The child never closed the store, so its commit is only in the write-ahead log.
+  EXPECT_TRUE(fs::exists(dir.path() / "prefs.sqlite3-wal"));
+
+  std::unique_ptr<mf::Prefs> prefs = OpenOk(dir.path());
+  ASSERT_NE(prefs, nullptr);
+  EXPECT_EQ(Listing(*prefs), (std::vector<std::string>{"hero='Ada'", "kept=7"}));
+}
+
+TEST(PrefsTest, FailedSaveKeepsEverythingPendingForTheNextTry) {
+  TempDir dir;
+  std::unique_ptr<mf::Prefs> prefs = OpenOk(dir.path());
+  ASSERT_NE(prefs, nullptr);
+  prefs->SetInt("gold", 1);
+  ASSERT_TRUE(prefs->Save());
+
+  Sql other(dir.store());
+  other.Exec("BEGIN IMMEDIATE");  // an outside writer holds the store, as a stuck shell would
+  prefs->SetInt("gold", 2);
+  prefs->SetString("name", "Ada");
+  EXPECT_FALSE(prefs->Save());
+  EXPECT_NE(prefs->lastError().find(dir.store().string()), std::string::npos) << prefs->lastError();
+  EXPECT_NE(prefs->lastError().find("locked"), std::string::npos) << prefs->lastError();
+  EXPECT_EQ(prefs->pendingCount(), 2u);
+  EXPECT_EQ(prefs->GetInt("gold"), 2);
+  other.Exec("ROLLBACK");
+  EXPECT_EQ(other.Rows("SELECT key, value FROM prefs"), (std::vector<std::string>{"gold|1"}));
+
+  ASSERT_TRUE(prefs->Save()) << prefs->lastError();
+  EXPECT_EQ(prefs->lastError(), "");
+  EXPECT_EQ(prefs->pendingCount(), 0u);
+  EXPECT_EQ(other.Rows("SELECT key, value FROM prefs ORDER BY key"),
+            (std::vector<std::string>{"gold|2", "name|Ada"}));
+}
+
+// Files found where the store should be that must be moved aside, not used or overwritten.
+struct BrokenCase {
+  const char* name;
+  std::function<void(const fs::path& store)> make;
+};
+
+std::string BrokenCaseName(const testing::TestParamInfo<BrokenCase>& info) {
+  return info.param.name;
+}
+
+class PrefsBrokenFileTest : public testing::TestWithParam<BrokenCase> {};
+
+TEST_P(PrefsBrokenFileTest, IsMovedAsideAndAFreshStoreBegins) {
+  TempDir dir;
+  GetParam().make(dir.store());
+  const std::string original = ReadBytes(dir.store());
+
+  mf::Prefs::OpenResult opened = mf::Prefs::Open(dir.path());
+  ASSERT_NE(opened.prefs, nullptr) << opened.error;
+  EXPECT_EQ(opened.error, "");
+
+  std::vector<fs::path> aside;
+  for (const fs::directory_entry& entry : fs::directory_iterator(dir.path())) {
+    if (entry.path().filename().string().find(".broken-") != std::string::npos) {
+      aside.push_back(entry.path());
+    }
+  }
+  ASSERT_EQ(aside.size(), 1u);
+  EXPECT_TRUE(std::regex_match(aside[0].filename().string(),
+                               std::regex(R"(prefs\.sqlite3\.broken-\d{8}-\d{6})")))
+      << aside[0];
+  EXPECT_EQ(ReadBytes(aside[0]), original);
+  EXPECT_NE(opened.warning.find(dir.store().string() + "'"), std::string::npos) << opened.warning;
+  EXPECT_NE(opened.warning.find(aside[0].string()), std::string::npos) << opened.warning;
+
+  // The fresh store starts empty and works.
+  mf::Prefs& prefs = *opened.prefs;
+  EXPECT_EQ(Listing(prefs), std::vector<std::string>{});
+  prefs.SetInt("gold", 3);
+  ASSERT_TRUE(prefs.Save()) << prefs.lastError();
+  opened.prefs.reset();
+  std::unique_ptr<mf::Prefs> reopened = OpenOk(dir.path());
+  ASSERT_NE(reopened, nullptr);
+  EXPECT_EQ(reopened->GetInt("gold"), 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, PrefsBrokenFileTest,
+    testing::Values(
+        BrokenCase{"Garbage",
+                   [](const fs::path& store) {
+                     std::string bytes;
+                     for (int i = 0; i < 500; ++i) bytes += "not a database " + std::to_string(i);
+                     WriteBytes(store, bytes);
+                   }},
+        // SQLite itself would take a one-byte file for an empty database and write over it.
+        BrokenCase{"OneByte", [](const fs::path& store) { WriteBytes(store, "x"); }},
+        BrokenCase{"DamagedPages",
+                   [](const fs::path& store) {
+                     {
+                       Sql sql(store);
+                       sql.Exec("CREATE TABLE prefs(key TEXT PRIMARY KEY, value ANY) STRICT;"
+                                "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                                "WHERE i < 2000) INSERT INTO prefs SELECT 'k' || i, "
+                                "printf('%0200d', i) FROM n");
+                     }
+                     // The header stays good; one page in the middle is overwritten.
+                     std::fstream file(store, std::ios::in | std::ios::out | std::ios::binary);
+                     file.seekp(4096 * 3);
+                     file << std::string(4096, '\xff');
+                   }},
+        BrokenCase{"OtherColumns",
+                   [](const fs::path& store) {
+                     Sql(store).Exec("CREATE TABLE prefs(name TEXT, amount INTEGER);"
+                                     "INSERT INTO prefs VALUES('gold', 9)");
+                   }},
+        BrokenCase{"NotStrict",
+                   [](const fs::path& store) {
+                     Sql(store).Exec("CREATE TABLE prefs(key TEXT PRIMARY KEY, value ANY);"
+                                     "INSERT INTO prefs VALUES('gold', '9')");
+                   }},
+        BrokenCase{"View",
+                   [](const fs::path& store) {
+                     Sql(store).Exec("CREATE VIEW prefs AS SELECT 'gold' AS key, 1 AS value");
+                   }}),
+    BrokenCaseName);
+
+TEST(PrefsTest, SideFilesOfABrokenStoreTravelWithIt) {
+  TempDir dir;
+  WriteBytes(dir.store(), std::string(4096, 'g'));
+  WriteBytes(dir.path() / "prefs.sqlite3-wal", "old log");
+  WriteBytes(dir.path() / "prefs.sqlite3-shm", "old index");
+
+  mf::Prefs::OpenResult opened = mf::Prefs::Open(dir.path());
+  ASSERT_NE(opened.prefs, nullptr) << opened.error;
+  std::smatch match;
+  ASSERT_TRUE(std::regex_search(opened.warning, match, std::regex(R"('([^']*\.broken-[^']*)')")))
+      << opened.warning;
+  const fs::path aside = match[1].str();
+  EXPECT_EQ(ReadBytes(aside), std::string(4096, 'g'));
+  EXPECT_EQ(ReadBytes(aside.string() + "-wal"), "old log");
+  EXPECT_EQ(ReadBytes(aside.string() + "-shm"), "old index");
+  opened.prefs->SetInt("gold", 1);
+  EXPECT_TRUE(opened.prefs->Save()) << opened.prefs->lastError();
+}
+
+TEST(PrefsTest, EarlierBrokenFilesAreNeverOverwritten) {
+  TempDir dir;
+  // Decoys under the names the next few seconds would give, so the counter must be used.
+  const std::time_t now = std::time(nullptr);
+  std::vector<fs::path> decoys;
+  for (int second = 0; second < 3; ++second) {
+    const std::time_t at = now + second;
+    std::tm local{};
+    localtime_r(&at, &local);
+    char stamp[32] = {};
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    decoys.push_back(dir.path() / ("prefs.sqlite3.broken-" + std::string(stamp)));
+    WriteBytes(decoys.back(), "decoy " + std::to_string(second));
+  }
+  WriteBytes(dir.store(), std::string(4096, 'g'));
+
+  mf::Prefs::OpenResult opened = mf::Prefs::Open(dir.path());
+  ASSERT_NE(opened.prefs, nullptr) << opened.error;
+  for (int second = 0; second < 3; ++second) {
+    EXPECT_EQ(ReadBytes(decoys[second]), "decoy " + std::to_string(second));
+  }
+  bool found = false;
+  for (const fs::path& decoy : decoys) {
+    if (ReadBytes(decoy.string() + "-2") == std::string(4096, 'g')) found = true;
+  }
+  EXPECT_TRUE(found) << opened.warning;
+}
+
+TEST(PrefsTest, SecondGameOnTheSameFolderIsRefused) {
+  TempDir dir;
+  const std::string refusal =
+      "another Mergefort is already running with the data folder '" + dir.path().string() + "'";
+  std::unique_ptr<mf::Prefs> first = OpenOk(dir.path());
+  ASSERT_NE(first, nullptr);
+
+  // Another process, as a second game would be.
+  const int status = InChild([&] {
+    mf::Prefs::OpenResult second = mf::Prefs::Open(dir.path());
+    ::_exit(second.prefs == nullptr && second.error == refusal ? 0 : 1);
+  });
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status;
+
+  // flock belongs to the open file, so a second Open in this process is refused as well.
+  mf::Prefs::OpenResult again = mf::Prefs::Open(dir.path());
+  EXPECT_EQ(again.prefs, nullptr);
+  EXPECT_EQ(again.error, refusal);
+
+  // Closing the first store lets the folder go.
+  first.reset();
+  EXPECT_NE(OpenOk(dir.path()), nullptr);
+}
+
+TEST(PrefsTest, UnusableFolderIsNamedInTheError) {
+  TempDir dir;
+  WriteBytes(dir.path() / "plain-file", "x");
+  for (const fs::path& folder : {dir.path() / "plain-file" / "data", dir.path() / "plain-file"}) {
+    mf::Prefs::OpenResult opened = mf::Prefs::Open(folder);
+    EXPECT_EQ(opened.prefs, nullptr);
+    EXPECT_EQ(opened.error,
+              "cannot use the data folder '" + folder.string() + "': Not a directory");
+  }
+
+  mf::Prefs::OpenResult unnamed = mf::Prefs::Open("");
+  EXPECT_EQ(unnamed.prefs, nullptr);
+  EXPECT_NE(unnamed.error.find("--data-dir"), std::string::npos) << unnamed.error;
+
+  if (::geteuid() == 0) GTEST_SKIP() << "root may write into a read-only folder";
+  const fs::path readOnly = dir.path() / "read-only";
+  fs::create_directories(readOnly);
+  fs::permissions(readOnly, fs::perms::owner_read | fs::perms::owner_exec);
+  mf::Prefs::OpenResult opened = mf::Prefs::Open(readOnly);
+  EXPECT_EQ(opened.prefs, nullptr);
+  EXPECT_EQ(opened.error,
+            "cannot use the data folder '" + readOnly.string() + "': Permission denied");
+}
+
+// Sets (or, for nullopt, unsets) an environment variable for one scope.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, std::optional<std::string> value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    Apply(value);
+  }
+  ~ScopedEnv() { Apply(old_); }
+
+ private:
+  void Apply(const std::optional<std::string>& value) {
+    if (value) {
+      ::setenv(name_, value->c_str(), 1);
+    } else {
+      ::unsetenv(name_);
+    }
+  }
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+TEST(DataDirTest, FirstChoiceThatIsSetWins) {
+  using Env = std::optional<std::string>;
+  struct Case {
+    std::string flag;
+    Env dataDir, xdg, home;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"/flag", "/env", "/xdg", "/home/u", "/flag"},
+      {"", "/env", "/xdg", "/home/u", "/env"},
+      {"", "", "/xdg", "/home/u", "/xdg/mergefort"},
+      {"", std::nullopt, "", "/home/u", "/home/u/.local/share/mergefort"},
+      {"", std::nullopt, "relative/xdg", "/home/u", "/home/u/.local/share/mergefort"},
+      {"rel", std::nullopt, std::nullopt, std::nullopt, "rel"},
+      {"", std::nullopt, std::nullopt, std::nullopt, ""},
+  };
+  for (const Case& c : cases) {
+    ScopedEnv dataDir("MERGEFORT_DATA_DIR", c.dataDir);
+    ScopedEnv xdg("XDG_DATA_HOME", c.xdg);
+    ScopedEnv home("HOME", c.home);
+    EXPECT_EQ(mf::ResolveDataDir(c.flag), fs::path(c.expected))
+        << "flag '" << c.flag << "', MERGEFORT_DATA_DIR " << c.dataDir.value_or("(unset)")
+        << ", XDG_DATA_HOME " << c.xdg.value_or("(unset)") << ", HOME "
+        << c.home.value_or("(unset)");
+  }
+}
+
+}  // namespace
