@@ -1,1 +1,111 @@
-int main() { return 0; }
+// mergefort: picks the window or the headless driver, opens the save, runs the game.
+#include <chrono>
+#include <csignal>
+#include <fstream>
+#include <iostream>
+
+#include "app/headless_driver.hpp"
+#include "app/options.hpp"
+#include "content/game_content.hpp"
+#include "platform/data_dir.hpp"
+#include "platform/engine.hpp"
+#include "platform/scene.hpp"
+#include "platform/toast.hpp"
+#ifdef MERGEFORT_HAS_FRONTEND
+#include "frontend/frontend.hpp"
+#endif
+
+namespace {
+
+volatile std::sig_atomic_t gStop = 0;
+void OnSignal(int) { gStop = 1; }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  mf::Options options;
+  if (std::string error = mf::ParseOptions(argc, argv, options); !error.empty()) {
+    std::cerr << "mergefort: " << error << "\n";
+    return 2;
+  }
+  if (options.help) {
+    std::cout << mf::UsageText();
+    return 0;
+  }
+  if (options.version) {
+    std::cout << "mergefort " << MERGEFORT_VERSION << "\n";
+    return 0;
+  }
+
+  std::filesystem::path dataDir = mf::ResolveDataDir(options.dataDir);
+  mf::Prefs::OpenResult store = mf::Prefs::Open(dataDir);
+  if (!store.prefs) {
+    std::cerr << "mergefort: " << store.error << "\n";
+    return 1;
+  }
+  std::uint32_t seed = options.seed ? *options.seed
+                                    : static_cast<std::uint32_t>(
+                                          std::chrono::steady_clock::now().time_since_epoch().count());
+  mf::Engine engine(std::move(store.prefs), seed);
+  mf::content::RegisterGame(engine);
+  std::string start = options.scene.empty() ? engine.scenes().buildList().front().name : options.scene;
+  if (std::string error = engine.scenes().LoadScene(start); !error.empty()) {
+    std::cerr << "mergefort: " << error << "\n";
+    return 2;
+  }
+  if (!store.warning.empty()) {
+    engine.log.Error(store.warning);
+    if (engine.activeScene()) mf::Toast::Show(*engine.activeScene(), "Your save could not be read; a new game begins.");
+  }
+  std::signal(SIGINT, OnSignal);
+  std::signal(SIGTERM, OnSignal);
+
+  mf::HeadlessDriver::Screenshot screenshot;
+#ifdef MERGEFORT_HAS_FRONTEND
+  screenshot = [font = options.font](mf::Engine& e, const std::string& file) {
+    return mf::frontend::SaveScreenshot(e, file, font);
+  };
+#endif
+
+  int code = 0;
+  if (!options.screenshot.empty()) {
+    mf::HeadlessDriver driver(engine, std::cout, screenshot);
+    driver.Frames(options.frames < 0 ? 60 : options.frames);
+    std::string error = screenshot ? screenshot(engine, options.screenshot) : "screenshots are not built in";
+    if (!error.empty()) {
+      std::cerr << "mergefort: " << error << "\n";
+      code = 1;
+    }
+  } else if (options.headless) {
+    mf::HeadlessDriver driver(engine, std::cout, screenshot);
+    if (!options.script.empty()) {
+      if (options.script == "-") {
+        code = driver.Run(std::cin);
+      } else {
+        std::ifstream file(options.script);
+        if (!file) {
+          std::cerr << "mergefort: cannot read the script '" << options.script << "'\n";
+          code = 2;
+        } else {
+          code = driver.Run(file);
+        }
+      }
+    } else {
+      int frames = options.frames < 0 ? 600 : options.frames;
+      for (int i = 0; i < frames && !gStop && !engine.quitRequested(); ++i) driver.Frames(1);
+    }
+  } else {
+#ifdef MERGEFORT_HAS_FRONTEND
+    mf::frontend::WindowOptions window;
+    window.fontPath = options.font;
+    window.fullscreen = options.fullscreen;
+    window.dataDir = dataDir;
+    code = mf::frontend::RunWindowed(engine, window);
+#else
+    std::cerr << "mergefort: this build has no window; run it with --headless\n";
+    code = 1;
+#endif
+  }
+  engine.Shutdown();  // the scene's last steps, then the final save
+  return code;
+}

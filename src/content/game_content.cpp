@@ -1,15 +1,20 @@
 #include "content/game_content.hpp"
 
+#include "content/scene_parts.hpp"
 #include "platform/engine.hpp"
 #include "platform/scene.hpp"
 
 namespace mf::content {
 
 void RegisterGame(Engine& engine) {
+  RegisterBoardAssets(engine);
+  RegisterBattleAssets(engine);
+  RegisterRewardAssets(engine);
+  RegisterShellAssets(engine);
   auto& scenes = engine.scenes();
-  scenes.Register("Assets/Scenes/Loading.scene", [](Scene&) {});
-  scenes.Register("Assets/Scenes/Menu.scene", [](Scene&) {});
-  scenes.Register("Assets/Scenes/Game.scene", [](Scene&) {});
+  scenes.Register("Assets/Scenes/Loading.scene", BuildLoadingScene);
+  scenes.Register("Assets/Scenes/Menu.scene", BuildMenuScene);
+  scenes.Register("Assets/Scenes/Game.scene", BuildGameScene);
 }
 
 }  // namespace mf::content

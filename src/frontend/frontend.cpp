@@ -1,1 +1,10 @@
-// The SDL2 front end lives here.
+#include "frontend/frontend.hpp"
+
+namespace mf::frontend {
+
+int RunWindowed(Engine&, const WindowOptions&) { return 1; }
+std::string SaveScreenshot(Engine&, const std::filesystem::path&, const std::string&) {
+  return "screenshots are not built yet";
+}
+
+}  // namespace mf::frontend

@@ -31,41 +31,16 @@ Vector2 Collider2D::worldCenter() const {
 }
 
 Vector2 Collider2D::worldHalfExtents() const {
-  Vector3 s = transform().lossyScale();
-  float sx = std::fabs(s.x), sy = std::fabs(s.y);
-  if (shape == Shape::Circle) {
-    float r = radius * std::max(sx, sy);
-    return {r, r};
-  }
-  return {size.x * sx * 0.5f, size.y * sy * 0.5f};
+  return HalfExtents(shape, radius, size, transform().lossyScale());
 }
 
 bool Collider2D::OverlapPoint(Vector2 world) const {
-  Vector2 c = worldCenter(), h = worldHalfExtents();
-  if (shape == Shape::Circle) return (world - c).sqrMagnitude() <= h.x * h.x;
-  return std::fabs(world.x - c.x) <= h.x && std::fabs(world.y - c.y) <= h.y;
+  return ContainsPoint(shape, worldCenter(), worldHalfExtents(), world);
 }
-
-namespace {
-bool CircleBox(Vector2 cc, float r, Vector2 bc, Vector2 bh) {
-  float dx = std::clamp(cc.x, bc.x - bh.x, bc.x + bh.x) - cc.x;
-  float dy = std::clamp(cc.y, bc.y - bh.y, bc.y + bh.y) - cc.y;
-  return dx * dx + dy * dy <= r * r;
-}
-}  // namespace
 
 bool Collider2D::Overlaps(const Collider2D& other) const {
-  Vector2 a = worldCenter(), b = other.worldCenter();
-  Vector2 ha = worldHalfExtents(), hb = other.worldHalfExtents();
-  if (shape == Shape::Circle && other.shape == Shape::Circle) {
-    float r = ha.x + hb.x;
-    return (a - b).sqrMagnitude() <= r * r;
-  }
-  if (shape == Shape::Box && other.shape == Shape::Box) {
-    return std::fabs(a.x - b.x) <= ha.x + hb.x && std::fabs(a.y - b.y) <= ha.y + hb.y;
-  }
-  if (shape == Shape::Circle) return CircleBox(a, ha.x, b, hb);
-  return CircleBox(b, hb.x, a, ha);
+  return ShapesOverlap(shape, worldCenter(), worldHalfExtents(), other.shape, other.worldCenter(),
+                       other.worldHalfExtents());
 }
 
 Rigidbody2D::~Rigidbody2D() {

@@ -2,6 +2,8 @@
 // Collider2D: a 2D shape on an object, a circle or a box, with an offset from the object's
 // position. Trigger shapes report overlaps ("enter" events); the game never needs collision
 // response. The object's layer decides whether point queries see the shape.
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 #include "platform/component.hpp"
@@ -17,7 +19,6 @@ class Collider2D : public Component {
 
   Collider2D() = default;
   ~Collider2D() override;
-
 
   Shape shape = Shape::Circle;
   float radius = 0.5f;            ///< circle radius, world units (scaled by the larger of x/y scale)
@@ -42,7 +43,44 @@ class Collider2D : public Component {
 
  private:
   friend class PhysicsWorld;
+  // The one copy of the shape maths, shared with the physics world's cached step so both
+  // always agree to the last bit. Inline: the step runs them for every candidate pair.
+  static Vector2 HalfExtents(Shape shape, float radius, Vector2 size, Vector3 lossyScale) {
+    const float sx = std::fabs(lossyScale.x), sy = std::fabs(lossyScale.y);
+    if (shape == Shape::Circle) {
+      const float r = radius * std::max(sx, sy);
+      return {r, r};
+    }
+    return {size.x * sx * 0.5f, size.y * sy * 0.5f};
+  }
+  static bool CircleBox(Vector2 cc, float r, Vector2 bc, Vector2 bh) {
+    const float dx = std::clamp(cc.x, bc.x - bh.x, bc.x + bh.x) - cc.x;
+    const float dy = std::clamp(cc.y, bc.y - bh.y, bc.y + bh.y) - cc.y;
+    return dx * dx + dy * dy <= r * r;
+  }
+  static bool ShapesOverlap(Shape shapeA, Vector2 a, Vector2 ha, Shape shapeB, Vector2 b,
+                            Vector2 hb) {
+    if (shapeA == Shape::Circle && shapeB == Shape::Circle) {
+      const float r = ha.x + hb.x;
+      return (a - b).sqrMagnitude() <= r * r;
+    }
+    if (shapeA == Shape::Box && shapeB == Shape::Box) {
+      return std::fabs(a.x - b.x) <= ha.x + hb.x && std::fabs(a.y - b.y) <= ha.y + hb.y;
+    }
+    if (shapeA == Shape::Circle) return CircleBox(a, ha.x, b, hb);
+    return CircleBox(b, hb.x, a, ha);
+  }
+  static bool ContainsPoint(Shape shape, Vector2 c, Vector2 h, Vector2 world) {
+    if (shape == Shape::Circle) return (world - c).sqrMagnitude() <= h.x * h.x;
+    return std::fabs(world.x - c.x) <= h.x && std::fabs(world.y - c.y) <= h.y;
+  }
+
   bool registered_ = false;
+  // Set by the physics step: the object's activation when the step last saw the shape, and
+  // whether it had been deactivated since (handed back and taken out again), so its old
+  // overlaps start afresh.
+  bool restarted_ = false;
+  unsigned seenActivation_ = 0;
   int index_ = -1;            // place in the physics world's list
   std::uint32_t id_ = 0;      // creation order among shapes; pair keys use it
   Rigidbody2D* body_ = nullptr;

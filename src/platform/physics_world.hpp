@@ -8,7 +8,9 @@
 // OnTriggerEnter2D on the enabled components of the trigger's object (and of the other object,
 // when its shape is a trigger too), one after another. A handler may hand objects back to the
 // pool or spawn new ones: a shape that stopped being simulated gets no further events this
-// frame, and new shapes take part from the next frame.
+// frame (even when it is taken out of the pool again by the same handler), and new shapes take
+// part from the next frame. An object that was deactivated since the previous step (handed
+// back and taken out again) starts afresh: its overlaps give new "enter" events.
 #include <cstdint>
 #include <vector>
 
@@ -17,6 +19,7 @@
 namespace mf {
 
 class Collider2D;
+class GameObject;
 class Rigidbody2D;
 class Scene;
 
@@ -46,7 +49,22 @@ class PhysicsWorld {
   std::size_t pairCount() const { return current_.size(); }
 
  private:
+  // One cell covered by one simulated shape, with the shape's world values worked out once
+  // per step: the pair search reads only these, in order, never the scattered objects.
+  struct CellEntry {
+    std::uint64_t cell;
+    Vector2 center;
+    Vector2 half;
+    const GameObject* object;
+    std::uint32_t id;
+    std::uint32_t bucket;
+    std::uint8_t flags;  // kTrigger, kCircle, kFirstColumn, kFirstRow
+  };
+  static constexpr std::uint8_t kTrigger = 1, kCircle = 2, kFirstColumn = 4, kFirstRow = 8;
+
   void MoveBodies(float dt);
+  void GatherCells();
+  void BucketCells();
   void FindPairs();
   void DeliverEnters();
 
@@ -54,14 +72,13 @@ class PhysicsWorld {
   std::vector<Collider2D*> colliders_;  // creation order; holes are nullptr until compacted
   std::vector<Rigidbody2D*> bodies_;
   bool dirty_ = false;  // holes to compact
+  bool anyTrigger_ = false;
   // Scratch kept between frames so a steady frame does not allocate.
-  struct CellEntry {
-    std::uint64_t cell;
-    int collider;
-  };
-  std::vector<CellEntry> cells_;
-  std::vector<std::uint64_t> current_;   // sorted pair keys of this frame
-  std::vector<std::uint64_t> previous_;  // of the last frame
+  std::vector<CellEntry> cells_;            // every covered cell of every simulated shape
+  std::vector<CellEntry> bucketed_;         // the same, grouped by hash bucket
+  std::vector<std::uint32_t> bucketStart_;  // counting-sort offsets, one per bucket
+  std::vector<std::uint64_t> current_;     // sorted pair keys of this frame
+  std::vector<std::uint64_t> previous_;    // of the last frame
   std::vector<std::uint64_t> entered_;
   std::vector<Collider2D*> byId_;  // collider id -> collider (nullptr once gone)
 };

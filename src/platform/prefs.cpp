@@ -9,7 +9,9 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <ctime>
+#include <fstream>
 #include <limits>
 #include <system_error>
 #include <utility>
@@ -35,9 +37,13 @@ struct FinalizeStatement {
 using DbHandle = std::unique_ptr<sqlite3, CloseDb>;
 using Statement = std::unique_ptr<sqlite3_stmt, FinalizeStatement>;
 
-std::string Quoted(const fs::path& path) { return "'" + path.string() + "'"; }
+std::string Quoted(const fs::path& path) {
+  return "'" + path.string() + "'";
+}
 
-std::string ErrnoText(int error) { return std::error_code(error, std::generic_category()).message(); }
+std::string ErrnoText(int error) {
+  return std::error_code(error, std::generic_category()).message();
+}
 
 std::string FolderError(const fs::path& dir, const std::string& why) {
   return "cannot use the data folder " + Quoted(dir) + ": " + why;
@@ -62,8 +68,47 @@ bool EqualsNoCase(const unsigned char* text, const char* expected) {
   std::string a(reinterpret_cast<const char*>(text));
   std::string b(expected);
   return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-    return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+    return std::tolower(static_cast<unsigned char>(x)) ==
+           std::tolower(static_cast<unsigned char>(y));
   });
+}
+
+bool Exists(const fs::path& path) {
+  std::error_code ec;
+  return fs::exists(fs::symlink_status(path, ec));
+}
+
+fs::path WithSuffix(const fs::path& path, const char* suffix) {
+  return fs::path(path.string() + suffix);
+}
+
+// Why `file` is plainly not a store, judged before SQLite sees it, or nullopt. SQLite must not
+// be the first to open such a file: it treats a one-byte file as an empty database and writes
+// over it, resets a -shm it finds beside any file, and deletes a -wal beside an empty one, and
+// all of those are the player's bytes.
+std::optional<std::string> ForeignFile(const fs::path& file) {
+  std::error_code ec;
+  const fs::file_status status = fs::status(file, ec);
+  if (!fs::exists(status)) return std::nullopt;  // nothing there yet: a new store
+  if (!fs::is_regular_file(status)) return "it is not a regular file";
+  const std::uintmax_t size = fs::file_size(file, ec);
+  if (ec) return std::nullopt;  // let SQLite report why it cannot be read
+  if (size == 0) {
+    // An empty file is a new store, unless a log was left beside it: SQLite never writes a log
+    // before the file's first page, so that log is not ours.
+    const std::uintmax_t logSize = fs::file_size(WithSuffix(file, "-wal"), ec);
+    if (!ec && logSize > 0) return "an empty file with a write-ahead log beside it";
+    return std::nullopt;
+  }
+  static constexpr char kMagic[] = "SQLite format 3";  // with its NUL, the first 16 bytes
+  char head[sizeof kMagic] = {};
+  std::ifstream in(file, std::ios::binary);
+  in.read(head, sizeof head);
+  if (in.gcount() != static_cast<std::streamsize>(sizeof head) ||
+      std::memcmp(head, kMagic, sizeof head) != 0) {
+    return "it does not start like an SQLite database";
+  }
+  return std::nullopt;
 }
 
 // What opening the file came to: a ready connection with its rows, a file to move aside, or a
@@ -80,18 +125,14 @@ class Opener {
   explicit Opener(const fs::path& file) : file_(file) {}
 
   OpenAttempt Run() {
-    // SQLite takes a one-byte file for an empty database and writes over it. No store is
-    // shorter than one page (512 bytes at least), so anything between is foreign.
-    std::error_code ec;
-    const std::uintmax_t size = fs::file_size(file_, ec);
-    if (!ec && size > 0 && size < 512) {
-      Failed(SQLITE_NOTADB, "the file is too short to be a database");
+    if (std::optional<std::string> reason = ForeignFile(file_)) {
+      Failed(SQLITE_NOTADB, *reason);
       return std::move(attempt_);
     }
 
     sqlite3* raw = nullptr;
-    const int rc = sqlite3_open_v2(file_.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                                   nullptr);
+    const int rc =
+        sqlite3_open_v2(file_.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     attempt_.db.reset(raw);  // the handle must be closed even when the open failed
     if (rc != SQLITE_OK) {
       Failed(rc);
@@ -188,8 +229,9 @@ class Opener {
     }
     if (rc != SQLITE_DONE) return Failed(rc);
     if (count != 2 || !keyOk || !valueOk) {
-      return Failed(SQLITE_FORMAT, "the prefs table has other columns than (key TEXT PRIMARY "
-                                   "KEY, value ANY)");
+      return Failed(SQLITE_FORMAT,
+                    "the prefs table has other columns than (key TEXT PRIMARY "
+                    "KEY, value ANY)");
     }
     return true;
   }
@@ -206,9 +248,8 @@ class Opener {
         case SQLITE_INTEGER: {
           // The game only ever writes 32-bit values; a bigger one was typed in by hand.
           const std::int64_t wide = sqlite3_column_int64(select.get(), 1);
-          attempt_.values[std::move(key)] = static_cast<int>(
-              std::clamp<std::int64_t>(wide, std::numeric_limits<int>::min(),
-                                       std::numeric_limits<int>::max()));
+          attempt_.values[std::move(key)] = static_cast<int>(std::clamp<std::int64_t>(
+              wide, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
           break;
         }
         case SQLITE_TEXT: {
@@ -227,15 +268,6 @@ class Opener {
   fs::path file_;
   OpenAttempt attempt_;
 };
-
-bool Exists(const fs::path& path) {
-  std::error_code ec;
-  return fs::exists(fs::symlink_status(path, ec));
-}
-
-fs::path WithSuffix(const fs::path& path, const char* suffix) {
-  return fs::path(path.string() + suffix);
-}
 
 // SQLite's side files travel with the main file: a log left behind would be replayed into the
 // fresh store and spoil it.
@@ -289,7 +321,9 @@ struct Prefs::Db {
   Statement rollback;
 };
 
-std::unique_ptr<Prefs> Prefs::InMemory() { return std::unique_ptr<Prefs>(new Prefs()); }
+std::unique_ptr<Prefs> Prefs::InMemory() {
+  return std::unique_ptr<Prefs>(new Prefs());
+}
 
 Prefs::OpenResult Prefs::Open(const fs::path& dataDir) {
   OpenResult result;
@@ -318,10 +352,10 @@ Prefs::OpenResult Prefs::Open(const fs::path& dataDir) {
     }
     if (::flock(prefs->lockFd_, LOCK_EX | LOCK_NB) != 0) {
       const int error = errno;
-      result.error = error == EWOULDBLOCK
-                         ? "another Mergefort is already running with the data folder " +
-                               Quoted(dataDir)
-                         : FolderError(dataDir, ErrnoText(error));
+      result.error =
+          error == EWOULDBLOCK
+              ? "another Mergefort is already running with the data folder " + Quoted(dataDir)
+              : FolderError(dataDir, ErrnoText(error));
       return result;
     }
 
@@ -356,8 +390,8 @@ Prefs::OpenResult Prefs::Open(const fs::path& dataDir) {
     };
     for (const auto& [statement, sql] : statements) {
       sqlite3_stmt* raw = nullptr;
-      const int rc = sqlite3_prepare_v3(db->handle.get(), sql, -1, SQLITE_PREPARE_PERSISTENT, &raw,
-                                        nullptr);
+      const int rc =
+          sqlite3_prepare_v3(db->handle.get(), sql, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
       statement->reset(raw);
       if (rc != SQLITE_OK) {
         result.error = "cannot open the prefs file " + Quoted(prefs->path_) + ": " +
@@ -406,7 +440,9 @@ void Prefs::SetString(const std::string& key, const std::string& value) {
   pending_[key] = value;
 }
 
-bool Prefs::HasKey(const std::string& key) const { return values_.count(key) != 0; }
+bool Prefs::HasKey(const std::string& key) const {
+  return values_.count(key) != 0;
+}
 
 bool Prefs::Save() {
   if (!db_ || pending_.empty()) {

@@ -32,12 +32,19 @@ class PrizeWheel : public Component {
   /// Called each time a piece boundary passes the pointer (the tick sound).
   std::function<void()> onTick;
 
-  /// Starts a spin; ignored while spinning or without pieces.
+  /// Starts a spin; ignored while spinning or without pieces. The piece is drawn at once with
+  /// one draw of the engine's generator, so a fixed seed gives the same pieces. Pieces are equal
+  /// sectors, piece 0 starting at the top and the others following clockwise.
   void Spin();
   bool isSpinning() const { return spinning_; }
   /// The wheel's angle in degrees (clockwise); the front end draws the pieces turned by it.
+  /// At rest the piece under the top pointer is the one whose sector holds (360 - angle) mod 360.
   float angle() const { return angle_; }
-  /// Index in `pieces` that chance picks, from a uniform draw r in [0, total chance).
+  /// The piece the current (or last) spin stops on; -1 before the first spin.
+  int targetPiece() const { return target_; }
+  /// Index in `pieces` that chance picks, from a uniform draw r in [0, total chance): the first
+  /// piece whose running total of chances exceeds r. Chances of 0 or below never win; r at (or
+  /// past) the total gives the last piece with a chance above 0; -1 when no piece has one.
   static int PickByChance(const std::vector<WheelPiece>& pieces, float r);
 
   void Update() override;
@@ -45,9 +52,12 @@ class PrizeWheel : public Component {
  private:
   bool spinning_ = false;
   double elapsed_ = 0;
+  void TickPassedBoundaries();
+
   float startAngle_ = 0, endAngle_ = 0, angle_ = 0;
-  int target_ = 0;
-  int lastTickSector_ = 0;
+  float sectorDegrees_ = 360;  // fixed at the spin's start
+  int target_ = -1;
+  int lastTickSector_ = 0;     // boundaries counted so far, as floor(angle / sector)
 };
 
 }  // namespace mf

@@ -1,5 +1,6 @@
 #pragma once
-// RectTransform: the size of a screen-space (UI) object. A UI object's transform position is
+// RectTransform: the size of a screen-space (UI) object; the front end draws an object with
+// a RectTransform as UI. A UI object's transform position is
 // its centre in canvas pixels (720 × 1280, y down); its size is scaled by the transform's scale.
 #include "platform/component.hpp"
 #include "platform/math.hpp"
@@ -11,6 +12,9 @@ class RectTransform : public Component {
   RectTransform() = default;
   explicit RectTransform(Vector2 size_) : size(size_) {}
   Vector2 size{100, 100};
+  /// A rect placed in the world instead of on the canvas (an enemy's health bar over its
+  /// head): position and size are then world units, and it takes no pointer presses.
+  bool worldSpace = false;
 
   /// Centre on the canvas.
   Vector2 center() const;

@@ -26,6 +26,8 @@ class Slider : public UiControl {
 
   void AddListener(std::function<void(float)> action) { onValueChanged_.push_back(std::move(action)); }
 
+  /// Brings a value left outside [minValue, maxValue] by the builder into the range (silently).
+  void Awake() override;
   void OnPointerDown(Vector2 canvas) override;
   void OnPointerDrag(Vector2 canvas) override;
 

@@ -25,6 +25,9 @@ class SpriteRenderer : public Component {
   std::string sortingLayerName = "Default";
   int sortingOrder = 0;
   bool flipX = false;
+  /// A short text drawn in a badge at the sprite's lower-right corner (a turret's level
+  /// number); empty for none.
+  std::string badge;
 };
 
 /// TrailRenderer: a fading trail behind a moving object (the turret's bullet). The front end

@@ -20,7 +20,7 @@ RectTransform* UiControl::rect() const { return gameObject().GetComponent<RectTr
 
 bool UiControl::Contains(Vector2 canvas) const {
   RectTransform* r = rect();
-  return r && r->Contains(canvas);
+  return r && !r->worldSpace && r->Contains(canvas);
 }
 
 bool Dialog::shown() const { return gameObject().activeInHierarchy(); }

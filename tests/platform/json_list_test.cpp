@@ -42,9 +42,8 @@ TEST(JsonListTest, BadUtf8IsWrittenWithoutThrowing) {
 
 TEST(JsonListTest, AnythingButAnArrayOfStringsIsRefused) {
   const char* refused[] = {
-      "{}",       "[1]",      "not json", R"(["a",2])", R"(["a",null])", R"([["a"]])",
-      R"("a")",   "",         "[",        R"(["a"] x)", R"(["a",])",     R"({"a":"b"})",
-      "null",     R"(["\x"])",
+      "{}", "[1]", "not json",   R"(["a",2])", R"(["a",null])", R"([["a"]])", R"("a")",
+      "",   "[",   R"(["a"] x)", R"(["a",])",  R"({"a":"b"})",  "null",       R"(["\x"])",
   };
   for (const char* text : refused) {
     EXPECT_EQ(mf::ReadStringList(text), std::nullopt) << text;

@@ -31,9 +31,9 @@ class TempDir {
   TempDir() {
     static std::atomic<int> counter{0};
     std::random_device random;
-    path_ = fs::temp_directory_path() /
-            ("mergefort-prefs-test-" + std::to_string(::getpid()) + "-" +
-             std::to_string(counter++) + "-" + std::to_string(random()));
+    path_ =
+        fs::temp_directory_path() / ("mergefort-prefs-test-" + std::to_string(::getpid()) + "-" +
+                                     std::to_string(counter++) + "-" + std::to_string(random()));
     fs::create_directories(path_);
   }
   ~TempDir() {
@@ -195,8 +195,8 @@ TEST(PrefsTest, SavedValuesComeBackWithTheirOwnTypes) {
     Sql sql(dir.store());
     EXPECT_EQ(sql.Rows("SELECT key, typeof(value), value FROM prefs WHERE key <> 'it''s' "
                        "ORDER BY key"),
-              (std::vector<std::string>{"debt|integer|-2147483648", "gold|integer|6",
-                                        "motto|text|", "город|text|крепость"}));
+              (std::vector<std::string>{"debt|integer|-2147483648", "gold|integer|6", "motto|text|",
+                                        "город|text|крепость"}));
     EXPECT_EQ(sql.Rows("SELECT typeof(value), length(CAST(value AS BLOB)) FROM prefs WHERE key = "
                        "'it''s'"),
               (std::vector<std::string>{"text|" + std::to_string(tricky.size())}));
@@ -224,9 +224,10 @@ TEST(PrefsTest, RowsWrittenByHandAreReadSafely) {
   TempDir dir;
   {
     Sql sql(dir.store());
-    sql.Exec("CREATE TABLE prefs(key TEXT PRIMARY KEY, value ANY) STRICT;"
-             "INSERT INTO prefs VALUES('huge', 1099511627776), ('tiny', -1099511627776),"
-             "('real', 2.5), ('blob', x'00ff'), ('null', NULL), ('ok', 42)");
+    sql.Exec(
+        "CREATE TABLE prefs(key TEXT PRIMARY KEY, value ANY) STRICT;"
+        "INSERT INTO prefs VALUES('huge', 1099511627776), ('tiny', -1099511627776),"
+        "('real', 2.5), ('blob', x'00ff'), ('null', NULL), ('ok', 42)");
   }
   std::unique_ptr<mf::Prefs> prefs = OpenOk(dir.path());
   ASSERT_NE(prefs, nullptr);
@@ -284,11 +285,38 @@ TEST(PrefsTest, FailedSaveKeepsEverythingPendingForTheNextTry) {
             (std::vector<std::string>{"gold|2", "name|Ada"}));
 }
 
+TEST(PrefsTest, SaveWritesAllPendingValuesOrNone) {
+  TempDir dir;
+  std::unique_ptr<mf::Prefs> prefs = OpenOk(dir.path());
+  ASSERT_NE(prefs, nullptr);
+  Sql other(dir.store());
+  // Refuses one key, so the failure comes after an earlier key was already written.
+  other.Exec(
+      "CREATE TRIGGER refuse BEFORE INSERT ON prefs WHEN NEW.key = 'zeta' "
+      "BEGIN SELECT RAISE(ABORT, 'zeta refused'); END");
+  prefs->SetInt("alpha", 1);
+  prefs->SetString("zeta", "z");
+  EXPECT_FALSE(prefs->Save());
+  EXPECT_NE(prefs->lastError().find("zeta refused"), std::string::npos) << prefs->lastError();
+  EXPECT_EQ(prefs->pendingCount(), 2u);
+  EXPECT_EQ(other.Rows("SELECT key FROM prefs"), std::vector<std::string>{});
+
+  // The failed transaction was undone, so the next Save starts clean.
+  other.Exec("DROP TRIGGER refuse");
+  ASSERT_TRUE(prefs->Save()) << prefs->lastError();
+  EXPECT_EQ(other.Rows("SELECT key, value FROM prefs ORDER BY key"),
+            (std::vector<std::string>{"alpha|1", "zeta|z"}));
+}
+
 // Files found where the store should be that must be moved aside, not used or overwritten.
 struct BrokenCase {
   const char* name;
   std::function<void(const fs::path& store)> make;
 };
+
+void PrintTo(const BrokenCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 std::string BrokenCaseName(const testing::TestParamInfo<BrokenCase>& info) {
   return info.param.name;
@@ -345,10 +373,11 @@ INSTANTIATE_TEST_SUITE_P(
                    [](const fs::path& store) {
                      {
                        Sql sql(store);
-                       sql.Exec("CREATE TABLE prefs(key TEXT PRIMARY KEY, value ANY) STRICT;"
-                                "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
-                                "WHERE i < 2000) INSERT INTO prefs SELECT 'k' || i, "
-                                "printf('%0200d', i) FROM n");
+                       sql.Exec(
+                           "CREATE TABLE prefs(key TEXT PRIMARY KEY, value ANY) STRICT;"
+                           "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                           "WHERE i < 2000) INSERT INTO prefs SELECT 'k' || i, "
+                           "printf('%0200d', i) FROM n");
                      }
                      // The header stays good; one page in the middle is overwritten.
                      std::fstream file(store, std::ios::in | std::ios::out | std::ios::binary);
@@ -357,13 +386,15 @@ INSTANTIATE_TEST_SUITE_P(
                    }},
         BrokenCase{"OtherColumns",
                    [](const fs::path& store) {
-                     Sql(store).Exec("CREATE TABLE prefs(name TEXT, amount INTEGER);"
-                                     "INSERT INTO prefs VALUES('gold', 9)");
+                     Sql(store).Exec(
+                         "CREATE TABLE prefs(name TEXT, amount INTEGER);"
+                         "INSERT INTO prefs VALUES('gold', 9)");
                    }},
         BrokenCase{"NotStrict",
                    [](const fs::path& store) {
-                     Sql(store).Exec("CREATE TABLE prefs(key TEXT PRIMARY KEY, value ANY);"
-                                     "INSERT INTO prefs VALUES('gold', '9')");
+                     Sql(store).Exec(
+                         "CREATE TABLE prefs(key TEXT PRIMARY KEY, value ANY);"
+                         "INSERT INTO prefs VALUES('gold', '9')");
                    }},
         BrokenCase{"View",
                    [](const fs::path& store) {
@@ -372,22 +403,26 @@ INSTANTIATE_TEST_SUITE_P(
     BrokenCaseName);
 
 TEST(PrefsTest, SideFilesOfABrokenStoreTravelWithIt) {
-  TempDir dir;
-  WriteBytes(dir.store(), std::string(4096, 'g'));
-  WriteBytes(dir.path() / "prefs.sqlite3-wal", "old log");
-  WriteBytes(dir.path() / "prefs.sqlite3-shm", "old index");
+  // A log beside garbage, and a log beside an empty file: SQLite would reset or delete both.
+  for (const std::string& main : {std::string(4096, 'g'), std::string()}) {
+    TempDir dir;
+    WriteBytes(dir.store(), main);
+    WriteBytes(dir.path() / "prefs.sqlite3-wal", "old log");
+    WriteBytes(dir.path() / "prefs.sqlite3-shm", "old index");
 
-  mf::Prefs::OpenResult opened = mf::Prefs::Open(dir.path());
-  ASSERT_NE(opened.prefs, nullptr) << opened.error;
-  std::smatch match;
-  ASSERT_TRUE(std::regex_search(opened.warning, match, std::regex(R"('([^']*\.broken-[^']*)')")))
-      << opened.warning;
-  const fs::path aside = match[1].str();
-  EXPECT_EQ(ReadBytes(aside), std::string(4096, 'g'));
-  EXPECT_EQ(ReadBytes(aside.string() + "-wal"), "old log");
-  EXPECT_EQ(ReadBytes(aside.string() + "-shm"), "old index");
-  opened.prefs->SetInt("gold", 1);
-  EXPECT_TRUE(opened.prefs->Save()) << opened.prefs->lastError();
+    mf::Prefs::OpenResult opened = mf::Prefs::Open(dir.path());
+    ASSERT_NE(opened.prefs, nullptr) << opened.error;
+    std::smatch match;
+    ASSERT_TRUE(std::regex_search(opened.warning, match, std::regex(R"('([^']*\.broken-[^']*)')")))
+        << opened.warning;
+    const fs::path aside = match[1].str();
+    EXPECT_TRUE(fs::exists(aside)) << aside;
+    EXPECT_EQ(ReadBytes(aside), main);
+    EXPECT_EQ(ReadBytes(aside.string() + "-wal"), "old log");
+    EXPECT_EQ(ReadBytes(aside.string() + "-shm"), "old index");
+    opened.prefs->SetInt("gold", 1);
+    EXPECT_TRUE(opened.prefs->Save()) << opened.prefs->lastError();
+  }
 }
 
 TEST(PrefsTest, EarlierBrokenFilesAreNeverOverwritten) {
@@ -455,8 +490,11 @@ TEST(PrefsTest, UnusableFolderIsNamedInTheError) {
   mf::Prefs::OpenResult unnamed = mf::Prefs::Open("");
   EXPECT_EQ(unnamed.prefs, nullptr);
   EXPECT_NE(unnamed.error.find("--data-dir"), std::string::npos) << unnamed.error;
+}
 
+TEST(PrefsTest, ReadOnlyFolderIsNamedInTheError) {
   if (::geteuid() == 0) GTEST_SKIP() << "root may write into a read-only folder";
+  TempDir dir;
   const fs::path readOnly = dir.path() / "read-only";
   fs::create_directories(readOnly);
   fs::permissions(readOnly, fs::perms::owner_read | fs::perms::owner_exec);

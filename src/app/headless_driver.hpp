@@ -1,0 +1,49 @@
+#pragma once
+// HeadlessDriver: runs the game without a window from a script of commands, one a line:
+//   tap NAME              press and release on the named object (UI control or world shape)
+//   press NAME / release NAME
+//   drag FROM TO          press on FROM, move over several frames, release on TO
+//   point X Y down|move|up   the pointer at a world point
+//   key KEY               a key press (Q, E, Escape, Space, Return, …)
+//   wait SECONDS          frames of 1/60 s of real time, whatever the time scale
+//   frames N              N frames
+//   dump                  one JSON line describing the game (see Dump)
+//   shot FILE             a PNG of the current frame
+//   quit                  ends the run (as the game's own quit does)
+// Blank lines and lines starting with '#' are skipped. An unknown command or object name stops
+// the run with "script line N: …" on standard error and exit code 2.
+#include <functional>
+#include <iosfwd>
+#include <string>
+
+namespace mf {
+
+class Engine;
+
+class HeadlessDriver {
+ public:
+  static constexpr double kFrame = 1.0 / 60.0;
+  using Screenshot = std::function<std::string(Engine&, const std::string& file)>;
+
+  /// `screenshot` renders a PNG (returns "" or an error); may be empty when not built in.
+  HeadlessDriver(Engine& engine, std::ostream& out, Screenshot screenshot)
+      : engine_(engine), out_(out), screenshot_(std::move(screenshot)) {}
+
+  /// Runs the script; returns the exit code (0, or 2 for a script error).
+  int Run(std::istream& script);
+  /// Runs one command line; returns "" or the reason it failed.
+  std::string Execute(const std::string& line);
+  /// One JSON object with exactly: scene, time, timeScale, store, texts, dialogs, controls,
+  /// tags, log (the log lines since the previous dump). Printed as one flushed line by `dump`.
+  std::string Dump();
+
+  void Frames(int n);
+
+ private:
+  std::string PressObject(const std::string& name, bool down);
+  Engine& engine_;
+  std::ostream& out_;
+  Screenshot screenshot_;
+};
+
+}  // namespace mf

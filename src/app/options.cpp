@@ -1,0 +1,96 @@
+#include "app/options.hpp"
+
+#include <cmath>
+#include <cstdlib>
+
+namespace mf {
+
+std::string UsageText() {
+  return R"(Usage: mergefort [options]
+
+Merge turrets on the board, defend the fort against waves of knights, archers and mages.
+
+Options:
+  --headless          run without a window (tests, scripts, the bot)
+  --script FILE       with --headless: run the commands in FILE ('-' reads standard input):
+                      tap NAME, press NAME, release NAME, drag FROM TO, point X Y down|move|up,
+                      key KEY, wait SECONDS, frames N, dump, shot FILE, quit
+  --scene NAME        start in scene NAME (Loading, Menu or Game; default Loading)
+  --seed N            seed of the random numbers (default: from the clock)
+  --data-dir DIR      where the save lives (default $MERGEFORT_DATA_DIR, else
+                      $XDG_DATA_HOME/mergefort, else ~/.local/share/mergefort)
+  --font PATH         a TrueType font to draw text with (default: DejaVu Sans Bold via fontconfig)
+  --fullscreen        start in desktop fullscreen (F11 or Alt+Enter toggles)
+  --screenshot FILE   render off screen after --frames N frames (default 60), save a PNG, exit
+  --frames N          with --headless and no script: run N frames, then quit
+  --autoplay          let the bot play
+  --minutes M         with --headless --autoplay: game minutes to play (default 30)
+  --json              with --autoplay: print the summary as one JSON object
+  --help              this text
+  --version           the version
+
+Keys: mouse or touch to drag turrets and press buttons; Q and E are the battle's test keys
+(+5 damage, fastest fire); Escape quits; F11 or Alt+Enter toggles fullscreen.
+)";
+}
+
+namespace {
+bool ToInt(const std::string& s, long long& out) {
+  char* end = nullptr;
+  out = std::strtoll(s.c_str(), &end, 10);
+  return !s.empty() && end && *end == '\0';
+}
+}  // namespace
+
+std::string ParseOptions(int argc, char** argv, Options& o) {
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    auto value = [&](std::string& into) -> bool {
+      if (i + 1 >= argc) return false;
+      into = argv[++i];
+      return true;
+    };
+    std::string v;
+    if (a == "--headless") {
+      o.headless = true;
+    } else if (a == "--script") {
+      if (!value(o.script)) return "--script needs a file (or -)";
+    } else if (a == "--seed") {
+      long long n;
+      if (!value(v) || !ToInt(v, n) || n < 0 || n > 4294967295LL) return "--seed needs a whole number from 0 to 4294967295";
+      o.seed = static_cast<std::uint32_t>(n);
+    } else if (a == "--data-dir") {
+      if (!value(o.dataDir) || o.dataDir.empty()) return "--data-dir needs a folder";
+    } else if (a == "--scene") {
+      if (!value(o.scene)) return "--scene needs a scene name";
+    } else if (a == "--font") {
+      if (!value(o.font)) return "--font needs a file";
+    } else if (a == "--fullscreen") {
+      o.fullscreen = true;
+    } else if (a == "--screenshot") {
+      if (!value(o.screenshot)) return "--screenshot needs a file";
+    } else if (a == "--frames") {
+      long long n;
+      if (!value(v) || !ToInt(v, n) || n < 0 || n > 100000000) return "--frames needs a whole number";
+      o.frames = static_cast<int>(n);
+    } else if (a == "--autoplay") {
+      o.autoplay = true;
+    } else if (a == "--minutes") {
+      char* end = nullptr;
+      if (!value(v)) return "--minutes needs a number";
+      o.minutes = std::strtod(v.c_str(), &end);
+      if (!end || *end || !std::isfinite(o.minutes) || o.minutes <= 0) return "--minutes needs a positive number";
+    } else if (a == "--json") {
+      o.json = true;
+    } else if (a == "--help" || a == "-h") {
+      o.help = true;
+    } else if (a == "--version") {
+      o.version = true;
+    } else {
+      return "unknown option '" + a + "' (see --help)";
+    }
+  }
+  return {};
+}
+
+}  // namespace mf

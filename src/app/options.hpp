@@ -1,0 +1,30 @@
+#pragma once
+// The command line of `mergefort`.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace mf {
+
+struct Options {
+  bool headless = false;
+  std::string script;        ///< --script FILE, "-" for standard input
+  std::optional<std::uint32_t> seed;
+  std::string dataDir;       ///< --data-dir DIR
+  std::string scene;         ///< --scene NAME (default: the first of the build list)
+  std::string font;          ///< --font PATH
+  bool fullscreen = false;
+  std::string screenshot;    ///< --screenshot FILE
+  int frames = -1;           ///< --frames N
+  bool autoplay = false;
+  double minutes = 30;       ///< --minutes M (with --autoplay)
+  bool json = false;
+  bool help = false, version = false;
+};
+
+/// Parses argv; returns "" or a message naming the bad argument.
+std::string ParseOptions(int argc, char** argv, Options& out);
+/// The --help text.
+std::string UsageText();
+
+}  // namespace mf

@@ -1,0 +1,26 @@
+#pragma once
+// A tiny synthesiser for the game's sounds: every clip is made by code from these pieces.
+// Samples are mono floats in [-1, 1] at kSampleRate.
+#include <cstdint>
+#include <vector>
+
+namespace mf::content::synth {
+
+inline constexpr int kSampleRate = 22050;
+
+enum class Wave { Sine, Square, Triangle, Saw, Noise };
+
+/// A note gliding from `fromHz` to `toHz` over `seconds`, with a short attack and an
+/// exponential decay (`decay` = how many times the level halves over the note).
+std::vector<float> Note(Wave wave, float fromHz, float toHz, float seconds, float volume = 0.6f,
+                        float decay = 3.0f, std::uint32_t seed = 1);
+/// Silence.
+std::vector<float> Rest(float seconds);
+/// `b` appended to `a`.
+std::vector<float> Then(std::vector<float> a, const std::vector<float>& b);
+/// `b` mixed over `a` starting at `offsetSeconds` (the result is as long as needed).
+std::vector<float> Mix(std::vector<float> a, const std::vector<float>& b, float offsetSeconds = 0);
+/// Clips the samples into [-1, 1] with a soft curve.
+std::vector<float> Soften(std::vector<float> s);
+
+}  // namespace mf::content::synth

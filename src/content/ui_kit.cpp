@@ -1,0 +1,79 @@
+#include "content/ui_kit.hpp"
+
+#include "platform/engine.hpp"
+
+namespace mf::content {
+
+GameObject& Canvas(Scene& scene) {
+  for (const auto& o : scene.objects()) {
+    if (o->name == "Canvas" && !o->transform().parent()) return *o;
+  }
+  GameObject& canvas = scene.CreateObject("Canvas");
+  canvas.layer = "UI";
+  return canvas;
+}
+
+GameObject& MakeUiObject(Scene& scene, GameObject* parent, std::string name, Vector2 position,
+                         Vector2 size) {
+  GameObject& o = scene.CreateObject(std::move(name), parent ? parent : &Canvas(scene));
+  o.layer = "UI";
+  o.transform().localPosition = {position.x, position.y, 0};
+  o.AddComponent<RectTransform>(size);
+  return o;
+}
+
+Image& MakeImage(Scene& scene, GameObject* parent, std::string name, Vector2 position, Vector2 size,
+                 const std::string& spriteName, Color color) {
+  GameObject& o = MakeUiObject(scene, parent, std::move(name), position, size);
+  Image& image = o.AddComponent<Image>();
+  if (!spriteName.empty()) image.sprite = scene.engine().sprites.Get(spriteName);
+  image.color = color;
+  return image;
+}
+
+Text& MakeText(Scene& scene, GameObject* parent, std::string name, Vector2 position, Vector2 size,
+               std::string text, float fontSize, Color color) {
+  GameObject& o = MakeUiObject(scene, parent, std::move(name), position, size);
+  Text& t = o.AddComponent<Text>(std::move(text), fontSize);
+  t.color = color;
+  return t;
+}
+
+Button& MakeButton(Scene& scene, GameObject* parent, std::string name, Vector2 position,
+                   Vector2 size, const std::string& label, const std::string& spriteName,
+                   float fontSize) {
+  std::string labelName = name + "Label";
+  Image& image = MakeImage(scene, parent, std::move(name), position, size, spriteName);
+  Button& button = image.gameObject().AddComponent<Button>();
+  if (!label.empty()) {
+    // Centred a little above the middle: the button art has a lip at the bottom.
+    MakeText(scene, &image.gameObject(), labelName, {0, -size.y * 0.06f}, size, label, fontSize);
+  }
+  return button;
+}
+
+Slider& MakeSlider(Scene& scene, GameObject* parent, std::string name, Vector2 position,
+                   Vector2 size, float minValue, float maxValue, float value, bool wholeNumbers) {
+  std::string fillName = name + "Fill";
+  Image& track = MakeImage(scene, parent, std::move(name), position, size, "",
+                           Color{0.1f, 0.1f, 0.15f, 0.8f});
+  track.cornerRadius = size.y * 0.5f;
+  Slider& slider = track.gameObject().AddComponent<Slider>();
+  slider.minValue = minValue;
+  slider.maxValue = maxValue;
+  slider.wholeNumbers = wholeNumbers;
+  slider.SetValueWithoutNotify(value);
+  return slider;
+}
+
+Dialog& MakeDialog(Scene& scene, std::string name, Vector2 panelSize) {
+  Image& dim = MakeImage(scene, nullptr, std::move(name), {360, 640}, {720, 1280}, "",
+                         Color{0, 0, 0, 0.55f});
+  GameObject& o = dim.gameObject();
+  Dialog& dialog = o.AddComponent<Dialog>();
+  MakeImage(scene, &o, "Panel", {0, 0}, panelSize, "panel");
+  o.SetActive(false);
+  return dialog;
+}
+
+}  // namespace mf::content

@@ -1,0 +1,44 @@
+#pragma once
+// Builders for the canvas objects every scene uses, so buttons, labels and dialogs look and
+// behave alike. Positions are canvas pixels relative to the parent's centre (the canvas root
+// stands at (0, 0), so its children's positions are absolute canvas points).
+#include <string>
+
+#include "platform/button.hpp"
+#include "platform/game_object.hpp"
+#include "platform/image.hpp"
+#include "platform/math.hpp"
+#include "platform/rect_transform.hpp"
+#include "platform/scene.hpp"
+#include "platform/slider.hpp"
+#include "platform/text.hpp"
+#include "platform/ui_control.hpp"
+
+namespace mf::content {
+
+/// The scene's canvas root, "Canvas" (made on first use).
+GameObject& Canvas(Scene& scene);
+
+/// A bare canvas object with a RectTransform.
+GameObject& MakeUiObject(Scene& scene, GameObject* parent, std::string name, Vector2 position,
+                         Vector2 size);
+/// An image; `spriteName` empty gives a plain rectangle in `color`.
+Image& MakeImage(Scene& scene, GameObject* parent, std::string name, Vector2 position, Vector2 size,
+                 const std::string& spriteName, Color color = Color::white());
+/// A label.
+Text& MakeText(Scene& scene, GameObject* parent, std::string name, Vector2 position, Vector2 size,
+               std::string text, float fontSize, Color color = Color::white());
+/// A button with a picture (button_green, button_blue, button_red, button_gold or any sprite)
+/// and an optional label drawn on it (a child Text named name + "Label").
+Button& MakeButton(Scene& scene, GameObject* parent, std::string name, Vector2 position,
+                   Vector2 size, const std::string& label, const std::string& spriteName = "button_green",
+                   float fontSize = 36);
+/// A horizontal slider with a track image and a fill image (the front end draws the knob).
+Slider& MakeSlider(Scene& scene, GameObject* parent, std::string name, Vector2 position,
+                   Vector2 size, float minValue, float maxValue, float value, bool wholeNumbers);
+/// A modal dialog: a full-canvas dimming object named `name` carrying the Dialog, with a
+/// framed panel child ("Panel") of `panelSize` at the centre. Starts hidden. Put the dialog's
+/// contents under the returned Dialog's object (or its "Panel").
+Dialog& MakeDialog(Scene& scene, std::string name, Vector2 panelSize);
+
+}  // namespace mf::content

@@ -1,0 +1,58 @@
+#include "platform/slider.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/rect_transform.hpp"
+
+namespace mf {
+
+float Slider::Clean(float v) const {
+  if (std::isnan(v)) return value_;  // a broken input leaves the value as it was
+  const float lo = std::min(minValue, maxValue), hi = std::max(minValue, maxValue);
+  v = std::clamp(v, lo, hi);
+  // Rounding may step past a bound that is not whole itself; the range wins.
+  if (wholeNumbers) v = std::clamp(std::round(v), lo, hi);
+  return v;
+}
+
+void Slider::SetValue(float v) {
+  const float next = Clean(v);
+  if (next == value_) return;
+  value_ = next;
+  // A copy: a listener may add listeners, or set the value again.
+  auto listeners = onValueChanged_;
+  for (auto& listener : listeners) {
+    if (listener) listener(next);
+  }
+}
+
+void Slider::SetValueWithoutNotify(float v) { value_ = Clean(v); }
+
+float Slider::normalizedValue() const {
+  const float span = maxValue - minValue;
+  if (span == 0) return 0;
+  return std::clamp((value_ - minValue) / span, 0.0f, 1.0f);
+}
+
+void Slider::SetFromPointer(Vector2 canvas) {
+  const RectTransform* r = rect();
+  if (!r) return;
+  const float width = r->scaledSize().x;
+  const float left = r->center().x - width * 0.5f;
+  const float t = width > 0 ? std::clamp((canvas.x - left) / width, 0.0f, 1.0f) : 0.0f;
+  SetValue(minValue + (maxValue - minValue) * t);
+}
+
+void Slider::Awake() { SetValueWithoutNotify(value_); }
+
+void Slider::OnPointerDown(Vector2 canvas) {
+  if (interactable) SetFromPointer(canvas);
+}
+
+void Slider::OnPointerDrag(Vector2 canvas) {
+  // Greyed during a drag: the rest of the drag does nothing.
+  if (interactable) SetFromPointer(canvas);
+}
+
+}  // namespace mf

@@ -1,0 +1,60 @@
+#include "shell/menu_ui.hpp"
+
+#include <algorithm>
+
+#include "platform/engine.hpp"
+#include "platform/scene_manager.hpp"
+
+namespace mf {
+
+void MenuUI::HoverEnter(GameObject& obj) {
+  obj.transform().localScale = {1.1f, 1.1f, 1};
+  StartRoutine(ShakeCam(0.15f, 0.05f, 30));
+}
+
+void MenuUI::HoverExit(GameObject& obj) { obj.transform().localScale = {1, 1, 1}; }
+
+void MenuUI::Play() {
+  if (gameLauncher) {
+    gameLauncher->StartGame();
+    return;
+  }
+  std::string error = engine().scenes().LoadScene("Game");
+  if (!error.empty()) engine().log.Error("MenuUI: " + error);
+}
+
+void MenuUI::Quit() {
+  if (gameLauncher) {
+    gameLauncher->QuitGame();
+  } else {
+    engine().Quit();
+  }
+}
+
+void MenuUI::Shake(float duration, float amount, float intensity) {
+  StartRoutine(ShakeCam(duration, amount, intensity));
+}
+
+Routine MenuUI::ShakeCam(float dur, float amount, float intensity) {
+  if (!cam) co_return;
+  float timeLeft = dur;
+  const Vector3 start = cam->transform().position();
+  Vector3 target = Vector3::zero();
+  while (timeLeft > 0) {
+    const float dt = engine().time.deltaTime;
+    if (target.sqrMagnitude() < 1e-10f) {
+      const Vector2 p = engine().random.insideUnitCircle() * amount;
+      target = {p.x, p.y, -10};
+    }
+    Transform& t = cam->transform();
+    const Vector3 moved = MoveByFraction(t.position(), target, StepFraction(intensity, dt));
+    t.SetPosition(moved);
+    if (Vector3::Distance(moved, target) < 0.02f) target = Vector3::zero();
+    timeLeft -= dt;
+    co_await NextFrame();
+    if (!cam) co_return;  // the camera went with its scene
+  }
+  cam->transform().SetPosition(start);
+}
+
+}  // namespace mf
