@@ -103,6 +103,7 @@ std::optional<std::string> ForeignFile(const fs::path& file) {
   static constexpr char kMagic[] = "SQLite format 3";  // with its NUL, the first 16 bytes
   char head[sizeof kMagic] = {};
   std::ifstream in(file, std::ios::binary);
+  if (!in.is_open()) return std::nullopt;  // no permission is not damage: SQLite says why
   in.read(head, sizeof head);
   if (in.gcount() != static_cast<std::streamsize>(sizeof head) ||
       std::memcmp(head, kMagic, sizeof head) != 0) {
