@@ -16,7 +16,9 @@ void RunAll(std::vector<Button::Action> actions) {
 }
 }  // namespace
 
-void Button::Press() { RunAll(onClick_); }
+void Button::Press() {
+  RunAll(onClick_);
+}
 
 void Button::OnPointerUp(Vector2 canvas, bool inside) {
   // The release fires only if this button is still the one a press there would reach: the
@@ -26,7 +28,11 @@ void Button::OnPointerUp(Vector2 canvas, bool inside) {
   Press();
 }
 
-void Button::OnPointerEnter() { RunAll(onPointerEnter); }
-void Button::OnPointerExit() { RunAll(onPointerExit); }
+void Button::OnPointerEnter() {
+  RunAll(onPointerEnter);
+}
+void Button::OnPointerExit() {
+  RunAll(onPointerExit);
+}
 
 }  // namespace mf

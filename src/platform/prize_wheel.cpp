@@ -15,7 +15,9 @@ float Wrap(float degrees) {
   return a >= 360.0f ? 0.0f : a;
 }
 
-float ChanceOf(const WheelPiece& p) { return p.chance > 0 ? p.chance : 0.0f; }
+float ChanceOf(const WheelPiece& p) {
+  return p.chance > 0 ? p.chance : 0.0f;
+}
 }  // namespace
 
 int PrizeWheel::PickByChance(const std::vector<WheelPiece>& pieces, float r) {
@@ -53,8 +55,8 @@ void PrizeWheel::Spin() {
   // wheel; turning the wheel clockwise by `goal` brings it under the pointer.
   const float goal = Wrap(360.0f - (static_cast<float>(pick) + 0.5f) * sectorDegrees_);
   startAngle_ = Wrap(angle_);
-  endAngle_ = startAngle_ + static_cast<float>(std::max(0, extraTurns)) * 360.0f +
-              Wrap(goal - startAngle_);
+  endAngle_ =
+      startAngle_ + static_cast<float>(std::max(0, extraTurns)) * 360.0f + Wrap(goal - startAngle_);
   angle_ = startAngle_;
   lastTickSector_ = static_cast<int>(std::floor(angle_ / sectorDegrees_));
   elapsed_ = 0;

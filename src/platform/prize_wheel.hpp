@@ -57,7 +57,7 @@ class PrizeWheel : public Component {
   float startAngle_ = 0, endAngle_ = 0, angle_ = 0;
   float sectorDegrees_ = 360;  // fixed at the spin's start
   int target_ = -1;
-  int lastTickSector_ = 0;     // boundaries counted so far, as floor(angle / sector)
+  int lastTickSector_ = 0;  // boundaries counted so far, as floor(angle / sector)
 };
 
 }  // namespace mf

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/game_object.hpp"
 #include "platform/rect_transform.hpp"
 
 namespace mf {
@@ -27,7 +28,9 @@ void Slider::SetValue(float v) {
   }
 }
 
-void Slider::SetValueWithoutNotify(float v) { value_ = Clean(v); }
+void Slider::SetValueWithoutNotify(float v) {
+  value_ = Clean(v);
+}
 
 float Slider::normalizedValue() const {
   const float span = maxValue - minValue;
@@ -44,15 +47,17 @@ void Slider::SetFromPointer(Vector2 canvas) {
   SetValue(minValue + (maxValue - minValue) * t);
 }
 
-void Slider::Awake() { SetValueWithoutNotify(value_); }
+void Slider::Awake() {
+  SetValueWithoutNotify(value_);
+}
 
 void Slider::OnPointerDown(Vector2 canvas) {
   if (interactable) SetFromPointer(canvas);
 }
 
 void Slider::OnPointerDrag(Vector2 canvas) {
-  // Greyed during a drag: the rest of the drag does nothing.
-  if (interactable) SetFromPointer(canvas);
+  // Greyed, switched off or hidden during a drag: the rest of the drag does nothing.
+  if (interactable && enabled && gameObject().activeInHierarchy()) SetFromPointer(canvas);
 }
 
 }  // namespace mf

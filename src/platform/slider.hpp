@@ -24,7 +24,9 @@ class Slider : public UiControl {
   /// 0..1 position of the value between min and max.
   float normalizedValue() const;
 
-  void AddListener(std::function<void(float)> action) { onValueChanged_.push_back(std::move(action)); }
+  void AddListener(std::function<void(float)> action) {
+    onValueChanged_.push_back(std::move(action));
+  }
 
   /// Brings a value left outside [minValue, maxValue] by the builder into the range (silently).
   void Awake() override;

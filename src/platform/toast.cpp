@@ -31,8 +31,12 @@ Toast& Toast::Of(Scene& scene) {
   return o.AddComponent<Toast>();
 }
 
-void Toast::Show(Scene& scene, const std::string& text) { Of(scene).Show(text); }
-void Toast::Show(Scene& scene, const std::string& text, Color c) { Of(scene).Show(text, c); }
+void Toast::Show(Scene& scene, const std::string& text) {
+  Of(scene).Show(text);
+}
+void Toast::Show(Scene& scene, const std::string& text, Color c) {
+  Of(scene).Show(text, c);
+}
 
 Text& Toast::label() {
   if (!label_) {
@@ -66,7 +70,9 @@ void Toast::Hide() {
   l.enabled = false;
 }
 
-bool Toast::showing() const { return showing_; }
+bool Toast::showing() const {
+  return showing_;
+}
 
 void Toast::Update() {
   if (showing_ && engine().time.realtimeSinceStartup >= hideAt_) Hide();

@@ -30,7 +30,7 @@ bool UiSystem::AnyDialogOpen() const {
   });
 }
 
-UiControl* UiSystem::ControlAt(Vector2 canvas) const {
+UiControl* UiSystem::ControlAt(Vector2 canvas, bool interactableOnly) const {
   const GameObject* dialog = nullptr;
   for (auto it = controls_.rbegin(); it != controls_.rend(); ++it) {
     if ((*it)->isDialog() && (*it)->gameObject().activeInHierarchy()) {
@@ -40,7 +40,7 @@ UiControl* UiSystem::ControlAt(Vector2 canvas) const {
   }
   for (auto it = controls_.rbegin(); it != controls_.rend(); ++it) {
     UiControl* c = *it;
-    if (!c->takesPointer() || !c->enabled || !c->interactable) continue;
+    if (!c->takesPointer() || !c->enabled || (interactableOnly && !c->interactable)) continue;
     if (!c->gameObject().activeInHierarchy()) continue;
     if (dialog && !IsInside(c->gameObject(), *dialog)) continue;
     if (c->Contains(canvas)) return c;
@@ -49,14 +49,16 @@ UiControl* UiSystem::ControlAt(Vector2 canvas) const {
 }
 
 bool UiSystem::PointerDown(Vector2 canvas) {
-  UiControl* c = ControlAt(canvas);
+  UiControl* c = ControlAt(canvas, /*interactableOnly=*/true);
   if (c) {
     pressed_ = c;
     c->pressed_ = true;
     c->OnPointerDown(canvas);
     return true;
   }
-  return AnyDialogOpen();
+  // A greyed control still covers what lies under it: its press fires nothing, and the world
+  // does not get it either.
+  return AnyDialogOpen() || ControlAt(canvas, /*interactableOnly=*/false) != nullptr;
 }
 
 void UiSystem::PointerMove(Vector2 canvas, bool dragging) {

@@ -26,9 +26,9 @@ class UiSystem {
   /// The release of a UI gesture: a button pressed and released on itself fires.
   void PointerUp(Vector2 canvas);
 
-  /// The topmost active, interactable control under `canvas`, or nullptr. While a dialog is
-  /// open only controls inside the topmost open dialog count.
-  UiControl* ControlAt(Vector2 canvas) const;
+  /// The topmost active control under `canvas` (interactable ones only, unless asked), or
+  /// nullptr. While a dialog is open only controls inside the topmost open dialog count.
+  UiControl* ControlAt(Vector2 canvas, bool interactableOnly = true) const;
   /// True while some dialog is shown.
   bool AnyDialogOpen() const;
 

@@ -41,11 +41,18 @@ TEST(PrizeWheelPick, CumulativeChancesDecideThePiece) {
     int piece;
   };
   const Case cases[] = {
-      {{50, 0, 30, 20}, 0, 0},       {{50, 0, 30, 20}, 49.99f, 0}, {{50, 0, 30, 20}, 50, 2},
-      {{50, 0, 30, 20}, 79.99f, 2},  {{50, 0, 30, 20}, 80, 3},     {{50, 0, 30, 20}, 100, 3},
-      {{50, 0, 30, 20}, -1, 0},      {{50, 50, 0}, 100, 1},        {{-10, 10}, 0, 1},
+      {{50, 0, 30, 20}, 0, 0},
+      {{50, 0, 30, 20}, 49.99f, 0},
+      {{50, 0, 30, 20}, 50, 2},
+      {{50, 0, 30, 20}, 79.99f, 2},
+      {{50, 0, 30, 20}, 80, 3},
+      {{50, 0, 30, 20}, 100, 3},
+      {{50, 0, 30, 20}, -1, 0},
+      {{50, 50, 0}, 100, 1},
+      {{-10, 10}, 0, 1},
       {{0.1f, 0.2f, 0.3f}, 0.1f + 0.2f + 0.3f, 2},
-      {{}, 0, -1},                   {{0, 0}, 0, -1},
+      {{}, 0, -1},
+      {{0, 0}, 0, -1},
   };
   for (const Case& c : cases) {
     const std::vector<mf::WheelPiece> pieces = Pieces(c.chances);
@@ -100,7 +107,8 @@ TEST_F(PrizeWheelTest, SpinSlowsDownAndStopsOnTheDrawnPieceAfterSpinSeconds) {
     SCOPED_TRACE(spin);
     mf::Random predict = engine.random;  // the draw Spin is about to make
     const int expected = mf::PrizeWheel::PickByChance(wheel->pieces, predict.Range(0.0f, 100.0f));
-    const float start = std::fmod(wheel->angle(), 360.0f);  // the spin starts from the wrapped angle
+    const float start =
+        std::fmod(wheel->angle(), 360.0f);  // the spin starts from the wrapped angle
     const int ticksBefore = ticks;
     wheel->Spin();
     ASSERT_TRUE(wheel->isSpinning());
@@ -119,8 +127,7 @@ TEST_F(PrizeWheelTest, SpinSlowsDownAndStopsOnTheDrawnPieceAfterSpinSeconds) {
     ASSERT_EQ(ends.size(), static_cast<std::size_t>(spin + 1)) << "the end callback runs once";
     EXPECT_EQ(ends.back(), expected);
     EXPECT_EQ(PieceUnderPointer(wheel->angle(), 6), expected);
-    EXPECT_EQ(engine.random.Range(1000), predict.Range(1000))
-        << "the ignored spin drew nothing";
+    EXPECT_EQ(engine.random.Range(1000), predict.Range(1000)) << "the ignored spin drew nothing";
 
     for (std::size_t i = 1; i < angles.size(); ++i) ASSERT_GE(angles[i], angles[i - 1]);
     const float firstHalfSecond = angles[30] - angles[0];
@@ -130,9 +137,8 @@ TEST_F(PrizeWheelTest, SpinSlowsDownAndStopsOnTheDrawnPieceAfterSpinSeconds) {
     EXPECT_LT(wheel->angle() - start, 5 * 360.0f);
     // One tick per piece boundary that passed the pointer.
     const float sector = 60;
-    EXPECT_EQ(ticks - ticksBefore,
-              static_cast<int>(std::floor(wheel->angle() / sector)) -
-                  static_cast<int>(std::floor(start / sector)));
+    EXPECT_EQ(ticks - ticksBefore, static_cast<int>(std::floor(wheel->angle() / sector)) -
+                                       static_cast<int>(std::floor(start / sector)));
   }
 }
 

@@ -170,7 +170,8 @@ TEST_F(UiTest, ButtonThatCannotBePressedAtTheReleaseDoesNotFire) {
   const Case cases[] = {
       {"greyed", [](mf::Button& b, mf::Dialog&) { b.interactable = false; }, none},
       {"greyed while held", none, [](mf::Button& b, mf::Dialog&) { b.interactable = false; }},
-      {"hidden while held", none, [](mf::Button& b, mf::Dialog&) { b.gameObject().SetActive(false); }},
+      {"hidden while held", none,
+       [](mf::Button& b, mf::Dialog&) { b.gameObject().SetActive(false); }},
       {"disabled while held", none, [](mf::Button& b, mf::Dialog&) { b.enabled = false; }},
       {"covered by a dialog while held", none, [](mf::Button&, mf::Dialog& d) { d.Show(); }},
   };
@@ -202,7 +203,7 @@ TEST_F(UiTest, ButtonThatCannotBePressedAtTheReleaseDoesNotFire) {
 // A greyed button still covers what lies under it: a tap on it is not a tap on the board
 // behind. Disabled because UiSystem::PointerDown hands such a press to the world today (see
 // the report to the lead); enable once the core keeps it.
-TEST_F(UiTest, DISABLED_GreyedButtonKeepsItsPressFromTheWorld) {
+TEST_F(UiTest, GreyedButtonKeepsItsPressFromTheWorld) {
   Load([&](mf::Scene& s) { MakeButton(s, "button", {360, 640}).interactable = false; });
   EXPECT_EQ(Press({360, 640}), kNothing);
   EXPECT_EQ(Release({360, 640}), kNothing);
@@ -238,7 +239,8 @@ TEST_F(UiTest, ButtonActionsMayEditTheirListWhileItRuns) {
   });
   button->AddListener([&] { clicks.push_back("second"); });
   button->Press();
-  EXPECT_EQ(clicks, (std::vector<std::string>{"first", "second"})) << "this press runs the old list";
+  EXPECT_EQ(clicks, (std::vector<std::string>{"first", "second"}))
+      << "this press runs the old list";
   Tap({360, 640});
   EXPECT_EQ(clicks, (std::vector<std::string>{"first", "second", "added"}));
 }
@@ -304,8 +306,8 @@ TEST_F(SliderTest, SetValueClampsAndNotifiesOnlyOnChange) {
   };
   const float nan = std::numeric_limits<float>::quiet_NaN();
   const Step steps[] = {
-      {4, true, 4, 1},    {4, true, 4, 1},     {25, true, 10, 2}, {30, true, 10, 2},
-      {-3, true, 0, 3},   {nan, true, 0, 3},   {7, false, 7, 3},  {7, true, 7, 3},
+      {4, true, 4, 1},  {4, true, 4, 1},   {25, true, 10, 2}, {30, true, 10, 2},
+      {-3, true, 0, 3}, {nan, true, 0, 3}, {7, false, 7, 3},  {7, true, 7, 3},
   };
   for (const Step& s : steps) {
     SCOPED_TRACE(s.set);
@@ -315,13 +317,23 @@ TEST_F(SliderTest, SetValueClampsAndNotifiesOnlyOnChange) {
   }
 }
 
-TEST_F(SliderTest, GreyedSliderIgnoresTheRestOfADrag) {
+TEST_F(SliderTest, SliderThatCannotBePressedIgnoresTheRestOfADrag) {
   Make(0, 1, false);
-  Press({360, 640});
-  EXPECT_FLOAT_EQ(slider->value(), 0.5f);
-  slider->interactable = false;
-  Drag(560);
-  EXPECT_FLOAT_EQ(slider->value(), 0.5f);
+  const std::function<void(mf::Slider&)> stops[] = {
+      [](mf::Slider& s) { s.interactable = false; },
+      [](mf::Slider& s) { s.gameObject().SetActive(false); },
+  };
+  for (const auto& stop : stops) {
+    slider->interactable = true;
+    slider->gameObject().SetActive(true);
+    slider->SetValue(0);
+    Press({360, 640});
+    EXPECT_FLOAT_EQ(slider->value(), 0.5f);
+    stop(*slider);
+    Drag(560);
+    EXPECT_FLOAT_EQ(slider->value(), 0.5f);
+    Release({560, 640});
+  }
 }
 
 // --- toast ---

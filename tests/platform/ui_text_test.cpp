@@ -20,7 +20,9 @@ std::vector<Span> Runs(std::string_view text) {
   return out;
 }
 
-void PrintTo(const Span& r, std::ostream* os) { *os << "{\"" << r.text << "\", " << r.size << "}"; }
+void PrintTo(const Span& r, std::ostream* os) {
+  *os << "{\"" << r.text << "\", " << r.size << "}";
+}
 
 TEST(TextMarkup, SplitsIntoRunsAndKeepsBrokenTagsAsText) {
   struct Case {

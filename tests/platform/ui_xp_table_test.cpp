@@ -35,9 +35,9 @@ TEST_F(XPTableTest, LooksUpTheFirstTableOfTheName) {
     bool error;
   };
   const Case cases[] = {
-      {"player", 1, 0, false},  {"player", 3, 250, false}, {"turret", 2, 20, false},
+      {"player", 1, 0, false}, {"player", 3, 250, false}, {"turret", 2, 20, false},
       {"player", 4, -1, true},  // past the end of the first "player", though the second is longer
-      {"player", 0, -1, true},  {"turret", -2, -1, true},  {"Player", 1, -1, true},
+      {"player", 0, -1, true}, {"turret", -2, -1, true},  {"Player", 1, -1, true},
       {"", 1, -1, true},
   };
   for (const Case& c : cases) {
