@@ -132,13 +132,20 @@ class Enemy : public Component {
     transform().SetPosition(Vector3(kTarget + dir * distance));
   }
 
-  // Straight at the target; it stops there rather than overshooting.
+  // Kept from the creation moment: the frame step runs 1,000 times a frame.
+  void Awake() override {
+    transform_ = &transform();
+    clock_ = &engine().time;
+  }
+
+  // Straight at the target; it stops there rather than overshooting. Enemies are roots, so
+  // the local position is the world position.
   void Update() override {
-    Transform& t = transform();
+    Transform& t = *transform_;
     const Vector2 here = t.localPosition.xy();
     const Vector2 toTarget = kTarget - here;
     const float distance = toTarget.magnitude();
-    const float step = kEnemySpeed * engine().time.deltaTime;
+    const float step = kEnemySpeed * clock_->deltaTime;
     if (distance <= step) {
       t.localPosition.x = kTarget.x;
       t.localPosition.y = kTarget.y;
@@ -147,6 +154,10 @@ class Enemy : public Component {
     t.localPosition.x += toTarget.x / distance * step;
     t.localPosition.y += toTarget.y / distance * step;
   }
+
+ private:
+  Transform* transform_ = nullptr;
+  const Time* clock_ = nullptr;
 };
 
 class Shot : public Component {
@@ -161,12 +172,16 @@ class Shot : public Component {
     retireAt = engine().time.time + lifeLeft;
   }
 
+  void Awake() override { clock_ = &engine().time; }
+
   void Update() override {
-    if (engine().time.time + 1e-9 >= retireAt) Retire();
+    if (clock_->time + 1e-9 >= retireAt) Retire();
   }
 
   void OnTriggerEnter2D(Collider2D& other) override {
-    // Shots overlap one another near the target; only enemies count.
+    // Shots overlap one another near the target; only enemies count, and their shapes are
+    // the only solid ones (the flag test spares a dynamic_cast for every shot-shot touch).
+    if (other.isTrigger) return;
     auto* enemy = other.gameObject().GetComponent<Enemy>();
     if (!enemy) return;
     ++state->hits;
@@ -176,6 +191,7 @@ class Shot : public Component {
 
  private:
   void Retire();
+  const Time* clock_ = nullptr;
 };
 
 // A shot `age` seconds into its flight (0: at the target), with `lifeLeft` seconds to go.

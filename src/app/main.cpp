@@ -1,6 +1,7 @@
 // mergefort: picks the window or the headless driver, opens the save, runs the game.
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 
@@ -13,6 +14,10 @@
 #include "platform/toast.hpp"
 #ifdef MERGEFORT_HAS_FRONTEND
 #include "frontend/frontend.hpp"
+#endif
+#ifdef MERGEFORT_HAS_BOT
+#include "bot/autoplay_run.hpp"
+#include "bot/autoplayer.hpp"
 #endif
 
 namespace {
@@ -76,6 +81,43 @@ int main(int argc, char** argv) {
       std::cerr << "mergefort: " << error << "\n";
       code = 1;
     }
+#ifdef MERGEFORT_HAS_BOT
+  } else if (options.autoplay) {
+    // The bot plays: headless for a number of game minutes as fast as it can, or in the
+    // window until it is closed. Either way the summary ends the run on standard output.
+    mf::bot::RunStats stats;
+    if (options.headless) {
+      mf::bot::RunOptions run;
+      run.minutes = options.minutes;
+      run.seed = seed;
+      run.progress = &std::cerr;
+      run.interrupted = [] { return gStop != 0; };
+      // For tuning: every gesture of the bot on standard error.
+      if (std::getenv("MERGEFORT_BOT_TRACE")) run.bot.trace = &std::cerr;
+      mf::bot::AutoplayRun autoplay(engine, std::move(run));
+      stats = autoplay.Run();
+    } else {
+#ifdef MERGEFORT_HAS_FRONTEND
+      mf::bot::BotSettings settings;
+      settings.seed = seed;
+      mf::bot::Autoplayer bot(engine, settings);
+      bot.Follow();
+      const double start = engine.time.time;
+      mf::frontend::WindowOptions window;
+      window.fontPath = options.font;
+      window.fullscreen = options.fullscreen;
+      window.dataDir = dataDir;
+      code = mf::frontend::RunWindowed(engine, window);
+      stats = bot.Stats();
+      stats.gameMinutes = (engine.time.time - start) / 60.0;
+      stats.seed = seed;
+#else
+      std::cerr << "mergefort: this build has no window; run the bot with --headless --autoplay\n";
+      code = 1;
+#endif
+    }
+    if (code == 0) std::cout << (options.json ? stats.SummaryJson() + "\n" : stats.SummaryText()) << std::flush;
+#endif
   } else if (options.headless) {
     mf::HeadlessDriver driver(engine, std::cout, screenshot);
     if (!options.script.empty()) {

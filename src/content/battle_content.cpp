@@ -1,6 +1,281 @@
+// The battle's templates and sounds: the three enemies, the three kings, the shots, the effects
+// and the floating damage number. Every number of a template stands in its table below.
+//
+// Conventions the battle code relies on:
+//  - enemies and kings are tagged "Enemy" and live on "IgnoreRaycast" (taps reach the board);
+//    a king's object name holds "King";
+//  - shots carry a trigger shape; a shot that may be shot down is tagged "Projectile" and is
+//    hittable; a weaving shot's name holds "Orb";
+//  - sprites of enemies and kings are front-facing and never rotated; shots point up.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "battle/enemy.hpp"
+#include "battle/king.hpp"
+#include "battle/projectile.hpp"
 #include "content/scene_parts.hpp"
+#include "content/synth.hpp"
+#include "platform/audio.hpp"
+#include "platform/collider2d.hpp"
+#include "platform/engine.hpp"
+#include "platform/image.hpp"
+#include "platform/rect_transform.hpp"
+#include "platform/scene.hpp"
+#include "platform/sprite_renderer.hpp"
+#include "platform/template.hpp"
+#include "platform/text.hpp"
 
 namespace mf::content {
-void RegisterBattleAssets(Engine&) {}
-void BuildBattle(Scene&) {}
+
+namespace {
+
+constexpr const char* kBattleLayer = "IgnoreRaycast";
+
+struct EnemyRecipe {
+  EnemyType type;
+  std::vector<const char*> skins;
+  int health;
+  int damage;
+  float moveSpeed;
+  float attackRate;
+  float attackRange;
+  float projectileSpeed;
+  const char* shot;  // template name, or nullptr for a knight
+};
+
+// Wave bonuses come on top (+100 health and +1 damage per wave number at every spawn), so the
+// base values are small: they mostly set the kinds apart.
+const EnemyRecipe kKnight{EnemyType::Knight, {"knight_0", "knight_1", "knight_2"}, 60, 6, 0.55f,
+                          1.2f, 0.9f, 0.0f, nullptr};
+const EnemyRecipe kArcher{EnemyType::Archer, {"archer_0", "archer_1", "archer_2"}, 30, 4, 0.5f,
+                          2.2f, 3.4f, 3.5f, "Prefabs/Arrow"};
+const EnemyRecipe kMage{EnemyType::Mage, {"mage_0", "mage_1", "mage_2"}, 40, 8, 0.45f, 3.0f,
+                        3.8f, 2.2f, "Prefabs/MageShot"};
+
+struct KingRecipe {
+  EnemyType type;
+  const char* sprite;
+  int health;  // multiplied by 3 × the wave number at spawn
+  int damage1;
+  int damage2;
+  float moveSpeed;
+  float attack1Rate;
+  float attack2Rate;
+  float attackRange;
+  float projectile1Speed;
+  float projectile2Speed;
+};
+
+const KingRecipe kKingKnight{EnemyType::Knight, "king_knight", 280, 20, 8, 0.35f, 1.5f, 2.5f,
+                             1.3f, 3.5f, 2.0f};
+const KingRecipe kKingArcher{EnemyType::Archer, "king_archer", 240, 16, 8, 0.3f, 1.6f, 2.5f,
+                             3.6f, 4.0f, 2.0f};
+const KingRecipe kKingMage{EnemyType::Mage, "king_mage", 240, 14, 10, 0.3f, 1.8f, 2.2f, 3.8f,
+                           3.5f, 2.2f};
+constexpr float kKingScale = 1.5f;
+
+struct ShotRecipe {
+  const char* name;
+  const char* sprite;
+  float size;    // world units
+  float radius;  // of the trigger
+  bool playerOwned;
+  bool hittable;
+  bool followPlayer;
+  float followSpeed;
+};
+
+const ShotRecipe kBullet{"Prefabs/Bullet", "bullet", 0.45f, 0.16f, true, false, false, 0};
+const ShotRecipe kArrow{"Prefabs/Arrow", "arrow", 0.55f, 0.12f, false, false, false, 0};
+const ShotRecipe kMageShot{"Prefabs/MageShot", "mage_shot", 0.5f, 0.16f, false, true, true, 2.2f};
+const ShotRecipe kOrb{"Prefabs/Orb", "orb", 0.5f, 0.18f, false, true, true, 2.0f};
+const ShotRecipe kKingShot{"Prefabs/KingShot", "king_shot", 0.7f, 0.22f, false, false, false, 0};
+
+Template& AddTemplate(Engine& engine, const std::string& name, Template::Recipe recipe) {
+  return engine.resources.Add(std::make_unique<Template>(engine, name, std::move(recipe)));
+}
+
+// A world-space bar over a unit: a dark back and a horizontally filled front.
+Image& AddHealthBar(GameObject& root, float y, float width) {
+  Scene& scene = root.scene();
+  GameObject& bar = scene.CreateObject("HealthBar", &root);
+  bar.layer = kBattleLayer;
+  bar.transform().localPosition = {0, y, 0};
+  bar.AddComponent<RectTransform>(Vector2{width, 0.1f}).worldSpace = true;
+  bar.AddComponent<Image>().color = Color{0.1f, 0.08f, 0.12f, 0.85f};
+  GameObject& fill = scene.CreateObject("HealthBarFill", &bar);
+  fill.layer = kBattleLayer;
+  fill.AddComponent<RectTransform>(Vector2{width, 0.1f}).worldSpace = true;
+  Image& image = fill.AddComponent<Image>();
+  image.color = Color{0.85f, 0.15f, 0.15f, 1};
+  image.fillMethod = FillMethod::Horizontal;
+  return image;
+}
+
+void FillEffect(GameObject& root, const char* sprite, float size) {
+  root.layer = kBattleLayer;
+  auto& look = root.AddComponent<SpriteRenderer>(root.scene().engine().sprites.Get(sprite, {size, size}));
+  look.sortingLayerName = "Effects";
+}
+
+void FillShot(GameObject& root, const ShotRecipe& r, Template* shotDownEffect) {
+  Engine& engine = root.scene().engine();
+  root.layer = kBattleLayer;
+  if (r.hittable) root.tag = "Projectile";
+  // The body comes first: a removed object's components go in the order they were added, and
+  // a body that goes after others looks for its shapes among components already gone.
+  auto& body = root.AddComponent<Rigidbody2D>();
+  auto& look = root.AddComponent<SpriteRenderer>(engine.sprites.Get(r.sprite, {r.size, r.size}));
+  look.sortingLayerName = "Projectiles";
+  auto& shape = root.AddComponent<Collider2D>();
+  shape.radius = r.radius;
+  shape.isTrigger = true;
+  auto& shot = root.AddComponent<Projectile>();
+  shot.playerOwned = r.playerOwned;
+  shot.hittable = r.hittable;
+  shot.followPlayer = r.followPlayer;
+  shot.followSpeed = r.followSpeed;
+  shot.rig = &body;
+  shot.projectileDeathParticle = shotDownEffect;
+}
+
+void FillEnemy(GameObject& root, const EnemyRecipe& r, Template* shot, Template* death) {
+  Scene& scene = root.scene();
+  Engine& engine = scene.engine();
+  root.tag = "Enemy";
+  root.layer = kBattleLayer;
+  // First, as for the shots; the enemy walks by setting its position.
+  auto& body = root.AddComponent<Rigidbody2D>();
+  body.isKinematic = true;
+  root.AddComponent<Collider2D>().radius = 0.32f;
+  Enemy& enemy = root.AddComponent<Enemy>();
+  enemy.type = r.type;
+  enemy.health = r.health;
+  enemy.damage = r.damage;
+  enemy.moveSpeed = r.moveSpeed;
+  enemy.attackRate = r.attackRate;
+  enemy.attackRange = r.attackRange;
+  enemy.projectileSpeed = r.projectileSpeed;
+  enemy.rig = &body;
+  enemy.projectilePrefab = shot;
+  enemy.deathParticleEffect = death;
+  for (std::size_t k = 0; k < r.skins.size(); ++k) {
+    GameObject& skin = scene.CreateObject("Skin" + std::to_string(k), &root);
+    skin.layer = kBattleLayer;
+    auto& look = skin.AddComponent<SpriteRenderer>(engine.sprites.Get(r.skins[k], {1, 1}));
+    look.sortingLayerName = "Units";
+    skin.SetActive(false);
+    enemy.MonsterSkin.push_back(&skin);
+    if (k == 0) enemy.sr = &look;
+  }
+  enemy.HealthBarFill = &AddHealthBar(root, 0.62f, 0.8f);
+}
+
+void FillKing(GameObject& root, const KingRecipe& r, Template* shot1, Template* shot2,
+              Template* death) {
+  Scene& scene = root.scene();
+  Engine& engine = scene.engine();
+  root.tag = "Enemy";
+  root.layer = kBattleLayer;
+  root.transform().localScale = {kKingScale, kKingScale, 1};
+  auto& body = root.AddComponent<Rigidbody2D>();  // first, as for the shots
+  body.isKinematic = true;
+  auto& look = root.AddComponent<SpriteRenderer>(engine.sprites.Get(r.sprite, {1, 1}));
+  look.sortingLayerName = "Units";
+  root.AddComponent<Collider2D>().radius = 0.36f;
+  King& king = root.AddComponent<King>();
+  king.type = r.type;
+  king.health = r.health;
+  king.damage1 = r.damage1;
+  king.damage2 = r.damage2;
+  king.moveSpeed = r.moveSpeed;
+  king.attack1Rate = r.attack1Rate;
+  king.attack2Rate = r.attack2Rate;
+  king.attackRange = r.attackRange;
+  king.projectile1Speed = r.projectile1Speed;
+  king.projectile2Speed = r.projectile2Speed;
+  king.rig = &body;
+  king.sr = &look;
+  king.projectile1Prefab = shot1;
+  king.projectile2Prefab = shot2;
+  king.deathParticleEffect = death;
+  GameObject& muzzle1 = scene.CreateObject("Muzzle1", &root);
+  muzzle1.transform().localPosition = {0.3f, 0.3f, 0};
+  GameObject& muzzle2 = scene.CreateObject("Muzzle2", &root);
+  muzzle2.transform().localPosition = {-0.3f, 0.3f, 0};
+  king.muzzle1 = &muzzle1;
+  king.muzzle2 = &muzzle2;
+  king.HealthBarFill = &AddHealthBar(root, 0.6f, 0.8f);
+}
+
+void FillFadeMessage(GameObject& root) {
+  root.layer = "UI";
+  root.AddComponent<RectTransform>(Vector2{160, 50});
+  Text& text = root.AddComponent<Text>("", 34);
+  text.color = Color{1.0f, 0.92f, 0.4f, 1};
+}
+
+void AddClip(Engine& engine, const std::string& name, std::vector<float> samples) {
+  engine.resources.Add(std::make_unique<AudioClip>(name, synth::Soften(std::move(samples)),
+                                                   synth::kSampleRate));
+}
+
+void RegisterBattleSounds(Engine& engine) {
+  using synth::Note;
+  using synth::Wave;
+  // Three turret voices: a pop, a thump and a zap.
+  AddClip(engine, "Sounds/Shot0", Note(Wave::Square, 900, 380, 0.08f, 0.35f, 4));
+  AddClip(engine, "Sounds/Shot1",
+          synth::Mix(Note(Wave::Noise, 0, 0, 0.07f, 0.3f, 5, 7), Note(Wave::Sine, 240, 110, 0.1f, 0.5f, 3)));
+  AddClip(engine, "Sounds/Shot2", Note(Wave::Saw, 1400, 500, 0.09f, 0.3f, 4));
+  // The keep being hit: a dull knock and a crunch.
+  AddClip(engine, "Sounds/Hit0",
+          synth::Mix(Note(Wave::Sine, 160, 70, 0.18f, 0.6f, 3), Note(Wave::Noise, 0, 0, 0.06f, 0.25f, 6, 3)));
+  AddClip(engine, "Sounds/Hit1", Note(Wave::Noise, 0, 0, 0.14f, 0.4f, 4, 11));
+}
+
+}  // namespace
+
+void RegisterBattleAssets(Engine& engine) {
+  RegisterBattleSounds(engine);
+
+  Template& death = AddTemplate(engine, "Prefabs/DeathEffect",
+                                [](GameObject& root) { FillEffect(root, "effect_death", 1.1f); });
+  Template& spark = AddTemplate(engine, "Prefabs/SparkEffect",
+                                [](GameObject& root) { FillEffect(root, "effect_spark", 0.7f); });
+
+  Template* sparkPtr = &spark;
+  AddTemplate(engine, kBullet.name, [sparkPtr](GameObject& root) {
+    FillShot(root, kBullet, sparkPtr);
+    root.AddComponent<TrailRenderer>();
+  });
+  for (const ShotRecipe* r : {&kArrow, &kMageShot, &kOrb, &kKingShot}) {
+    AddTemplate(engine, r->name, [r, sparkPtr](GameObject& root) { FillShot(root, *r, sparkPtr); });
+  }
+
+  Template* deathPtr = &death;
+  auto shotNamed = [&engine](const char* name) -> Template* {
+    return name ? engine.resources.Load<Template>(name) : nullptr;
+  };
+  for (auto [name, recipe] : {std::pair{"Prefabs/Knight", &kKnight}, std::pair{"Prefabs/Archer", &kArcher},
+                              std::pair{"Prefabs/Mage", &kMage}}) {
+    Template* shot = shotNamed(recipe->shot);
+    AddTemplate(engine, name, [recipe, shot, deathPtr](GameObject& root) {
+      FillEnemy(root, *recipe, shot, deathPtr);
+    });
+  }
+  Template* kingShot = shotNamed(kKingShot.name);
+  Template* orb = shotNamed(kOrb.name);
+  for (auto [name, recipe] : {std::pair{"Prefabs/KingKnight", &kKingKnight},
+                              std::pair{"Prefabs/KingArcher", &kKingArcher},
+                              std::pair{"Prefabs/KingMage", &kKingMage}}) {
+    AddTemplate(engine, name, [recipe, kingShot, orb, deathPtr](GameObject& root) {
+      FillKing(root, *recipe, kingShot, orb, deathPtr);
+    });
+  }
+
+  AddTemplate(engine, "Prefabs/FadeMessage", FillFadeMessage);
+}
+
 }  // namespace mf::content

@@ -1,7 +1,334 @@
+// The board's scene data: the turret catalogue and its numbers, the item templates, the XP
+// table, the board's sounds and music, and the board half of the "Game" scene with its labels
+// and dialogs. Every tunable number of the board sits in the first block below.
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "battle/player.hpp"
+#include "board/game_controller.hpp"
+#include "board/game_resources.hpp"
+#include "board/item.hpp"
+#include "board/item_info.hpp"
+#include "board/slot.hpp"
+#include "content/layout.hpp"
 #include "content/scene_parts.hpp"
+#include "content/synth.hpp"
+#include "content/ui_kit.hpp"
+#include "economy/currency_manager.hpp"
+#include "economy/level_manager.hpp"
+#include "platform/audio.hpp"
+#include "platform/collider2d.hpp"
+#include "platform/engine.hpp"
+#include "platform/scene.hpp"
+#include "platform/sprite_renderer.hpp"
+#include "platform/template.hpp"
+#include "platform/xp_table.hpp"
 
 namespace mf::content {
-void RegisterBoardAssets(Engine&) {}
-void BuildBoard(Scene&) {}
-void BuildSettings(Scene&) {}
+
+namespace {
+
+// ---------------------------------------------------------------------------------------------
+// The numbers (tuned with the headless bot).
+
+// Turret levels: damage grows by kDamageGrowth a level, the shot interval falls evenly from the
+// first level's to the last level's.
+constexpr int kTurretLevels = 15;
+constexpr float kBaseDamage = 25;
+constexpr float kDamageGrowth = 1.6f;
+constexpr float kFirstAttackRate = 0.6f;  // seconds between shots, level 1
+constexpr float kLastAttackRate = 0.2f;   // level 15
+constexpr float kBulletSpeed = 10;        // world units a second
+
+// XP totals per level: round(kXpFirst × n^kXpExponent) to tens, for levels 1 … kXpLevels.
+constexpr int kXpLevels = 30;
+constexpr float kXpFirst = 100;
+constexpr float kXpExponent = 1.5f;
+
+// Buying: the scene's values (the component's own defaults, stated here so they can be tuned).
+constexpr int kStartingCost = 100;
+constexpr float kIncrementPercentage = 0.2f;
+constexpr int kStartingBalance = 220;
+
+// ---------------------------------------------------------------------------------------------
+// Where things stand. World units on the board half (y −8 … 0); canvas pixels for the UI.
+
+constexpr int kUseSlotIndex = 9;  // its store key is "Slot_9"
+constexpr Vector2 kUseSlotAt{0, -1.55f};
+constexpr float kCellSize = 1.5f;
+constexpr float kCellSpacing = 1.6f;
+constexpr float kGridTopRow = -3.15f;  // centre of the first of the three grid rows
+constexpr Vector2 kDestroyAt{-3.3f, -6.35f};
+constexpr Vector2 kControllerAt{0, 2};  // the carried copy's pace is measured from here
+constexpr Vector2 kTurretSize{1.45f, 1.45f};
+
+constexpr float kStripY = 668;  // the coin / level strip at the top of the board half
+constexpr Vector2 kBuyButtonAt{612, 1148};
+
+// ---------------------------------------------------------------------------------------------
+
+std::string TurretName(int level) {
+  const int shown = level + 1;
+  return std::string("Turret") + (shown < 10 ? "0" : "") + std::to_string(shown);
+}
+
+std::string TurretSprite(int level) {
+  return std::string("turret_") + (level < 10 ? "0" : "") + std::to_string(level);
+}
+
+int TurretDamage(int level) {
+  return static_cast<int>(std::lround(kBaseDamage * std::pow(kDamageGrowth, static_cast<float>(level))));
+}
+
+float TurretAttackRate(int level) {
+  const float t = static_cast<float>(level) / static_cast<float>(kTurretLevels - 1);
+  return kFirstAttackRate + (kLastAttackRate - kFirstAttackRate) * t;
+}
+
+std::vector<float> XpTotals() {
+  std::vector<float> totals;
+  for (int n = 1; n <= kXpLevels; ++n) {
+    const float raw = kXpFirst * std::pow(static_cast<float>(n), kXpExponent);
+    totals.push_back(std::round(raw / 10.0f) * 10.0f);
+  }
+  return totals;
+}
+
+void TurretRecipe(GameObject& root, int level) {
+  Engine& engine = root.scene().engine();
+  SpriteRenderer& picture = root.AddComponent<SpriteRenderer>(engine.sprites.Get(TurretSprite(level), kTurretSize));
+  picture.sortingLayerName = "Board";
+  picture.sortingOrder = 2;
+  picture.badge = std::to_string(level + 1);  // players count levels from 1
+  root.AddComponent<AudioSource>();
+  Player& turret = root.AddComponent<Player>();
+  turret.enabled = false;  // only the use slot switches it on
+  turret.damage = TurretDamage(level);
+  turret.attackRate = TurretAttackRate(level);
+  turret.bulletSpeed = kBulletSpeed;
+  // The battle registers these after the board, so they are looked up when a copy is made.
+  turret.bulletPrefab = engine.resources.Load<Template>("Prefabs/Bullet");
+  for (const char* name : {"Sounds/Shot0", "Sounds/Shot1", "Sounds/Shot2"}) {
+    if (const AudioClip* clip = engine.resources.Load<AudioClip>(name)) turret.ShootSFX.push_back(clip);
+  }
+  turret.sr = picture;
+}
+
+// --- sounds ---
+
+using synth::Wave;
+
+std::vector<float> PurchaseSound() {
+  using namespace synth;
+  std::vector<float> s = Then(Note(Wave::Square, 988, 988, 0.07f, 0.35f, 2),
+                              Note(Wave::Square, 1319, 1319, 0.22f, 0.35f, 4));
+  s = Mix(std::move(s), Note(Wave::Sine, 1976, 2637, 0.25f, 0.25f, 5), 0.07f);
+  return Soften(std::move(s));
+}
+
+std::vector<float> MonsterVoice(int which) {
+  using namespace synth;
+  switch (which) {
+    case 0:  // a low growl
+      return Soften(Mix(Note(Wave::Saw, 190, 80, 0.45f, 0.6f, 3),
+                        Note(Wave::Noise, 0, 0, 0.3f, 0.2f, 4, 7)));
+    case 1:  // a short yelp
+      return Soften(Then(Note(Wave::Square, 420, 620, 0.08f, 0.4f, 1),
+                         Note(Wave::Square, 600, 140, 0.3f, 0.4f, 3)));
+    default:  // a hiss that falls away
+      return Soften(Mix(Note(Wave::Triangle, 520, 160, 0.4f, 0.55f, 3),
+                        Note(Wave::Noise, 0, 0, 0.4f, 0.25f, 5, 11)));
+  }
+}
+
+// Eight seconds at 120 beats a minute, made to loop: a plucked tune over a walking bass.
+std::vector<float> MusicLoop() {
+  using namespace synth;
+  constexpr float kBeat = 0.5f;
+  // Semitones above A3 (220 Hz) per half beat; −1 is a rest.
+  static constexpr int kTune[] = {12, -1, 15, 17, 19, -1, 17, 15, 12, -1, 10, 12, 15, -1, -1, -1,
+                                  12, -1, 15, 17, 19, -1, 22, 19, 17, -1, 15, 17, 12, -1, -1, -1};
+  static constexpr int kBass[] = {0, 0, 3, 3, 5, 5, -2, -2, 0, 0, 3, 3, 5, 5, 7, 7};
+  auto hz = [](int semitones) { return 220.0f * std::pow(2.0f, semitones / 12.0f); };
+  std::vector<float> music = Rest(16 * kBeat);
+  for (int i = 0; i < 32; ++i) {
+    if (kTune[i] < 0) continue;
+    const float f = hz(kTune[i]);
+    music = Mix(std::move(music), Note(Wave::Triangle, f, f, kBeat * 0.9f, 0.28f, 4), i * kBeat * 0.5f);
+  }
+  for (int i = 0; i < 16; ++i) {
+    const float f = hz(kBass[i] - 12);
+    music = Mix(std::move(music), Note(Wave::Sine, f, f, kBeat * 0.95f, 0.3f, 2), i * kBeat);
+  }
+  music.resize(static_cast<std::size_t>(16 * kBeat * synth::kSampleRate));  // an exact loop
+  return Soften(std::move(music));
+}
+
+void AddClip(Engine& engine, const std::string& name, std::vector<float> samples) {
+  engine.resources.Add(std::make_unique<AudioClip>(name, std::move(samples), synth::kSampleRate));
+}
+
+// --- scene pieces ---
+
+SpriteRenderer& AddSprite(GameObject& o, const std::string& sprite, Vector2 size, int order) {
+  SpriteRenderer& r = o.AddComponent<SpriteRenderer>(o.scene().engine().sprites.Get(sprite, size));
+  r.sortingLayerName = "Board";
+  r.sortingOrder = order;
+  return r;
+}
+
+Slot& MakeSlot(Scene& scene, const std::string& name, Vector2 at, bool useSlot) {
+  GameObject& cell = scene.CreateObject(name);
+  cell.transform().localPosition = Vector3(at.x, at.y, 0);
+  AddSprite(cell, useSlot ? "slot_use" : "slot", {kCellSize, kCellSize}, 0);
+  Collider2D& shape = cell.AddComponent<Collider2D>();
+  shape.shape = Collider2D::Shape::Box;
+  shape.size = {kCellSize, kCellSize};
+  // The marker must stay the first child: the items come after it.
+  GameObject& marker = scene.CreateObject(name + "Highlight", &cell);
+  AddSprite(marker, "slot_highlight", {kCellSize, kCellSize}, 1);
+  marker.SetActive(false);
+  return cell.AddComponent<Slot>();
+}
+
+Vector2 GridCell(int index) {
+  const int row = index / 3, column = index % 3;
+  return {(column - 1) * kCellSpacing, kGridTopRow - row * kCellSpacing};
+}
+
+Button& CloseButton(Scene& scene, Dialog& dialog, const std::string& name, Vector2 at,
+                    const std::string& label) {
+  Button& button = MakeButton(scene, &dialog.gameObject(), name, at, {240, 90}, label, "button_green", 40);
+  Ref<Dialog> target(dialog);
+  button.AddListener([target] {
+    if (target) target->Hide();
+  });
+  return button;
+}
+
+void BuildUnlockDialog(Scene& scene, GameController& board) {
+  Dialog& dialog = MakeDialog(scene, "NewUnlockedDialog", {560, 720});
+  GameObject* d = &dialog.gameObject();
+  MakeText(scene, d, "NewUnlockedTitle", {0, -280}, {500, 70}, "NEW TURRET!", 50, {1, 0.85f, 0.3f, 1});
+  Image& picture = MakeImage(scene, d, "NewUnlockedItemImage", {0, -100}, {240, 240}, "");
+  Text& damage = MakeText(scene, d, "NewUnlockedItemDamage", {0, 60}, {500, 56}, "DAMAGE: 0", 38);
+  MakeText(scene, d, "NextItemLabel", {-80, 170}, {160, 50}, "NEXT", 32, {0.8f, 0.8f, 0.85f, 1});
+  Image& next = MakeImage(scene, d, "NextItemImage", {60, 170}, {110, 110}, "");
+  CloseButton(scene, dialog, "NewUnlockedCloseButton", {0, 295}, "OK");
+  board.NewUnlockedDialog = dialog;
+  board.NewUnlockedItemImage = picture;
+  board.NewUnlockedItemDamage = damage;
+  board.NextItemImage = next;
+}
+
+void BuildLevelDialog(Scene& scene, LevelManager& levels) {
+  Dialog& dialog = MakeDialog(scene, "NewLevelDialog", {520, 580});
+  GameObject* d = &dialog.gameObject();
+  MakeText(scene, d, "NewLevelTitle", {0, -210}, {460, 70}, "LEVEL UP!", 50, {1, 0.85f, 0.3f, 1});
+  MakeImage(scene, d, "NewLevelStar", {0, -80}, {170, 170}, "xp");
+  Text& level = MakeText(scene, d, "NewLevelDialogText", {0, -80}, {170, 110}, "2", 72);
+  MakeImage(scene, d, "NewLevelPrizeIcon", {-90, 70}, {70, 70}, "coin");
+  Text& prize = MakeText(scene, d, "NewLevelPrizeText", {40, 70}, {220, 70}, "0", 50);
+  CloseButton(scene, dialog, "LevelUpCloseButton", {0, 200}, "OK");
+  levels.NewLevelDialog = dialog;
+  levels.NewLevelDialogText = level;
+  levels.NewLevelPrizeText = prize;
+}
+
+}  // namespace
+
+void RegisterBoardAssets(Engine& engine) {
+  auto catalogue = std::make_unique<GameResources>("GameResources");
+  for (int level = 0; level < kTurretLevels; ++level) {
+    Template& t = engine.resources.Add(std::make_unique<Template>(
+        engine, TurretName(level), [level](GameObject& root) { TurretRecipe(root, level); }));
+    catalogue->items.push_back(&t);
+  }
+  engine.resources.Add(std::move(catalogue));
+
+  // No shapes on items or the carried copy: a press must find the slot, not what stands on it.
+  engine.resources.Add(std::make_unique<Template>(engine, "Prefabs/Item", [](GameObject& root) {
+    root.AddComponent<Item>();
+  }));
+  engine.resources.Add(std::make_unique<Template>(engine, "Prefabs/ItemDummy", [](GameObject& root) {
+    root.AddComponent<ItemInfo>();
+  }));
+  engine.resources.Add(std::make_unique<Template>(engine, "Prefabs/RewardBox", [](GameObject& root) {
+    AddSprite(root, "reward_box", kTurretSize, 2);
+  }));
+
+  AddClip(engine, "Sounds/Purchase", PurchaseSound());
+  for (int i = 0; i < 3; ++i) AddClip(engine, "Sounds/Monster" + std::to_string(i), MonsterVoice(i));
+  AddClip(engine, "Music/Loop", MusicLoop());
+}
+
+void BuildBoard(Scene& scene) {
+  Engine& engine = scene.engine();
+
+  GameObject& backdrop = scene.CreateObject("BoardBackground");
+  backdrop.transform().localPosition = Vector3(0, (kBoardTop + kBoardBottom) / 2, 0);
+  SpriteRenderer& floor = backdrop.AddComponent<SpriteRenderer>(
+      engine.sprites.Get("board_bg", {kBoardTop - kBoardBottom + 1, kBoardTop - kBoardBottom}));
+  floor.sortingLayerName = "Background";
+
+  // Built first among the board's components: its start step restores the board before the
+  // coins and levels start.
+  GameObject& controllerObject = scene.CreateObject("GameController");
+  controllerObject.transform().localPosition = Vector3(kControllerAt.x, kControllerAt.y, 0);
+  GameController& board = controllerObject.AddComponent<GameController>();
+  board.startingCost = kStartingCost;
+  board.incrementPercentage = kIncrementPercentage;
+
+  int gridCell = 0;
+  for (int i = 0; i < 10; ++i) {
+    const bool use = i == kUseSlotIndex;
+    const Vector2 at = use ? kUseSlotAt : GridCell(gridCell++);
+    board.slots.push_back(MakeSlot(scene, use ? "SlotForUse" : "Slot" + std::to_string(i), at, use));
+  }
+
+  GameObject& bin = scene.CreateObject("Destroy");
+  bin.transform().localPosition = Vector3(kDestroyAt.x, kDestroyAt.y, 0);
+  AddSprite(bin, "trash", {kCellSize * 0.85f, kCellSize * 0.85f}, 0);
+  Collider2D& binShape = bin.AddComponent<Collider2D>();
+  binShape.shape = Collider2D::Shape::Box;
+  binShape.size = {kCellSize * 0.85f, kCellSize * 0.85f};
+
+  // Coins (the coin manager must start before the level manager: a level check can pay).
+  CurrencyManager& coins = scene.CreateObject("CurrencyManager").AddComponent<CurrencyManager>();
+  coins.startingBalance = kStartingBalance;
+  GameObject& xpObject = scene.CreateObject("XPTable");
+  XPTable& table = xpObject.AddComponent<XPTable>();
+  table.tables.push_back({LevelManager::kTableName, XpTotals()});
+  LevelManager& levels = scene.CreateObject("LevelManager").AddComponent<LevelManager>();
+  levels.XPComponent = table;
+
+  // The strip at the top of the board half: coins on the left, level and XP on the right.
+  MakeImage(scene, nullptr, "CoinIcon", {36, kStripY}, {44, 44}, "coin");
+  Text& coinText = MakeText(scene, nullptr, "CoinText", {150, kStripY}, {170, 48}, "0", 34);
+  coinText.alignment = TextAlign::Left;
+  coins.currentBalanceText = coinText;
+  MakeImage(scene, nullptr, "LevelIcon", {440, kStripY}, {56, 56}, "xp");
+  Text& levelText = MakeText(scene, nullptr, "LevelText", {440, kStripY + 2}, {80, 40}, "1", 22);
+  Slider& xpBar = MakeSlider(scene, nullptr, "XPBar", {565, kStripY}, {170, 20}, 0, 100, 0, false);
+  xpBar.interactable = false;  // a bar to look at, not a control
+  levels.LevelText = levelText;
+  levels.XPSlider = xpBar;
+
+  // The buy control, with its price under the caption.
+  Button& buy = MakeButton(scene, nullptr, "BuyButton", kBuyButtonAt, {190, 104}, "", "button_gold");
+  MakeText(scene, &buy.gameObject(), "BuyButtonLabel", {0, -22}, {180, 40}, "BUY", 32);
+  MakeImage(scene, &buy.gameObject(), "BuyPriceIcon", {-42, 16}, {30, 30}, "coin");
+  Text& price = MakeText(scene, &buy.gameObject(), "BuyPriceText", {14, 16}, {110, 36}, "100", 28);
+  board.currentCostText = price;
+  Ref<GameController> buyer(board);
+  buy.AddListener([buyer] {
+    if (buyer) buyer->PlaceRandomItem();
+  });
+
+  BuildUnlockDialog(scene, board);
+  BuildLevelDialog(scene, levels);
+}
+
 }  // namespace mf::content

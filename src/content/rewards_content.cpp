@@ -1,6 +1,151 @@
+// The rewards of the "Game" scene: the reward list, the drop plane and its offer dialog, the
+// free reward chest, and the prize wheel with its dialog.
+#include <memory>
+
+#include "content/layout.hpp"
+#include "content/rewards_drop_plane_flight.hpp"
 #include "content/scene_parts.hpp"
+#include "content/synth.hpp"
+#include "content/ui_kit.hpp"
+#include "platform/audio.hpp"
+#include "platform/collider2d.hpp"
+#include "platform/engine.hpp"
+#include "platform/prize_wheel.hpp"
+#include "platform/scene.hpp"
+#include "platform/sprite_renderer.hpp"
+#include "platform/template.hpp"
+#include "rewards/demo.hpp"
+#include "rewards/drop_reward_manager.hpp"
+#include "rewards/free_reward_manager.hpp"
+#include "rewards/reward_system.hpp"
 
 namespace mf::content {
-void RegisterRewardAssets(Engine&) {}
-void BuildRewards(Scene&) {}
+
+namespace {
+
+constexpr const char* kRewardSystem = "RewardSystem";
+constexpr const char* kWheelTick = "WheelTick";
+constexpr Color kGold{1.0f, 0.86f, 0.35f, 1};
+
+// World size of the plane's picture: 128 art pixels at 80 px a unit.
+constexpr Vector2 kPlaneSize{1.6f, 1.6f};
+
+struct PieceData {
+  const char* label;
+  int amount;
+  float chance;  // per cent; the six add up to 100
+  const char* icon;
+};
+// Every label the wheel's handler knows, each once. Boxes are the common prize, the stronger
+// effects rarer.
+constexpr PieceData kWheelPieces[] = {
+    {"x1 Reward Box", 1, 25, "icon_box"},     {"Upgrade Fire Rate", 1, 15, "icon_firerate"},
+    {"Damage Upgrade", 5, 15, "icon_damage"}, {"x2 Reward Box", 2, 20, "icon_box"},
+    {"Speed Up", 2, 15, "icon_speed"},        {"x4 Reward Box", 4, 10, "icon_box"},
+};
+
+void BuildDropRewards(Scene& scene) {
+  Engine& engine = scene.engine();
+
+  // The plane: a world object on the layer point queries see, so a tap reaches it.
+  GameObject& route = scene.CreateObject("DropPlaneFlight");
+  GameObject& plane = scene.CreateObject("DropPlane", &route);
+  auto& sprite = plane.AddComponent<SpriteRenderer>(engine.sprites.Get("drop_plane", kPlaneSize));
+  sprite.sortingLayerName = "Effects";
+  auto& shape = plane.AddComponent<Collider2D>();
+  shape.shape = Collider2D::Shape::Box;
+  shape.size = {1.6f, 1.3f};
+  // A plain shape: point queries find it, and it starts no trigger pairs of its own.
+  auto& flight = route.AddComponent<DropPlaneFlight>();
+  flight.plane = &plane;
+
+  // The offer.
+  Dialog& dialog = MakeDialog(scene, "DropRewardDialog", {560, 640});
+  GameObject* panel = &dialog.gameObject();
+  MakeText(scene, panel, "DropRewardTitle", {0, -240}, {480, 70}, "REWARD!", 54, kGold);
+  Image& icon = MakeImage(scene, panel, "DropRewardIcon", {0, -60}, {220, 220}, "icon_box");
+  Text& name = MakeText(scene, panel, "DropRewardText", {0, 100}, {480, 70}, "", 42);
+  Button& claim = MakeButton(scene, panel, "ClaimButton", {0, 220}, {260, 96}, "CLAIM");
+
+  auto& manager = scene.CreateObject("DropRewardManager").AddComponent<DropRewardManager>();
+  manager.dropRewardDialog = &dialog.gameObject();
+  manager.dropRewardText = &name;
+  manager.dropRewardIcon = &icon;
+  manager.rewardSystem = engine.resources.Load<RewardSystem>(kRewardSystem);
+  flight.offerDialog = &dialog.gameObject();
+  Ref<DropRewardManager> drops(&manager);
+  claim.AddListener([drops] { if (drops) drops->ClaimReward(); });
+}
+
+void BuildChest(Scene& scene) {
+  // The full chest dimmed behind, the filling part in colour over it.
+  const Vector2 at{64, 596}, size{92, 92};
+  MakeImage(scene, nullptr, "RewardChestBack", at, size, "chest", Color{0.25f, 0.25f, 0.3f, 0.7f});
+  Image& icon = MakeImage(scene, nullptr, "RewardChestIcon", at, size, "chest");
+  icon.fillMethod = FillMethod::Radial360;
+  icon.SetFillAmount(0);
+
+  auto& chest = scene.CreateObject("FreeRewardManager").AddComponent<FreeRewardManager>();
+  chest.RewardChestIcon = &icon;
+  chest.rewardBoxPrefab = scene.engine().resources.Load<Template>("Prefabs/RewardBox");
+}
+
+void BuildWheel(Scene& scene) {
+  Engine& engine = scene.engine();
+  Dialog& dialog = MakeDialog(scene, "WheelDialog", {660, 900});
+  GameObject* panel = &dialog.gameObject();
+  MakeText(scene, panel, "WheelTitle", {0, -380}, {560, 70}, "PRIZE WHEEL", 52, kGold);
+
+  GameObject& disc = MakeUiObject(scene, panel, "PrizeWheel", {0, -40}, {520, 520});
+  auto& wheel = disc.AddComponent<PrizeWheel>();
+  int index = 0;
+  for (const PieceData& p : kWheelPieces) {
+    wheel.pieces.push_back({index++, p.label, p.amount, p.chance, engine.sprites.Get(p.icon)});
+  }
+  disc.AddComponent<AudioSource>();
+  MakeImage(scene, panel, "WheelHub", {0, -40}, {110, 110}, "wheel_hub");
+  // Its tip (the bottom of the art) rests on the wheel's rim.
+  MakeImage(scene, panel, "WheelPointer", {0, -330}, {80, 80}, "wheel_pointer");
+
+  Button& spin = MakeButton(scene, panel, "SpinButton", {0, 310}, {280, 100}, "Spin", "button_gold", 44);
+  Button& close = MakeButton(scene, panel, "WheelCloseButton", {270, -390}, {80, 80}, "X", "button_red", 40);
+
+  auto& demo = scene.CreateObject("WheelHandler").AddComponent<Demo>();
+  demo.uiSpinButton = &spin;
+  demo.uiSpinButtonText = spin.gameObject().transform().Find("SpinButtonLabel")->GetComponent<Text>();
+  demo.wheel = &wheel;
+  demo.tickSFX = engine.resources.Load<AudioClip>(kWheelTick);
+
+  Ref<Dialog> shown(&dialog);
+  close.AddListener([shown] { if (shown) shown->Hide(); });
+  Button& open = MakeButton(scene, nullptr, "WheelButton", {650, 596}, {128, 64}, "WHEEL", "button_gold", 28);
+  open.AddListener([shown] { if (shown) shown->Show(); });
+}
+
+}  // namespace
+
+void RegisterRewardAssets(Engine& engine) {
+  // The plane's world size is fixed here, before any canvas image asks for the same art.
+  engine.sprites.Get("drop_plane", kPlaneSize);
+
+  auto list = std::make_unique<RewardSystem>(engine, kRewardSystem);
+  list->rewards = {
+      {"Upgrade Fire Rate", engine.sprites.Get("icon_firerate")},
+      {"Damage Upgrade", engine.sprites.Get("icon_damage")},
+      {"Speed Up", engine.sprites.Get("icon_speed")},
+      {"x4 Reward Box", engine.sprites.Get("icon_box")},
+  };
+  engine.resources.Add(std::move(list));
+
+  // A short bright click, like a peg passing the wheel's pointer.
+  engine.resources.Add(std::make_unique<AudioClip>(
+      kWheelTick, synth::Note(synth::Wave::Square, 2200, 1400, 0.025f, 0.3f, 8), synth::kSampleRate));
+}
+
+void BuildRewards(Scene& scene) {
+  BuildDropRewards(scene);
+  BuildChest(scene);
+  BuildWheel(scene);
+}
+
 }  // namespace mf::content

@@ -48,17 +48,19 @@ void ObjectPool::Despawn(GameObject& object, double delaySeconds) {
 
 void ObjectPool::RunDue(double gameTime) {
   if (delayed_.empty()) return;
-  // Hand-backs may not add delayed entries (they are immediate), so one pass is enough.
-  std::vector<Delayed> due;
+  // Hand-backs may not add delayed entries (they are immediate), so one pass is enough. The
+  // due list is a member so that a frame with hand-backs does not allocate.
+  due_.clear();
   std::erase_if(delayed_, [&](Delayed& d) {
     if (!d.object) return true;
     if (d.due > gameTime + 1e-6) return false;
-    due.push_back(std::move(d));
+    due_.push_back(std::move(d));
     return true;
   });
-  for (Delayed& d : due) {
+  for (Delayed& d : due_) {
     if (d.object && d.object->poolLife_ == d.life) Despawn(*d.object);
   }
+  due_.clear();  // drops the Refs now rather than at the next hand-back
 }
 
 std::size_t ObjectPool::madeCount(const Template& t) const {

@@ -51,6 +51,7 @@ class ObjectPool {
   Scene* scene_;
   std::unordered_map<const Template*, PerTemplate> byTemplate_;
   std::vector<Delayed> delayed_;
+  std::vector<Delayed> due_;  // RunDue's scratch, kept so its capacity is reused
   std::size_t totalMade_ = 0;
 };
 

@@ -23,6 +23,12 @@ std::uint32_t CellHash(int cx, int cy) {
                     static_cast<std::uint32_t>(cy) * 0x85EBCA77u;
   return h ^ (h >> 15);
 }
+// floor() as an int without the libm call (g++ at -O2 without SSE4.1 does not inline it);
+// the same value for every float in int range.
+int FloorToInt(float v) {
+  const int i = static_cast<int>(v);
+  return i - static_cast<int>(v < static_cast<float>(i));  // no branch: the sign is a coin toss
+}
 // World centre and scale of a shape. Roots (every pooled shot and enemy) skip the
 // out-of-line walk up the parent chain; the values are the ones Collider2D works out.
 Vector2 CenterOf(const Collider2D& c, const Transform& t) {
@@ -100,25 +106,39 @@ void PhysicsWorld::MoveBodies(float dt) {
   }
 }
 
+// Collider2D::simulated(), inlined for the one loop that asks it of every shape each step.
+bool Simulated(const Collider2D& c, const GameObject& o, const Rigidbody2D* body) {
+  return c.enabled && o.activeInHierarchy() && (!body || (body->simulated && body->enabled));
+}
+
 void PhysicsWorld::GatherCells() {
-  cells_.clear();
+  triggerCells_.clear();
+  solidCells_.clear();
   anyTrigger_ = false;
+  // Buckets are counted while the cells are gathered, so their number is fixed first: about
+  // four per shape keeps them mostly to one cell each for shapes up to a cell across.
+  std::size_t buckets = 64;
+  while (buckets < colliders_.size() * 4) buckets *= 2;
+  const auto mask = static_cast<std::uint32_t>(buckets - 1);
+  bucketStart_.assign(buckets, 0);
   const float inv = 1.0f / kCellSize;
-  for (Collider2D* cp : colliders_) {
+  const std::size_t n = colliders_.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    Collider2D* cp = colliders_[i];
     if (!cp) continue;
     Collider2D& c = *cp;
-    if (!c.simulated()) continue;
     const GameObject& o = c.gameObject();
+    if (!Simulated(c, o, c.body_)) continue;
     const unsigned activation = o.activation();
     c.restarted_ = activation != c.seenActivation_;
     c.seenActivation_ = activation;
     const Transform& t = o.transform();
     const Vector2 center = CenterOf(c, t);
     const Vector2 half = Collider2D::HalfExtents(c.shape, c.radius, c.size, ScaleOf(t));
-    int x0 = static_cast<int>(std::floor((center.x - half.x) * inv));
-    int x1 = static_cast<int>(std::floor((center.x + half.x) * inv));
-    int y0 = static_cast<int>(std::floor((center.y - half.y) * inv));
-    int y1 = static_cast<int>(std::floor((center.y + half.y) * inv));
+    int x0 = FloorToInt((center.x - half.x) * inv);
+    int x1 = FloorToInt((center.x + half.x) * inv);
+    int y0 = FloorToInt((center.y - half.y) * inv);
+    int y1 = FloorToInt((center.y + half.y) * inv);
     // A shape bigger than many cells (a slot, the drop zone) is rare; cap its spread so a
     // huge box cannot flood the hash.
     if (static_cast<long long>(x1 - x0 + 1) * (y1 - y0 + 1) > 4096) {
@@ -129,35 +149,81 @@ void PhysicsWorld::GatherCells() {
     std::uint8_t flags = 0;
     if (c.isTrigger) flags |= kTrigger;
     if (c.shape == Collider2D::Shape::Circle) flags |= kCircle;
+    std::vector<CellEntry>& out = c.isTrigger ? triggerCells_ : solidCells_;
     for (int x = x0; x <= x1; ++x) {
       for (int y = y0; y <= y1; ++y) {
-        const std::uint8_t edge = static_cast<std::uint8_t>((x == x0 ? kFirstColumn : 0) |
-                                                            (y == y0 ? kFirstRow : 0));
-        cells_.push_back(
-            {CellKey(x, y), center, half, &o, c.id_, CellHash(x, y), static_cast<std::uint8_t>(flags | edge)});
+        const auto edge = static_cast<std::uint8_t>((x == x0 ? kFirstColumn : 0) |
+                                                    (y == y0 ? kFirstRow : 0));
+        const std::uint32_t bucket = CellHash(x, y) & mask;
+        ++bucketStart_[bucket];
+        out.push_back({CellKey(x, y), center, half, &o, c.id_, bucket,
+                       static_cast<std::uint8_t>(flags | edge)});
       }
     }
   }
 }
 
 void PhysicsWorld::BucketCells() {
-  // Grouped by bucket with a counting sort: linear, with no comparison sort of every entry.
-  std::size_t buckets = 64;
-  while (buckets < cells_.size() * 2) buckets *= 2;
-  const auto mask = static_cast<std::uint32_t>(buckets - 1);
-  bucketStart_.assign(buckets, 0);
-  for (CellEntry& e : cells_) {
-    e.bucket &= mask;
-    ++bucketStart_[e.bucket];
-  }
-  // Running totals: start[b] is where bucket b ends; filling backwards leaves it at its start.
+  // A counting sort (the counts were taken while gathering): linear, with no comparison sort
+  // of every entry. Running totals make start[b] the end of bucket b; filling from the back,
+  // solid shapes first, leaves it at the bucket's start with the triggers in front.
   std::uint32_t total = 0;
   for (std::uint32_t& start : bucketStart_) {
     total += start;
     start = total;
   }
-  bucketed_.resize(cells_.size());
-  for (const CellEntry& e : cells_) bucketed_[--bucketStart_[e.bucket]] = e;
+  bucketed_.resize(total);
+  for (const CellEntry& e : solidCells_) bucketed_[--bucketStart_[e.bucket]] = e;
+  for (const CellEntry& e : triggerCells_) bucketed_[--bucketStart_[e.bucket]] = e;
+}
+
+// One candidate pair of entries of one bucket, `a` a trigger or `b` one: adds its key when the
+// two are distinct objects in the same cell, meeting here for the first time, and overlap.
+[[gnu::always_inline]] inline void PhysicsWorld::TestPair(const CellEntry& a, const CellEntry& b) {
+  using Shape = Collider2D::Shape;
+  const unsigned both = a.flags | b.flags;
+  // Every test folded into one flag, with no branch on its parts: in a crowded cell nearly
+  // all pairs fail and the branches would be guesses. Shapes sharing several cells meet in
+  // each; they count in the first shared one (the corner where both are on their first column
+  // and row). Circles (all but a few shapes) take the inline test, the same sums as
+  // Collider2D::ShapesOverlap.
+  bool hit = ((both & kTrigger) != 0) & (b.cell == a.cell) & (a.object != b.object) &
+             ((both & kFirstColumn) != 0) & ((both & kFirstRow) != 0);
+  if ((a.flags & b.flags) & kCircle) {
+    const float dx = a.center.x - b.center.x, dy = a.center.y - b.center.y;
+    const float r = a.half.x + b.half.x;
+    hit &= dx * dx + dy * dy <= r * r;
+  } else if (hit) {
+    hit = Collider2D::ShapesOverlap((a.flags & kCircle) ? Shape::Circle : Shape::Box, a.center,
+                                    a.half, (b.flags & kCircle) ? Shape::Circle : Shape::Box,
+                                    b.center, b.half);
+  }
+  if (!hit) return;
+  // The trigger first; two triggers in creation order.
+  const bool aFirst = (a.flags & kTrigger) && (!(b.flags & kTrigger) || a.id > b.id);
+  current_.push_back(aFirst ? PairKey(a.id, b.id) : PairKey(b.id, a.id));
+}
+
+void PhysicsWorld::SweepBucket(std::size_t begin, std::size_t end) {
+  // Sorted by left edge, each entry only meets those that start before its right edge ends.
+  // The bound is widened by a hair so rounding can never drop a pair the exact test accepts.
+  sweep_.clear();
+  for (std::size_t k = begin; k < end; ++k) {
+    const CellEntry& e = bucketed_[k];
+    const float right = e.center.x + e.half.x;
+    sweep_.push_back({e.center.x - e.half.x, right + (std::fabs(right) + 1.0f) * 1e-5f,
+                      static_cast<std::uint32_t>(k)});
+  }
+  std::sort(sweep_.begin(), sweep_.end(),
+            [](const SweepItem& l, const SweepItem& r) { return l.left < r.left; });
+  const std::size_t m = sweep_.size();
+  for (std::size_t i = 0; i < m; ++i) {
+    const CellEntry& a = bucketed_[sweep_[i].entry];
+    const float limit = sweep_[i].right;
+    for (std::size_t j = i + 1; j < m && sweep_[j].left <= limit; ++j) {
+      TestPair(a, bucketed_[sweep_[j].entry]);
+    }
+  }
 }
 
 void PhysicsWorld::FindPairs() {
@@ -166,36 +232,55 @@ void PhysicsWorld::FindPairs() {
   GatherCells();
   if (!anyTrigger_) return;
   BucketCells();
-  using Shape = Collider2D::Shape;
   // Each bucket holds whole cells; every two entries of one cell meet once.
   const std::size_t n = bucketed_.size();
   for (std::size_t begin = 0; begin < n;) {
     const std::uint32_t bucket = bucketed_[begin].bucket;
     std::size_t end = begin + 1;
     while (end < n && bucketed_[end].bucket == bucket) ++end;
-    for (std::size_t i = begin; i + 1 < end; ++i) {
-      const CellEntry& a = bucketed_[i];
-      for (std::size_t j = i + 1; j < end; ++j) {
-        const CellEntry& b = bucketed_[j];
-        const unsigned both = a.flags | b.flags;
-        if (!(both & kTrigger) || b.cell != a.cell || a.object == b.object) continue;
-        // Shapes sharing several cells meet in each; count them in the first shared one (the
-        // corner where both are on their first column and row).
-        if (!(both & kFirstColumn) || !(both & kFirstRow)) continue;
-        if (!Collider2D::ShapesOverlap((a.flags & kCircle) ? Shape::Circle : Shape::Box, a.center,
-                                       a.half, (b.flags & kCircle) ? Shape::Circle : Shape::Box,
-                                       b.center, b.half)) {
-          continue;
-        }
-        // The trigger first; two triggers in creation order.
-        const bool aFirst = (a.flags & kTrigger) && (!(b.flags & kTrigger) || a.id < b.id);
-        current_.push_back(aFirst ? PairKey(a.id, b.id) : PairKey(b.id, a.id));
+    if (end - begin >= kSweepFrom) {
+      // A crowded cell (a spawn point): all-pairs would grow with the square of its count.
+      SweepBucket(begin, end);
+    } else {
+      // Triggers come first in each bucket (see BucketCells): a pair needs one, so the loop
+      // stops at the first solid shape.
+      for (std::size_t i = begin; i + 1 < end && (bucketed_[i].flags & kTrigger); ++i) {
+        for (std::size_t j = i + 1; j < end; ++j) TestPair(bucketed_[i], bucketed_[j]);
       }
     }
     begin = end;
   }
-  // Only this frame's pairs (a few hundred) are sorted, into delivery order.
-  std::sort(current_.begin(), current_.end());
+  SortPairs();
+}
+
+void PhysicsWorld::SortPairs() {
+  // Into delivery order. A few hundred keys: std::sort. A burst (a crowd spawned on one spot
+  // gives hundreds of thousands) takes a radix sort: ids are below byId_.size(), so a key
+  // packs into 2 x idBits bits and sorts in a few linear passes.
+  if (current_.size() < 1024) {
+    std::sort(current_.begin(), current_.end());
+    return;
+  }
+  unsigned idBits = 1;
+  while ((std::size_t{1} << idBits) < byId_.size()) ++idBits;
+  const std::uint64_t low = (std::uint64_t{1} << idBits) - 1;
+  for (std::uint64_t& k : current_) k = ((k >> 32) << idBits) | (k & 0xffffffffu);
+  constexpr unsigned kDigitBits = 11;
+  constexpr std::size_t kDigits = std::size_t{1} << kDigitBits;
+  sortScratch_.resize(current_.size());
+  for (unsigned shift = 0; shift < 2 * idBits; shift += kDigitBits) {
+    radixCount_.assign(kDigits, 0);
+    for (std::uint64_t k : current_) ++radixCount_[(k >> shift) & (kDigits - 1)];
+    std::uint32_t total = 0;
+    for (std::uint32_t& c : radixCount_) {
+      const std::uint32_t here = c;
+      c = total;
+      total += here;
+    }
+    for (std::uint64_t k : current_) sortScratch_[radixCount_[(k >> shift) & (kDigits - 1)]++] = k;
+    current_.swap(sortScratch_);
+  }
+  for (std::uint64_t& k : current_) k = ((k >> idBits) << 32) | (k & low);
 }
 
 void PhysicsWorld::DeliverEnters() {

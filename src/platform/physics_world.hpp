@@ -66,7 +66,16 @@ class PhysicsWorld {
   void GatherCells();
   void BucketCells();
   void FindPairs();
+  void TestPair(const CellEntry& a, const CellEntry& b);
+  void SweepBucket(std::size_t begin, std::size_t end);
+  void SortPairs();
   void DeliverEnters();
+  /// Buckets with at least this many entries are swept along x instead of tested all-pairs.
+  static constexpr std::size_t kSweepFrom = 24;
+  struct SweepItem {
+    float left, right;  // the entry's x extent (right widened a hair)
+    std::uint32_t entry;
+  };
 
   void Compact();
   std::vector<Collider2D*> colliders_;  // creation order; holes are nullptr until compacted
@@ -74,9 +83,13 @@ class PhysicsWorld {
   bool dirty_ = false;  // holes to compact
   bool anyTrigger_ = false;
   // Scratch kept between frames so a steady frame does not allocate.
-  std::vector<CellEntry> cells_;            // every covered cell of every simulated shape
-  std::vector<CellEntry> bucketed_;         // the same, grouped by hash bucket
+  std::vector<CellEntry> triggerCells_;     // every covered cell of every simulated trigger
+  std::vector<CellEntry> solidCells_;       // and of every other simulated shape
+  std::vector<CellEntry> bucketed_;         // both, grouped by hash bucket, triggers first
   std::vector<std::uint32_t> bucketStart_;  // counting-sort offsets, one per bucket
+  std::vector<SweepItem> sweep_;            // one crowded bucket, by left edge
+  std::vector<std::uint64_t> sortScratch_;  // radix sort of a burst of pairs
+  std::vector<std::uint32_t> radixCount_;
   std::vector<std::uint64_t> current_;     // sorted pair keys of this frame
   std::vector<std::uint64_t> previous_;    // of the last frame
   std::vector<std::uint64_t> entered_;

@@ -86,6 +86,7 @@ void SceneManager::Switch(const std::string& name) {
   active_->BeginBuild();
   (*builder)(*active_);
   active_->EndBuild();
+  if (onSceneLoaded) onSceneLoaded(*active_);
 }
 
 void SceneManager::UnloadActive() { active_.reset(); }

@@ -53,6 +53,10 @@ class SceneManager {
   std::shared_ptr<AsyncSceneLoad> LoadSceneAsync(std::string_view name, std::string* error = nullptr);
 
   Scene* active() const { return active_.get(); }
+  /// Called after every switch, once the new scene is built (its creation moments have run,
+  /// its start steps have not): tools that ride along with any scene (the playing bot) attach
+  /// themselves here. Empty by default.
+  std::function<void(Scene&)> onSceneLoaded;
   /// The active scene's name, or "" before the first load.
   std::string activeName() const;
 

@@ -1,0 +1,137 @@
+#include "battle/enemy.hpp"
+
+#include <algorithm>
+#include <string>
+
+#include "battle/battle_math.hpp"
+#include "battle/game.hpp"
+#include "battle/player.hpp"
+#include "battle/projectile.hpp"
+#include "platform/engine.hpp"
+#include "platform/scene.hpp"
+#include "rewards/fade_message_manager.hpp"
+#include "economy/currency_manager.hpp"
+#include "shell/sfx_manager.hpp"
+
+namespace mf {
+
+namespace {
+constexpr float kMuzzleDistance = 0.7f;
+constexpr double kFlashSeconds = 0.03;
+constexpr double kDeathEffectSeconds = 2.0;
+
+}  // namespace
+
+void Enemy::Start() {
+  maxHealth = static_cast<float>(health);
+  if (HealthBarFill) HealthBarFill->SetFillAmount(1);
+  if (!MonsterSkin.empty()) {
+    const int index = engine().random.Range(static_cast<int>(MonsterSkin.size()));
+    if (Ref<GameObject>& skin = MonsterSkin[index]) {
+      skin->SetActive(true);
+      // The flash has to reach the look that shows.
+      if (auto* look = skin->GetComponent<SpriteRenderer>()) sr = look;
+    }
+  }
+}
+
+void Enemy::Update() {
+  attackTimer += engine().time.deltaTime;
+  if (!target) {
+    Ref<Game> director = Game::game;
+    if (director && director->player) {
+      target = &director->player->gameObject();
+    } else if (rig) {
+      rig->simulated = false;
+    }
+    return;
+  }
+  const float d = Vector3::Distance(transform().position(), target->transform().position());
+  if (d > attackRange) {
+    ChaseTarget();
+  } else if (attackTimer >= attackRate) {
+    attackTimer = 0;
+    Attack();
+  }
+}
+
+void Enemy::ChaseTarget() {
+  const float step = moveSpeed * engine().time.deltaTime;
+  transform().SetPosition(MoveTowards(transform().position(), target->transform().position(), step));
+}
+
+void Enemy::Attack() {
+  if (type == EnemyType::Knight) {
+    Melee();
+  } else {
+    Shoot();
+  }
+}
+
+void Enemy::Melee() {
+  Ref<Game> director = Game::game;
+  if (director && director->player) director->player->TakeDamage(damage);
+}
+
+void Enemy::Shoot() {
+  if (!projectilePrefab) return;
+  const Vector3 here = transform().position();
+  const Vector3 muzzle = here + Vector3(transform().up()) * kMuzzleDistance;
+  GameObject& object = scene().pool().Spawn(*projectilePrefab, muzzle, transform().rotation());
+  Projectile* shot = object.GetComponent<Projectile>();
+  if (!shot) return;
+  shot->damage = damage;
+  if (type == EnemyType::Mage) {
+    shot->followSpeed = projectileSpeed;
+    return;
+  }
+  // Aimed from the enemy's own position, not from the muzzle.
+  const Vector3 dir = (target->transform().position() - here).normalized();
+  Rigidbody2D* body = shot->rig ? shot->rig.get() : object.GetComponent<Rigidbody2D>();
+  if (body) body->velocity = {dir.x * projectileSpeed, dir.y * projectileSpeed};
+}
+
+void Enemy::TakeDamage(int dmg) {
+  // An enemy that was made with no health would divide its bar by zero; its bar simply empties.
+  const float share = maxHealth > 0 ? static_cast<float>(dmg) / maxHealth : 1.0f;
+  const Vector3 here = transform().position();
+  if (static_cast<long long>(health) - dmg <= 0) {
+    Die();
+    if (HealthBarFill) HealthBarFill->SetFillAmount(HealthBarFill->fillAmount() - share);
+    if (FadeMessageManager::Instance) FadeMessageManager::Instance->ShowMessage(std::to_string(dmg), here);
+    if (CurrencyManager::Instance) CurrencyManager::Instance->AddCurrency(dmg);
+  } else {
+    health = BoundedAdd(health, -static_cast<long long>(dmg));
+    if (HealthBarFill) HealthBarFill->SetFillAmount(HealthBarFill->fillAmount() - share);
+    if (gameObject().activeInHierarchy()) StartRoutine(DamageFlash());
+    if (FadeMessageManager::Instance) FadeMessageManager::Instance->ShowMessage(std::to_string(dmg), here);
+  }
+  Ref<Game> director = Game::game;
+  if (director) director->StartRoutine(director->ShakeCam(0.15f, 0.15f, 30));
+}
+
+Routine Enemy::DamageFlash() {
+  if (sr) sr->color = Color::red();
+  co_await Seconds(kFlashSeconds);
+  if (sr) sr->color = Color::white();
+}
+
+void Enemy::Die() {
+  Ref<Game> director = Game::game;
+  if (director) {
+    auto& living = director->curEnemies;
+    GameObject* self = &gameObject();
+    living.erase(std::remove_if(living.begin(), living.end(),
+                                [self](const Ref<GameObject>& e) { return e.get() == self; }),
+                 living.end());
+  }
+  if (deathParticleEffect) {
+    GameObject& effect = scene().pool().Spawn(*deathParticleEffect, transform().position(), 0);
+    scene().pool().Despawn(effect, kDeathEffectSeconds);
+  }
+  scene().pool().Despawn(gameObject());
+  if (SFXManager::Instance) SFXManager::Instance->PlayMonsterVoiceClip();
+  if (director) director->EnemiesKilled = BoundedAdd(director->EnemiesKilled, 1);
+}
+
+}  // namespace mf

@@ -1,0 +1,68 @@
+#pragma once
+// Enemy: a knight, archer or mage. The wave director takes it from the pool near a spawn
+// point, adds the wave's bonus to its health and damage and points it at the player unit; from
+// then on it walks straight to its target, attacks at its own rate once within attackRange
+// (knights strike, archers fire aimed shots, mages homing ones), and takes damage from the
+// player's shots. Its death counts a kill, leaves the wave's list and hands it back to the pool.
+//
+// A reused enemy keeps every field of its last life: the wave bonuses pile up, while maxHealth
+// and the chosen skin stay those of its first life (only the bar's fill is set back at spawn).
+// Once the player unit is gone, every enemy switches its body off and stands still.
+#include <vector>
+
+#include "battle/enemy_type.hpp"
+#include "platform/collider2d.hpp"
+#include "platform/component.hpp"
+#include "platform/game_object.hpp"
+#include "platform/image.hpp"
+#include "platform/ref.hpp"
+#include "platform/routine.hpp"
+#include "platform/sprite_renderer.hpp"
+#include "platform/template.hpp"
+
+namespace mf {
+
+class Enemy : public Component {
+ public:
+  EnemyType type = EnemyType::Knight;
+  int health = 0;
+  int damage = 0;
+  float moveSpeed = 0;        ///< world units per second
+  float attackRate = 0;       ///< least seconds between two attacks
+  float attackRange = 0;      ///< walks while farther than this from its target
+  float projectileSpeed = 0;  ///< an arrow's speed, a mage shot's follow speed
+  Ref<GameObject> target;
+  Ref<Rigidbody2D> rig;
+  /// The sprite that flashes when hit. With skins, the start step points it at the skin shown.
+  Ref<SpriteRenderer> sr;
+  Template* projectilePrefab = nullptr;
+  Template* deathParticleEffect = nullptr;
+  Ref<Image> HealthBarFill;
+  /// Alternative looks; the start step shows one of them.
+  std::vector<Ref<GameObject>> MonsterSkin;
+
+  /// Once in the object's life: maxHealth from health, a full bar, one skin shown.
+  void Start() override;
+  void Update() override;
+
+  /// A blow of `dmg` from a player-owned shot. A blow that leaves 0 or less kills and pays
+  /// `dmg` coins (not the health left); every blow floats its number and shakes the camera.
+  void TakeDamage(int dmg);
+  /// Red for 0.03 s, then white.
+  Routine DamageFlash();
+
+  float GetMaxHealth() const { return maxHealth; }
+  float GetAttackTimer() const { return attackTimer; }
+
+ private:
+  void ChaseTarget();
+  void Attack();
+  void Shoot();
+  void Melee();
+  void Die();
+
+  float maxHealth = 0;
+  float attackTimer = 0;
+};
+
+}  // namespace mf

@@ -1,0 +1,221 @@
+#include "battle/game.hpp"
+
+#include <algorithm>
+#include <string>
+
+#include "battle/battle_math.hpp"
+#include "battle/enemy.hpp"
+#include "battle/king.hpp"
+#include "battle/player.hpp"
+#include "battle/ui.hpp"
+#include "platform/engine.hpp"
+#include "platform/input.hpp"
+#include "platform/scene.hpp"
+#include "platform/text.hpp"
+#include "rewards/new_wave_manager.hpp"
+
+namespace mf {
+
+namespace {
+constexpr const char* kWaveKey = "CurrentWave";
+constexpr float kCountdownGrowth = 0.15f;
+constexpr double kWaveEndSeconds = 2.0;
+constexpr double kNextWaveSeconds = 5.0;
+constexpr double kEndScreenSeconds = 2.0;
+constexpr float kSpawnJitter = 1.0f;
+
+std::string CountdownText(int digit) {
+  return "BEGINS IN\n<size=150>" + std::to_string(digit) + "</size>";
+}
+}  // namespace
+
+void Game::Awake() { game = this; }
+
+void Game::Start() {
+  // Every value the game stores here is a cleared wave, so it is never negative; a store that
+  // says otherwise starts from the beginning rather than on a boss "wave 0" with no health.
+  waveCount = std::max(0, engine().prefs().GetInt(kWaveKey, 0));
+  StartRoutine(StartGameTimer());
+}
+
+void Game::Update() {
+  if (waveActive && curEnemies.empty()) {
+    waveActive = false;
+    StartRoutine(WaveEndTimer());
+  }
+  const Input& input = engine().input;
+  if (input.GetKeyDown(KeyCode::Q) && player) {
+    player->damage = BoundedAdd(player->damage, 5);
+    StartRoutine(ShakeCam(0.15f, 0.15f, 30));
+  }
+  if (input.GetKeyDown(KeyCode::E) && player) {
+    player->attackRate = 0.05f;
+    StartRoutine(ShakeCam(0.15f, 0.15f, 30));
+  }
+  if (input.GetKeyDown(KeyCode::Escape)) engine().Quit();
+}
+
+Routine Game::StartGameTimer() {
+  if (ui && ui->startText) ui->startText->gameObject().SetActive(true);
+  co_await Seconds(1);
+  for (int digit = 4; digit >= 1; --digit) {
+    if (ui && ui->startText) {
+      Text& label = *ui->startText;
+      label.text = CountdownText(digit);
+      Vector3& scale = label.transform().localScale;
+      scale.x += kCountdownGrowth;
+      scale.y += kCountdownGrowth;
+    }
+    co_await Seconds(1);
+  }
+  if (ui && ui->startText) ui->startText->gameObject().SetActive(false);
+  NextWave();
+  StartRoutine(EnemySpawnLoop());
+}
+
+void Game::NextWave() {
+  if (EnemiesKilled != 0 && NewWaveManager::Instance) {
+    NewWaveManager::Instance->ShowNewWaveDialog(EnemiesKilled);
+  }
+  curEnemies.clear();
+  waveCount = BoundedAdd(waveCount, 1);
+  if (ui) ui->StartRoutine(ui->NextWaveAnim());
+}
+
+Template* Game::GetEnemyToSpawn(EnemyType e) const {
+  switch (e) {
+    case EnemyType::Knight: return knightPrefab;
+    case EnemyType::Archer: return archerPrefab;
+    case EnemyType::Mage: return magePrefab;
+  }
+  return nullptr;
+}
+
+Routine Game::EnemySpawnLoop() {
+  baseEnemyCount = 5;
+  for (;;) {
+    waveCount = BoundedAdd(waveCount, 1);
+    currentEnemyCount = BoundedMul(baseEnemyCount, waveCount);
+    Random& random = engine().random;
+    const int pointCount = static_cast<int>(spawnPoints.size());
+
+    if (waveCount % 10 == 0) {
+      if (!player) co_return;  // the battle is lost: nothing more is spawned
+      const int index = random.Range(pointCount);
+      const Vector3 at = index < pointCount && spawnPoints[index]
+                             ? spawnPoints[index]->transform().position()
+                             : Vector3{};
+      if (kingPrefab) {
+        GameObject& object = scene().pool().Spawn(*kingPrefab, at, 0);
+        if (King* king = object.GetComponent<King>()) {
+          king->target = &player->gameObject();
+          king->damage1 = BoundedAdd(king->damage1, 2LL * waveCount);
+          king->damage2 = BoundedAdd(king->damage2, 2LL * waveCount);
+          king->health = ClampToInt32(static_cast<long long>(king->health) * waveCount * 3);
+          if (king->HealthBarFill) king->HealthBarFill->SetFillAmount(1);
+        }
+        curEnemies.push_back(&object);
+      }
+    } else {
+      const int longPauseEvery = currentEnemyCount / 3;
+      for (i = 0; i < currentEnemyCount; ++i) {
+        const bool longPause = longPauseEvery > 0 && i % longPauseEvery == 0;
+        const float pause = longPause ? random.Range(1.0f, 2.0f) : random.Range(0.1f, 0.75f);
+        co_await Seconds(pause);
+
+        if (!player) co_return;
+        if (enemies.empty()) break;
+        const Ref<Enemy>& pattern = enemies[i % enemies.size()];
+        Template* prefab = pattern ? GetEnemyToSpawn(pattern->type) : nullptr;
+        const float dx = random.Range(-kSpawnJitter, kSpawnJitter);
+        const float dy = random.Range(-kSpawnJitter, kSpawnJitter);
+        const int index = random.Range(pointCount);
+        if (!prefab) continue;
+        Vector3 at = index < pointCount && spawnPoints[index]
+                         ? spawnPoints[index]->transform().position()
+                         : Vector3{};
+        at.x += dx;
+        at.y += dy;
+        GameObject& object = scene().pool().Spawn(*prefab, at, 0);
+        if (Enemy* enemy = object.GetComponent<Enemy>()) {
+          enemy->damage = BoundedAdd(enemy->damage, waveCount);
+          enemy->health = BoundedAdd(enemy->health, 100LL * waveCount);
+          if (enemy->HealthBarFill) enemy->HealthBarFill->SetFillAmount(1);
+          enemy->target = &player->gameObject();
+        }
+        curEnemies.push_back(&object);
+      }
+    }
+
+    waveActive = true;
+    co_await Until([this] { return curEnemies.empty(); });
+    co_await Until([] {
+      return !NewWaveManager::Instance || !NewWaveManager::Instance->dialogShown();
+    });
+    co_await Seconds(kNextWaveSeconds);
+  }
+}
+
+Routine Game::WaveEndTimer() {
+  if (gameDone) co_return;
+  co_await Seconds(kWaveEndSeconds);
+  SaveCurrentWave();
+  NextWave();
+}
+
+void Game::SaveCurrentWave() {
+  Prefs& prefs = engine().prefs();
+  prefs.SetInt(kWaveKey, waveCount);
+  if (!prefs.Save()) engine().log.Error("the wave could not be saved: " + prefs.lastError());
+}
+
+void Game::EndGame() { StartRoutine(EndGameTimer()); }
+
+Routine Game::EndGameTimer() {
+  co_await Seconds(kEndScreenSeconds);
+  if (ui && ui->endGameScreen) ui->endGameScreen->SetActive(true);
+  StartRoutine(ShakeCam(0.1f, 0.1f, 50));
+}
+
+void Game::WinGame() {
+  gameDone = true;
+  StartRoutine(WinGameTimer());
+}
+
+Routine Game::WinGameTimer() {
+  gameDone = true;
+  co_await Seconds(kEndScreenSeconds);
+  if (ui && ui->winScreen) ui->winScreen->SetActive(true);
+}
+
+void Game::Shake(float duration, float amount, float intensity) {
+  StartRoutine(ShakeCam(duration, amount, intensity));
+}
+
+Routine Game::ShakeCam(float dur, float amount, float intensity) {
+  if (!cam) co_return;
+  float t = dur;
+  const Vector3 originalPos = cam->transform().position();
+  Vector3 targetPos = Vector3::zero();
+  for (;;) {
+    if (!cam) co_return;
+    Transform& node = cam->transform();
+    if (t <= 0) {
+      node.SetPosition(originalPos);
+      co_return;
+    }
+    // The goals lie around (0, 0, −10), the camera's resting place, not around where it is.
+    if (targetPos.sqrMagnitude() < 1e-10f) {
+      const Vector2 r = engine().random.insideUnitCircle();
+      targetPos = {r.x * amount, r.y * amount, -10};
+    }
+    const float dt = engine().time.deltaTime;
+    const Vector3 moved = MoveByFraction(node.position(), targetPos, StepFraction(intensity, dt));
+    node.SetPosition(moved);
+    if (Vector3::Distance(moved, targetPos) < 0.02f) targetPos = Vector3::zero();
+    t -= dt;
+    co_await NextFrame();
+  }
+}
+
+}  // namespace mf

@@ -1,0 +1,101 @@
+#pragma once
+// Game: the director of the battle, one per battle scene, published as Game::game.
+//
+// Its course: a 5 s countdown on the HUD's startText, then the spawn loop for as long as the
+// scene lives. Each wave is spawned from the object pool at the spawn points (the boss alone
+// when the wave number is a multiple of 10); when its last enemy is spawned and every enemy is
+// gone, the wave-end routine waits 2 s, stores the number of the cleared wave under
+// "CurrentWave", opens the wave dialog and raises the number; about 5 s after the clear the
+// next wave begins.
+//
+// Wave numbering: NextWave and the start of every wave both add 1, so the number rises by 2 a
+// wave. From a stored value s the first wave is s + 2 (a fresh game plays 2, 4, 6, 8, then the
+// boss at 10); every stored value is a cleared wave, so a restart replays the wave that was lost.
+//
+// Every hit in the battle starts a camera shake on the director (ShakeCam). The keys: Q adds 5
+// to the player unit's damage, E sets its attackRate to 0.05, Escape quits.
+#include <vector>
+
+#include "battle/enemy_type.hpp"
+#include "platform/component.hpp"
+#include "platform/game_object.hpp"
+#include "platform/math.hpp"
+#include "platform/ref.hpp"
+#include "platform/routine.hpp"
+#include "platform/template.hpp"
+
+namespace mf {
+
+class UI;
+class Player;
+class Enemy;
+
+class Game : public Component {
+ public:
+  /// The living enemies of the current wave (and the boss): the spawn loop adds them, each
+  /// removes itself when it dies, NextWave empties the list.
+  std::vector<Ref<GameObject>> curEnemies;
+  /// True from the last spawn of a wave until the frame step sees curEnemies empty.
+  bool waveActive = false;
+  int waveCount = 0;
+  /// Set only by WinGame.
+  bool gameDone = false;
+  /// Where enemies are placed (at least one).
+  std::vector<Ref<GameObject>> spawnPoints;
+  /// The battle camera's object, which ShakeCam moves.
+  Ref<GameObject> cam;
+  Template* knightPrefab = nullptr;
+  Template* archerPrefab = nullptr;
+  Template* magePrefab = nullptr;
+  Template* kingPrefab = nullptr;
+  static inline Ref<Game> game;
+  Ref<UI> ui;
+  /// The player unit, which every enemy chases.
+  Ref<Player> player;
+  /// The type pattern of regular waves: enemy i of a wave gets the type of entry
+  /// i mod size (only `type` is read). At least one entry.
+  std::vector<Ref<Enemy>> enemies;
+  /// Kills over the whole battle; never reset while the scene lives.
+  int EnemiesKilled = 0;
+
+  void Awake() override;
+  /// Loads "CurrentWave" (0 when absent) and starts the countdown.
+  void Start() override;
+  /// Notices a cleared wave; answers Q, E and Escape.
+  void Update() override;
+
+  /// The countdown: "BEGINS IN" with 4, 3, 2, 1 a second apart, the label growing by 0.15 on
+  /// x and y each time; then NextWave and the spawn loop.
+  Routine StartGameTimer();
+  /// Opens the wave dialog for the battle's kills (when there are any), empties curEnemies,
+  /// adds 1 to waveCount and starts the HUD's wave animation.
+  void NextWave();
+  /// The spawn loop; it never ends while the scene lives (nor after the player unit is gone,
+  /// when it stops at its next spawn).
+  Routine EnemySpawnLoop();
+  /// The template for a type, or nullptr for a value outside the enumeration.
+  Template* GetEnemyToSpawn(EnemyType e) const;
+  /// 2 s after a clear: store the wave number, then NextWave (nothing once gameDone is set).
+  Routine WaveEndTimer();
+  /// Stores waveCount under "CurrentWave" and writes the store out at once.
+  void SaveCurrentWave();
+
+  void EndGame();
+  /// The lost-game routine: 2 s, then the HUD's end screen and a shake.
+  Routine EndGameTimer();
+  void WinGame();
+  Routine WinGameTimer();
+
+  /// Starts ShakeCam on the director.
+  void Shake(float duration, float amount, float intensity);
+  /// Moves the camera toward random points within `amount` of (0, 0, −10) for `dur` seconds,
+  /// by the fraction intensity × frame time a frame, then puts it back where it found it.
+  Routine ShakeCam(float dur, float amount, float intensity);
+
+ private:
+  int baseEnemyCount = 5;
+  int currentEnemyCount = 0;
+  int i = 0;  // the next enemy of the wave
+};
+
+}  // namespace mf

@@ -1,0 +1,174 @@
+#include "battle/king.hpp"
+
+#include <algorithm>
+
+#include "battle/battle_math.hpp"
+#include "battle/game.hpp"
+#include "battle/player.hpp"
+#include "battle/projectile.hpp"
+#include "platform/engine.hpp"
+#include "platform/scene.hpp"
+
+namespace mf {
+
+namespace {
+constexpr float kMuzzleDistance = 0.7f;
+constexpr double kFlashSeconds = 0.03;
+constexpr double kDeathEffectSeconds = 2.0;
+constexpr int kFirstUpgradeHealth = 200;
+constexpr int kSecondUpgradeHealth = 100;
+constexpr int kBurstShots = 10;
+constexpr double kBurstGap = 0.05;
+}  // namespace
+
+void King::Start() {
+  maxHealth = static_cast<float>(health);
+  if (!MonsterSkin.empty()) {
+    const int index = engine().random.Range(static_cast<int>(MonsterSkin.size()));
+    if (Ref<GameObject>& skin = MonsterSkin[index]) {
+      skin->SetActive(true);
+      if (auto* look = skin->GetComponent<SpriteRenderer>()) sr = look;
+    }
+  }
+}
+
+void King::Update() {
+  const float dt = engine().time.deltaTime;
+  attack1Timer += dt;
+  attack2Timer += dt;
+
+  if (target) {
+    const float d = Vector3::Distance(transform().position(), target->transform().position());
+    if (d > attackRange) {
+      ChaseTarget();
+    } else if (type == EnemyType::Knight || type == EnemyType::Archer) {
+      if (attack1Timer >= attack1Rate) {
+        attack1Timer = 0;
+        Attack();
+      }
+    } else if (type == EnemyType::Mage) {
+      if (attack1Timer >= attack1Rate) {
+        attack1Timer = 0;
+        ShootArrow();
+      }
+      if (attack2Timer >= attack2Rate) {
+        attack2Timer = 0;
+        ShootFollow();
+      }
+    }
+  } else {
+    Ref<Game> director = Game::game;
+    if (!director || !director->player || director->gameDone) {
+      if (rig) rig->simulated = false;
+    } else {
+      target = &director->player->gameObject();
+    }
+  }
+
+  if (!hasUpgraded1 && health <= kFirstUpgradeHealth) {
+    hasUpgraded1 = true;
+    attack2Rate = 0.5f;
+    projectile1Speed *= 1.5f;
+  }
+  if (!hasUpgraded2 && health <= kSecondUpgradeHealth) {
+    hasUpgraded2 = true;
+    StartRoutine(BurstAttack());
+  }
+}
+
+void King::ChaseTarget() {
+  const float step = moveSpeed * engine().time.deltaTime;
+  transform().SetPosition(MoveTowards(transform().position(), target->transform().position(), step));
+}
+
+void King::Attack() {
+  if (type == EnemyType::Knight) {
+    Melee();
+  } else if (type == EnemyType::Archer) {
+    Shoot();
+  }
+}
+
+void King::Melee() {
+  Ref<Game> director = Game::game;
+  if (director && director->player) director->player->TakeDamage(damage1);
+}
+
+void King::FireAimed(Vector3 spawnAt, Vector3 aimFrom) {
+  if (!projectile1Prefab) return;
+  GameObject& object = scene().pool().Spawn(*projectile1Prefab, spawnAt, transform().rotation());
+  Projectile* shot = object.GetComponent<Projectile>();
+  if (!shot) return;
+  shot->damage = damage1;
+  const Vector3 toward = target ? target->transform().position() : aimFrom;
+  const Vector3 dir = (toward - aimFrom).normalized();
+  Rigidbody2D* body = shot->rig ? shot->rig.get() : object.GetComponent<Rigidbody2D>();
+  if (body) body->velocity = {dir.x * projectile1Speed, dir.y * projectile1Speed};
+}
+
+void King::Shoot() {
+  // Spawned ahead of the boss, aimed from the boss's own position.
+  const Vector3 here = transform().position();
+  FireAimed(here + Vector3(transform().up()) * kMuzzleDistance, here);
+}
+
+void King::ShootArrow() {
+  const Vector3 from = muzzle1 ? muzzle1->transform().position() : transform().position();
+  FireAimed(from, from);
+}
+
+void King::ShootFollow() {
+  if (!projectile2Prefab) return;
+  const Vector3 from = muzzle2 ? muzzle2->transform().position() : transform().position();
+  GameObject& object = scene().pool().Spawn(*projectile2Prefab, from, transform().rotation());
+  if (Projectile* shot = object.GetComponent<Projectile>()) {
+    shot->damage = damage2;
+    shot->followSpeed = projectile2Speed;
+  }
+}
+
+Routine King::BurstAttack() {
+  for (int shot = 0; shot < kBurstShots; ++shot) {
+    ShootFollow();
+    co_await Seconds(kBurstGap);
+  }
+}
+
+void King::TakeDamage(int dmg) {
+  const float share = maxHealth > 0 ? static_cast<float>(dmg) / maxHealth : 1.0f;
+  if (static_cast<long long>(health) - dmg > 0) {
+    health = BoundedAdd(health, -static_cast<long long>(dmg));
+    if (HealthBarFill) HealthBarFill->SetFillAmount(HealthBarFill->fillAmount() - share);
+    StartRoutine(DamageFlash());
+  } else {
+    if (HealthBarFill) HealthBarFill->SetFillAmount(HealthBarFill->fillAmount() - share);
+    Die();
+  }
+  Ref<Game> director = Game::game;
+  if (director) director->StartRoutine(director->ShakeCam(0.15f, 0.15f, 30));
+}
+
+Routine King::DamageFlash() {
+  if (sr) sr->color = Color::red();
+  co_await Seconds(kFlashSeconds);
+  if (sr) sr->color = Color::white();
+}
+
+void King::Die() {
+  Ref<Game> director = Game::game;
+  if (director) {
+    auto& living = director->curEnemies;
+    GameObject* self = &gameObject();
+    living.erase(std::remove_if(living.begin(), living.end(),
+                                [self](const Ref<GameObject>& e) { return e.get() == self; }),
+                 living.end());
+  }
+  if (deathParticleEffect) {
+    GameObject& effect = scene().pool().Spawn(*deathParticleEffect, transform().position(), 0);
+    scene().pool().Despawn(effect, kDeathEffectSeconds);
+  }
+  scene().pool().Despawn(gameObject());
+  if (director) director->EnemiesKilled = BoundedAdd(director->EnemiesKilled, 1);
+}
+
+}  // namespace mf

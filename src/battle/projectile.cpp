@@ -1,0 +1,79 @@
+#include "battle/projectile.hpp"
+
+#include "battle/battle_math.hpp"
+#include "battle/enemy.hpp"
+#include "battle/game.hpp"
+#include "battle/king.hpp"
+#include "battle/player.hpp"
+#include "platform/engine.hpp"
+#include "platform/scene.hpp"
+#include "platform/sprite_renderer.hpp"
+
+namespace mf {
+
+namespace {
+constexpr double kShotDownEffectSeconds = 1.0;
+}  // namespace
+
+void Projectile::Start() {
+  // Set once in the object's life: the pool does not restart it, so a reused shot keeps the
+  // time it has left and the pool drops the object when it goes.
+  if (!followPlayer) scene().Destroy(gameObject(), kLifeSeconds);
+  if (auto* trail = gameObject().GetComponent<TrailRenderer>()) trail->sortingLayerName = "Enemy";
+}
+
+void Projectile::Update() {
+  const float dt = engine().time.deltaTime;
+  Transform& t = transform();
+  if (followPlayer) {
+    if (player) {
+      t.SetPosition(MoveTowards(t.position(), player->transform().position(), followSpeed * dt));
+    } else {
+      // Found this frame, followed from the next.
+      Ref<Game> director = Game::game;
+      if (director && director->player) player = &director->player->gameObject();
+    }
+  }
+  if (gameObject().name.find("Orb") != std::string::npos) {
+    if (stepTimer <= 0) {
+      stepTimer = engine().random.Range(0.5f, 1.0f);
+      stepLeft = !stepLeft;
+    }
+    stepTimer -= dt;
+    const Vector2 side = t.right() * (kWeaveSpeed * dt);
+    t.SetPosition(stepLeft ? t.position() + Vector3(side) : t.position() - Vector3(side));
+  }
+}
+
+void Projectile::OnTriggerEnter2D(Collider2D& other) {
+  GameObject& hit = other.gameObject();
+  ObjectPool& pool = scene().pool();
+  if (playerOwned) {
+    if (hit.tag == "Enemy") {
+      if (hit.name.find("King") != std::string::npos) {
+        if (auto* king = hit.GetComponent<King>()) king->TakeDamage(damage);
+      } else if (auto* enemy = hit.GetComponent<Enemy>()) {
+        enemy->TakeDamage(damage);
+      }
+      pool.Despawn(gameObject());
+    } else if (hit.tag == "Projectile") {
+      auto* shot = hit.GetComponent<Projectile>();
+      if (!shot || !shot->hittable) return;
+      const Vector3 where = hit.transform().position();
+      pool.Despawn(hit);
+      if (projectileDeathParticle) {
+        GameObject& effect = pool.Spawn(*projectileDeathParticle, where, 0);
+        pool.Despawn(effect, kShotDownEffectSeconds);
+      }
+      pool.Despawn(gameObject());
+    }
+    return;
+  }
+  if (hit.tag == "Player") {
+    Ref<Game> director = Game::game;
+    if (director && director->player) director->player->TakeDamage(damage);
+    pool.Despawn(gameObject());
+  }
+}
+
+}  // namespace mf

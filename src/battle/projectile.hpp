@@ -1,0 +1,52 @@
+#pragma once
+// Projectile: every shot of the battle. The shooter takes a copy from the pool, sets `damage`
+// and then either the body's velocity (an aimed shot) or `followSpeed` (a homing shot, whose
+// template has followPlayer). The shot moves itself and acts on what enters its trigger:
+//  - a player-owned shot hurts an "Enemy" (the King component when the name holds "King",
+//    else the Enemy one) or shoots down a hittable shot tagged "Projectile", then goes back;
+//  - an enemy shot hurts Game::game->player when it touches anything tagged "Player".
+// Anything else leaves it flying. A shot whose object name holds "Orb" also weaves sideways.
+//
+// A shot that does not home is destroyed for good 3 s after its object was made: the limit is
+// set once, in the start step, and is not restarted by the pool (a shot taken out again at
+// 2.9 s goes 0.1 s into its second flight). Homing shots have no limit.
+#include "platform/collider2d.hpp"
+#include "platform/component.hpp"
+#include "platform/game_object.hpp"
+#include "platform/ref.hpp"
+#include "platform/template.hpp"
+
+namespace mf {
+
+class Projectile : public Component {
+ public:
+  /// Seconds a shot that does not home lives after its object was made.
+  static constexpr double kLifeSeconds = 3.0;
+  /// World units per second of a weaving shot's sideways drift.
+  static constexpr float kWeaveSpeed = 2.0f;
+
+  bool playerOwned = false;
+  /// A player-owned shot that touches this one destroys it.
+  bool hittable = false;
+  /// Homes in on the player unit every frame; no time limit.
+  bool followPlayer = false;
+  float followSpeed = 0;
+  int damage = 0;
+  Ref<Rigidbody2D> rig;
+  /// The effect shown where this shot has shot another one down (1 s).
+  Template* projectileDeathParticle = nullptr;
+
+  void Start() override;
+  void Update() override;
+  void OnTriggerEnter2D(Collider2D& other) override;
+
+  bool GetStepLeft() const { return stepLeft; }
+  float GetStepTimer() const { return stepTimer; }
+
+ private:
+  Ref<GameObject> player;  // what a homing shot flies to; taken from Game::game->player
+  bool stepLeft = false;
+  float stepTimer = 0;
+};
+
+}  // namespace mf

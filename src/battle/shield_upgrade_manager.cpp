@@ -1,0 +1,72 @@
+#include "battle/shield_upgrade_manager.hpp"
+
+#include <string>
+
+#include "battle/battle_math.hpp"
+#include "battle/player.hpp"
+#include "platform/engine.hpp"
+#include "platform/scene.hpp"
+#include "platform/toast.hpp"
+#include "economy/currency_formatter.hpp"
+#include "economy/currency_manager.hpp"
+
+namespace mf {
+
+namespace {
+std::string ShortNumber(int amount) {
+  return CurrencyFormatter::FormatCurrency(static_cast<float>(amount));
+}
+}  // namespace
+
+void ShieldUpgradeManager::Awake() {
+  if (!shieldPlayer) return;
+  shieldPlayer->curHealth = currentHealth;
+  shieldPlayer->maxHealth = currentHealth;
+}
+
+void ShieldUpgradeManager::Start() { UpdateUI(); }
+
+void ShieldUpgradeManager::Update() { UpdateUI(); }
+
+bool ShieldUpgradeManager::priceAtBound() const { return cost >= kInt32Max; }
+
+void ShieldUpgradeManager::UpdateUI() {
+  if (shieldPlayer) {
+    if (healthText) {
+      healthText->text =
+          std::to_string(shieldPlayer->curHealth) + "/" + std::to_string(shieldPlayer->maxHealth);
+    }
+    if (healthSlider) {
+      healthSlider->maxValue = static_cast<float>(shieldPlayer->maxHealth);
+      healthSlider->SetValue(static_cast<float>(shieldPlayer->curHealth));
+    }
+  }
+  if (costText) costText->text = priceAtBound() ? kMaxedText : ShortNumber(cost);
+  if (upgradeButton) upgradeButton->interactable = !priceAtBound();
+}
+
+void ShieldUpgradeManager::UpgradeButtonClick() {
+  if (!CurrencyManager::Instance) return;
+  // A price held at the bound is no real price: the shield is as strong as it gets.
+  if (priceAtBound()) {
+    engine().log.Info("The shield is at its strongest.");
+    return;
+  }
+  // The unit is gone once the battle is lost; coins are not taken for nothing.
+  if (!shieldPlayer) return;
+  if (CurrencyManager::Instance->currentBalance < cost) {
+    Toast::Show(scene(), "You don't have enough coins!");
+    return;
+  }
+  const int newHealth = BoundedAdd(currentHealth, static_cast<long long>(currentHealth * 0.6));
+  engine().log.Info("Upgraded! New Health: " + std::to_string(newHealth) +
+                    ", Cost: " + ShortNumber(cost));
+  const int price = cost;
+  currentHealth = newHealth;
+  cost = BoundedMul(cost, costMultiplier);
+  shieldPlayer->curHealth = newHealth;
+  shieldPlayer->maxHealth = newHealth;
+  CurrencyManager::Instance->SubtractCurrency(price);
+}
+
+}  // namespace mf

@@ -1,0 +1,123 @@
+#include "battle/ui.hpp"
+
+#include <string>
+
+#include "battle/game.hpp"
+#include "battle/player.hpp"
+#include "platform/engine.hpp"
+#include "platform/image.hpp"
+#include "platform/scene.hpp"
+
+namespace mf {
+
+namespace {
+// The HUD lives on the canvas (pixels), while the shake's amount is given in world units like
+// every other distance of the battle: one world unit is 80 canvas pixels.
+constexpr float kPixelsPerUnit = 80;
+constexpr float kWaveGrowRate = 10;
+constexpr float kHealthSlideRate = 40;
+constexpr double kFlashSeconds = 0.05;
+}  // namespace
+
+void UI::Start() {
+  Ref<Game> director = Game::game;
+  if (!healthBar || !director || !director->player) return;
+  healthBar->maxValue = static_cast<float>(director->player->maxHealth);
+  healthBar->SetValue(static_cast<float>(director->player->curHealth));
+}
+
+void UI::Update() {
+  if (!waveText) return;
+  Ref<Game> director = Game::game;
+  const int wave = director ? director->waveCount : 0;
+  if (wave == 0) {
+    waveText->text = "GET READY";
+  } else if (wave % 10 == 0) {
+    waveText->text = "BOSS BATTLE";
+  } else {
+    waveText->text = "WAVE " + std::to_string(wave);
+  }
+}
+
+Routine UI::NextWaveAnim() {
+  if (!waveText) co_return;
+  waveText->color = Color::red();
+  while (waveText && waveText->transform().localScale.x < 1.15f) {
+    Vector3& scale = waveText->transform().localScale;
+    scale = MoveByFraction(scale, {1.2f, 1.2f, 1}, StepFraction(kWaveGrowRate, engine().time.deltaTime));
+    co_await NextFrame();
+  }
+  if (!waveText) co_return;
+  waveText->color = Color::white();
+  while (waveText && waveText->transform().localScale.x > 1.0f) {
+    Vector3& scale = waveText->transform().localScale;
+    scale = MoveByFraction(scale, {0.9f, 0.9f, 1}, StepFraction(kWaveGrowRate, engine().time.deltaTime));
+    co_await NextFrame();
+  }
+  if (waveText) waveText->transform().localScale = Vector3::one();
+}
+
+void UI::ShakeSlider(float duration, float amount, float intensity) {
+  StartRoutine(ShakeSliderCo(duration, amount, intensity));
+  StartRoutine(DamageFlash());
+}
+
+Routine UI::ShakeSliderCo(float dur, float amount, float intensity) {
+  if (!healthBar) co_return;
+  const Vector3 home = healthBar->transform().localPosition;
+  const float reach = amount * kPixelsPerUnit;
+  const float closeEnough = 0.02f * kPixelsPerUnit;
+  float t = dur;
+  Vector3 goal = Vector3::zero();
+  for (;;) {
+    if (!healthBar) co_return;
+    Vector3& position = healthBar->transform().localPosition;
+    if (t <= 0) {
+      position = home;
+      co_return;
+    }
+    if (goal.sqrMagnitude() < 1e-10f) {
+      const Vector2 r = engine().random.insideUnitCircle();
+      goal = {position.x + r.x * reach, position.y + r.y * reach, 0};
+    }
+    const float dt = engine().time.deltaTime;
+    position = MoveByFraction(position, goal, StepFraction(intensity, dt));
+    if (Vector3::Distance(position, goal) < closeEnough) goal = Vector3::zero();
+    t -= dt;
+    co_await NextFrame();
+  }
+}
+
+Routine UI::DamageFlash() {
+  if (!healthBar) co_return;
+  GameObject* background = healthBar->transform().Find("Background");
+  Ref<Image> image = background ? background->GetComponent<Image>() : nullptr;
+  if (!image) co_return;
+  image->color = Color::red();
+  co_await Seconds(kFlashSeconds);
+  if (image) image->color = Color::white();
+}
+
+Routine UI::HealthDown(int hpTo) {
+  const float goal = static_cast<float>(hpTo);
+  while (healthBar && healthBar->value() > goal) {
+    const float value = healthBar->value();
+    float next = MoveByFraction(value, goal, StepFraction(kHealthSlideRate, engine().time.deltaTime));
+    // Short frames give a fraction below one half, and the last step of an ever-shorter slide
+    // can round back onto the value itself; landing on the goal then ends what would otherwise
+    // never end.
+    if (next == value) next = goal;
+    healthBar->SetValue(next);
+    if (healthBar->value() == value) co_return;  // held by the slider's minimum
+    co_await NextFrame();
+  }
+}
+
+void UI::RestartButton() {
+  auto& scenes = engine().scenes();
+  scenes.LoadScene(scenes.activeName());
+}
+
+void UI::QuitButton() { engine().Quit(); }
+
+}  // namespace mf

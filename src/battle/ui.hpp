@@ -1,0 +1,44 @@
+#pragma once
+// UI: the battle HUD — the wave label, the player unit's health bar with its slide, shake and
+// flash, the countdown label, the end and win screens and their restart and quit controls.
+// The wave director reaches it through Game::ui; it has no static instance.
+#include "platform/component.hpp"
+#include "platform/game_object.hpp"
+#include "platform/ref.hpp"
+#include "platform/routine.hpp"
+#include "platform/slider.hpp"
+#include "platform/text.hpp"
+
+namespace mf {
+
+class UI : public Component {
+ public:
+  Ref<Text> waveText;
+  /// The player unit's health; it has a child "Background" with an Image that flashes.
+  Ref<Slider> healthBar;
+  Ref<GameObject> endGameScreen;
+  Ref<GameObject> winScreen;
+  Ref<Text> startText;
+
+  /// The bar's maximum and value from the player unit (the maximum is never set again).
+  void Start() override;
+  /// The wave label: "GET READY" at 0, "BOSS BATTLE" at multiples of 10, else "WAVE n".
+  void Update() override;
+
+  /// The label turns red and grows past 1.15, turns white and shrinks back to exactly 1.
+  Routine NextWaveAnim();
+  /// Starts ShakeSliderCo and DamageFlash.
+  void ShakeSlider(float duration, float amount, float intensity);
+  /// Shakes the bar around where it stood (amount in world units: 80 canvas pixels each) and
+  /// puts it back there at the end.
+  Routine ShakeSliderCo(float dur, float amount, float intensity);
+  /// The bar's "Background" red for 0.05 s, then white.
+  Routine DamageFlash();
+  /// Slides the bar down to hpTo (fraction 40 × frame time a frame); it never raises the bar.
+  Routine HealthDown(int hpTo);
+  /// Loads the active scene anew.
+  void RestartButton();
+  void QuitButton();
+};
+
+}  // namespace mf

@@ -1,0 +1,127 @@
+#pragma once
+// GameController: the board. It turns the pointer into board actions, buys turrets, keeps the
+// unlock record and saves the slots.
+//
+// Pointer: a press on a full slot picks its item up as a carried copy (ItemInfo, scale 2) that
+// follows the pointer while it is held; every slot whose item has the same picture shows its
+// highlight marker. The release places the item on an empty slot, merges it with an item of
+// the same id into the next id (10 XP, "merged" in the log), discards it on the object named
+// "Destroy", and otherwise puts it back where it came from. A touch on a reward box opens it
+// into a level-0 turret (and, on a press, picks that turret up at once).
+//
+// Store keys: "Slot_0" … "Slot_9" (item id or −1; written at every change and every frame of a
+// carry, never flushed here), "Cost" (the price), "itemsUnlocked" (a JSON list of names,
+// flushed when it grows).
+//
+// Safety the player can count on:
+//  - a purchase writes the new slot entry and the new price before the coins are taken, so the
+//    flush of the coins puts all three on disk together;
+//  - an item still carried when the scene goes (quit, scene change) is put back into its slot's
+//    entry before the final save, so leaving mid-drag loses nothing;
+//  - an item whose slot was taken meanwhile (a reward box placed during the drag) goes to the
+//    first empty slot, or, on a full board, takes the box's place.
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/component.hpp"
+#include "platform/math.hpp"
+#include "platform/ref.hpp"
+
+namespace mf {
+
+class Dialog;
+class Image;
+class ItemInfo;
+class Slot;
+class Text;
+
+class GameController : public Component {
+ public:
+  /// The live board controller, set when it is created.
+  static inline Ref<GameController> instance;
+  /// The ten slots, in the order the scene sets (the index is the slot's id and store key).
+  std::vector<Ref<Slot>> slots;
+  /// Where the carried copy moves toward (the pointer's world point, z 0).
+  Vector3 _target;
+  /// The carried copy; it reads as none from the end of the frame in which it was removed.
+  Ref<ItemInfo> carryingItem;
+  /// Slot id → slot, filled when the board starts.
+  std::unordered_map<int, Ref<Slot>> slotDictionary;
+
+  // --- buying ---
+  /// The price when the store has no "Cost".
+  int startingCost = 100;
+  int currentCost = 0;
+  /// Growth of the price per purchase, as a fraction (0.2 = 20 %).
+  float incrementPercentage = 0.2f;
+  Ref<Text> currentCostText;
+
+  // --- the unlock record ---
+  /// Catalogue names of the levels made by merging, in the order first made.
+  std::vector<std::string> ItemsUnlocked;
+  Ref<Dialog> NewUnlockedDialog;
+  Ref<Image> NewUnlockedItemImage;
+  Ref<Text> NewUnlockedItemDamage;
+  /// The level after the new one; hidden when the new one is the last of the catalogue.
+  Ref<Image> NextItemImage;
+
+  /// Publishes the instance and loads the catalogue.
+  void Awake() override;
+  /// Board index, price, slots, unlock list, in that order.
+  void Start() override;
+  /// Press, follow, highlight, release.
+  void Update() override;
+  /// Puts a carried item back into its slot's entry before the scene (and the store) goes.
+  void OnDestroy() override;
+
+  /// The pointer decision, on a press and on a release.
+  void SendRayCast();
+  /// Moves the carried copy one frame toward the pointer, then saves the slots.
+  void OnItemSelected();
+  /// Completes a merge of the carried item onto slot `targetSlotId`.
+  void OnItemMergedWithTarget(int targetSlotId);
+  /// Puts the carried item back (see the safety notes above) and saves the slots.
+  void OnItemCarryFail();
+
+  /// The slot with `id`, or none. Ids 0 to 9 are present once the board has started.
+  Ref<Slot> GetSlotById(int id) const;
+
+  /// The buy control: one level-0 turret on a random empty slot for currentCost. Too few coins
+  /// shows "You don't have enough coins!"; a full board logs "No empty slot available!".
+  void PlaceRandomItem();
+  /// True when none of the slots at indexes 0 to 9 is empty.
+  bool AllSlotsOccupied() const;
+  /// The price after currentCost, before it is made an integer: ceil((1 + increment) ×
+  /// currentCost) in 32-bit floats.
+  float CalculateNextCost() const;
+
+  void SaveItemsUnlocked();
+  void LoadItemsUnlocked();
+  /// Writes the ten slot entries (no flush).
+  void SaveSlots();
+  /// Restores the board from the slot entries. A value that is neither −1 nor a catalogue id
+  /// leaves its slot empty, with an error line.
+  void LoadSlotsItem();
+
+  /// "Slot_" followed by the index.
+  static std::string SlotKey(int index);
+
+ private:
+  bool Carrying() const;
+  Vector3 PointerWorld() const;
+  void PickUp(Slot& slot);
+  void Place(Slot& slot);
+  void OpenRewardBox(Slot& slot);
+  void RecordUnlock(Slot& target);
+  void UpdateHighlights();
+  /// Where a carried item from slot `slotId` goes back to: that slot while empty, else the
+  /// first empty slot, else that slot again (its occupant gives way).
+  Ref<Slot> HomeFor(int slotId) const;
+  int IndexOf(const Slot& slot) const;
+  /// The next price as an integer, stopping at 2,147,483,647.
+  int NextCost() const;
+  void ShowCost();
+};
+
+}  // namespace mf

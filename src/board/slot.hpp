@@ -1,0 +1,41 @@
+#pragma once
+// Slot: one cell of the board. It is empty or holds one Item. The cell object carries a box
+// shape (the board finds slots by a point query) and its first child is the highlight marker,
+// shown while an item with the same picture is carried. The slot object named exactly
+// "SlotForUse" is the use slot: the turret made there is switched on.
+#include "board/slot_state.hpp"
+#include "platform/component.hpp"
+#include "platform/ref.hpp"
+
+namespace mf {
+
+class Item;
+class Template;
+
+class Slot : public Component {
+ public:
+  /// Index in the board's slot array, set when the board starts.
+  int id = 0;
+  /// The item held. After the item is removed the Ref reads as none from the end of that frame.
+  Ref<Item> currentItem;
+  SlotState state = SlotState::Empty;
+
+  /// Puts a new item of catalogue id `id` into the slot and makes it Full. It does not look at
+  /// the slot's state: an item held before stays where it is (callers that replace an item
+  /// remove the old one first). The caller guarantees that `id` is a catalogue id.
+  void CreateItem(int id);
+  /// The same with a visual copied from `visual` (a reward box); the item's id stays 0.
+  void CreateItem(const Template& visual);
+  /// The item was picked up: its object is removed (end of frame) and the slot is Empty now.
+  void ItemGrabbed();
+  void ChangeStateTo(SlotState targetState) { state = targetState; }
+  /// On a Full slot only logs "Merged" (same id) or "Push back"; on an Empty one creates the
+  /// item. Not used by the game's own flow.
+  void ReceiveItem(int id);
+
+ private:
+  /// A fresh item object from "Prefabs/Item" as a child at the slot's origin, or nullptr.
+  Item* SpawnItem();
+};
+
+}  // namespace mf

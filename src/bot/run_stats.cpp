@@ -1,0 +1,49 @@
+#include "bot/run_stats.hpp"
+
+#include <cmath>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+namespace mf::bot {
+
+namespace {
+// Whole game seconds per wall second: the figure is a rate, not a measurement to the digit.
+long long Rounded(double v) { return std::isfinite(v) ? std::llround(v) : 0; }
+}  // namespace
+
+std::string RunStats::SummaryText() const {
+  std::ostringstream out;
+  out << "Autoplay summary (" << gameMinutes << " game minutes, seed " << seed << ")\n"
+      << "  waves cleared:        " << wavesCleared << " (last cleared wave " << lastClearedWave << ")\n"
+      << "  boss waves won:       " << bossWavesWon << "\n"
+      << "  deaths / restarts:    " << deaths << " / " << restarts << "\n"
+      << "  coins earned / spent: " << coinsEarned << " / " << coinsSpent << " (balance " << coins << ")\n"
+      << "  level:                " << level << "\n"
+      << "  highest turret level: " << highestTurretLevel << "\n"
+      << "  errors logged:        " << errorsLogged << "\n"
+      << "  speed:                " << Rounded(gameSecondsPerWallSecond) << " game seconds per wall second\n";
+  return out.str();
+}
+
+std::string RunStats::SummaryJson() const {
+  // Insertion order is the order a reader expects; the speed comes last so that two runs'
+  // lines differ only at their ends.
+  nlohmann::ordered_json j;
+  j["gameMinutes"] = gameMinutes;
+  j["seed"] = seed;
+  j["wavesCleared"] = wavesCleared;
+  j["bossWavesWon"] = bossWavesWon;
+  j["lastClearedWave"] = lastClearedWave;
+  j["deaths"] = deaths;
+  j["restarts"] = restarts;
+  j["coinsEarned"] = coinsEarned;
+  j["coinsSpent"] = coinsSpent;
+  j["coins"] = coins;
+  j["level"] = level;
+  j["highestTurretLevel"] = highestTurretLevel;
+  j["errorsLogged"] = errorsLogged;
+  j["gameSecondsPerWallSecond"] = Rounded(gameSecondsPerWallSecond);
+  return j.dump();
+}
+
+}  // namespace mf::bot

@@ -1,0 +1,76 @@
+#include "bot/save_watch.hpp"
+
+#include <algorithm>
+#include <array>
+
+#include "platform/prefs.hpp"
+
+namespace mf::bot {
+
+namespace {
+
+const std::string kCoins = "Coins";
+const std::string kWave = "CurrentWave";
+const std::string kLevel = "Level";
+const std::array<std::string, 10> kSlots = {"Slot_0", "Slot_1", "Slot_2", "Slot_3", "Slot_4",
+                                            "Slot_5", "Slot_6", "Slot_7", "Slot_8", "Slot_9"};
+
+}  // namespace
+
+SaveWatch::SaveWatch(const Prefs& prefs) : prefs_(&prefs) {
+  lastWave_ = prefs.GetInt(kWave, 0);
+  if (prefs.HasKey(kCoins)) {
+    coinsKnown_ = true;
+    coins_ = prefs.GetInt(kCoins, 0);
+  }
+  ReadSlots();
+}
+
+void SaveWatch::SetUnstoredBalance(int balance) {
+  if (!coinsKnown_) unstoredBalance_ = balance;
+}
+
+void SaveWatch::Observe() {
+  if (coinsKnown_) {
+    const int now = prefs_->GetInt(kCoins, coins_);
+    if (now > coins_) earned_ += static_cast<std::int64_t>(now) - coins_;
+    if (now < coins_) spent_ += static_cast<std::int64_t>(coins_) - now;
+    coins_ = now;
+  } else if (prefs_->HasKey(kCoins)) {
+    // The first stored balance: count its change from what the player saw before it.
+    coinsKnown_ = true;
+    const int now = prefs_->GetInt(kCoins, 0);
+    if (unstoredBalance_ >= 0) {
+      if (now > unstoredBalance_) earned_ += static_cast<std::int64_t>(now) - unstoredBalance_;
+      if (now < unstoredBalance_) spent_ += static_cast<std::int64_t>(unstoredBalance_) - now;
+    }
+    coins_ = now;
+  }
+
+  // Every wave end stores the number of the wave just cleared, which always moves on (a
+  // restart replays the lost wave, which then ends with a larger number than the stored one).
+  const int wave = prefs_->GetInt(kWave, lastWave_);
+  if (wave != lastWave_) {
+    if (wave > lastWave_) {
+      ++wavesCleared_;
+      if (wave % 10 == 0) ++bossWavesWon_;
+    }
+    lastWave_ = wave;
+  }
+
+  if (++calls_ >= kSlotEvery) {
+    calls_ = 0;
+    ReadSlots();
+  }
+}
+
+int SaveWatch::level() const { return prefs_->GetInt(kLevel, 1); }
+
+void SaveWatch::ReadSlots() {
+  int best = 0;
+  for (const std::string& key : kSlots) best = std::max(best, prefs_->GetInt(key, -1) + 1);
+  bestNow_ = best;
+  highest_ = std::max(highest_, best);
+}
+
+}  // namespace mf::bot

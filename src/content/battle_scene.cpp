@@ -1,0 +1,210 @@
+// The battle's part of the "Game" scene: the battlefield, its spawn points, the player unit,
+// the wave director, the HUD (a slim band at the top of the canvas), the shield panel (the
+// battlefield's lower left corner), the wave dialog and the floating damage numbers.
+//
+// Objects and controls by name:
+//   Battlefield, SpawnPoint0..2, PlayerUnit, WaveDirector, HUD, WaveText, HealthBar (with its
+//   "Background"), StartText, EndGameScreen (RestartButton, QuitButton), WinScreen
+//   (WinRestartButton, WinQuitButton), ShieldPanel (ShieldHealthText, ShieldHealthSlider,
+//   ShieldCostText, ShieldUpgradeButton), NewWaveManager, NewWaveDialog (EnemiesKilledText,
+//   CoinsEarnedText, DoubleRewardButton with DoubleCoinsText, NewWaveCloseButton),
+//   FadeMessageManager.
+#include <string>
+#include <vector>
+
+#include "battle/enemy.hpp"
+#include "battle/game.hpp"
+#include "battle/player.hpp"
+#include "battle/shield_upgrade_manager.hpp"
+#include "battle/ui.hpp"
+#include "content/layout.hpp"
+#include "content/scene_parts.hpp"
+#include "content/ui_kit.hpp"
+#include "platform/audio.hpp"
+#include "platform/collider2d.hpp"
+#include "platform/engine.hpp"
+#include "platform/scene.hpp"
+#include "platform/sprite_renderer.hpp"
+#include "rewards/fade_message_manager.hpp"
+#include "rewards/new_wave_manager.hpp"
+
+namespace mf::content {
+
+namespace {
+
+constexpr Vector3 kPlayerUnitPosition{0, 1.0f, 0};
+constexpr Vector3 kSpawnPoints[] = {{-2.6f, 7.2f, 0}, {0, 7.4f, 0}, {2.6f, 7.2f, 0}};
+constexpr Color kGold{1.0f, 0.86f, 0.35f, 1};
+constexpr Color kPale{0.92f, 0.94f, 1.0f, 1};
+
+// The type pattern of regular waves: knights lead, archers and mages behind them.
+const std::vector<const char*> kWavePattern = {"Prefabs/Knight", "Prefabs/Archer", "Prefabs/Knight",
+                                               "Prefabs/Mage"};
+
+Template* TemplateNamed(Engine& engine, const char* name) {
+  return engine.resources.Load<Template>(name);
+}
+
+// The king of the next boss wave: the first boss (wave 10) is the knight king, then the archer
+// king, then the mage king, and round again. The director holds one king template for the
+// scene's life, so a battle picks it from the wave it starts from.
+Template* KingFor(Engine& engine, int storedWave) {
+  static constexpr const char* kKings[] = {"Prefabs/KingKnight", "Prefabs/KingArcher",
+                                           "Prefabs/KingMage"};
+  const long long first = storedWave < 0 ? 2 : static_cast<long long>(storedWave) + 2;
+  const long long bossWave = (first + 9) / 10 * 10;
+  return TemplateNamed(engine, kKings[(bossWave / 10 - 1) % 3]);
+}
+
+Player& BuildPlayerUnit(Scene& scene) {
+  Engine& engine = scene.engine();
+  GameObject& unit = scene.CreateObject("PlayerUnit");
+  unit.tag = "Player";
+  unit.layer = "IgnoreRaycast";
+  unit.transform().localPosition = kPlayerUnitPosition;
+  auto& look = unit.AddComponent<SpriteRenderer>(engine.sprites.Get("player_unit", {1.5f, 1.5f}));
+  look.sortingLayerName = "Units";
+  // Enemy shots are triggers: this plain shape is what they touch.
+  unit.AddComponent<Collider2D>().radius = 0.6f;
+  unit.AddComponent<AudioSource>();
+  Player& player = unit.AddComponent<Player>();
+  // The keep neither aims nor fires: only the turret in the use slot does.
+  player.isControllable = false;
+  player.sr = &look;
+  player.deathEffect = TemplateNamed(engine, "Prefabs/DeathEffect");
+  for (const char* clip : {"Sounds/Hit0", "Sounds/Hit1"}) {
+    if (auto* c = engine.resources.Load<AudioClip>(clip)) player.GetHitSFX.push_back(c);
+  }
+  return player;
+}
+
+UI& BuildHud(Scene& scene) {
+  GameObject& hudObject = scene.CreateObject("HUD");
+  UI& hud = hudObject.AddComponent<UI>();
+  Ref<UI> hudRef(&hud);
+
+  hud.waveText = &MakeText(scene, nullptr, "WaveText", {360, 26}, {320, 44}, "GET READY", 34, kPale);
+  Slider& bar = MakeSlider(scene, nullptr, "HealthBar", {360, 66}, {340, 22}, 0, 1, 1, false);
+  // It shows the keep's health; a press must not move it.
+  bar.interactable = false;
+  MakeImage(scene, &bar.gameObject(), "Background", {0, 0}, {348, 30}, "", Color::white())
+      .cornerRadius = 15;
+  hud.healthBar = &bar;
+
+  Text& start = MakeText(scene, nullptr, "StartText", {360, 300}, {640, 320}, "GET READY", 64, kGold);
+  start.gameObject().SetActive(false);
+  hud.startText = &start;
+
+  Dialog& end = MakeDialog(scene, "EndGameScreen", {560, 480});
+  GameObject* endPanel = end.gameObject().transform().Find("Panel");
+  MakeText(scene, endPanel, "EndGameTitle", {0, -130}, {500, 110}, "GAME OVER", 72, kGold);
+  MakeText(scene, endPanel, "EndGameHint", {0, -40}, {500, 60}, "The keep has fallen", 32, kPale);
+  MakeButton(scene, endPanel, "RestartButton", {0, 60}, {300, 96}, "RESTART", "button_green", 38)
+      .AddListener([hudRef] { if (hudRef) hudRef->RestartButton(); });
+  MakeButton(scene, endPanel, "QuitButton", {0, 170}, {300, 96}, "QUIT", "button_red", 38)
+      .AddListener([hudRef] { if (hudRef) hudRef->QuitButton(); });
+  hud.endGameScreen = &end.gameObject();
+
+  Dialog& win = MakeDialog(scene, "WinScreen", {560, 480});
+  GameObject* winPanel = win.gameObject().transform().Find("Panel");
+  MakeText(scene, winPanel, "WinTitle", {0, -130}, {500, 110}, "VICTORY!", 72, kGold);
+  MakeButton(scene, winPanel, "WinRestartButton", {0, 60}, {300, 96}, "PLAY AGAIN", "button_green", 36)
+      .AddListener([hudRef] { if (hudRef) hudRef->RestartButton(); });
+  MakeButton(scene, winPanel, "WinQuitButton", {0, 170}, {300, 96}, "QUIT", "button_red", 38)
+      .AddListener([hudRef] { if (hudRef) hudRef->QuitButton(); });
+  hud.winScreen = &win.gameObject();
+  return hud;
+}
+
+void BuildShieldPanel(Scene& scene, Player& unit) {
+  Image& panel = MakeImage(scene, nullptr, "ShieldPanel", {112, 574}, {208, 116}, "",
+                           Color{0.08f, 0.1f, 0.16f, 0.78f});
+  panel.cornerRadius = 14;
+  GameObject* p = &panel.gameObject();
+  MakeImage(scene, p, "ShieldIcon", {-78, -30}, {40, 40}, "shield");
+  Text& health = MakeText(scene, p, "ShieldHealthText", {18, -38}, {150, 26}, "", 22, kPale);
+  Slider& slider = MakeSlider(scene, p, "ShieldHealthSlider", {18, -14}, {150, 12}, 0, 1, 1, false);
+  slider.interactable = false;
+  Button& buy = MakeButton(scene, p, "ShieldUpgradeButton", {0, 28}, {188, 50}, "", "button_gold");
+  MakeImage(scene, &buy.gameObject(), "ShieldCostCoin", {-58, -3}, {30, 30}, "coin");
+  Text& cost = MakeText(scene, &buy.gameObject(), "ShieldCostText", {14, -3}, {120, 40}, "", 28);
+
+  ShieldUpgradeManager& shield = p->AddComponent<ShieldUpgradeManager>();
+  shield.healthText = &health;
+  shield.healthSlider = &slider;
+  shield.costText = &cost;
+  shield.shieldPlayer = &unit;
+  shield.upgradeButton = &buy;
+  Ref<ShieldUpgradeManager> ref(&shield);
+  buy.AddListener([ref] { if (ref) ref->UpgradeButtonClick(); });
+}
+
+void BuildWaveDialog(Scene& scene) {
+  GameObject& managerObject = scene.CreateObject("NewWaveManager");
+  NewWaveManager& manager = managerObject.AddComponent<NewWaveManager>();
+  Ref<NewWaveManager> ref(&manager);
+
+  Dialog& dialog = MakeDialog(scene, "NewWaveDialog", {560, 640});
+  GameObject& root = dialog.gameObject();
+  GameObject* panel = root.transform().Find("Panel");
+  MakeText(scene, panel, "NewWaveTitle", {0, -230}, {500, 90}, "WAVE CLEARED!", 56, kGold);
+  MakeText(scene, panel, "EnemiesKilledLabel", {0, -150}, {480, 44}, "ENEMIES KILLED", 30, kPale);
+  manager.EnemiesKilledText = &MakeText(scene, panel, "EnemiesKilledText", {0, -100}, {480, 60}, "0", 52);
+  MakeText(scene, panel, "CoinsEarnedLabel", {0, -30}, {480, 44}, "COINS EARNED", 30, kPale);
+  MakeImage(scene, panel, "CoinsEarnedCoin", {-90, 22}, {52, 52}, "coin");
+  manager.CoinsEarnedText = &MakeText(scene, panel, "CoinsEarnedText", {20, 22}, {220, 60}, "0", 52, kGold);
+
+  Button& twice = MakeButton(scene, panel, "DoubleRewardButton", {0, 130}, {360, 100}, "", "button_gold");
+  MakeText(scene, &twice.gameObject(), "DoubleRewardLabel", {0, -24}, {340, 36}, "DOUBLE IT", 28);
+  manager.DoubleCoinsText = &MakeText(scene, &twice.gameObject(), "DoubleCoinsText", {0, 14}, {340, 44}, "+ 0", 38);
+  Ref<Button> twiceRef(&twice);
+  // One doubling per dialog: the button greys out once used and the dialog re-arms it.
+  twice.AddListener([ref, twiceRef] {
+    if (ref) ref->DoubleWaveReward();
+    if (twiceRef) twiceRef->interactable = false;
+  });
+  manager.DoubleRewardButton = &twice;
+
+  Ref<GameObject> rootRef(&root);
+  MakeButton(scene, panel, "NewWaveCloseButton", {0, 250}, {300, 90}, "CONTINUE", "button_green", 36)
+      .AddListener([rootRef] { if (rootRef) rootRef->SetActive(false); });
+  manager.NewWaveDialog = &root;
+}
+
+}  // namespace
+
+void BuildBattle(Scene& scene) {
+  Engine& engine = scene.engine();
+
+  GameObject& field = scene.CreateObject("Battlefield");
+  field.transform().localPosition = {0, (kBattlefieldBottom + kBattlefieldTop) / 2, 0};
+  auto& ground = field.AddComponent<SpriteRenderer>(engine.sprites.Get("battlefield", {9, 8}));
+  ground.sortingLayerName = "Background";
+
+  Game& game = scene.CreateObject("WaveDirector").AddComponent<Game>();
+  for (std::size_t k = 0; k < std::size(kSpawnPoints); ++k) {
+    GameObject& point = scene.CreateObject("SpawnPoint" + std::to_string(k));
+    point.transform().localPosition = kSpawnPoints[k];
+    game.spawnPoints.push_back(&point);
+  }
+  game.cam = scene.Find("Main Camera");
+  game.knightPrefab = TemplateNamed(engine, "Prefabs/Knight");
+  game.archerPrefab = TemplateNamed(engine, "Prefabs/Archer");
+  game.magePrefab = TemplateNamed(engine, "Prefabs/Mage");
+  game.kingPrefab = KingFor(engine, engine.prefs().GetInt("CurrentWave", 0));
+  for (const char* name : kWavePattern) {
+    if (Template* t = TemplateNamed(engine, name)) game.enemies.push_back(t->prototype().GetComponent<Enemy>());
+  }
+
+  Player& unit = BuildPlayerUnit(scene);
+  game.player = &unit;
+  game.ui = &BuildHud(scene);
+  BuildShieldPanel(scene, unit);
+  BuildWaveDialog(scene);
+
+  FadeMessageManager& messages = scene.CreateObject("FadeMessageManager").AddComponent<FadeMessageManager>();
+  messages.UICanvas = &Canvas(scene);
+  messages.MessagePrefab = TemplateNamed(engine, "Prefabs/FadeMessage");
+}
+
+}  // namespace mf::content

@@ -1,0 +1,77 @@
+// The sound settings of the "Game" scene: the music and sound-effect sources and managers,
+// and the small settings dialog with the two switches, opened from the board's top strip.
+#include <string>
+
+#include "content/scene_parts.hpp"
+#include "content/ui_kit.hpp"
+#include "platform/audio.hpp"
+#include "platform/engine.hpp"
+#include "platform/scene.hpp"
+#include "shell/music_manager.hpp"
+#include "shell/sfx_manager.hpp"
+
+namespace mf::content {
+
+namespace {
+
+constexpr float kMusicVolume = 0.45f;
+constexpr Vector2 kSettingsButtonAt{684, 668};  // right end of the board's top strip
+
+Slider& Switch(Scene& scene, GameObject* parent, const std::string& name, const std::string& label,
+               float y) {
+  MakeText(scene, parent, name + "Label", {-120, y}, {200, 50}, label, 36);
+  return MakeSlider(scene, parent, name, {100, y}, {180, 44}, 0, 1, 1, true);
+}
+
+}  // namespace
+
+void BuildSettings(Scene& scene) {
+  Engine& engine = scene.engine();
+
+  Dialog& dialog = MakeDialog(scene, "SettingsDialog", {520, 470});
+  GameObject* d = &dialog.gameObject();
+  MakeText(scene, d, "SettingsTitle", {0, -165}, {460, 64}, "SOUND", 46, {1, 0.85f, 0.3f, 1});
+  Slider& musicSlider = Switch(scene, d, "MusicSlider", "Music", -55);
+  Slider& sfxSlider = Switch(scene, d, "SFXSlider", "Effects", 45);
+  Button& close = MakeButton(scene, d, "SettingsCloseButton", {0, 160}, {240, 90}, "OK", "button_green", 40);
+  Ref<Dialog> shown(dialog);
+  close.AddListener([shown] {
+    if (shown) shown->Hide();
+  });
+  Button& open = MakeButton(scene, nullptr, "SettingsButton", kSettingsButtonAt, {56, 56}, "\u266A",
+                            "button_blue", 32);
+  open.AddListener([shown] {
+    if (shown) shown->Show();
+  });
+
+  GameObject& musicObject = scene.CreateObject("MusicSource");
+  AudioSource& musicSource = musicObject.AddComponent<AudioSource>();
+  musicSource.clip = engine.resources.Load<AudioClip>("Music/Loop");
+  musicSource.loop = true;
+  musicSource.volume = kMusicVolume;
+  MusicManager& music = musicObject.AddComponent<MusicManager>();
+  music.audioSource = musicSource;
+  music.musicToggle = musicSlider;
+  Ref<MusicManager> musicRef(music);
+  musicSlider.AddListener([musicRef](float) {
+    if (musicRef) musicRef->PlayStopMusic();
+  });
+
+  GameObject& sfxObject = scene.CreateObject("SFXSource");
+  AudioSource& sfxSource = sfxObject.AddComponent<AudioSource>();
+  SFXManager& sfx = sfxObject.AddComponent<SFXManager>();
+  sfx.audioSource = sfxSource;
+  sfx.PurchaseClip = engine.resources.Load<AudioClip>("Sounds/Purchase");
+  for (int i = 0; i < 3; ++i) {
+    if (const AudioClip* voice = engine.resources.Load<AudioClip>("Sounds/Monster" + std::to_string(i))) {
+      sfx.MonsterVoices.push_back(voice);
+    }
+  }
+  sfx.sfxToggle = sfxSlider;
+  Ref<SFXManager> sfxRef(sfx);
+  sfxSlider.AddListener([sfxRef](float) {
+    if (sfxRef) sfxRef->CheckSFX();
+  });
+}
+
+}  // namespace mf::content

@@ -1,0 +1,104 @@
+#include "economy/level_manager.hpp"
+
+#include <climits>
+#include <string>
+
+#include "economy/currency_formatter.hpp"
+#include "economy/currency_manager.hpp"
+#include "platform/engine.hpp"
+#include "platform/slider.hpp"
+#include "platform/text.hpp"
+#include "platform/ui_control.hpp"
+#include "platform/xp_table.hpp"
+
+namespace mf {
+
+void LevelManager::Awake() { Instance = this; }
+
+void LevelManager::Start() {
+  LoadPlayerData();
+  RefreshXP();
+}
+
+void LevelManager::LoadPlayerData() {
+  Prefs& prefs = engine().prefs();
+  CurrentXP = prefs.GetInt("XP", 0);
+  Level = prefs.GetInt("Level", 1);
+  initialPrize = prefs.GetInt("initialPrize", 9000);
+  if (Level < 1) {
+    // No table value exists below level 1; checking from there would pay prizes for nothing.
+    engine().log.Error("Level: the stored level " + std::to_string(Level) + " is below 1; using 1");
+    Level = 1;
+  }
+}
+
+int LevelManager::MaxLevel() const {
+  return XPComponent ? XPComponent->LevelCount(kTableName) : 0;
+}
+
+float LevelManager::NeededFor(int level) const {
+  return XPComponent ? XPComponent->GetValue(kTableName, level) : -1.0f;
+}
+
+void LevelManager::RefreshXP() {
+  CheckLevel();
+  if (!XPSlider) return;
+  // The maximum first: the bar clamps its value, and after a level-up the unreduced total must
+  // show against the next level's value.
+  if (AtMaxLevel()) {
+    const int last = MaxLevel();
+    XPSlider->maxValue = last > 0 ? NeededFor(last) : 1.0f;
+    XPSlider->SetValueWithoutNotify(XPSlider->maxValue);
+    return;
+  }
+  XPSlider->maxValue = NeededFor(Level);
+  XPSlider->SetValueWithoutNotify(static_cast<float>(CurrentXP));
+}
+
+void LevelManager::CheckLevel() {
+  Prefs& prefs = engine().prefs();
+  // At the last level of the table there is nothing to reach; looking further would read −1
+  // and raise the level at every merge.
+  const float needed = AtMaxLevel() ? 0.0f : NeededFor(Level);
+  if (!AtMaxLevel() && needed <= static_cast<float>(CurrentXP)) {
+    Level = Level + 1;
+    if (NewLevelDialog) NewLevelDialog->Show();
+    if (NewLevelDialogText) NewLevelDialogText->text = std::to_string(Level);
+    const float prize = static_cast<float>(initialPrize) * 2.5f;
+    if (NewLevelPrizeText) NewLevelPrizeText->text = CurrencyFormatter::FormatCurrency(prize);
+    int amount;
+    if (prize >= 2147483648.0f) {
+      amount = INT_MAX;
+    } else if (prize <= -2147483648.0f) {
+      amount = INT_MIN;
+    } else {
+      amount = static_cast<int>(prize);
+    }
+    initialPrize = amount;
+    // Written before the coins: AddCurrency's flush then carries level, XP and prize base with
+    // the prize, so no crash can pay it twice.
+    prefs.SetInt("initialPrize", initialPrize);
+    prefs.SetInt("XP", CurrentXP);
+    prefs.SetInt("Level", Level);
+    if (CurrencyManager::Instance) {
+      CurrencyManager::Instance->AddCurrency(amount);
+    } else {
+      engine().log.Error("Level: no coin manager to pay the level-up prize to");
+    }
+  }
+  prefs.SetInt("XP", CurrentXP);
+  prefs.SetInt("Level", Level);
+  ShowLevel();
+}
+
+void LevelManager::IncreaseXP(int /*xp*/) {
+  if (CurrentXP <= INT_MAX - 10) CurrentXP += 10;
+  RefreshXP();
+}
+
+void LevelManager::ShowLevel() {
+  if (!LevelText) return;
+  LevelText->text = AtMaxLevel() ? std::string("MAX") : std::to_string(Level);
+}
+
+}  // namespace mf

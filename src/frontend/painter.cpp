@@ -1,0 +1,194 @@
+#include "frontend/painter.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace mf::frontend {
+
+namespace {
+
+constexpr int kRoundRadius = 64;
+
+Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+
+// The point at `deg` clockwise from 12 o'clock on the border of a centred box of half size h.
+SDL_FPoint BoxRay(Vector2 c, Vector2 h, float deg) {
+  const float s = std::sin(deg * kDegToRad), k = -std::cos(deg * kDegToRad);
+  float t = 1e9f;
+  if (std::fabs(s) > 1e-6f) t = std::min(t, h.x / std::fabs(s));
+  if (std::fabs(k) > 1e-6f) t = std::min(t, h.y / std::fabs(k));
+  return {c.x + s * t, c.y + k * t};
+}
+
+// Sweep angles from 0 to `to` degrees: even steps plus the box's corners, so the fan's outline
+// follows the box exactly.
+std::vector<float> SweepAngles(float to, Vector2 half) {
+  std::vector<float> a;
+  const int steps = std::max(1, static_cast<int>(std::ceil(to / 6.0f)));
+  for (int i = 0; i <= steps; ++i) a.push_back(to * i / steps);
+  if (half.x > 0 && half.y > 0) {
+    const float corner = std::atan2(half.x, half.y) * kRadToDeg;
+    for (float c : {corner, 180 - corner, 180 + corner, 360 - corner}) {
+      if (c < to) a.push_back(c);
+    }
+  }
+  std::sort(a.begin(), a.end());
+  return a;
+}
+
+}  // namespace
+
+SDL_Color Painter::ToSdl(Color c) { return {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)}; }
+
+Painter::Painter(SDL_Renderer* renderer) : renderer_(renderer) {
+  // A white rounded square with smooth edges (4 × 4 samples a pixel); nine-sliced, it draws
+  // every rounded rectangle and disc at any size.
+  const int R = kRoundRadius, S = 2 * R + 2;
+  SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, S, S, 32, SDL_PIXELFORMAT_ARGB8888));
+  if (!surface) return;
+  SDL_LockSurface(surface.get());
+  for (int y = 0; y < S; ++y) {
+    auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch);
+    for (int x = 0; x < S; ++x) {
+      int inside = 0;
+      for (int sy = 0; sy < 4; ++sy) {
+        for (int sx = 0; sx < 4; ++sx) {
+          const float px = x + (sx + 0.5f) / 4, py = y + (sy + 0.5f) / 4;
+          const float cx = std::clamp(px, float(R), float(S - R)), cy = std::clamp(py, float(R), float(S - R));
+          if ((px - cx) * (px - cx) + (py - cy) * (py - cy) <= float(R * R)) ++inside;
+        }
+      }
+      row[x] = (static_cast<Uint32>(inside * 255 / 16) << 24) | 0xFFFFFF;
+    }
+  }
+  SDL_UnlockSurface(surface.get());
+  round_.reset(SDL_CreateTextureFromSurface(renderer_, surface.get()));
+  if (round_) {
+    SDL_SetTextureBlendMode(round_.get(), SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(round_.get(), SDL_ScaleModeLinear);
+  }
+  roundRadius_ = R;
+}
+
+void Painter::Texture(SDL_Texture* texture, const SDL_FRect& dst, float angleCw, SDL_RendererFlip flip,
+                      Color tint, bool opaque, const SDL_Rect* src) {
+  if (!texture || dst.w <= 0 || dst.h <= 0) return;
+  const SDL_Color c = ToSdl(tint);
+  if (c.a == 0) return;
+  SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+  SDL_SetTextureAlphaMod(texture, c.a);
+  const bool rotated = std::fabs(angleCw) > 0.01f;
+  SDL_SetTextureBlendMode(texture, opaque && c.a == 255 && !rotated ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  if (!rotated && flip == SDL_FLIP_NONE) {
+    SDL_RenderCopyF(renderer_, texture, src, &dst);
+  } else {
+    SDL_RenderCopyExF(renderer_, texture, src, &dst, angleCw, nullptr, flip);
+  }
+}
+
+void Painter::NineSlice(SDL_Texture* texture, SDL_Point size, Insets s, const SDL_FRect& dst, Insets d,
+                        Color tint) {
+  if (!texture || dst.w <= 0 || dst.h <= 0) return;
+  // Margins never take more than the picture has.
+  const float kx = std::min(1.0f, dst.w / std::max(1e-3f, d.left + d.right));
+  const float ky = std::min(1.0f, dst.h / std::max(1e-3f, d.top + d.bottom));
+  d.left *= kx, d.right *= kx, d.top *= ky, d.bottom *= ky;
+  // Edges on whole pixels, shared by neighbouring pieces, so pieces neither overlap nor gap.
+  const float xs[4] = {std::round(dst.x), std::round(dst.x + d.left), std::round(dst.x + dst.w - d.right),
+                       std::round(dst.x + dst.w)};
+  const float ys[4] = {std::round(dst.y), std::round(dst.y + d.top), std::round(dst.y + dst.h - d.bottom),
+                       std::round(dst.y + dst.h)};
+  const int us[4] = {0, int(std::lround(s.left)), size.x - int(std::lround(s.right)), size.x};
+  const int vs[4] = {0, int(std::lround(s.top)), size.y - int(std::lround(s.bottom)), size.y};
+  const SDL_Color c = ToSdl(tint);
+  SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+  SDL_SetTextureAlphaMod(texture, c.a);
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  for (int row = 0; row < 3; ++row) {
+    for (int col = 0; col < 3; ++col) {
+      SDL_FRect out{xs[col], ys[row], xs[col + 1] - xs[col], ys[row + 1] - ys[row]};
+      SDL_Rect in{us[col], vs[row], us[col + 1] - us[col], vs[row + 1] - vs[row]};
+      if (out.w <= 0 || out.h <= 0 || in.w <= 0 || in.h <= 0) continue;
+      SDL_RenderCopyF(renderer_, texture, &in, &out);
+    }
+  }
+}
+
+void Painter::FillRect(const SDL_FRect& rect, Color color) {
+  const SDL_Color c = ToSdl(color);
+  if (c.a == 0) return;
+  SDL_SetRenderDrawBlendMode(renderer_, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+  SDL_RenderFillRectF(renderer_, &rect);
+}
+
+void Painter::RoundedRect(const SDL_FRect& rect, float radius, Color color) {
+  const float r = std::min({radius, rect.w * 0.5f, rect.h * 0.5f});
+  if (r < 0.75f || !round_) {
+    FillRect(rect, color);
+    return;
+  }
+  const float R = float(roundRadius_);
+  const int S = 2 * roundRadius_ + 2;
+  NineSlice(round_.get(), {S, S}, {R, R, R, R}, rect, {r, r, r, r}, color);
+}
+
+void Painter::Disc(Vector2 center, float radius, Color color) {
+  RoundedRect({center.x - radius, center.y - radius, 2 * radius, 2 * radius}, radius, color);
+}
+
+void Painter::Pie(Vector2 c, float radius, float fromDeg, float toDeg, Color color) {
+  if (toDeg <= fromDeg || radius <= 0) return;
+  const SDL_Color col = ToSdl(color);
+  const int steps = std::max(2, static_cast<int>(std::ceil((toDeg - fromDeg) / 3.0f)));
+  scratch_.clear();
+  SDL_FPoint prev{};
+  for (int i = 0; i <= steps; ++i) {
+    const float a = (fromDeg + (toDeg - fromDeg) * i / steps) * kDegToRad;
+    SDL_FPoint p{c.x + radius * std::sin(a), c.y - radius * std::cos(a)};
+    if (i > 0) {
+      scratch_.push_back({{c.x, c.y}, col, {0, 0}});
+      scratch_.push_back({prev, col, {0, 0}});
+      scratch_.push_back({p, col, {0, 0}});
+    }
+    prev = p;
+  }
+  SDL_RenderGeometry(renderer_, nullptr, scratch_.data(), int(scratch_.size()), nullptr, 0);
+}
+
+void Painter::RadialRect(const SDL_FRect& rect, float fill, Color color) {
+  RadialTexture(nullptr, rect, fill, color);
+}
+
+void Painter::RadialTexture(SDL_Texture* texture, const SDL_FRect& dst, float fill, Color tint) {
+  fill = std::clamp(fill, 0.0f, 1.0f);
+  if (fill <= 0 || dst.w <= 0 || dst.h <= 0) return;
+  const Vector2 half{dst.w * 0.5f, dst.h * 0.5f}, c{dst.x + half.x, dst.y + half.y};
+  const SDL_Color col = ToSdl(tint);
+  auto vertex = [&](SDL_FPoint p) {
+    return SDL_Vertex{p, col, {(p.x - dst.x) / dst.w, (p.y - dst.y) / dst.h}};
+  };
+  if (texture) {
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  }
+  scratch_.clear();
+  const std::vector<float> angles = SweepAngles(fill * 360.0f, half);
+  for (std::size_t i = 1; i < angles.size(); ++i) {
+    if (angles[i] - angles[i - 1] < 1e-4f) continue;
+    scratch_.push_back(vertex({c.x, c.y}));
+    scratch_.push_back(vertex(BoxRay(c, half, angles[i - 1])));
+    scratch_.push_back(vertex(BoxRay(c, half, angles[i])));
+  }
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  SDL_RenderGeometry(renderer_, texture, scratch_.data(), int(scratch_.size()), nullptr, 0);
+}
+
+void Painter::Triangles(const std::vector<SDL_Vertex>& vertices) {
+  if (vertices.empty()) return;
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  SDL_RenderGeometry(renderer_, nullptr, vertices.data(), int(vertices.size()), nullptr, 0);
+}
+
+}  // namespace mf::frontend

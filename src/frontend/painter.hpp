@@ -1,0 +1,56 @@
+#pragma once
+// Painter: the drawing calls the scene renderer is made of, in canvas coordinates (720 × 1280
+// logical pixels, y down) on one SDL renderer: textures with tints, rounded rectangles and
+// discs with smooth edges, pie fills, nine-sliced frames and triangle strips.
+#include <SDL2/SDL.h>
+
+#include <vector>
+
+#include "frontend/sdl_handles.hpp"
+#include "platform/math.hpp"
+
+namespace mf::frontend {
+
+/// Margins of a nine-sliced picture: left, top, right, bottom.
+struct Insets {
+  float left = 0, top = 0, right = 0, bottom = 0;
+};
+
+class Painter {
+ public:
+  explicit Painter(SDL_Renderer* renderer);
+  SDL_Renderer* renderer() const { return renderer_; }
+
+  /// A texture in `dst`, turned `angleCw` degrees clockwise about its centre, tinted by `tint`
+  /// (rgb multiply, alpha fade). `opaque` textures without a fade are copied without blending.
+  void Texture(SDL_Texture* texture, const SDL_FRect& dst, float angleCw = 0,
+               SDL_RendererFlip flip = SDL_FLIP_NONE, Color tint = Color::white(), bool opaque = false,
+               const SDL_Rect* src = nullptr);
+  /// A texture of `size` pixels cut in nine: `srcInsets` (texture pixels) keep their shape and
+  /// are drawn `dstInsets` large, the middle stretches.
+  void NineSlice(SDL_Texture* texture, SDL_Point size, Insets srcInsets, const SDL_FRect& dst,
+                 Insets dstInsets, Color tint);
+  /// The part of a texture's picture swept clockwise from 12 o'clock by `fill` (0..1) of a turn.
+  void RadialTexture(SDL_Texture* texture, const SDL_FRect& dst, float fill, Color tint);
+
+  void FillRect(const SDL_FRect& rect, Color color);
+  /// A rectangle with corners rounded by `radius` (0: square), smooth-edged.
+  void RoundedRect(const SDL_FRect& rect, float radius, Color color);
+  void Disc(Vector2 center, float radius, Color color);
+  /// A pie slice of a disc, from `fromDeg` to `toDeg` clockwise from 12 o'clock.
+  void Pie(Vector2 center, float radius, float fromDeg, float toDeg, Color color);
+  /// A radial fill of a plain rectangle: the part swept clockwise from 12 o'clock by `fill`.
+  void RadialRect(const SDL_FRect& rect, float fill, Color color);
+  /// Triangles in canvas coordinates with colours of their own.
+  void Triangles(const std::vector<SDL_Vertex>& vertices);
+
+  static SDL_Color ToSdl(Color c);
+
+ private:
+  SDL_Renderer* renderer_;
+  TexturePtr round_;  // a white rounded square: four quarter discs joined by a 2-pixel cross
+  int roundRadius_ = 0;
+  std::vector<SDL_Vertex> scratch_;
+};
+
+}  // namespace mf::frontend

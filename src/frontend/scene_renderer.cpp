@@ -1,0 +1,593 @@
+#include "frontend/scene_renderer.hpp"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+#include "platform/button.hpp"
+#include "platform/camera.hpp"
+#include "platform/collider2d.hpp"
+#include "platform/engine.hpp"
+#include "platform/game_object.hpp"
+#include "platform/image.hpp"
+#include "platform/prize_wheel.hpp"
+#include "platform/rect_transform.hpp"
+#include "platform/scene.hpp"
+#include "platform/slider.hpp"
+#include "platform/sprite.hpp"
+#include "platform/sprite_renderer.hpp"
+#include "platform/text.hpp"
+#include "platform/toast.hpp"
+#include "platform/ui_control.hpp"
+
+namespace mf::frontend {
+
+namespace {
+
+// Art that is stretched by cutting it in nine: its corners keep their shape. Margins are in the
+// art's own units; `fixedMargin` canvas pixels on screen, or else the margins scale with the
+// picture's height (buttons keep round ends at any width).
+struct SliceArt {
+  const char* name;
+  Insets margins;
+  float fixedMargin;
+};
+constexpr SliceArt kSliced[] = {
+    {"panel", {48, 48, 48, 48}, 48},
+    {"button_green", {44, 0, 44, 0}, 0},
+    {"button_blue", {44, 0, 44, 0}, 0},
+    {"button_red", {44, 0, 44, 0}, 0},
+    {"button_gold", {44, 0, 44, 0}, 0},
+};
+
+const SliceArt* SlicedArt(const std::string& name) {
+  for (const SliceArt& s : kSliced) {
+    if (name == s.name) return &s;
+  }
+  return nullptr;
+}
+
+// A tint far from grey: a flash of one colour.
+bool StrongHue(Color c) {
+  return std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b}) > 0.6f;
+}
+
+Color Dimmed(Color c, float dim) { return {c.r * dim, c.g * dim, c.b * dim, c.a}; }
+
+Color Greyed(Color c) {
+  const float l = 0.3f * c.r + 0.59f * c.g + 0.11f * c.b;
+  return {l * 0.8f + 0.15f, l * 0.8f + 0.15f, l * 0.8f + 0.15f, c.a};
+}
+
+bool EndsWith(const std::string& s, std::string_view end) {
+  return s.size() >= end.size() && std::string_view(s).substr(s.size() - end.size()) == end;
+}
+
+template <class T>
+T* EnabledComponent(const GameObject& o) {
+  for (const auto& c : o.components()) {
+    if (auto* t = dynamic_cast<T*>(c.get()); t && t->enabled) return t;
+  }
+  return nullptr;
+}
+
+constexpr Color kWheelColors[] = {
+    {0.90f, 0.26f, 0.24f, 1}, {0.99f, 0.76f, 0.20f, 1}, {0.22f, 0.55f, 0.92f, 1}, {0.30f, 0.75f, 0.35f, 1},
+    {0.62f, 0.36f, 0.86f, 1}, {0.98f, 0.55f, 0.18f, 1}, {0.18f, 0.72f, 0.74f, 1}, {0.93f, 0.42f, 0.66f, 1},
+};
+
+Vector2 Clockwise(float deg) { return {std::sin(deg * kDegToRad), -std::cos(deg * kDegToRad)}; }
+
+}  // namespace
+
+SceneRenderer::SceneRenderer(SDL_Renderer* renderer, std::filesystem::path assetsFolder,
+                             const std::string& fontPath, Log* log)
+    : renderer_(renderer), painter_(renderer), textures_(renderer, std::move(assetsFolder)) {
+  textures_.SetLog(log);
+  fontPath_ = fontPath;
+  fonts_ = std::make_unique<FontLibrary>(fontPath, log);
+  texts_ = std::make_unique<TextCache>(renderer, *fonts_);
+}
+
+SceneRenderer::~SceneRenderer() = default;
+
+void SceneRenderer::SetPixelScale(float scale) { pixelScale_ = std::clamp(scale, 0.25f, 4.0f); }
+
+void SceneRenderer::SetFontPath(const std::string& fontPath, Log* log) {
+  if (fontPath == fontPath_ && fonts_) return;
+  texts_.reset();
+  fontPath_ = fontPath;
+  fonts_ = std::make_unique<FontLibrary>(fontPath, log);
+  texts_ = std::make_unique<TextCache>(renderer_, *fonts_);
+}
+
+// --- the frame ---
+
+void SceneRenderer::Draw(Scene& scene) {
+  ++frame_;
+  textures_.SetLog(&scene.engine().log);
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  const SDL_Color bg = Painter::ToSdl(kBackground);
+  SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
+  SDL_RenderClear(renderer_);
+
+  const Camera* camera = scene.mainCamera();
+  if (camera) DrawWorld(scene, *camera);
+
+  dialogs_.clear();
+  toasts_.clear();
+  for (const auto& o : scene.objects()) {
+    if (!o->transform().parent()) DrawCanvasTree(*o, Style{}, true, nullptr);
+  }
+  // The dialog opened last takes the pointer, so it is drawn on top; the toast tops them all.
+  std::stable_sort(dialogs_.begin(), dialogs_.end(),
+                   [](GameObject* a, GameObject* b) { return a->serial() < b->serial(); });
+  for (GameObject* d : dialogs_) DrawCanvasTree(*d, Style{}, false, nullptr);
+  for (GameObject* t : toasts_) DrawCanvasTree(*t, Style{}, false, nullptr);
+
+  textures_.EndFrame();
+  texts_->EndFrame();
+  trails_.Sweep();
+  std::erase_if(wheels_, [&](const auto& kv) { return frame_ - kv.second.lastUsed > 300; });
+}
+
+// --- the world ---
+
+void SceneRenderer::CollectWorld(GameObject& object) {
+  if (!object.activeInHierarchy()) return;
+  const RectTransform* rect = object.GetComponent<RectTransform>();
+  if (rect && rect->worldSpace) {
+    world_.push_back({SortingLayerIndex("Effects"), INT_MAX, object.serial(), 2, &object});
+    return;
+  }
+  if (!rect) {
+    for (const auto& c : object.components()) {
+      if (!c->enabled) continue;
+      if (auto* s = dynamic_cast<SpriteRenderer*>(c.get()); s && s->sprite) {
+        world_.push_back({SortingLayerIndex(s->sortingLayerName), s->sortingOrder, object.serial(), 0, s});
+      } else if (auto* t = dynamic_cast<TrailRenderer*>(c.get())) {
+        world_.push_back({SortingLayerIndex(t->sortingLayerName), t->sortingOrder, object.serial(), 1, t});
+      }
+    }
+  }
+  for (GameObject* child : object.transform().children()) CollectWorld(*child);
+}
+
+void SceneRenderer::DrawWorld(Scene& scene, const Camera& camera) {
+  world_.clear();
+  for (const auto& o : scene.objects()) {
+    if (!o->transform().parent()) CollectWorld(*o);
+  }
+  std::stable_sort(world_.begin(), world_.end(), [](const WorldItem& a, const WorldItem& b) {
+    if (a.layer != b.layer) return a.layer < b.layer;
+    if (a.order != b.order) return a.order < b.order;
+    return a.serial < b.serial;
+  });
+  const double now = scene.engine().time.time;
+  for (const WorldItem& item : world_) {
+    switch (item.kind) {
+      case 0: DrawSprite(*static_cast<SpriteRenderer*>(item.what), camera); break;
+      case 1: DrawTrail(*static_cast<TrailRenderer*>(item.what), camera, now); break;
+      default: DrawWorldUi(*static_cast<GameObject*>(item.what), camera); break;
+    }
+  }
+}
+
+void SceneRenderer::DrawSprite(const SpriteRenderer& sr, const Camera& camera) {
+  if (sr.color.a <= 0.002f) return;
+  const Transform& t = sr.transform();
+  const Vector3 lossy = t.lossyScale();
+  const float ppuY = camera.screenSize.y / (2 * camera.orthographicSize);
+  const float ppuX = camera.screenSize.x / (2 * camera.orthographicSize * camera.aspect);
+  const float w = sr.sprite->worldSize.x * std::fabs(lossy.x) * ppuX;
+  const float h = sr.sprite->worldSize.y * std::fabs(lossy.y) * ppuY;
+  if (w < 0.5f || h < 0.5f) return;
+  const Vector2 c = camera.WorldToScreenPoint(t.position()).xy();
+  const float reach = std::max(w, h);  // a turned sprite reaches this far at most
+  if (c.x + reach < 0 || c.y + reach < 0 || c.x - reach > camera.screenSize.x || c.y - reach > camera.screenSize.y) {
+    return;
+  }
+  int flip = SDL_FLIP_NONE;
+  if (sr.flipX != (lossy.x < 0)) flip |= SDL_FLIP_HORIZONTAL;
+  if (lossy.y < 0) flip |= SDL_FLIP_VERTICAL;
+  const SDL_FRect dst{c.x - w / 2, c.y - h / 2, w, h};
+  DrawArt(sr.sprite->name, dst, -t.rotation(), static_cast<SDL_RendererFlip>(flip), sr.color);
+
+  if (!sr.badge.empty()) {
+    // Upright at the picture's lower-right corner, whichever way the sprite is turned.
+    const float r = std::max(9.0f, 0.15f * std::min(w, h));
+    const Vector2 at{c.x + 0.36f * w, c.y + 0.36f * h};
+    const float a = sr.color.a;
+    painter_.Disc(at, r, {1.0f, 0.82f, 0.25f, a});
+    painter_.Disc(at, r * 0.8f, {0.12f, 0.16f, 0.34f, a});
+    const TextBlock& block = texts_->Layout(sr.badge, r * 1.25f, 0, TextAlign::Center, false, pixelScale_);
+    const float k = 1 / pixelScale_;
+    DrawTextBlock(block, {at.x - block.width * k / 2, at.y - block.height * k / 2}, k, {1, 1, 1, a});
+  }
+}
+
+void SceneRenderer::DrawTrail(TrailRenderer& trail, const Camera& camera, double now) {
+  const std::vector<TrailHistory::Point>* points = &trails_.Track(trail, now);
+  std::vector<TrailHistory::Point> guessed;
+  if (points->size() < 2 && extrapolateTrails) {
+    // One picture has no history: the trail lies behind the body along its velocity.
+    if (const auto* body = trail.gameObject().GetComponent<Rigidbody2D>(); body && body->velocity.sqrMagnitude() > 1e-6f) {
+      const Vector2 head = trail.transform().position().xy();
+      for (int i = 4; i >= 0; --i) {
+        const double age = trail.time * i / 4.0;
+        guessed.push_back({head - body->velocity * static_cast<float>(age), now - age});
+      }
+      points = &guessed;
+    }
+  }
+  if (points->size() < 2 || trail.time <= 0) return;
+  const float ppu = camera.screenSize.y / (2 * camera.orthographicSize);
+  const std::size_t n = points->size();
+  strip_.clear();
+  std::vector<SDL_FPoint> screen(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    const Vector2 s = camera.WorldToScreenPoint((*points)[i].position).xy();
+    screen[i] = {s.x, s.y};
+  }
+  auto edge = [&](std::size_t i, SDL_FPoint out[2], SDL_Color& col) {
+    const std::size_t a = i == 0 ? 0 : i - 1, b = i + 1 < n ? i + 1 : n - 1;
+    Vector2 d{screen[b].x - screen[a].x, screen[b].y - screen[a].y};
+    d = d.normalized();
+    const float f = std::clamp(static_cast<float>((now - (*points)[i].time) / trail.time), 0.0f, 1.0f);
+    const float half = (trail.startWidth + (trail.endWidth - trail.startWidth) * f) * ppu * 0.5f;
+    out[0] = {screen[i].x - d.y * half, screen[i].y + d.x * half};
+    out[1] = {screen[i].x + d.y * half, screen[i].y - d.x * half};
+    Color c = trail.color;
+    c.a *= 1 - f;
+    col = Painter::ToSdl(c);
+  };
+  SDL_FPoint prev[2], cur[2];
+  SDL_Color prevCol, curCol;
+  edge(0, prev, prevCol);
+  for (std::size_t i = 1; i < n; ++i) {
+    edge(i, cur, curCol);
+    strip_.push_back({prev[0], prevCol, {0, 0}});
+    strip_.push_back({prev[1], prevCol, {0, 0}});
+    strip_.push_back({cur[0], curCol, {0, 0}});
+    strip_.push_back({prev[1], prevCol, {0, 0}});
+    strip_.push_back({cur[1], curCol, {0, 0}});
+    strip_.push_back({cur[0], curCol, {0, 0}});
+    prev[0] = cur[0], prev[1] = cur[1], prevCol = curCol;
+  }
+  painter_.Triangles(strip_);
+}
+
+void SceneRenderer::DrawWorldUi(GameObject& root, const Camera& camera) {
+  DrawCanvasTree(root, Style{}, false, &camera);
+}
+
+// --- the canvas ---
+
+bool SceneRenderer::BoxOf(GameObject& object, const Style& style, const Camera* worldCamera, Box& out) const {
+  const RectTransform* rt = object.GetComponent<RectTransform>();
+  if (!rt) return false;
+  const Transform& t = object.transform();
+  const Vector3 lossy = t.lossyScale();
+  Vector2 center;
+  float sx = std::fabs(lossy.x), sy = std::fabs(lossy.y), textScale = sy;
+  if (rt->worldSpace && worldCamera) {
+    center = worldCamera->WorldToScreenPoint(t.position()).xy();
+    sy *= worldCamera->screenSize.y / (2 * worldCamera->orthographicSize);
+    sx *= worldCamera->screenSize.x / (2 * worldCamera->orthographicSize * worldCamera->aspect);
+  } else {
+    center = rt->center();
+  }
+  center = style.Apply(center);
+  sx *= style.scale, sy *= style.scale, textScale *= style.scale;
+  const float w = rt->size.x * sx, h = rt->size.y * sy;
+  out.rect = {center.x - w / 2, center.y - h / 2, w, h};
+  out.unscaled = rt->size;
+  out.scale = std::min(sx, sy);
+  out.textScale = textScale;
+  out.wrapWidth = textScale > 0 ? w / textScale : 0;
+  out.angle = -t.rotation();
+  return true;
+}
+
+void SceneRenderer::DrawCanvasTree(GameObject& object, Style style, bool topLevel, const Camera* worldCamera) {
+  if (!object.activeInHierarchy()) return;
+  const RectTransform* rt = object.GetComponent<RectTransform>();
+  if (rt && rt->worldSpace && !worldCamera) return;  // drawn with the world
+  if (topLevel) {
+    if (EnabledComponent<Dialog>(object)) {
+      dialogs_.push_back(&object);
+      return;
+    }
+    if (EnabledComponent<Toast>(object)) {
+      toasts_.push_back(&object);
+      return;
+    }
+  }
+  Style childStyle = style;
+  DrawCanvasObject(object, childStyle, style, worldCamera);
+  for (GameObject* child : object.transform().children()) DrawCanvasTree(*child, childStyle, topLevel, worldCamera);
+  if (const Slider* slider = EnabledComponent<Slider>(object)) {
+    Box box;
+    if (BoxOf(object, childStyle, worldCamera, box)) {
+      bool fillChild = false;
+      for (GameObject* child : object.transform().children()) {
+        fillChild |= EndsWith(child->name, "Fill") && child->GetComponent<Image>();
+      }
+      DrawSliderParts(*slider, box, childStyle, fillChild);
+    }
+  }
+}
+
+void SceneRenderer::DrawCanvasObject(GameObject& object, Style& childStyle, const Style& style,
+                                     const Camera* worldCamera) {
+  Box box;
+  if (!BoxOf(object, style, worldCamera, box)) return;
+  const Button* button = EnabledComponent<Button>(object);
+  const bool pressed = button && button->interactable && button->pressed();
+  const bool greyed = button && !button->interactable;
+  if (pressed) {
+    // Pressed: the button and its label sink a little toward its centre and darken.
+    constexpr float k = 0.95f;
+    const Vector2 c{box.rect.x + box.rect.w / 2, box.rect.y + box.rect.h / 2};
+    childStyle.scale = style.scale * k;
+    childStyle.offset = style.offset * k + c * (1 - k);
+    childStyle.dim = style.dim * 0.78f;
+    BoxOf(object, childStyle, worldCamera, box);
+  } else if (greyed) {
+    childStyle.dim = style.dim * 0.85f;
+  }
+  const Style& own = childStyle;
+
+  // The fill image of a slider shows up to the slider's value.
+  float clipFill = 1;
+  if (GameObject* parent = object.transform().parent(); parent && EndsWith(object.name, "Fill")) {
+    if (const Slider* slider = EnabledComponent<Slider>(*parent)) clipFill = slider->normalizedValue();
+  }
+
+  const Toast* toast = EnabledComponent<Toast>(object);
+  if (toast && toast->showing()) DrawToastPanel(*toast, EnabledComponent<Text>(object), box);
+  for (const auto& c : object.components()) {
+    if (!c->enabled) continue;
+    if (const auto* image = dynamic_cast<const Image*>(c.get())) {
+      DrawImage(*image, box, own, pressed, greyed, clipFill);
+    } else if (const auto* text = dynamic_cast<const Text*>(c.get())) {
+      DrawText(*text, box, own);
+    } else if (const auto* wheel = dynamic_cast<const PrizeWheel*>(c.get())) {
+      DrawWheel(*wheel, box, own);
+    }
+  }
+}
+
+bool SceneRenderer::DrawArt(const std::string& name, const SDL_FRect& dst, float angle, SDL_RendererFlip flip,
+                            Color tint, bool greyed, float rasterScale) {
+  const float ps = rasterScale > 0 ? rasterScale : pixelScale_;
+  const int w = static_cast<int>(std::lround(dst.w * ps)), h = static_cast<int>(std::lround(dst.h * ps));
+  const SpriteTexture tex = textures_.Get(name, w, h, greyed ? Look::Grey : Look::Plain);
+  if (!tex.texture) {
+    painter_.FillRect(dst, {1, 0, 1, 0.45f * tint.a});
+    return false;
+  }
+  painter_.Texture(tex.texture, dst, angle, flip, tint, tex.opaque);
+  if (StrongHue(tint) && !greyed) {
+    const SpriteTexture shape = textures_.Get(name, w, h, Look::Silhouette);
+    painter_.Texture(shape.texture, dst, angle, flip, {tint.r, tint.g, tint.b, 0.6f * tint.a});
+  }
+  return true;
+}
+
+void SceneRenderer::DrawImage(const Image& image, const Box& box, const Style& style, bool /*pressed*/,
+                              bool greyed, float clipFill) {
+  Color color = Dimmed(image.color, style.dim);
+  if (color.a <= 0.002f) return;
+  const SDL_FRect& r = box.rect;
+  if (r.w <= 0 || r.h <= 0) return;
+  float across = clipFill;
+  if (image.fillMethod == FillMethod::Horizontal) across = std::min(across, image.fillAmount());
+  if (across <= 0) return;
+  if (across < 1) {
+    const SDL_Rect clip{static_cast<int>(std::floor(r.x)), static_cast<int>(std::floor(r.y)),
+                        static_cast<int>(std::ceil(r.w * across)), static_cast<int>(std::ceil(r.h)) + 1};
+    if (clip.w <= 0) return;
+    SDL_RenderSetClipRect(renderer_, &clip);
+  }
+  const bool radial = image.fillMethod == FillMethod::Radial360;
+  if (image.sprite) {
+    const std::string& name = image.sprite->name;
+    const SliceArt* slice = SlicedArt(name);
+    const Vector2 art = textures_.ArtSize(name);
+    const bool stretched =
+        art.x > 0 && std::fabs((r.w / r.h) / (art.x / art.y) - 1) > 0.04f;
+    if (radial) {
+      const SpriteTexture tex = textures_.Get(name, std::lround(r.w * pixelScale_), std::lround(r.h * pixelScale_),
+                                              greyed ? Look::Grey : Look::Plain);
+      if (tex.texture) painter_.RadialTexture(tex.texture, r, image.fillAmount(), color);
+    } else if (slice && stretched && std::fabs(box.angle) < 0.01f) {
+      // On screen the margins are fixed canvas pixels (panels) or follow the height (buttons).
+      const float onScreen = slice->fixedMargin > 0 ? slice->fixedMargin * box.scale
+                                                    : r.h / art.y * std::max(slice->margins.left, slice->margins.top);
+      const float artMargin = std::max(slice->margins.left, slice->margins.top);
+      // Raster the art so that its margins come out at their on-screen size.
+      const float k = onScreen * pixelScale_ / artMargin;
+      const SpriteTexture tex = textures_.Get(name, std::lround(art.x * k), std::lround(art.y * k),
+                                              greyed ? Look::Grey : Look::Plain);
+      if (tex.texture) {
+        const float u = tex.width / art.x;
+        const Insets& m = slice->margins;
+        const float d = onScreen / artMargin;
+        painter_.NineSlice(tex.texture, {tex.width, tex.height}, {m.left * u, m.top * u, m.right * u, m.bottom * u}, r,
+                           {m.left * d, m.top * d, m.right * d, m.bottom * d}, color);
+      } else {
+        painter_.FillRect(r, {1, 0, 1, 0.45f});
+      }
+    } else {
+      DrawArt(name, r, box.angle, SDL_FLIP_NONE, color, greyed);
+    }
+  } else {
+    if (greyed) color = Greyed(color);
+    if (radial) {
+      painter_.RadialRect(r, image.fillAmount(), color);
+    } else {
+      painter_.RoundedRect(r, image.cornerRadius * box.scale, color);
+    }
+  }
+  if (across < 1) SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+void SceneRenderer::DrawTextBlock(const TextBlock& block, Vector2 topLeft, float scale, Color color,
+                                  float angle) {
+  const Color outlineTint{1, 1, 1, color.a};
+  const Vector2 middle{topLeft.x + block.width * scale / 2, topLeft.y + block.height * scale / 2};
+  const float cs = std::cos(angle * kDegToRad), sn = std::sin(angle * kDegToRad);
+  for (const TextPiece& p : block.pieces) {
+    SDL_FRect dst{topLeft.x + p.at.x * scale, topLeft.y + p.at.y * scale, p.at.w * scale, p.at.h * scale};
+    if (angle != 0) {
+      // Each piece turns about the block's middle.
+      const Vector2 pc{dst.x + dst.w / 2 - middle.x, dst.y + dst.h / 2 - middle.y};
+      const Vector2 rc{pc.x * cs - pc.y * sn, pc.x * sn + pc.y * cs};
+      dst.x = middle.x + rc.x - dst.w / 2;
+      dst.y = middle.y + rc.y - dst.h / 2;
+    }
+    painter_.Texture(p.texture, dst, angle, SDL_FLIP_NONE, p.outline ? outlineTint : color);
+  }
+}
+
+void SceneRenderer::DrawText(const Text& text, const Box& box, const Style& style) {
+  if (text.text.empty() || text.color.a <= 0.002f || box.textScale <= 0) return;
+  const TextBlock& block =
+      texts_->Layout(text.text, text.fontSize, box.wrapWidth, text.alignment, text.outline, pixelScale_);
+  if (block.pieces.empty()) return;
+  const float k = box.textScale / pixelScale_;
+  const float w = block.width * k, h = block.height * k;
+  const SDL_FRect& r = box.rect;
+  float x = r.x + (r.w - w) / 2;
+  if (text.alignment == TextAlign::Left) x = r.x;
+  if (text.alignment == TextAlign::Right) x = r.x + r.w - w;
+  DrawTextBlock(block, {x, r.y + (r.h - h) / 2}, k, Dimmed(text.color, style.dim), box.angle);
+}
+
+void SceneRenderer::DrawSliderParts(const Slider& slider, const Box& box, const Style& style, bool hasFillChild) {
+  const SDL_FRect& r = box.rect;
+  if (r.w <= 0 || r.h <= 0) return;
+  const float v = slider.normalizedValue();
+  if (!hasFillChild && v > 0) {
+    const float inset = std::max(2.0f, r.h * 0.14f);
+    const SDL_FRect inner{r.x + inset, r.y + inset, (r.w - 2 * inset) * v, r.h - 2 * inset};
+    if (inner.w > 0 && inner.h > 0) {
+      painter_.RoundedRect(inner, inner.h / 2, Dimmed({0.36f, 0.80f, 0.32f, 1}, style.dim));
+    }
+  }
+  if (slider.interactable) {
+    const float kr = r.h * 0.72f;
+    const float x = std::clamp(r.x + r.w * v, r.x + kr * 0.5f, r.x + r.w - kr * 0.5f);
+    const Vector2 c{x, r.y + r.h / 2};
+    painter_.Disc({c.x, c.y + 3}, kr, {0, 0, 0, 0.35f});
+    painter_.Disc(c, kr, Dimmed({0.97f, 0.97f, 0.99f, 1}, style.dim));
+    painter_.Disc(c, kr * 0.55f, Dimmed({0.78f, 0.80f, 0.86f, 1}, style.dim));
+  }
+}
+
+void SceneRenderer::DrawWheelFace(const PrizeWheel& wheel, Vector2 c, float radius, float turnDeg, float ps) {
+  const int n = static_cast<int>(wheel.pieces.size());
+  painter_.Disc(c, radius * 1.06f, {0.32f, 0.18f, 0.09f, 1});
+  painter_.Disc(c, radius * 1.03f, {1.0f, 0.80f, 0.26f, 1});
+  if (n == 0) {
+    painter_.Disc(c, radius, {0.3f, 0.3f, 0.36f, 1});
+    return;
+  }
+  const float sector = 360.0f / n;
+  for (int i = 0; i < n; ++i) {
+    Color col = kWheelColors[i % 8];
+    if (n % 8 == 1 && i == n - 1) col = kWheelColors[3];  // never two equal neighbours
+    painter_.Pie(c, radius, turnDeg + i * sector, turnDeg + (i + 1) * sector, col);
+  }
+  // Thin light spokes between the pieces.
+  strip_.clear();
+  const SDL_Color spoke = Painter::ToSdl({1, 1, 1, 0.75f});
+  const float halfWidth = std::max(1.0f, radius * 0.012f);
+  for (int i = 0; i < n; ++i) {
+    const Vector2 d = Clockwise(turnDeg + i * sector), nrm{-d.y * halfWidth, d.x * halfWidth};
+    const Vector2 tip = c + d * radius;
+    const SDL_FPoint a{c.x + nrm.x, c.y + nrm.y}, b{c.x - nrm.x, c.y - nrm.y}, e{tip.x + nrm.x, tip.y + nrm.y},
+        f{tip.x - nrm.x, tip.y - nrm.y};
+    for (SDL_FPoint p : {a, b, e, b, f, e}) strip_.push_back({p, spoke, {0, 0}});
+  }
+  painter_.Triangles(strip_);
+  for (int i = 0; i < n; ++i) {
+    const WheelPiece& piece = wheel.pieces[i];
+    const float mid = turnDeg + (i + 0.5f) * sector;
+    const Vector2 d = Clockwise(mid);
+    const float chord = 2 * radius * 0.54f * std::sin(std::min(sector, 180.0f) * 0.5f * kDegToRad);
+    if (piece.icon) {
+      const float s = std::min(radius * 0.27f, chord * 0.8f);
+      const Vector2 at = c + d * (radius * 0.54f);
+      DrawArt(piece.icon->name, {at.x - s / 2, at.y - s / 2, s, s}, mid, SDL_FLIP_NONE, Color::white(), false, ps);
+    }
+    if (!piece.label.empty()) {
+      const float px = std::min(radius * 0.13f, chord * 0.5f);
+      const TextBlock& block = texts_->Layout(piece.label, px / ps, 0, TextAlign::Center, true, ps);
+      // Shrunk to fit between the icon and the rim.
+      const float k = std::min(1.0f, radius * 0.36f / std::max(1.0f, block.width));
+      const Vector2 at = c + d * (radius * 0.82f);
+      DrawTextBlock(block, {at.x - block.width * k / 2, at.y - block.height * k / 2}, k, Color::white(), mid);
+    }
+  }
+}
+
+void SceneRenderer::DrawWheel(const PrizeWheel& wheel, const Box& box, const Style&) {
+  const SDL_FRect& r = box.rect;
+  const float radius = std::min(r.w, r.h) * 0.5f * 0.84f;
+  if (radius < 4) return;
+  const Vector2 c{r.x + r.w / 2, r.y + r.h / 2 + radius * 0.08f};
+  const float outer = radius * 1.06f;
+  const int size = static_cast<int>(std::ceil(2 * outer * pixelScale_)) + 2;
+  std::string signature = std::to_string(size);
+  for (const WheelPiece& p : wheel.pieces) {
+    signature += '|' + p.label + '#' + std::to_string(p.amount) + '#' + (p.icon ? p.icon->name : "");
+  }
+  WheelFace& face = wheels_[&wheel];
+  face.lastUsed = frame_;
+  if (!face.texture || face.signature != signature) {
+    // The face is drawn once into a texture and turned as a whole: smooth and cheap each frame.
+    face.texture.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, size, size));
+    face.signature = signature;
+    if (face.texture) {
+      SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+      SDL_SetTextureBlendMode(face.texture.get(), SDL_BLENDMODE_BLEND);
+      SDL_SetTextureScaleMode(face.texture.get(), SDL_ScaleModeLinear);
+      if (SDL_SetRenderTarget(renderer_, face.texture.get()) == 0) {
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_RenderClear(renderer_);
+        DrawWheelFace(wheel, {size / 2.0f, size / 2.0f}, radius * pixelScale_, 0, pixelScale_);
+        SDL_SetRenderTarget(renderer_, previous);
+      } else {
+        face.texture.reset();
+      }
+    }
+  }
+  if (face.texture) {
+    const float half = size / pixelScale_ / 2;
+    painter_.Texture(face.texture.get(), {c.x - half, c.y - half, 2 * half, 2 * half}, wheel.angle());
+  } else {
+    DrawWheelFace(wheel, c, radius, wheel.angle(), pixelScale_);
+  }
+  const float hub = radius * 0.27f;
+  DrawArt("wheel_hub", {c.x - hub, c.y - hub, 2 * hub, 2 * hub}, 0, SDL_FLIP_NONE, Color::white());
+  // The pointer's tip (art 64, 122 of 128) dips just inside the rim at the top.
+  const float ph = radius * 0.36f;
+  const float tipY = c.y - radius + radius * 0.10f;
+  DrawArt("wheel_pointer", {c.x - ph / 2, tipY - ph * (122.0f / 128.0f), ph, ph}, 0, SDL_FLIP_NONE, Color::white());
+}
+
+void SceneRenderer::DrawToastPanel(const Toast& toast, const Text* text, const Box& box) {
+  if (!text || text->text.empty()) return;
+  const TextBlock& block =
+      texts_->Layout(text->text, text->fontSize, box.wrapWidth, text->alignment, text->outline, pixelScale_);
+  const float k = box.textScale / pixelScale_;
+  const float w = std::min(box.rect.w + 40, block.width * k + 56);
+  const float h = std::max(block.height * k + 26, box.rect.h * 0.6f);
+  const float cx = box.rect.x + box.rect.w / 2, cy = box.rect.y + box.rect.h / 2;
+  painter_.RoundedRect({cx - w / 2, cy - h / 2, w, h}, std::min(h / 2, 28.0f), toast.background);
+}
+
+}  // namespace mf::frontend

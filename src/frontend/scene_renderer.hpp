@@ -1,0 +1,158 @@
+#pragma once
+// SceneRenderer: draws what a scene holds onto an SDL renderer whose logical size is the
+// 720 × 1280 canvas. It knows the engine's drawing models, not the game.
+//
+// What is drawn, back to front:
+//  1. the world, through the main camera (its position moves the view, so camera shakes show):
+//     sprite renderers and trails sorted by the sorting layer's place in kSortingLayers, then
+//     sortingOrder, then creation order; world-space rects (health bars over units) after the
+//     "Effects" layer and before "Carried";
+//  2. the canvas: objects with a RectTransform, roots in creation order, each object before its
+//     children (images, texts, buttons, sliders, the prize wheel);
+//  3. open dialogs, the one opened last (topmost for the pointer, too) on top;
+//  4. the toast.
+// Only active objects and enabled components are drawn.
+//
+// Looks chosen here: a strongly coloured sprite tint (the red damage flash) also washes the
+// sprite's shape in that colour, so the flash reads at a glance; a pressed button is drawn darker
+// and a little smaller with its label; a button that cannot be used is drawn in greys; a slider
+// with a child Image whose name ends in "Fill" shows that image up to its value, otherwise it
+// draws a green fill; interactable sliders get a knob.
+#include <SDL2/SDL.h>
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "frontend/font_library.hpp"
+#include "frontend/painter.hpp"
+#include "frontend/sprite_textures.hpp"
+#include "frontend/text_cache.hpp"
+#include "frontend/trail_history.hpp"
+#include "platform/math.hpp"
+
+namespace mf {
+class Scene;
+class GameObject;
+class Camera;
+class Image;
+class Text;
+class Slider;
+class PrizeWheel;
+class Toast;
+class SpriteRenderer;
+class TrailRenderer;
+class Log;
+}  // namespace mf
+
+namespace mf::frontend {
+
+class SceneRenderer {
+ public:
+  /// A renderer drawing on `renderer` with the art of `assetsFolder` and the font of `fontPath`
+  /// (empty: the system's). Problems go to `log` (may be null).
+  SceneRenderer(SDL_Renderer* renderer, std::filesystem::path assetsFolder, const std::string& fontPath,
+                Log* log);
+  SceneRenderer(const SceneRenderer&) = delete;
+  SceneRenderer& operator=(const SceneRenderer&) = delete;
+  ~SceneRenderer();
+
+  /// Clears the canvas and draws `scene` as it stands (does not present).
+  void Draw(Scene& scene);
+
+  /// Output pixels per canvas pixel (a high-DPI window draws art and text sharper).
+  void SetPixelScale(float scale);
+  float pixelScale() const { return pixelScale_; }
+  /// Uses another font file; "" for the system's. Reopens only when it changed.
+  void SetFontPath(const std::string& fontPath, Log* log);
+  /// With no drawn history (a single screenshot), trails are drawn behind moving bodies along
+  /// their velocity instead of not at all.
+  bool extrapolateTrails = false;
+
+  SpriteTextures& textures() { return textures_; }
+  TextCache& texts() { return *texts_; }
+  const FontLibrary& fonts() const { return *fonts_; }
+  Painter& painter() { return painter_; }
+
+  /// The canvas colour behind everything.
+  static constexpr Color kBackground{0.09f, 0.10f, 0.14f, 1};
+
+ private:
+  // How a canvas subtree is drawn: its points mapped by p × scale + offset (a pressed button
+  // shrinks with its label), its colours dimmed, a control greyed.
+  struct Style {
+    float scale = 1;
+    Vector2 offset;
+    float dim = 1;
+    Vector2 Apply(Vector2 p) const { return p * scale + offset; }
+  };
+  // Where a UI object stands on the canvas (output of the world mapping for world-space ones).
+  struct Box {
+    SDL_FRect rect;       // after the object's scale and the style
+    Vector2 unscaled;     // RectTransform size before any scale
+    float scale = 1;      // canvas pixels per unscaled unit (the smaller axis)
+    float textScale = 1;  // how much larger than its fontSize a text shows (font sizes stay
+                          // canvas pixels, in world-space rects too)
+    float wrapWidth = 0;  // where its text wraps, in the text's own canvas pixels
+    float angle = 0;      // degrees clockwise
+  };
+  struct WorldItem {
+    int layer;
+    int order;
+    unsigned long long serial;
+    int kind;  // 0 sprite, 1 trail, 2 world-space rect subtree
+    void* what;
+  };
+
+  void CollectWorld(GameObject& object);
+  void DrawWorld(Scene& scene, const Camera& camera);
+  void DrawSprite(const SpriteRenderer& sprite, const Camera& camera);
+  void DrawTrail(TrailRenderer& trail, const Camera& camera, double now);
+  void DrawWorldUi(GameObject& root, const Camera& camera);
+
+  void DrawCanvasTree(GameObject& object, Style style, bool topLevel, const Camera* worldCamera);
+  void DrawCanvasObject(GameObject& object, Style& childStyle, const Style& style, const Camera* worldCamera);
+  bool BoxOf(GameObject& object, const Style& style, const Camera* worldCamera, Box& out) const;
+  void DrawImage(const Image& image, const Box& box, const Style& style, bool pressed, bool greyed,
+                 float clipFill);
+  void DrawText(const Text& text, const Box& box, const Style& style);
+  void DrawSliderParts(const Slider& slider, const Box& box, const Style& style, bool hasFillChild);
+  void DrawWheel(const PrizeWheel& wheel, const Box& box, const Style& style);
+  void DrawWheelFace(const PrizeWheel& wheel, Vector2 center, float radius, float turnDeg, float ps);
+  void DrawToastPanel(const Toast& toast, const Text* text, const Box& box);
+
+  /// The art `name` drawn in `dst` (canvas pixels), with the tint rules above. Returns false
+  /// when the art is missing (a placeholder was drawn).
+  /// `rasterScale` is output pixels per unit of `dst` (0: the pixel scale).
+  bool DrawArt(const std::string& name, const SDL_FRect& dst, float angle, SDL_RendererFlip flip, Color tint,
+               bool greyed = false, float rasterScale = 0);
+  /// A laid-out block at `topLeft`, `scale` canvas pixels per block pixel, turned `angle`
+  /// degrees clockwise about its middle.
+  void DrawTextBlock(const TextBlock& block, Vector2 topLeft, float scale, Color color, float angle = 0);
+
+  SDL_Renderer* renderer_;
+  Painter painter_;
+  SpriteTextures textures_;
+  std::unique_ptr<FontLibrary> fonts_;
+  std::unique_ptr<TextCache> texts_;
+  std::string fontPath_;
+  TrailHistory trails_;
+  float pixelScale_ = 1;
+
+  // Per-frame scratch.
+  std::vector<WorldItem> world_;
+  std::vector<GameObject*> dialogs_, toasts_;
+  std::vector<SDL_Vertex> strip_;
+  struct WheelFace {
+    TexturePtr texture;
+    int size = 0;
+    std::string signature;
+    unsigned long long lastUsed = 0;
+  };
+  std::map<const PrizeWheel*, WheelFace> wheels_;
+  unsigned long long frame_ = 0;
+};
+
+}  // namespace mf::frontend

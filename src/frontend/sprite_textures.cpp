@@ -1,0 +1,181 @@
+#include "frontend/sprite_textures.hpp"
+
+#include <SDL2/SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "platform/log.hpp"
+
+namespace mf::frontend {
+
+namespace {
+
+constexpr int kMaxSide = 4096;
+
+// The size an SVG declares: its viewBox, else its width and height attributes.
+Vector2 DeclaredSize(const std::string& svg) {
+  float x = 0, y = 0, w = 0, h = 0;
+  if (auto at = svg.find("viewBox=\""); at != std::string::npos) {
+    if (std::sscanf(svg.c_str() + at + 9, "%f %f %f %f", &x, &y, &w, &h) == 4 && w > 0 && h > 0) {
+      return {w, h};
+    }
+  }
+  auto attribute = [&](const char* key) {
+    float v = 0;
+    if (auto at = svg.find(key); at != std::string::npos) std::sscanf(svg.c_str() + at + std::strlen(key), "%f", &v);
+    return v;
+  };
+  w = attribute(" width=\"");
+  h = attribute(" height=\"");
+  return w > 0 && h > 0 ? Vector2{w, h} : Vector2{128, 128};
+}
+
+bool AllOpaque(SDL_Surface* s) {
+  SDL_LockSurface(s);
+  bool opaque = true;
+  for (int y = 0; y < s->h && opaque; ++y) {
+    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+    for (int x = 0; x < s->w; ++x) {
+      if ((row[x] >> 24) != 0xFF) {
+        opaque = false;
+        break;
+      }
+    }
+  }
+  SDL_UnlockSurface(s);
+  return opaque;
+}
+
+}  // namespace
+
+SpriteTextures::SpriteTextures(SDL_Renderer* renderer, std::filesystem::path assetsFolder)
+    : renderer_(renderer), folder_(std::move(assetsFolder)) {}
+
+SpriteTextures::~SpriteTextures() = default;
+
+SpriteTextures::Art& SpriteTextures::Load(const std::string& name) {
+  auto it = art_.find(name);
+  if (it == art_.end()) it = art_.emplace(name, Art{}).first;
+  Art& art = it->second;
+  if (art.loaded) return art;
+  art.loaded = true;
+  std::ifstream in(folder_ / (name + ".svg"), std::ios::binary);
+  std::ostringstream text;
+  if (in) text << in.rdbuf();
+  art.svg = text.str();
+  if (art.svg.find("<svg") == std::string::npos) {
+    art.missing = true;
+    if (log_) {
+      log_->Error("No art for the sprite \"" + name + "\" (" + (folder_ / (name + ".svg")).string() +
+                  "); it is drawn as a placeholder.");
+    }
+    return art;
+  }
+  art.size = DeclaredSize(art.svg);
+  return art;
+}
+
+Vector2 SpriteTextures::ArtSize(const std::string& name) {
+  Art& art = Load(name);
+  return art.missing ? Vector2{} : art.size;
+}
+
+SurfacePtr SpriteTextures::Rasterise(const Art& art, int width, int height) {
+  // IMG_LoadSizedSVG_RW keeps the art's proportions inside the box it is given.
+  SDL_RWops* rw = SDL_RWFromConstMem(art.svg.data(), static_cast<int>(art.svg.size()));
+  SurfacePtr raw(IMG_LoadSizedSVG_RW(rw, width, height));
+  SDL_RWclose(rw);
+  ++rasterisations_;
+  if (!raw) return nullptr;
+  return SurfacePtr(SDL_ConvertSurfaceFormat(raw.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+}
+
+TexturePtr SpriteTextures::MakeLook(const Art& art, Raster& raster, Look look) {
+  SurfacePtr surface = Rasterise(art, raster.width, raster.height);
+  if (!surface) return nullptr;
+  if (look == Look::Plain) raster.opaque = AllOpaque(surface.get());
+  if (look != Look::Plain) {
+    SDL_LockSurface(surface.get());
+    for (int y = 0; y < surface->h; ++y) {
+      auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch);
+      for (int x = 0; x < surface->w; ++x) {
+        const Uint32 p = row[x], a = p >> 24;
+        if (look == Look::Silhouette) {
+          row[x] = (a << 24) | 0xFFFFFF;
+        } else {
+          const float r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+          // A little lighter than true luminance, so greyed controls still read as controls.
+          const Uint32 l = static_cast<Uint32>(std::min(255.0f, (0.3f * r + 0.59f * g + 0.11f * b) * 0.8f + 40));
+          row[x] = (a << 24) | (l << 16) | (l << 8) | l;
+        }
+      }
+    }
+    SDL_UnlockSurface(surface.get());
+  }
+  TexturePtr texture(SDL_CreateTextureFromSurface(renderer_, surface.get()));
+  if (!texture) return nullptr;
+  SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeLinear);
+  SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
+  raster.width = surface->w;
+  raster.height = surface->h;
+  return texture;
+}
+
+SpriteTexture SpriteTextures::Get(const std::string& name, int width, int height, Look look) {
+  Art& art = Load(name);
+  if (art.missing || width <= 0 || height <= 0) return {};
+  // The raster that covers the box: the art's proportions, as large as the larger demand.
+  const float scale = std::max(width / art.size.x, height / art.size.y);
+  const int wantW = std::clamp(static_cast<int>(std::lround(art.size.x * scale)), 1, kMaxSide);
+  const int wantH = std::clamp(static_cast<int>(std::lround(art.size.y * scale)), 1, kMaxSide);
+
+  Raster* best = nullptr;
+  bool fresh = false;
+  for (Raster& r : art.rasters) {
+    if (std::abs(r.width - wantW) <= 1 && std::abs(r.height - wantH) <= 1) {
+      best = &r;
+      break;
+    }
+    if (r.width >= wantW && r.width <= wantW * 1.2f + 1 && (!best || r.width < best->width)) best = &r;
+  }
+  if (!best) {
+    art.rasters.push_back(Raster{});
+    best = &art.rasters.back();
+    best->width = wantW;
+    best->height = wantH;
+    fresh = true;
+  }
+  TexturePtr& texture = best->looks[static_cast<int>(look)];
+  if (!texture) {
+    // The plain look settles the raster's real size and whether it is opaque.
+    if (!best->looks[0]) best->looks[0] = MakeLook(art, *best, Look::Plain);
+    if (look != Look::Plain && best->looks[0]) texture = MakeLook(art, *best, look);
+    if (!texture) {
+      if (fresh) art.rasters.pop_back();
+      return {};
+    }
+  }
+  best->lastUsed = frame_;
+  return {texture.get(), best->width, best->height, best->opaque};
+}
+
+void SpriteTextures::EndFrame() {
+  ++frame_;
+  if (frame_ % 120 != 0) return;
+  for (auto& [name, art] : art_) {
+    std::erase_if(art.rasters, [&](const Raster& r) { return frame_ - r.lastUsed > kKeepFrames; });
+  }
+}
+
+std::size_t SpriteTextures::rasterCount() const {
+  std::size_t n = 0;
+  for (const auto& [name, art] : art_) n += art.rasters.size();
+  return n;
+}
+
+}  // namespace mf::frontend

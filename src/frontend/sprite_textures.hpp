@@ -1,0 +1,86 @@
+#pragma once
+// SpriteTextures: the game's SVG art turned into textures of one renderer, rasterised once per
+// pixel size and kept while it is drawn.
+//
+// A picture asked for at a size that an existing raster covers closely (up to 20 % larger) is
+// drawn from that raster, so scale animations do not rasterise every frame; otherwise the art
+// is rasterised at exactly the size asked for, which keeps stable pictures (backgrounds, tiles)
+// crisp and lets the renderer copy them unscaled. Rasters unused for a while are freed.
+#include <SDL2/SDL.h>
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "frontend/sdl_handles.hpp"
+#include "platform/math.hpp"
+
+namespace mf {
+class Log;
+}
+
+namespace mf::frontend {
+
+/// How a raster is coloured before any tint: as drawn, as a white shape (tinted to flash a
+/// sprite in one colour), or in greys (a control that cannot be used).
+enum class Look { Plain, Silhouette, Grey };
+
+struct SpriteTexture {
+  SDL_Texture* texture = nullptr;  ///< owned by the cache; valid until the next EndFrame
+  int width = 0, height = 0;       ///< pixels
+  bool opaque = false;             ///< every pixel is fully opaque (copied without blending)
+};
+
+class SpriteTextures {
+ public:
+  SpriteTextures(SDL_Renderer* renderer, std::filesystem::path assetsFolder);
+  SpriteTextures(const SpriteTextures&) = delete;
+  SpriteTextures& operator=(const SpriteTextures&) = delete;
+  ~SpriteTextures();
+
+  /// The art `name` (assets/NAME.svg) for a picture of `width` × `height` output pixels; its
+  /// texture is null when the file is missing or unreadable (logged once per name).
+  SpriteTexture Get(const std::string& name, int width, int height, Look look = Look::Plain);
+  /// The art's own size in its units (the SVG's viewBox), {0, 0} when it is missing.
+  Vector2 ArtSize(const std::string& name);
+
+  /// Where missing art is reported; may be null.
+  void SetLog(Log* log) { log_ = log; }
+  /// Ends a drawn frame: rasters not drawn for kKeepFrames frames are freed.
+  void EndFrame();
+
+  static constexpr unsigned long long kKeepFrames = 600;
+  /// How many rasters are held now (all names, all looks count once per size).
+  std::size_t rasterCount() const;
+  /// How many times an SVG was rasterised so far.
+  std::size_t rasterisations() const { return rasterisations_; }
+
+ private:
+  struct Raster {
+    int width = 0, height = 0;
+    bool opaque = false;
+    TexturePtr looks[3];
+    unsigned long long lastUsed = 0;
+  };
+  struct Art {
+    bool loaded = false, missing = false;
+    std::string svg;
+    Vector2 size;
+    std::vector<Raster> rasters;
+  };
+  Art& Load(const std::string& name);
+  SurfacePtr Rasterise(const Art& art, int width, int height);
+  TexturePtr MakeLook(const Art& art, Raster& raster, Look look);
+
+  SDL_Renderer* renderer_;
+  std::filesystem::path folder_;
+  std::map<std::string, Art, std::less<>> art_;
+  Log* log_ = nullptr;
+  unsigned long long frame_ = 1;
+  std::size_t rasterisations_ = 0;
+};
+
+}  // namespace mf::frontend

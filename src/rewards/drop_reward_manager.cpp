@@ -1,0 +1,57 @@
+#include "rewards/drop_reward_manager.hpp"
+
+#include "platform/camera.hpp"
+#include "platform/collider2d.hpp"
+#include "platform/engine.hpp"
+#include "platform/scene.hpp"
+#include "rewards/free_reward_manager.hpp"
+#include "rewards/reward_system.hpp"
+
+namespace mf {
+
+void DropRewardManager::Awake() { Instance = this; }
+
+void DropRewardManager::Update() {
+  Input& input = engine().input;
+  if (!input.GetMouseButtonDown(0)) return;
+  Camera* camera = scene().mainCamera();
+  if (!camera) return;
+  const Vector2 mouse = input.mousePosition();
+  const Vector3 world = camera->ScreenToWorldPoint(Vector3(mouse.x, mouse.y, 0));
+  Collider2D* hit = scene().physics().OverlapPoint(world.xy());
+  if (hit && hit->gameObject().name == "DropPlane") ShowRandomReward();
+}
+
+void DropRewardManager::ShowRandomReward() {
+  randomReward = rewardSystem ? rewardSystem->GetRandomReward() : std::nullopt;
+  if (!randomReward) {
+    if (!rewardSystem) engine().log.Error("Rewards list is empty!");
+    engine().log.Error("No valid rewards available.");
+    return;
+  }
+  if (dropRewardDialog) dropRewardDialog->SetActive(true);
+  if (dropRewardText) dropRewardText->text = randomReward->rewardName;
+  if (dropRewardIcon) dropRewardIcon->sprite = randomReward->rewardIcon;
+}
+
+void DropRewardManager::ClaimReward() {
+  const std::string name = randomReward ? randomReward->rewardName : std::string();
+  if (name == "Upgrade Fire Rate") {
+    UpgradeFireRate(scene());
+  } else if (name == "Damage Upgrade") {
+    UpgradeDamage(scene());
+  } else if (name == "Speed Up") {
+    StartRoutine(SpeedUp(kSpeedUpScale, kSpeedUpSeconds));
+  } else if (name == "x4 Reward Box") {
+    FreeRewardManager::PlaceRewardBoxes(engine(), 4);
+  }
+  if (dropRewardDialog) dropRewardDialog->SetActive(false);
+}
+
+Routine DropRewardManager::SpeedUp(float newTimeScale, float duration) {
+  engine().time.timeScale = newTimeScale;
+  co_await RealSeconds(duration);
+  engine().time.timeScale = 1;
+}
+
+}  // namespace mf

@@ -1,0 +1,51 @@
+#pragma once
+// DropRewardManager: a press on the world object named exactly "DropPlane" offers one reward
+// drawn from the reward list, in a dialog with its name and icon; the dialog's claim control
+// applies it. A press while an offer shows draws a new one in its place.
+//
+// Effects by name (exact, case-sensitive): "Upgrade Fire Rate" and "Damage Upgrade" change
+// every Player present (reward.hpp), "Speed Up" runs the game at double speed for 10 s of real
+// time, "x4 Reward Box" places four reward boxes on the board; any other name does nothing.
+#include <optional>
+
+#include "platform/component.hpp"
+#include "platform/game_object.hpp"
+#include "platform/image.hpp"
+#include "platform/ref.hpp"
+#include "platform/routine.hpp"
+#include "platform/text.hpp"
+#include "rewards/reward.hpp"
+
+namespace mf {
+
+class RewardSystem;
+
+class DropRewardManager : public Component {
+ public:
+  static inline Ref<DropRewardManager> Instance;
+
+  Ref<GameObject> dropRewardDialog;  ///< shown with an offer, hidden by the claim
+  Ref<Text> dropRewardText;          ///< the offered reward's name
+  Ref<Image> dropRewardIcon;         ///< the offered reward's icon
+  /// The list to draw from (an asset: lives as long as the engine).
+  const RewardSystem* rewardSystem = nullptr;
+  /// The reward on offer: an empty one at first, none after a failed draw.
+  std::optional<Reward> randomReward = Reward{};
+
+  static constexpr float kSpeedUpScale = 2;
+  static constexpr float kSpeedUpSeconds = 10;
+
+  void Awake() override;
+  /// The drop touch test: a press this frame whose world point lies on "DropPlane".
+  void Update() override;
+  /// Draws a reward and shows it; without one logs "No valid rewards available." instead.
+  void ShowRandomReward();
+  /// The claim control: applies the offered reward's effect and hides the dialog.
+  void ClaimReward();
+  /// Sets the time scale to `newTimeScale`, waits `duration` s of real time, then sets it to 1
+  /// (not to what it was: the first speed-up to end, from a drop or the wheel, ends them all).
+  /// Leaving the scene ends the wait; the scene load itself puts the scale back to 1.
+  Routine SpeedUp(float newTimeScale, float duration);
+};
+
+}  // namespace mf

@@ -1,0 +1,44 @@
+#include "rewards/new_wave_manager.hpp"
+
+#include "battle/battle_math.hpp"
+#include "platform/engine.hpp"
+#include "platform/scene.hpp"
+#include "platform/toast.hpp"
+#include "economy/currency_formatter.hpp"
+#include "economy/currency_manager.hpp"
+
+namespace mf {
+
+namespace {
+std::string ShortNumber(int amount) {
+  return CurrencyFormatter::FormatCurrency(static_cast<float>(amount));
+}
+void Pay(int amount) {
+  if (CurrencyManager::Instance) CurrencyManager::Instance->AddCurrency(amount);
+}
+}  // namespace
+
+void NewWaveManager::Awake() { Instance = this; }
+
+int NewWaveManager::RewardFor(int kills) const { return BoundedMul(kills, killReward); }
+
+bool NewWaveManager::dialogShown() const { return NewWaveDialog && NewWaveDialog->activeSelf(); }
+
+void NewWaveManager::ShowNewWaveDialog(int EnemiesKilled) {
+  if (NewWaveDialog) NewWaveDialog->SetActive(true);
+  if (DoubleRewardButton) DoubleRewardButton->interactable = true;
+  totalEnemiesKilled = EnemiesKilled;
+  const int reward = RewardFor(EnemiesKilled);
+  const std::string shortReward = ShortNumber(reward);
+  if (CoinsEarnedText) CoinsEarnedText->text = shortReward;
+  if (EnemiesKilledText) EnemiesKilledText->text = std::to_string(EnemiesKilled);
+  if (DoubleCoinsText) DoubleCoinsText->text = "+ " + shortReward;
+  Pay(reward);
+}
+
+void NewWaveManager::DoubleWaveReward() {
+  Pay(RewardFor(totalEnemiesKilled));
+  Toast::Show(scene(), "You've doubled your reward!");
+}
+
+}  // namespace mf

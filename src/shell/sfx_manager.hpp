@@ -1,0 +1,44 @@
+#pragma once
+// SFXManager: the sound-effect switch and the board's and enemies' sound effects. The switch
+// is a 0..1 slider stored under "hasSFX" (1 = on; a missing key reads as 1, any other value is
+// off). Every effect reads the store at the moment it would play, so a change of the switch
+// counts from the very next sound.
+#include <vector>
+
+#include "platform/component.hpp"
+#include "platform/ref.hpp"
+
+namespace mf {
+
+class AudioClip;
+class AudioSource;
+class Slider;
+
+class SFXManager : public Component {
+ public:
+  /// Plays this component's effects, each as a one-shot.
+  Ref<AudioSource> audioSource;
+  const AudioClip* PurchaseClip = nullptr;
+  /// One of them plays when an enemy dies.
+  std::vector<const AudioClip*> MonsterVoices;
+  /// The live instance, set when it is created.
+  static inline Ref<SFXManager> Instance;
+  Ref<Slider> sfxToggle;
+  static constexpr const char* SFXPrefKey = "hasSFX";
+
+  void Awake() override;
+  /// Shows the stored switch on the slider.
+  void Start() override;
+  /// Bound to the slider's changes: stores 1 when its value is exactly 1, else 0.
+  void CheckSFX();
+  /// After a purchase: the purchase sound at full volume, when effects are on.
+  void PlayPurchaseClip();
+  /// When an enemy dies: one of MonsterVoices at random, at half volume, when effects are on.
+  /// An empty list is silent.
+  void PlayMonsterVoiceClip();
+
+  /// True when the stored switch reads exactly 1 (a missing key counts as 1).
+  bool SoundEffectsOn() const;
+};
+
+}  // namespace mf

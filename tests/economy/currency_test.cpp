@@ -1,0 +1,89 @@
+// The coin balance and the short number text that every amount is shown in.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "board/board_helpers.hpp"
+#include "economy/currency_formatter.hpp"
+#include "economy/currency_manager.hpp"
+#include "platform/text.hpp"
+
+namespace mf::test {
+namespace {
+
+struct Shown {
+  float value;
+  const char* text;
+};
+
+class ShortNumber : public ::testing::TestWithParam<Shown> {};
+
+TEST_P(ShortNumber, IsRoundedDownToItsRowsSuffix) {
+  EXPECT_EQ(CurrencyFormatter::FormatCurrency(GetParam().value), GetParam().text)
+      << "value " << GetParam().value;
+}
+
+constexpr float kFloatMax = std::numeric_limits<float>::max();
+constexpr float kInf = std::numeric_limits<float>::infinity();
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryRow, ShortNumber,
+    ::testing::Values(
+        Shown{0, "0"}, Shown{999, "999"}, Shown{-5000, "-5000"}, Shown{-2147483648.0f, "-2147483648"},
+        Shown{1000, "1K"}, Shown{1999, "1K"}, Shown{12345, "12K"}, Shown{999999, "999K"},
+        Shown{1e6f, "1M"}, Shown{16777217.0f, "16M"}, Shown{2.5e9f, "2B"},
+        // The first four bounds are 32-bit floats: the float nearest 10^12 and 10^15 already
+        // belong to the next row.
+        Shown{999999995904.0f, "0T"}, Shown{999999986991104.0f, "0Q"},
+        Shown{1.5e12f, "1T"}, Shown{7.5e15f, "7Q"}, Shown{2.5e18f, "2Qu"}, Shown{3.5e21f, "3S"},
+        Shown{4.5e24f, "4Sp"}, Shown{5.5e27f, "5O"}, Shown{6.5e30f, "6N"}, Shown{7.5e33f, "7D"},
+        Shown{3e38f, "300Ud"}, Shown{1e38f, "99Ud"}, Shown{kFloatMax, "340Ud"},
+        Shown{kInf, "N/A"}, Shown{std::nanf(""), "N/A"}));
+
+TEST(Coins, AFreshStoreGives220) {
+  GameFixture game;
+  game.Step();
+  EXPECT_EQ(CurrencyManager::Instance->currentBalance, 220);
+  EXPECT_EQ(game.Get<Text>("CoinText")->text, "220");
+}
+
+TEST(Coins, EveryChangeIsStoredFlushedAndShown) {
+  TempDir dir;
+  GameFixture game(With(SavedGame({}, {{"Coins", 16777217}}), dir.path()));
+  game.Step();
+  CurrencyManager& coins = *CurrencyManager::Instance;
+  EXPECT_EQ(game.Get<Text>("CoinText")->text, "16M");  // shown through a 32-bit float
+
+  coins.AddCurrency(5);
+  EXPECT_EQ(game.store().pendingCount(), 0u);
+  EXPECT_EQ(StoreFile(dir.path())["Coins"], "16777222");
+
+  coins.SubtractCurrency(16777222 + 5);  // callers check prices; the balance may go negative
+  EXPECT_EQ(coins.currentBalance, -5);
+  EXPECT_EQ(game.Get<Text>("CoinText")->text, "-5");
+  EXPECT_EQ(StoreFile(dir.path())["Coins"], "-5");
+  EXPECT_EQ(coins.GetCurrencyBalance(), -5);
+}
+
+TEST(Coins, SumsStopAtTheEdgesOfThe32BitRange) {
+  GameFixture game(With(SavedGame({}, {{"Coins", INT_MAX - 10}})));
+  game.Step();
+  CurrencyManager& coins = *CurrencyManager::Instance;
+  coins.AddCurrency(INT_MAX);
+  EXPECT_EQ(coins.currentBalance, INT_MAX);
+  EXPECT_EQ(game.store().GetInt("Coins", 0), INT_MAX);
+  coins.AddCurrency(-1);
+  EXPECT_EQ(coins.currentBalance, INT_MAX - 1);
+
+  coins.currentBalance = INT_MIN + 3;
+  coins.SubtractCurrency(INT_MAX);
+  EXPECT_EQ(coins.currentBalance, INT_MIN);
+  coins.SubtractCurrency(INT_MIN);  // taking away a negative amount adds it
+  EXPECT_EQ(coins.currentBalance, 0);
+}
+
+}  // namespace
+}  // namespace mf::test

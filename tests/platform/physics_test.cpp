@@ -1,0 +1,304 @@
+// The physics stage as the game relies on it: enter events (once per overlap start, in a fixed
+// order, stopped by hand-backs), point queries and velocity-driven bodies.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/collider2d.hpp"
+#include "platform/engine.hpp"
+#include "platform/scene.hpp"
+#include "platform/template.hpp"
+#include "support/scene_fixture.hpp"
+
+namespace mf {
+namespace {
+
+using test::SceneFixture;
+using Log = std::vector<std::string>;
+
+/// Writes "self<-other" for every enter event it hears, then runs `then` (if set).
+struct Listener : Component {
+  explicit Listener(Log* out) : log(out) {}
+  Log* log;
+  std::function<void(Collider2D& other)> then;
+  void OnTriggerEnter2D(Collider2D& other) override {
+    log->push_back(gameObject().name + "<-" + other.gameObject().name);
+    if (then) then(other);
+  }
+};
+
+struct ShapeSpec {
+  Collider2D::Shape shape = Collider2D::Shape::Circle;
+  float radius = 0.5f;
+  Vector2 size{1, 1};
+  bool trigger = false;
+  bool body = false;
+};
+
+struct PhysicsTest : ::testing::Test {
+  SceneFixture f;
+  Log log;
+
+  Scene& scene() { return f.scene(); }
+
+  GameObject& Make(const std::string& name, Vector2 at, ShapeSpec spec = {}) {
+    GameObject& o = scene().CreateObject(name);
+    o.transform().SetPosition(Vector3(at));
+    Fill(o, spec);
+    return o;
+  }
+  GameObject& Circle(const std::string& name, Vector2 at, float radius, bool trigger) {
+    return Make(name, at, {Collider2D::Shape::Circle, radius, {1, 1}, trigger, false});
+  }
+  void Fill(GameObject& o, const ShapeSpec& spec) {
+    if (spec.body) o.AddComponent<Rigidbody2D>();
+    auto& c = o.AddComponent<Collider2D>();
+    c.shape = spec.shape;
+    c.radius = spec.radius;
+    c.size = spec.size;
+    c.isTrigger = spec.trigger;
+    o.AddComponent<Listener>(&log);
+  }
+  Log Take() { return std::exchange(log, {}); }
+};
+
+TEST_F(PhysicsTest, OneEnterPerOverlapStart) {
+  Circle("T", {0, 0}, 0.5f, true);
+  GameObject& s = Circle("S", {0.8f, 0}, 0.5f, false);
+  GameObject& t2 = Circle("T2", {0, 0.9f}, 0.5f, true);
+  f.Step();
+  // A solid shape hears nothing; two triggers both hear their pair.
+  EXPECT_EQ(Take(), (Log{"T<-S", "T<-T2", "T2<-T"}));
+  f.Step(3);
+  EXPECT_EQ(Take(), Log{});  // staying overlapped is not a new start
+  s.transform().SetPosition({5, 0, 0});
+  t2.transform().SetPosition({-5, 0, 0});
+  f.Step();
+  EXPECT_EQ(Take(), Log{});
+  s.transform().SetPosition({1.0f, 0, 0});  // touching counts: distance == r1 + r2 is in
+  f.Step();
+  EXPECT_EQ(Take(), Log{"T<-S"});
+  // Leaving and coming back between two steps is no break: the step never saw them apart.
+  s.transform().SetPosition({5, 0, 0});
+  s.transform().SetPosition({0.5f, 0, 0});
+  f.Step();
+  EXPECT_EQ(Take(), Log{});
+}
+
+TEST_F(PhysicsTest, DeliveryFollowsTheTriggersCreationThenTheOthers) {
+  // Spread over several cells (and the hash's buckets) so no grouping can hide the order;
+  // the big trigger box covers many cells and still meets each shape once.
+  Circle("S0", {3.1f, -2.2f}, 0.3f, false);
+  Make("Box1", {0, 0}, {Collider2D::Shape::Box, 0, {8, 6}, true, false});
+  Circle("S2", {-3.4f, 2.6f}, 0.3f, false);
+  Circle("T3", {-3.4f, 2.9f}, 0.3f, true);
+  Circle("S4", {0.24f, 0.26f}, 0.1f, false);
+  Circle("far", {20, 20}, 0.3f, true);
+  f.Step();
+  // Two triggers' pair comes once, under the earlier one, and both hear it at that place.
+  EXPECT_EQ(Take(), (Log{"Box1<-S0", "Box1<-S2", "Box1<-T3", "T3<-Box1", "Box1<-S4", "T3<-S2"}));
+}
+
+TEST_F(PhysicsTest, EventsMatchAllPairsBruteForce) {
+  // Clusters crowded enough for every path of the pair search (spread cells, crowded cells,
+  // shapes on cell edges, boxes, scaled and child objects), checked against Collider2D's own
+  // pairwise test, in delivery order.
+  std::mt19937 gen(7);
+  std::uniform_real_distribution<float> unit(0, 1);
+  std::vector<GameObject*> made;
+  GameObject& parent = scene().CreateObject("parent");
+  parent.transform().localPosition = {0.25f, -0.5f, 0};
+  parent.transform().localScale = {1.5f, 1.5f, 1};
+  parent.transform().localRotation = 30;
+  // The first cluster sits inside one cell, the second on a cell corner.
+  const Vector2 centres[] = {{0.25f, 0.25f}, {0.5f, 0.5f}, {3, -2}, {-2.5f, 1}};
+  for (int i = 0; i < 240; ++i) {
+    const Vector2 c = centres[i % 4];
+    const float spread = (i % 4 == 0) ? 0.3f : 1.5f;
+    ShapeSpec spec;
+    spec.trigger = unit(gen) < 0.6f;
+    spec.shape = unit(gen) < 0.2f ? Collider2D::Shape::Box : Collider2D::Shape::Circle;
+    spec.radius = 0.02f + 0.2f * unit(gen);
+    spec.size = {0.05f + 0.8f * unit(gen), 0.05f + 0.8f * unit(gen)};
+    const Vector2 at{c.x + spread * (unit(gen) - 0.5f), c.y + spread * (unit(gen) - 0.5f)};
+    GameObject* o;
+    if (i % 17 == 0) {
+      o = &scene().CreateObject("o" + std::to_string(i), &parent);
+      o->transform().localPosition = Vector3(at);
+      Fill(*o, spec);
+      o->GetComponent<Collider2D>()->offset = {0.05f, -0.03f};
+    } else {
+      o = &Make("o" + std::to_string(i), at, spec);
+      if (i % 5 == 0) o->transform().localScale = {1.3f, 0.7f, 1};
+    }
+    made.push_back(o);
+  }
+  f.Step();
+
+  Log expected;
+  for (std::size_t a = 0; a < made.size(); ++a) {
+    const auto& ca = *made[a]->GetComponent<Collider2D>();
+    if (!ca.isTrigger) continue;
+    for (std::size_t b = 0; b < made.size(); ++b) {
+      const auto& cb = *made[b]->GetComponent<Collider2D>();
+      if (b == a || (cb.isTrigger && b < a) || !ca.Overlaps(cb)) continue;
+      expected.push_back(made[a]->name + "<-" + made[b]->name);
+      if (cb.isTrigger) expected.push_back(made[b]->name + "<-" + made[a]->name);
+    }
+  }
+  EXPECT_GT(expected.size(), 300u);  // the clusters really are crowded
+  EXPECT_EQ(Take(), expected);
+  f.Step();
+  EXPECT_EQ(Take(), Log{});
+}
+
+struct PoolPhysicsTest : PhysicsTest {
+  PoolPhysicsTest() {
+    shot = &f.engine.resources.Add(std::make_unique<Template>(f.engine, "Shot", [this](GameObject& root) {
+      auto& c = root.AddComponent<Collider2D>();
+      c.radius = 0.2f;
+      c.isTrigger = true;
+      root.AddComponent<Listener>(&log);
+    }));
+  }
+  GameObject& Spawn(Vector2 at, const std::string& name) {
+    GameObject& o = scene().pool().Spawn(*shot, Vector3(at));
+    o.name = name;
+    return o;
+  }
+  Template* shot;
+};
+
+TEST_F(PoolPhysicsTest, AHandBackStopsThatObjectsEventsForTheFrame) {
+  GameObject& a = Spawn({0, 0}, "A");
+  Circle("S1", {0.1f, 0}, 0.2f, false);
+  Circle("S2", {-0.1f, 0}, 0.2f, false);
+  GameObject& b = Spawn({0, 0.1f}, "B");  // a trigger too: A and B would hear each other
+  a.GetComponent<Listener>()->then = [&](Collider2D&) { scene().pool().Despawn(a); };
+  f.Step();
+  // A hears its first event and is gone: not S2, not B (nor B of A).
+  EXPECT_EQ(Take(), (Log{"A<-S1", "B<-S1", "B<-S2"}));
+  EXPECT_FALSE(a.activeSelf());
+  EXPECT_TRUE(b.activeSelf());
+}
+
+TEST_F(PoolPhysicsTest, TakenOutAgainInTheSameHandlerItWaitsForTheNextStep) {
+  GameObject& a = Spawn({0, 0}, "A");
+  Circle("S1", {0.1f, 0}, 0.2f, false);
+  Circle("S2", {-0.1f, 0}, 0.2f, false);
+  bool respawned = false;
+  a.GetComponent<Listener>()->then = [&](Collider2D&) {
+    if (respawned) return;
+    respawned = true;
+    scene().pool().Despawn(a);
+    ASSERT_EQ(&Spawn({0, 0}, "A"), &a);  // the pool hands the same object out again
+  };
+  f.Step();
+  EXPECT_EQ(Take(), Log{"A<-S1"});  // the old life's S2 event is not delivered
+  f.Step();
+  // A new life: both overlaps start afresh.
+  EXPECT_EQ(Take(), (Log{"A<-S1", "A<-S2"}));
+  f.Step();
+  EXPECT_EQ(Take(), Log{});
+}
+
+TEST_F(PoolPhysicsTest, HandedBackAndTakenOutAgainItEntersAgain) {
+  Circle("S", {0, 0}, 0.2f, false);
+  GameObject& a = Spawn({0.1f, 0}, "A");
+  f.Step();
+  EXPECT_EQ(Take(), Log{"A<-S"});
+  // Between two steps (as a frame step would): the pair did not break in any step, yet this is
+  // a new life of the shot.
+  scene().pool().Despawn(a);
+  ASSERT_EQ(&Spawn({0.1f, 0}, "A"), &a);
+  f.Step();
+  EXPECT_EQ(Take(), Log{"A<-S"});
+  // Out of the pool for a whole step: the same.
+  scene().pool().Despawn(a);
+  f.Step();
+  ASSERT_EQ(&Spawn({0.1f, 0}, "A"), &a);
+  f.Step();
+  EXPECT_EQ(Take(), Log{"A<-S"});
+}
+
+TEST_F(PhysicsTest, PointQuerySkipsIgnoreRaycastAndTakesTheFirstMade) {
+  GameObject& hidden = Circle("hidden", {0, 0}, 1, false);
+  hidden.layer = "IgnoreRaycast";
+  GameObject& off = Circle("off", {0, 0}, 1, false);
+  off.GetComponent<Collider2D>()->enabled = false;
+  GameObject& first = Make("first", {0.5f, 0}, {Collider2D::Shape::Box, 0, {1, 2}, false, false});
+  Circle("second", {0, 0}, 1, true);
+  const PhysicsWorld& world = scene().physics();
+  EXPECT_EQ(world.OverlapPoint({0.2f, 0.9f}), first.GetComponent<Collider2D>());
+  EXPECT_EQ(world.OverlapPoint({1.0f, 1.0f}), first.GetComponent<Collider2D>());  // edges are in
+  EXPECT_EQ(world.OverlapPoint({-0.5f, 0})->gameObject().name, "second");
+  EXPECT_EQ(world.OverlapPoint({1.01f, 1.01f}), nullptr);
+  first.SetActive(false);
+  EXPECT_EQ(world.OverlapPoint({0.2f, 0.9f})->gameObject().name, "second");
+  EXPECT_EQ(world.OverlapPoint({5, 5}), nullptr);
+}
+
+TEST_F(PhysicsTest, BodiesMoveByVelocityTimesDeltaUnlessStill) {
+  struct Case {
+    const char* name;
+    bool simulated, kinematic, enabled, active;
+    bool moves;
+  };
+  const Case cases[] = {
+      {"moving", true, false, true, true, true},
+      {"not simulated", false, false, true, true, false},
+      {"kinematic", true, true, true, true, false},
+      {"body disabled", true, false, false, true, false},
+      {"inactive", true, false, true, false, false},
+  };
+  std::vector<GameObject*> objects;
+  for (const Case& c : cases) {
+    GameObject& o = scene().CreateObject(c.name);
+    o.transform().SetPosition({1, 2, 0});
+    auto& b = o.AddComponent<Rigidbody2D>();
+    b.velocity = {3, -6};
+    b.simulated = c.simulated;
+    b.isKinematic = c.kinematic;
+    b.enabled = c.enabled;
+    o.SetActive(c.active);
+    objects.push_back(&o);
+  }
+  // A child body moves in world units too, whatever its parent's scale.
+  GameObject& parent = scene().CreateObject("parent");
+  parent.transform().localScale = {2, 2, 1};
+  GameObject& child = scene().CreateObject("child", &parent);
+  child.AddComponent<Rigidbody2D>().velocity = {3, 0};
+  f.Step(6);
+  const float moved = static_cast<float>(6 * SceneFixture::kFrame);
+  for (std::size_t i = 0; i < objects.size(); ++i) {
+    SCOPED_TRACE(cases[i].name);
+    const Vector3 p = objects[i]->transform().position();
+    const Vector3 want = cases[i].moves ? Vector3(1 + 3 * moved, 2 - 6 * moved, 0) : Vector3(1, 2, 0);
+    EXPECT_NEAR(p.x, want.x, 1e-4f);
+    EXPECT_NEAR(p.y, want.y, 1e-4f);
+  }
+  EXPECT_NEAR(child.transform().position().x, 3 * moved, 1e-4f);
+}
+
+TEST_F(PhysicsTest, AShapeWhoseBodyIsNotSimulatedOverlapsNothing) {
+  Circle("T", {0, 0}, 0.5f, true);
+  GameObject& s = Make("S", {0.2f, 0}, {Collider2D::Shape::Circle, 0.5f, {1, 1}, false, true});
+  auto& body = *s.GetComponent<Rigidbody2D>();
+  body.velocity = {1, 0};
+  body.simulated = false;
+  f.Step(3);
+  EXPECT_EQ(Take(), Log{});
+  EXPECT_EQ(scene().physics().pairCount(), 0u);
+  EXPECT_EQ(s.transform().position().x, 0.2f);
+  EXPECT_EQ(scene().physics().OverlapPoint({0.6f, 0}), nullptr);  // inside S only
+  body.simulated = true;
+  f.Step();
+  EXPECT_EQ(Take(), Log{"T<-S"});
+}
+
+}  // namespace
+}  // namespace mf

@@ -1,0 +1,141 @@
+// The prize wheel: its pieces, the spin control, the result's log line and effects, the tick.
+#include <gtest/gtest.h>
+
+#include <numeric>
+#include <set>
+
+#include "rewards/demo.hpp"
+#include "rewards/reward_test_support.hpp"
+
+namespace mf {
+namespace {
+
+class PrizeWheelTest : public ::testing::Test {
+ protected:
+  explicit PrizeWheelTest(test::GameFixture::Options o = {}) : game(std::move(o)) { game.Step(); }
+  Demo& demo() { return *game.Get<Demo>("WheelHandler"); }
+  PrizeWheel& wheel() { return *demo().wheel; }
+  void Open() {
+    game.Tap("WheelButton");
+    ASSERT_NE(game.Find("WheelDialog"), nullptr);
+  }
+  int ResultLines() {
+    int n = 0;
+    for (const auto& l : game.log().lines()) n += l.text.rfind(" <b>Index:</b> ", 0) == 0;
+    return n;
+  }
+  test::GameFixture game;
+};
+
+TEST_F(PrizeWheelTest, PiecesCoverEveryLabelWithChancesAndIcons) {
+  const std::set<std::string> labels = {"x1 Reward Box", "Upgrade Fire Rate", "Damage Upgrade",
+                                        "x2 Reward Box", "Speed Up",          "x4 Reward Box"};
+  std::set<std::string> seen;
+  float total = 0;
+  ASSERT_GE(wheel().pieces.size(), 6u);
+  for (std::size_t i = 0; i < wheel().pieces.size(); ++i) {
+    const WheelPiece& p = wheel().pieces[i];
+    EXPECT_EQ(p.index, int(i));
+    EXPECT_GT(p.chance, 0) << p.label;
+    EXPECT_NE(p.icon, nullptr) << p.label;
+    seen.insert(p.label);
+    total += p.chance;
+  }
+  EXPECT_EQ(seen, labels);
+  EXPECT_FLOAT_EQ(total, 100);
+}
+
+TEST_F(PrizeWheelTest, OpensFromItsButtonAndCloses) {
+  EXPECT_EQ(game.Find("WheelDialog"), nullptr);
+  Open();
+  game.Tap("WheelCloseButton");
+  EXPECT_EQ(game.Find("WheelDialog"), nullptr);
+}
+
+TEST_F(PrizeWheelTest, ASpinIsIgnoredWhileTheWheelTurnsAndTheControlComesBack) {
+  Open();
+  Text& caption = *demo().uiSpinButtonText;
+  EXPECT_EQ(caption.text, "Spin");
+  game.Tap("SpinButton");
+  ASSERT_TRUE(wheel().isSpinning());
+  EXPECT_EQ(caption.text, "Spinning");
+  EXPECT_FALSE(demo().uiSpinButton->interactable);
+  const int target = wheel().targetPiece();
+
+  // A tap on the greyed control and a press from code both change nothing.
+  game.Tap("SpinButton");
+  demo().uiSpinButton->Press();
+  demo().Spin();
+  game.RunFor(wheel().spinSeconds + 0.5);
+  EXPECT_FALSE(wheel().isSpinning());
+  EXPECT_EQ(wheel().targetPiece(), target);
+  EXPECT_EQ(ResultLines(), 1);
+  EXPECT_EQ(caption.text, "Spin");
+  EXPECT_TRUE(demo().uiSpinButton->interactable);
+
+  game.Tap("SpinButton");  // ready for the next one
+  EXPECT_TRUE(wheel().isSpinning());
+}
+
+TEST_F(PrizeWheelTest, TheResultLineListsThePiece) {
+  demo().OnSpinEnd({3, "Jackpot", 5, 12.5f, nullptr});
+  demo().OnSpinEnd({0, "Jackpot", 1, 10, nullptr});
+  EXPECT_TRUE(game.log().Contains(Log::Level::Info,
+                                  " <b>Index:</b> 3           <b>Label:</b> Jackpot\n"
+                                  " <b>Amount:</b> 5      <b>Chance:</b> 12.5%"));
+  EXPECT_TRUE(game.log().Contains(" <b>Index:</b> 0           <b>Label:</b> Jackpot\n"
+                                  " <b>Amount:</b> 1      <b>Chance:</b> 10%"));
+}
+
+TEST_F(PrizeWheelTest, TheTickPlaysAsPiecesPassOnlyWhileSoundEffectsAreOn) {
+  Open();
+  game.Tap("SpinButton");
+  game.RunFor(wheel().spinSeconds + 0.5);
+  const int ticks = game.audio().OneShotCount("WheelTick");
+  EXPECT_GT(ticks, 6);  // several turns of six pieces
+
+  game.store().SetInt("hasSFX", 0);
+  game.Tap("SpinButton");
+  game.RunFor(wheel().spinSeconds + 0.5);
+  EXPECT_EQ(game.audio().OneShotCount("WheelTick"), ticks);
+}
+
+TEST_F(PrizeWheelTest, TurretLabelsReachEveryPlayerPresent) {
+  test::ExtraTurrets extra(game.scene(), 20, 0.5f);
+  demo().OnSpinEnd({2, "Damage Upgrade", 5, 15, nullptr});
+  demo().OnSpinEnd({1, "Upgrade Fire Rate", 1, 15, nullptr});
+  for (Player* p : {&extra.on(), &extra.off()}) {
+    EXPECT_EQ(p->damage, 25);
+    EXPECT_FLOAT_EQ(p->attackRate, 0.45f);
+  }
+  EXPECT_EQ(extra.hidden().damage, 20);
+  demo().OnSpinEnd({9, "damage upgrade", 1, 1, nullptr});  // letter case matters
+  EXPECT_EQ(extra.on().damage, 25);
+}
+
+TEST_F(PrizeWheelTest, SpeedUpSharesTheOneTimeScaleWithTheDrops) {
+  demo().OnSpinEnd({4, "Speed Up", 1, 15, nullptr});
+  EXPECT_FLOAT_EQ(game.engine.time.timeScale, 2);
+  game.RunFor(9.9);
+  EXPECT_FLOAT_EQ(game.engine.time.timeScale, 2);
+  game.RunFor(0.2);
+  EXPECT_FLOAT_EQ(game.engine.time.timeScale, 1);
+}
+
+class PrizeWheelOnABoardWithThreeFreeSlots : public PrizeWheelTest {
+ protected:
+  PrizeWheelOnABoardWithThreeFreeSlots() : PrizeWheelTest(test::BoardOf({0, -1, 0, 0, -1, 0, 0, 0, -1, 0})) {}
+};
+
+TEST_F(PrizeWheelOnABoardWithThreeFreeSlots, BoxLabelsPlaceTheirCountNotTheAmount) {
+  demo().OnSpinEnd({3, "x2 Reward Box", 5, 20, nullptr});
+  EXPECT_EQ(test::BoxSlots().size(), 2u);
+  demo().OnSpinEnd({5, "x4 Reward Box", 4, 10, nullptr});
+  EXPECT_EQ(test::BoxSlots(), (std::vector<int>{1, 4, 8}));
+  EXPECT_EQ(test::LinesEqual(game.log(), "No empty slot available!"), 3);
+  demo().OnSpinEnd({0, "x1 Reward Box", 1, 25, nullptr});
+  EXPECT_EQ(test::LinesEqual(game.log(), "No empty slot available!"), 4);
+}
+
+}  // namespace
+}  // namespace mf

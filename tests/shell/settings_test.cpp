@@ -1,0 +1,137 @@
+// The music and sound-effect switches of the "Game" scene, as the player and the store see them.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "board/board_helpers.hpp"
+#include "platform/audio.hpp"
+#include "platform/rect_transform.hpp"
+#include "platform/slider.hpp"
+#include "platform/ui_control.hpp"
+#include "shell/music_manager.hpp"
+#include "shell/sfx_manager.hpp"
+
+namespace mf::test {
+namespace {
+
+using Kind = RecordingAudio::Event::Kind;
+
+int Count(GameFixture& game, Kind kind, const std::string& clip = "") {
+  const auto& events = game.audio().events;
+  return static_cast<int>(std::count_if(events.begin(), events.end(), [&](const auto& e) {
+    return e.kind == kind && (clip.empty() || e.clip == clip);
+  }));
+}
+
+// The sliders sit in the settings dialog, hidden until it is opened: reach them through their
+// managers.
+Slider& MusicSlider(GameFixture& game) { return *game.Get<MusicManager>("MusicSource")->musicToggle; }
+Slider& SfxSlider(GameFixture&) { return *SFXManager::Instance->sfxToggle; }
+
+TEST(Settings, AFirstRunPlaysMusicAndSoundsWithBothSwitchesOn) {
+  GameFixture game(With(SavedGame({}, {{"Coins", 1000}})));
+  game.Step();
+  EXPECT_EQ(Count(game, Kind::Start, "Music/Loop"), 1);
+  EXPECT_EQ(MusicSlider(game).value(), 1);
+  EXPECT_EQ(SfxSlider(game).value(), 1);
+  game.Tap("BuyButton");
+  EXPECT_EQ(game.audio().OneShotCount("Sounds/Purchase"), 1);
+}
+
+// Through the controls a player uses: the settings button, then a press on the slider's left.
+TEST(Settings, TheMusicSwitchStopsTheMusicAtOnceAndIsRememberedNextTime) {
+  TempDir dir;
+  {
+    GameFixture game(With(nullptr, dir.path()));
+    game.Step();
+    game.Tap("SettingsButton");
+    ASSERT_TRUE(game.scene().Find("SettingsDialog"));
+    const RectTransform& rect = *game.Get<RectTransform>("MusicSlider");
+    const Vector2 left = rect.center() - Vector2(rect.scaledSize().x * 0.45f, 0);
+    game.engine.input.FeedPointerDown(left);
+    game.Step();
+    game.engine.input.FeedPointerUp(left);
+    game.Step();
+    EXPECT_EQ(MusicSlider(game).value(), 0);
+    EXPECT_EQ(Count(game, Kind::Stop), 1);
+    EXPECT_EQ(game.store().GetInt("hasMusic", 9), 0);
+    game.Tap("SettingsCloseButton");
+    EXPECT_FALSE(game.scene().Find("SettingsDialog"));
+    game.engine.Shutdown();
+  }
+  GameFixture again(With(nullptr, dir.path()));
+  again.Step();
+  EXPECT_EQ(Count(again, Kind::Start, "Music/Loop"), 0);
+  EXPECT_EQ(MusicSlider(again).value(), 0);
+
+  MusicSlider(again).SetValue(1);
+  EXPECT_EQ(Count(again, Kind::Start, "Music/Loop"), 1);
+  EXPECT_EQ(again.store().GetInt("hasMusic", 9), 1);
+}
+
+struct Stored {
+  int hasSfx;  // −1: no key
+  float slider;
+};
+
+class SfxSwitchAtStart : public ::testing::TestWithParam<Stored> {};
+
+TEST_P(SfxSwitchAtStart, ShowsOnOnlyForOne) {
+  const int stored = GetParam().hasSfx;
+  GameFixture game(With([stored](Prefs& p) {
+    if (stored >= 0) p.SetInt("hasSFX", stored);
+    p.SetInt("Coins", 500);
+  }));
+  game.Step();
+  EXPECT_EQ(SfxSlider(game).value(), GetParam().slider);
+  game.Tap("BuyButton");
+  EXPECT_EQ(game.audio().OneShotCount("Sounds/Purchase"), GetParam().slider == 1 ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, SfxSwitchAtStart,
+                         ::testing::Values(Stored{-1, 1}, Stored{1, 1}, Stored{0, 0}, Stored{2, 0}));
+
+// Every effect reads the store when it would play, not a copy taken at start.
+TEST(Settings, SoundEffectsFollowTheStoreFromTheVeryNextSound) {
+  GameFixture game(With(SavedGame({}, {{"Coins", 5000}, {"hasSFX", 0}})));
+  game.Step();
+  SFXManager& sfx = *SFXManager::Instance;
+  auto voices = [&] {
+    int n = 0;
+    for (int i = 0; i < 3; ++i) n += game.audio().OneShotCount("Sounds/Monster" + std::to_string(i));
+    return n;
+  };
+
+  game.Tap("BuyButton");
+  sfx.PlayMonsterVoiceClip();
+  EXPECT_EQ(game.audio().OneShotCount("Sounds/Purchase"), 0);
+  EXPECT_EQ(voices(), 0);
+  EXPECT_EQ(BoardContents().size(), 1u);  // bought all the same
+
+  game.store().SetInt("hasSFX", 1);
+  game.Tap("BuyButton");
+  sfx.PlayMonsterVoiceClip();
+  EXPECT_EQ(game.audio().OneShotCount("Sounds/Purchase"), 1);
+  ASSERT_EQ(voices(), 1);
+  EXPECT_FLOAT_EQ(game.audio().events.back().volume, 0.5f);
+
+  // The switch writes the store the effects read (it still shows the off it started with).
+  SfxSlider(game).SetValue(1);
+  EXPECT_EQ(game.store().GetInt("hasSFX", 9), 1);
+  SfxSlider(game).SetValue(0);
+  EXPECT_EQ(game.store().GetInt("hasSFX", 9), 0);
+  sfx.PlayMonsterVoiceClip();
+  EXPECT_EQ(voices(), 1);
+  SfxSlider(game).SetValue(1);
+
+  // All three voices are in use, and an empty list is silent.
+  for (int i = 0; i < 60; ++i) sfx.PlayMonsterVoiceClip();
+  for (int i = 0; i < 3; ++i) EXPECT_GT(game.audio().OneShotCount("Sounds/Monster" + std::to_string(i)), 0);
+  sfx.MonsterVoices.clear();
+  const std::size_t events = game.audio().events.size();
+  sfx.PlayMonsterVoiceClip();
+  EXPECT_EQ(game.audio().events.size(), events);
+}
+
+}  // namespace
+}  // namespace mf::test
