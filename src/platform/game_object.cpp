@@ -24,7 +24,17 @@ GameObject::GameObject(Scene& scene, std::string name_, unsigned long long seria
       life_(std::make_shared<LifeToken>()),
       serial_(serial) {}
 
-GameObject::~GameObject() { life_->alive = false; }
+GameObject::~GameObject() {
+  life_->alive = false;
+  // Last added goes first, and each is out of the list before its destructor runs, so a
+  // destructor that looks at its object's components (a body unhooking its shapes) sees only
+  // live ones.
+  while (!components_.empty()) {
+    std::unique_ptr<Component> last = std::move(components_.back());
+    components_.pop_back();
+    last.reset();
+  }
+}
 
 bool GameObject::isPrototype() const { return scene_->isPrototypeScene(); }
 
