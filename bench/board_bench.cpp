@@ -2,11 +2,11 @@
 // slot entries are written every frame of a drag), and a purchase with its save to a real
 // SQLite store.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
 #include "board/game_controller.hpp"
 #include "board/slot.hpp"

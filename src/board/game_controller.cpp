@@ -104,7 +104,9 @@ void GameController::OnDestroy() {
 
 // --- the pointer ---
 
-bool GameController::Carrying() const { return carryingItem.alive(); }
+bool GameController::Carrying() const {
+  return carryingItem.alive();
+}
 
 Vector3 GameController::PointerWorld() const {
   const Camera* camera = scene().mainCamera();
@@ -207,7 +209,8 @@ void GameController::OnItemSelected() {
   const Vector3 world = PointerWorld();
   _target = Vector3(world.x, world.y, 0);
   // Measured from the controller, not from the copy: the pointer's place sets the pace.
-  const float step = engine().time.deltaTime * 10.0f * Vector3::Distance(transform().position(), _target);
+  const float step =
+      engine().time.deltaTime * 10.0f * Vector3::Distance(transform().position(), _target);
   Transform& moved = carryingItem->transform();
   const Vector3 at = moved.position();
   const Vector3 toward = _target - at;
@@ -237,7 +240,8 @@ void GameController::OnItemCarryFail() {
     if (home->state == SlotState::Full && home->currentItem) {
       // The board filled up during the drag (a reward box landed in this slot): the box, worth
       // a level-0 turret, gives way rather than the turret the player holds.
-      engine().log.Info("The board is full: the carried turret takes the place of what was put in its slot");
+      engine().log.Info(
+          "The board is full: the carried turret takes the place of what was put in its slot");
       scene().Destroy(home->currentItem->gameObject());
     }
     home->CreateItem(carryingItem->itemId);
@@ -379,7 +383,8 @@ void GameController::RecordUnlock(Slot& target) {
 void GameController::SaveItemsUnlocked() {
   Prefs& prefs = engine().prefs();
   prefs.SetString(kUnlockedKey, WriteStringList(ItemsUnlocked));
-  if (!prefs.Save()) engine().log.Error("The unlocked turrets could not be saved: " + prefs.lastError());
+  if (!prefs.Save())
+    engine().log.Error("The unlocked turrets could not be saved: " + prefs.lastError());
 }
 
 void GameController::LoadItemsUnlocked() {

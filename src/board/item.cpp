@@ -12,7 +12,9 @@ void Item::Init(int id_, Slot& slot) {
   MakeVisual(Utils::GetItemVisualById(id_), slot);
 }
 
-void Item::Init(const Template& visual, Slot& slot) { MakeVisual(visual, slot); }
+void Item::Init(const Template& visual, Slot& slot) {
+  MakeVisual(visual, slot);
+}
 
 void Item::MakeVisual(const Template& visual, Slot& slot) {
   parentSlot = slot;

@@ -32,7 +32,8 @@ class Utils {
   /// Makes a copy of `visual` as a child of `owner` at its local origin and makes it `current`.
   /// A visual `current` held before is removed (at the end of the frame), so an item never
   /// shows two. Returns the copy.
-  static GameObject& ReplaceVisual(GameObject& owner, Ref<GameObject>& current, const Template& visual);
+  static GameObject& ReplaceVisual(GameObject& owner, Ref<GameObject>& current,
+                                   const Template& visual);
 
   /// The picture of a visual: the sprite of its root's SpriteRenderer, or nullptr.
   static const Sprite* PictureOf(const GameObject& visual);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iomanip>
 #include <ostream>
+#include <sstream>
 
 #include "bot/autoplay_bot.hpp"
 #include "platform/button.hpp"
@@ -95,9 +96,10 @@ void Autoplayer::Frame(Scene& scene) {
   if (hand_.busy()) {
     hand_.Step();
     if (!hand_.busy()) {
-      std::uniform_int_distribution<int> pause(settings_.minPauseFrames,
-                                               std::max(settings_.minPauseFrames, settings_.maxPauseFrames));
-      wait_ = pause(random_);
+      // Written out rather than left to a standard distribution, whose draws differ between
+      // libraries: the same seed gives the same pace everywhere.
+      const auto span = static_cast<std::uint32_t>(std::max(0, settings_.maxPauseFrames - settings_.minPauseFrames));
+      wait_ = settings_.minPauseFrames + static_cast<int>(random_() % (span + 1));
     }
     return;
   }
@@ -108,8 +110,10 @@ void Autoplayer::Frame(Scene& scene) {
   if (Think(scene)) {
     ++actions_;
     if (settings_.trace) {
-      *settings_.trace << "  " << std::fixed << std::setprecision(2) << engine_->time.time << "s " << scene.name()
-                       << ": " << lastAction_ << "\n";
+      std::ostringstream line;
+      line << "  " << std::fixed << std::setprecision(2) << engine_->time.time << "s " << scene.name() << ": "
+           << lastAction_ << "\n";
+      *settings_.trace << line.str();
     }
     hand_.Step();  // the press goes in now, as the decision is made
   } else {

@@ -86,11 +86,13 @@ struct ShotRecipe {
   float followSpeed;
 };
 
-const ShotRecipe kBullet{"Prefabs/Bullet", "bullet", 0.45f, 0.16f, true, false, false, 0};
-const ShotRecipe kArrow{"Prefabs/Arrow", "arrow", 0.55f, 0.12f, false, false, false, 0};
-const ShotRecipe kMageShot{"Prefabs/MageShot", "mage_shot", 0.5f, 0.16f, false, true, true, 2.2f};
-const ShotRecipe kOrb{"Prefabs/Orb", "orb", 0.5f, 0.18f, false, true, true, 2.0f};
-const ShotRecipe kKingShot{"Prefabs/KingShot", "king_shot", 0.7f, 0.22f, false, false, false, 0};
+// Trigger radii are the shots' bright cores, well inside their pictures: a crowd of shots
+// then rarely touches itself, which keeps the physics' pair count (and its cost) down.
+const ShotRecipe kBullet{"Prefabs/Bullet", "bullet", 0.45f, 0.05f, true, false, false, 0};
+const ShotRecipe kArrow{"Prefabs/Arrow", "arrow", 0.55f, 0.06f, false, false, false, 0};
+const ShotRecipe kMageShot{"Prefabs/MageShot", "mage_shot", 0.5f, 0.1f, false, true, true, 2.2f};
+const ShotRecipe kOrb{"Prefabs/Orb", "orb", 0.5f, 0.12f, false, true, true, 2.0f};
+const ShotRecipe kKingShot{"Prefabs/KingShot", "king_shot", 0.7f, 0.14f, false, false, false, 0};
 
 Template& AddTemplate(Engine& engine, const std::string& name, Template::Recipe recipe) {
   return engine.resources.Add(std::make_unique<Template>(engine, name, std::move(recipe)));

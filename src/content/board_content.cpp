@@ -79,7 +79,8 @@ std::string TurretSprite(int level) {
 }
 
 int TurretDamage(int level) {
-  return static_cast<int>(std::lround(kBaseDamage * std::pow(kDamageGrowth, static_cast<float>(level))));
+  return static_cast<int>(
+      std::lround(kBaseDamage * std::pow(kDamageGrowth, static_cast<float>(level))));
 }
 
 float TurretAttackRate(int level) {
@@ -98,7 +99,8 @@ std::vector<float> XpTotals() {
 
 void TurretRecipe(GameObject& root, int level) {
   Engine& engine = root.scene().engine();
-  SpriteRenderer& picture = root.AddComponent<SpriteRenderer>(engine.sprites.Get(TurretSprite(level), kTurretSize));
+  SpriteRenderer& picture =
+      root.AddComponent<SpriteRenderer>(engine.sprites.Get(TurretSprite(level), kTurretSize));
   picture.sortingLayerName = "Board";
   picture.sortingOrder = 2;
   picture.badge = std::to_string(level + 1);  // players count levels from 1
@@ -111,7 +113,8 @@ void TurretRecipe(GameObject& root, int level) {
   // The battle registers these after the board, so they are looked up when a copy is made.
   turret.bulletPrefab = engine.resources.Load<Template>("Prefabs/Bullet");
   for (const char* name : {"Sounds/Shot0", "Sounds/Shot1", "Sounds/Shot2"}) {
-    if (const AudioClip* clip = engine.resources.Load<AudioClip>(name)) turret.ShootSFX.push_back(clip);
+    if (const AudioClip* clip = engine.resources.Load<AudioClip>(name))
+      turret.ShootSFX.push_back(clip);
   }
   turret.sr = picture;
 }
@@ -132,8 +135,8 @@ std::vector<float> MonsterVoice(int which) {
   using namespace synth;
   switch (which) {
     case 0:  // a low growl
-      return Soften(Mix(Note(Wave::Saw, 190, 80, 0.45f, 0.6f, 3),
-                        Note(Wave::Noise, 0, 0, 0.3f, 0.2f, 4, 7)));
+      return Soften(
+          Mix(Note(Wave::Saw, 190, 80, 0.45f, 0.6f, 3), Note(Wave::Noise, 0, 0, 0.3f, 0.2f, 4, 7)));
     case 1:  // a short yelp
       return Soften(Then(Note(Wave::Square, 420, 620, 0.08f, 0.4f, 1),
                          Note(Wave::Square, 600, 140, 0.3f, 0.4f, 3)));
@@ -156,7 +159,8 @@ std::vector<float> MusicLoop() {
   for (int i = 0; i < 32; ++i) {
     if (kTune[i] < 0) continue;
     const float f = hz(kTune[i]);
-    music = Mix(std::move(music), Note(Wave::Triangle, f, f, kBeat * 0.9f, 0.28f, 4), i * kBeat * 0.5f);
+    music =
+        Mix(std::move(music), Note(Wave::Triangle, f, f, kBeat * 0.9f, 0.28f, 4), i * kBeat * 0.5f);
   }
   for (int i = 0; i < 16; ++i) {
     const float f = hz(kBass[i] - 12);
@@ -200,7 +204,8 @@ Vector2 GridCell(int index) {
 
 Button& CloseButton(Scene& scene, Dialog& dialog, const std::string& name, Vector2 at,
                     const std::string& label) {
-  Button& button = MakeButton(scene, &dialog.gameObject(), name, at, {240, 90}, label, "button_green", 40);
+  Button& button =
+      MakeButton(scene, &dialog.gameObject(), name, at, {240, 90}, label, "button_green", 40);
   Ref<Dialog> target(dialog);
   button.AddListener([target] {
     if (target) target->Hide();
@@ -211,7 +216,8 @@ Button& CloseButton(Scene& scene, Dialog& dialog, const std::string& name, Vecto
 void BuildUnlockDialog(Scene& scene, GameController& board) {
   Dialog& dialog = MakeDialog(scene, "NewUnlockedDialog", {560, 720});
   GameObject* d = &dialog.gameObject();
-  MakeText(scene, d, "NewUnlockedTitle", {0, -280}, {500, 70}, "NEW TURRET!", 50, {1, 0.85f, 0.3f, 1});
+  MakeText(scene, d, "NewUnlockedTitle", {0, -280}, {500, 70}, "NEW TURRET!", 50,
+           {1, 0.85f, 0.3f, 1});
   Image& picture = MakeImage(scene, d, "NewUnlockedItemImage", {0, -100}, {240, 240}, "");
   Text& damage = MakeText(scene, d, "NewUnlockedItemDamage", {0, 60}, {500, 56}, "DAMAGE: 0", 38);
   MakeText(scene, d, "NextItemLabel", {-80, 170}, {160, 50}, "NEXT", 32, {0.8f, 0.8f, 0.85f, 1});
@@ -249,18 +255,17 @@ void RegisterBoardAssets(Engine& engine) {
   engine.resources.Add(std::move(catalogue));
 
   // No shapes on items or the carried copy: a press must find the slot, not what stands on it.
-  engine.resources.Add(std::make_unique<Template>(engine, "Prefabs/Item", [](GameObject& root) {
-    root.AddComponent<Item>();
-  }));
-  engine.resources.Add(std::make_unique<Template>(engine, "Prefabs/ItemDummy", [](GameObject& root) {
-    root.AddComponent<ItemInfo>();
-  }));
-  engine.resources.Add(std::make_unique<Template>(engine, "Prefabs/RewardBox", [](GameObject& root) {
-    AddSprite(root, "reward_box", kTurretSize, 2);
-  }));
+  engine.resources.Add(std::make_unique<Template>(
+      engine, "Prefabs/Item", [](GameObject& root) { root.AddComponent<Item>(); }));
+  engine.resources.Add(std::make_unique<Template>(
+      engine, "Prefabs/ItemDummy", [](GameObject& root) { root.AddComponent<ItemInfo>(); }));
+  engine.resources.Add(std::make_unique<Template>(
+      engine, "Prefabs/RewardBox",
+      [](GameObject& root) { AddSprite(root, "reward_box", kTurretSize, 2); }));
 
   AddClip(engine, "Sounds/Purchase", PurchaseSound());
-  for (int i = 0; i < 3; ++i) AddClip(engine, "Sounds/Monster" + std::to_string(i), MonsterVoice(i));
+  for (int i = 0; i < 3; ++i)
+    AddClip(engine, "Sounds/Monster" + std::to_string(i), MonsterVoice(i));
   AddClip(engine, "Music/Loop", MusicLoop());
 }
 
@@ -285,7 +290,8 @@ void BuildBoard(Scene& scene) {
   for (int i = 0; i < 10; ++i) {
     const bool use = i == kUseSlotIndex;
     const Vector2 at = use ? kUseSlotAt : GridCell(gridCell++);
-    board.slots.push_back(MakeSlot(scene, use ? "SlotForUse" : "Slot" + std::to_string(i), at, use));
+    board.slots.push_back(
+        MakeSlot(scene, use ? "SlotForUse" : "Slot" + std::to_string(i), at, use));
   }
 
   GameObject& bin = scene.CreateObject("Destroy");
@@ -317,7 +323,8 @@ void BuildBoard(Scene& scene) {
   levels.XPSlider = xpBar;
 
   // The buy control, with its price under the caption.
-  Button& buy = MakeButton(scene, nullptr, "BuyButton", kBuyButtonAt, {190, 104}, "", "button_gold");
+  Button& buy =
+      MakeButton(scene, nullptr, "BuyButton", kBuyButtonAt, {190, 104}, "", "button_gold");
   MakeText(scene, &buy.gameObject(), "BuyButtonLabel", {0, -22}, {180, 40}, "BUY", 32);
   MakeImage(scene, &buy.gameObject(), "BuyPriceIcon", {-42, 16}, {30, 30}, "coin");
   Text& price = MakeText(scene, &buy.gameObject(), "BuyPriceText", {14, 16}, {110, 36}, "100", 28);

@@ -52,10 +52,10 @@ void BuildDropRewards(Scene& scene) {
   GameObject& plane = scene.CreateObject("DropPlane", &route);
   auto& sprite = plane.AddComponent<SpriteRenderer>(engine.sprites.Get("drop_plane", kPlaneSize));
   sprite.sortingLayerName = "Effects";
+  // A plain shape, not a trigger: point queries find it, and it starts no trigger pairs.
   auto& shape = plane.AddComponent<Collider2D>();
   shape.shape = Collider2D::Shape::Box;
   shape.size = {1.6f, 1.3f};
-  // A plain shape: point queries find it, and it starts no trigger pairs of its own.
   auto& flight = route.AddComponent<DropPlaneFlight>();
   flight.plane = &plane;
 
@@ -74,7 +74,9 @@ void BuildDropRewards(Scene& scene) {
   manager.rewardSystem = engine.resources.Load<RewardSystem>(kRewardSystem);
   flight.offerDialog = &dialog.gameObject();
   Ref<DropRewardManager> drops(&manager);
-  claim.AddListener([drops] { if (drops) drops->ClaimReward(); });
+  claim.AddListener([drops] {
+    if (drops) drops->ClaimReward();
+  });
 }
 
 void BuildChest(Scene& scene) {
@@ -107,19 +109,27 @@ void BuildWheel(Scene& scene) {
   // Its tip (the bottom of the art) rests on the wheel's rim.
   MakeImage(scene, panel, "WheelPointer", {0, -330}, {80, 80}, "wheel_pointer");
 
-  Button& spin = MakeButton(scene, panel, "SpinButton", {0, 310}, {280, 100}, "Spin", "button_gold", 44);
-  Button& close = MakeButton(scene, panel, "WheelCloseButton", {270, -390}, {80, 80}, "X", "button_red", 40);
+  Button& spin =
+      MakeButton(scene, panel, "SpinButton", {0, 310}, {280, 100}, "Spin", "button_gold", 44);
+  Button& close =
+      MakeButton(scene, panel, "WheelCloseButton", {270, -390}, {80, 80}, "X", "button_red", 40);
 
   auto& demo = scene.CreateObject("WheelHandler").AddComponent<Demo>();
   demo.uiSpinButton = &spin;
-  demo.uiSpinButtonText = spin.gameObject().transform().Find("SpinButtonLabel")->GetComponent<Text>();
+  demo.uiSpinButtonText =
+      spin.gameObject().transform().Find("SpinButtonLabel")->GetComponent<Text>();
   demo.wheel = &wheel;
   demo.tickSFX = engine.resources.Load<AudioClip>(kWheelTick);
 
   Ref<Dialog> shown(&dialog);
-  close.AddListener([shown] { if (shown) shown->Hide(); });
-  Button& open = MakeButton(scene, nullptr, "WheelButton", {650, 596}, {128, 64}, "WHEEL", "button_gold", 28);
-  open.AddListener([shown] { if (shown) shown->Show(); });
+  close.AddListener([shown] {
+    if (shown) shown->Hide();
+  });
+  Button& open =
+      MakeButton(scene, nullptr, "WheelButton", {650, 596}, {128, 64}, "WHEEL", "button_gold", 28);
+  open.AddListener([shown] {
+    if (shown) shown->Show();
+  });
 }
 
 }  // namespace
@@ -139,7 +149,8 @@ void RegisterRewardAssets(Engine& engine) {
 
   // A short bright click, like a peg passing the wheel's pointer.
   engine.resources.Add(std::make_unique<AudioClip>(
-      kWheelTick, synth::Note(synth::Wave::Square, 2200, 1400, 0.025f, 0.3f, 8), synth::kSampleRate));
+      kWheelTick, synth::Note(synth::Wave::Square, 2200, 1400, 0.025f, 0.3f, 8),
+      synth::kSampleRate));
 }
 
 void BuildRewards(Scene& scene) {

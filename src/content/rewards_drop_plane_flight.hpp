@@ -15,10 +15,10 @@ class DropPlaneFlight : public Component {
   Ref<GameObject> plane;
   /// The drop's offer dialog: the flight ends when it opens.
   Ref<GameObject> offerDialog;
-  float firstDelay = 30;     ///< seconds of game time before the first flight
-  float interval = 60;       ///< seconds of game time from one flight's start to the next
-  float flightSeconds = 9;   ///< seconds of game time to cross
-  float startX = -5.6f;      ///< just outside the view on the left (half-width 4.5)
+  float firstDelay = 30;    ///< seconds of game time before the first flight
+  float interval = 60;      ///< seconds of game time from one flight's start to the next
+  float flightSeconds = 9;  ///< seconds of game time to cross
+  float startX = -5.6f;     ///< just outside the view on the left (half-width 4.5)
   float endX = 5.6f;
   float minY = 5.0f, maxY = 7.0f;  ///< the height band, inside the battlefield (y 0..8)
 

@@ -33,7 +33,8 @@ void BuildSettings(Scene& scene) {
   MakeText(scene, d, "SettingsTitle", {0, -165}, {460, 64}, "SOUND", 46, {1, 0.85f, 0.3f, 1});
   Slider& musicSlider = Switch(scene, d, "MusicSlider", "Music", -55);
   Slider& sfxSlider = Switch(scene, d, "SFXSlider", "Effects", 45);
-  Button& close = MakeButton(scene, d, "SettingsCloseButton", {0, 160}, {240, 90}, "OK", "button_green", 40);
+  Button& close =
+      MakeButton(scene, d, "SettingsCloseButton", {0, 160}, {240, 90}, "OK", "button_green", 40);
   Ref<Dialog> shown(dialog);
   close.AddListener([shown] {
     if (shown) shown->Hide();
@@ -63,7 +64,8 @@ void BuildSettings(Scene& scene) {
   sfx.audioSource = sfxSource;
   sfx.PurchaseClip = engine.resources.Load<AudioClip>("Sounds/Purchase");
   for (int i = 0; i < 3; ++i) {
-    if (const AudioClip* voice = engine.resources.Load<AudioClip>("Sounds/Monster" + std::to_string(i))) {
+    if (const AudioClip* voice =
+            engine.resources.Load<AudioClip>("Sounds/Monster" + std::to_string(i))) {
       sfx.MonsterVoices.push_back(voice);
     }
   }

@@ -18,7 +18,8 @@ constexpr Color kTitleColor{1.0f, 0.86f, 0.35f, 1};
 void BuildTitle(Scene& scene, const std::string& backdrop, float logoY) {
   MakeImage(scene, nullptr, "Background", {360, 640}, {720, 1280}, backdrop);
   MakeImage(scene, nullptr, "Logo", {360, logoY}, {512, 256}, "logo");
-  MakeText(scene, nullptr, "TitleText", {360, logoY + 190}, {680, 120}, "MERGEFORT", 84, kTitleColor);
+  MakeText(scene, nullptr, "TitleText", {360, logoY + 190}, {680, 120}, "MERGEFORT", 84,
+           kTitleColor);
 }
 
 // The launcher's loading screen: a modal panel over the menu, so a second press on play cannot
@@ -48,9 +49,15 @@ GameLauncher& BuildGameLauncher(Scene& scene) {
 void WireMenuButton(Button& button, MenuUI& menu, void (MenuUI::*press)()) {
   Ref<MenuUI> ui(&menu);
   Ref<GameObject> obj(&button.gameObject());
-  button.onPointerEnter.push_back([ui, obj] { if (ui && obj) ui->HoverEnter(*obj); });
-  button.onPointerExit.push_back([ui, obj] { if (ui && obj) ui->HoverExit(*obj); });
-  button.AddListener([ui, press] { if (ui) ((*ui).*press)(); });
+  button.onPointerEnter.push_back([ui, obj] {
+    if (ui && obj) ui->HoverEnter(*obj);
+  });
+  button.onPointerExit.push_back([ui, obj] {
+    if (ui && obj) ui->HoverExit(*obj);
+  });
+  button.AddListener([ui, press] {
+    if (ui) ((*ui).*press)();
+  });
 }
 
 }  // namespace
@@ -67,10 +74,10 @@ void BuildLoadingScene(Scene& scene) {
 void BuildMenuScene(Scene& scene) {
   BuildCamera(scene);
   BuildTitle(scene, "menu_bg", 330);
-  Button& play = MakeButton(scene, nullptr, "PlayButton", {360, 820}, {340, 120}, "PLAY",
-                            "button_green", 48);
-  Button& quit = MakeButton(scene, nullptr, "QuitButton", {360, 970}, {340, 120}, "QUIT",
-                            "button_red", 48);
+  Button& play =
+      MakeButton(scene, nullptr, "PlayButton", {360, 820}, {340, 120}, "PLAY", "button_green", 48);
+  Button& quit =
+      MakeButton(scene, nullptr, "QuitButton", {360, 970}, {340, 120}, "QUIT", "button_red", 48);
   // The launcher's own button fields stay empty here: the menu presses go through MenuUI,
   // and wiring both would start the game twice.
   GameLauncher& launcher = BuildGameLauncher(scene);

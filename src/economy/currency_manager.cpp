@@ -15,12 +15,15 @@ int Saturate(long long value) {
 }
 }  // namespace
 
-void CurrencyManager::Awake() { Instance = this; }
+void CurrencyManager::Awake() {
+  Instance = this;
+}
 
 void CurrencyManager::Start() {
   LoadBalance();
   if (currentBalanceText) {
-    currentBalanceText->text = CurrencyFormatter::FormatCurrency(static_cast<float>(currentBalance));
+    currentBalanceText->text =
+        CurrencyFormatter::FormatCurrency(static_cast<float>(currentBalance));
   }
 }
 
@@ -49,7 +52,8 @@ void CurrencyManager::StoreAndShow() {
   prefs.SetInt(currencyName, currentBalance);
   if (!prefs.Save()) engine().log.Error("The coins could not be saved: " + prefs.lastError());
   if (currentBalanceText) {
-    currentBalanceText->text = CurrencyFormatter::FormatCurrency(static_cast<float>(currentBalance));
+    currentBalanceText->text =
+        CurrencyFormatter::FormatCurrency(static_cast<float>(currentBalance));
   }
 }
 

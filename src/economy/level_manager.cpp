@@ -13,7 +13,9 @@
 
 namespace mf {
 
-void LevelManager::Awake() { Instance = this; }
+void LevelManager::Awake() {
+  Instance = this;
+}
 
 void LevelManager::Start() {
   LoadPlayerData();

@@ -2,12 +2,29 @@
 
 #include <SDL2/SDL_image.h>
 
+#include <cstdio>
+
+#include "frontend/game_window.hpp"
 #include "frontend/offscreen_canvas.hpp"
 #include "platform/engine.hpp"
 
 namespace mf::frontend {
 
-int RunWindowed(Engine&, const WindowOptions&) { return 1; }
+int RunWindowed(Engine& engine, const WindowOptions& options) {
+  int code = 1;
+  {
+    GameWindow window(engine, options);
+    if (window.error().empty()) {
+      code = window.Run();
+    } else {
+      const std::string message = "No display could be opened (" + window.error() +
+                                  "). To play without a window, run mergefort --headless.";
+      engine.log.Error(message);
+      if (!engine.log.echo) std::fprintf(stderr, "mergefort: %s\n", message.c_str());
+    }
+  }
+  return code;
+}
 
 std::string SaveScreenshot(Engine& engine, const std::filesystem::path& file, const std::string& fontPath) {
   if (!engine.activeScene()) return "no scene is loaded, so there is nothing to draw";

@@ -453,12 +453,19 @@ void SceneRenderer::DrawTextBlock(const TextBlock& block, Vector2 topLeft, float
 
 void SceneRenderer::DrawText(const Text& text, const Box& box, const Style& style) {
   if (text.text.empty() || text.color.a <= 0.002f || box.textScale <= 0) return;
-  const TextBlock& block =
-      texts_->Layout(text.text, text.fontSize, box.wrapWidth, text.alignment, text.outline, pixelScale_);
-  if (block.pieces.empty()) return;
-  const float k = box.textScale / pixelScale_;
-  const float w = block.width * k, h = block.height * k;
   const SDL_FRect& r = box.rect;
+  // Long texts wrap in rects tall enough for two lines; a one-line rect (a title, a label on a
+  // button) keeps its text on one line and shrinks it to fit instead.
+  const float lineHeight = text.fontSize * 1.17f * box.textScale;
+  const bool wraps = r.h >= 2 * lineHeight;
+  const TextBlock& block = texts_->Layout(text.text, text.fontSize, wraps ? box.wrapWidth : 0, text.alignment,
+                                          text.outline, pixelScale_);
+  if (block.pieces.empty()) return;
+  float k = box.textScale / pixelScale_;
+  const float overflow = std::max(block.width * k / std::max(1.0f, r.w + 8),
+                                  block.height * k / std::max(1.0f, r.h * 1.4f + 8));
+  if (overflow > 1) k /= overflow;
+  const float w = block.width * k, h = block.height * k;
   float x = r.x + (r.w - w) / 2;
   if (text.alignment == TextAlign::Left) x = r.x;
   if (text.alignment == TextAlign::Right) x = r.x + r.w - w;
@@ -516,28 +523,42 @@ void SceneRenderer::DrawWheelFace(const PrizeWheel& wheel, Vector2 c, float radi
     const WheelPiece& piece = wheel.pieces[i];
     const float mid = turnDeg + (i + 0.5f) * sector;
     const Vector2 d = Clockwise(mid);
-    const float chord = 2 * radius * 0.54f * std::sin(std::min(sector, 180.0f) * 0.5f * kDegToRad);
+    const float chord = 2 * radius * 0.5f * std::sin(std::min(sector, 180.0f) * 0.5f * kDegToRad);
     if (piece.icon) {
       const float s = std::min(radius * 0.27f, chord * 0.8f);
-      const Vector2 at = c + d * (radius * 0.54f);
+      const Vector2 at = c + d * (radius * 0.5f);
       DrawArt(piece.icon->name, {at.x - s / 2, at.y - s / 2, s, s}, mid, SDL_FLIP_NONE, Color::white(), false, ps);
     }
     if (!piece.label.empty()) {
-      const float px = std::min(radius * 0.13f, chord * 0.5f);
-      const TextBlock& block = texts_->Layout(piece.label, px / ps, 0, TextAlign::Center, true, ps);
-      // Shrunk to fit between the icon and the rim.
-      const float k = std::min(1.0f, radius * 0.36f / std::max(1.0f, block.width));
-      const Vector2 at = c + d * (radius * 0.82f);
+      // Across the sector near the rim, on up to two lines, shrunk when it still does not fit.
+      const float across = std::min(2 * radius * 0.78f * std::sin(std::min(sector, 180.0f) * 0.5f * kDegToRad),
+                                    radius * 0.9f) * 0.82f;
+      const float px = std::min(radius * 0.115f, across * 0.3f);
+      const TextBlock& block = texts_->Layout(piece.label, px / ps, across / ps, TextAlign::Center, true, ps);
+      const float k = std::min({1.0f, across / std::max(1.0f, block.width), radius * 0.26f / std::max(1.0f, block.height)});
+      const Vector2 at = c + d * (radius * 0.80f);
       DrawTextBlock(block, {at.x - block.width * k / 2, at.y - block.height * k / 2}, k, Color::white(), mid);
     }
   }
 }
 
+// True when an active image of `art` stands beside the wheel (under the wheel's parent): the
+// scene has put its own pointer or hub there.
+bool HasArtNearby(const GameObject& wheel, const std::string& art) {
+  const GameObject* root = wheel.transform().parent() ? wheel.transform().parent() : &wheel;
+  std::vector<Image*> images;
+  root->GetComponentsInChildren(images);
+  return std::any_of(images.begin(), images.end(), [&](const Image* i) {
+    return i->enabled && i->sprite && i->sprite->name == art && i->gameObject().activeInHierarchy();
+  });
+}
+
 void SceneRenderer::DrawWheel(const PrizeWheel& wheel, const Box& box, const Style&) {
   const SDL_FRect& r = box.rect;
-  const float radius = std::min(r.w, r.h) * 0.5f * 0.84f;
+  // The rim fills the wheel's rect.
+  const float radius = std::min(r.w, r.h) * 0.5f / 1.06f;
   if (radius < 4) return;
-  const Vector2 c{r.x + r.w / 2, r.y + r.h / 2 + radius * 0.08f};
+  const Vector2 c{r.x + r.w / 2, r.y + r.h / 2};
   const float outer = radius * 1.06f;
   const int size = static_cast<int>(std::ceil(2 * outer * pixelScale_)) + 2;
   std::string signature = std::to_string(size);
@@ -571,12 +592,17 @@ void SceneRenderer::DrawWheel(const PrizeWheel& wheel, const Box& box, const Sty
   } else {
     DrawWheelFace(wheel, c, radius, wheel.angle(), pixelScale_);
   }
-  const float hub = radius * 0.27f;
-  DrawArt("wheel_hub", {c.x - hub, c.y - hub, 2 * hub, 2 * hub}, 0, SDL_FLIP_NONE, Color::white());
-  // The pointer's tip (art 64, 122 of 128) dips just inside the rim at the top.
-  const float ph = radius * 0.36f;
-  const float tipY = c.y - radius + radius * 0.10f;
-  DrawArt("wheel_pointer", {c.x - ph / 2, tipY - ph * (122.0f / 128.0f), ph, ph}, 0, SDL_FLIP_NONE, Color::white());
+  if (!HasArtNearby(wheel.gameObject(), "wheel_hub")) {
+    const float hub = radius * 0.22f;
+    DrawArt("wheel_hub", {c.x - hub, c.y - hub, 2 * hub, 2 * hub}, 0, SDL_FLIP_NONE, Color::white());
+  }
+  if (!HasArtNearby(wheel.gameObject(), "wheel_pointer")) {
+    // The pointer's tip (art 64, 122 of 128) dips just inside the rim at the top.
+    const float ph = radius * 0.32f;
+    const float tipY = c.y - radius + radius * 0.08f;
+    DrawArt("wheel_pointer", {c.x - ph / 2, tipY - ph * (122.0f / 128.0f), ph, ph}, 0, SDL_FLIP_NONE,
+            Color::white());
+  }
 }
 
 void SceneRenderer::DrawToastPanel(const Toast& toast, const Text* text, const Box& box) {

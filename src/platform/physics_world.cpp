@@ -200,7 +200,7 @@ void PhysicsWorld::BucketCells() {
   }
   if (!hit) return;
   // The trigger first; two triggers in creation order.
-  const bool aFirst = (a.flags & kTrigger) && (!(b.flags & kTrigger) || a.id > b.id);
+  const bool aFirst = (a.flags & kTrigger) && (!(b.flags & kTrigger) || a.id < b.id);
   current_.push_back(aFirst ? PairKey(a.id, b.id) : PairKey(b.id, a.id));
 }
 

@@ -22,8 +22,14 @@ std::string DecimalText(float value) {
 
 void Demo::Start() {
   Ref<Demo> self(this);
-  if (uiSpinButton) uiSpinButton->AddListener([self] { if (self) self->Spin(); });
-  if (wheel) wheel->onTick = [self] { if (self) self->PlayTick(); };
+  if (uiSpinButton)
+    uiSpinButton->AddListener([self] {
+      if (self) self->Spin();
+    });
+  if (wheel)
+    wheel->onTick = [self] {
+      if (self) self->PlayTick();
+    };
 }
 
 void Demo::Spin() {
@@ -35,15 +41,16 @@ void Demo::Spin() {
   }
   SetReady(false);
   Ref<Demo> self(this);
-  wheel->onSpinEnd = [self](const WheelPiece& piece) { if (self) self->OnSpinEnd(piece); };
+  wheel->onSpinEnd = [self](const WheelPiece& piece) {
+    if (self) self->OnSpinEnd(piece);
+  };
   wheel->Spin();
 }
 
 void Demo::OnSpinEnd(const WheelPiece& piece) {
-  engine().log.Info(" <b>Index:</b> " + std::to_string(piece.index) +
-                    "           <b>Label:</b> " + piece.label + "\n <b>Amount:</b> " +
-                    std::to_string(piece.amount) + "      <b>Chance:</b> " +
-                    DecimalText(piece.chance) + "%");
+  engine().log.Info(" <b>Index:</b> " + std::to_string(piece.index) + "           <b>Label:</b> " +
+                    piece.label + "\n <b>Amount:</b> " + std::to_string(piece.amount) +
+                    "      <b>Chance:</b> " + DecimalText(piece.chance) + "%");
   const std::string& label = piece.label;
   if (label == "x1 Reward Box") {
     FreeRewardManager::PlaceRewardBoxes(engine(), 1);

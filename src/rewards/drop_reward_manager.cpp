@@ -9,7 +9,9 @@
 
 namespace mf {
 
-void DropRewardManager::Awake() { Instance = this; }
+void DropRewardManager::Awake() {
+  Instance = this;
+}
 
 void DropRewardManager::Update() {
   Input& input = engine().input;

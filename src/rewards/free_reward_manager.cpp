@@ -7,9 +7,13 @@
 
 namespace mf {
 
-void FreeRewardManager::Awake() { Instance = this; }
+void FreeRewardManager::Awake() {
+  Instance = this;
+}
 
-void FreeRewardManager::Start() { StartRoutine(FillAndResetIcon()); }
+void FreeRewardManager::Start() {
+  StartRoutine(FillAndResetIcon());
+}
 
 void FreeRewardManager::PlaceRewardBox() {
   GameController* board = GameController::instance.get();

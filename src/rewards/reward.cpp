@@ -9,7 +9,8 @@ namespace mf {
 
 void UpgradeFireRate(Scene& scene) {
   for (Player* p : scene.FindObjectsOfType<Player>()) {
-    p->attackRate = std::max(p->attackRate - kFireRateStep, std::min(p->attackRate, kFastestAttackRate));
+    p->attackRate =
+        std::max(p->attackRate - kFireRateStep, std::min(p->attackRate, kFastestAttackRate));
   }
 }
 

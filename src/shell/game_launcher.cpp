@@ -10,17 +10,30 @@ namespace mf {
 
 namespace {
 // "{0:F0}": the percentage with no decimals, halves rounded away from zero.
-std::string Percent(float p) { return std::to_string(std::lround(static_cast<double>(p) * 100.0)); }
+std::string Percent(float p) {
+  return std::to_string(std::lround(static_cast<double>(p) * 100.0));
+}
 }  // namespace
 
-void GameLauncher::Start() { SetupButtons(); }
+void GameLauncher::Start() {
+  SetupButtons();
+}
 
 void GameLauncher::SetupButtons() {
   // The actions hold the launcher by Ref: the buttons may outlive it.
   Ref<GameLauncher> self(this);
-  if (playButton) playButton->AddListener([self] { if (self) self->StartGame(); });
-  if (restartButton) restartButton->AddListener([self] { if (self) self->RestartGame(); });
-  if (quitButton) quitButton->AddListener([self] { if (self) self->QuitGame(); });
+  if (playButton)
+    playButton->AddListener([self] {
+      if (self) self->StartGame();
+    });
+  if (restartButton)
+    restartButton->AddListener([self] {
+      if (self) self->RestartGame();
+    });
+  if (quitButton)
+    quitButton->AddListener([self] {
+      if (self) self->QuitGame();
+    });
 }
 
 void GameLauncher::StartGame() {
@@ -31,7 +44,9 @@ void GameLauncher::StartGame() {
   }
 }
 
-void GameLauncher::LoadGameDirectly() { LoadScene(gameSceneName); }
+void GameLauncher::LoadGameDirectly() {
+  LoadScene(gameSceneName);
+}
 
 void GameLauncher::LoadScene(std::string sceneName) {
   std::string error = engine().scenes().LoadScene(sceneName);
@@ -42,9 +57,13 @@ void GameLauncher::LoadSceneWithLoading(std::string sceneName) {
   StartRoutine(LoadWithLoading(std::move(sceneName), true));
 }
 
-void GameLauncher::RestartGame() { LoadScene(engine().scenes().activeName()); }
+void GameLauncher::RestartGame() {
+  LoadScene(engine().scenes().activeName());
+}
 
-void GameLauncher::QuitGame() { engine().Quit(); }
+void GameLauncher::QuitGame() {
+  engine().Quit();
+}
 
 bool GameLauncher::IsSceneExists(std::string sceneName) const {
   const auto& list = engine().scenes().buildList();
@@ -54,7 +73,9 @@ bool GameLauncher::IsSceneExists(std::string sceneName) const {
   return false;
 }
 
-Routine GameLauncher::LoadGameWithLoading() { return LoadWithLoading(gameSceneName, false); }
+Routine GameLauncher::LoadGameWithLoading() {
+  return LoadWithLoading(gameSceneName, false);
+}
 
 Routine GameLauncher::LoadWithLoading(std::string sceneName, bool nameInText) {
   std::string error;

@@ -27,8 +27,8 @@ class GameLauncher : public Component {
   float loadingDuration = 2;
   /// StartGame loads behind the loading panel when true, at once when false.
   bool showLoadingScreen = true;
-  std::string menuSceneName = "Menu";  ///< kept for the scene's wiring; nothing reads it
-  std::string gameSceneName = "Game";  ///< the scene StartGame loads
+  std::string menuSceneName = "Menu";        ///< kept for the scene's wiring; nothing reads it
+  std::string gameSceneName = "Game";        ///< the scene StartGame loads
   std::string loadingSceneName = "Loading";  ///< kept for the scene's wiring; nothing reads it
 
   /// Before the first frame: SetupButtons().

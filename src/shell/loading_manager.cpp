@@ -6,7 +6,9 @@
 
 namespace mf {
 
-void LoadingManager::Start() { StartRoutine(LoadMenuAfterWait()); }
+void LoadingManager::Start() {
+  StartRoutine(LoadMenuAfterWait());
+}
 
 Routine LoadingManager::LoadMenuAfterWait() {
   co_await Seconds(kWaitSeconds);

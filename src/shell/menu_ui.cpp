@@ -12,7 +12,9 @@ void MenuUI::HoverEnter(GameObject& obj) {
   StartRoutine(ShakeCam(0.15f, 0.05f, 30));
 }
 
-void MenuUI::HoverExit(GameObject& obj) { obj.transform().localScale = {1, 1, 1}; }
+void MenuUI::HoverExit(GameObject& obj) {
+  obj.transform().localScale = {1, 1, 1};
+}
 
 void MenuUI::Play() {
   if (gameLauncher) {

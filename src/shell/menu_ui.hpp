@@ -12,9 +12,9 @@ namespace mf {
 
 class MenuUI : public Component {
  public:
-  Ref<GameObject> playButton;  ///< the play control; nothing reads it
-  Ref<GameObject> quitButton;  ///< the quit control; nothing reads it
-  Ref<GameObject> cam;         ///< the camera object the shake moves
+  Ref<GameObject> playButton;      ///< the play control; nothing reads it
+  Ref<GameObject> quitButton;      ///< the quit control; nothing reads it
+  Ref<GameObject> cam;             ///< the camera object the shake moves
   Ref<GameLauncher> gameLauncher;  ///< optional: play and quit go through it when set
 
   /// Scale (1.1, 1.1, 1) on `obj` and a shake of 0.15 s, amount 0.05, intensity 30.

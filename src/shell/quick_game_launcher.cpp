@@ -18,7 +18,8 @@ void QuickGameLauncher::LaunchGame() {
   const bool viaLoading = useLoadingScene && !loadingSceneName.empty();
   std::string error = engine().scenes().LoadScene(viaLoading ? loadingSceneName : gameSceneName);
   if (!error.empty()) {
-    engine().log.Error(kPrefix + std::string("Lỗi khi load scene '") + gameSceneName + "': " + error);
+    engine().log.Error(kPrefix + std::string("Lỗi khi load scene '") + gameSceneName +
+                       "': " + error);
   }
 }
 
@@ -36,7 +37,9 @@ void QuickGameLauncher::RestartCurrentScene() {
   engine().scenes().LoadScene(name);
 }
 
-void QuickGameLauncher::LoadMenu() { LaunchGame("Menu"); }
+void QuickGameLauncher::LoadMenu() {
+  LaunchGame("Menu");
+}
 
 void QuickGameLauncher::QuitGame() {
   Info("Đang thoát game");

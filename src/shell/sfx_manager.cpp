@@ -6,7 +6,9 @@
 
 namespace mf {
 
-void SFXManager::Awake() { Instance = this; }
+void SFXManager::Awake() {
+  Instance = this;
+}
 
 void SFXManager::Start() {
   if (sfxToggle) sfxToggle->SetValueWithoutNotify(SoundEffectsOn() ? 1.0f : 0.0f);
@@ -17,7 +19,9 @@ void SFXManager::CheckSFX() {
   engine().prefs().SetInt(SFXPrefKey, sfxToggle->value() == 1.0f ? 1 : 0);
 }
 
-bool SFXManager::SoundEffectsOn() const { return engine().prefs().GetInt(SFXPrefKey, 1) == 1; }
+bool SFXManager::SoundEffectsOn() const {
+  return engine().prefs().GetInt(SFXPrefKey, 1) == 1;
+}
 
 void SFXManager::PlayPurchaseClip() {
   if (!SoundEffectsOn() || !audioSource || !PurchaseClip) return;

@@ -143,7 +143,9 @@ TEST(Projectile, AWeavingShotDriftsAlongItsRightAxisAndTurnsAfterHalfASecondToAS
     x = nx;
     EXPECT_NEAR(std::abs(dx), 2 * GameFixture::kFrame, 1e-4) << "frame " << f;
     const int d = dx > 0 ? 1 : -1;
-    if (f == 1) EXPECT_EQ(d, 1) << "a new weaving shot first drifts along its right axis";
+    if (f == 1) {
+      EXPECT_EQ(d, 1) << "a new weaving shot first drifts along its right axis";
+    }
     if (direction != 0 && d != direction) turns.push_back(f);
     direction = d;
   }

@@ -150,7 +150,9 @@ TEST(PlayerUnit, HealthThatReachesZeroKillsAndOneDoesNot) {
     b.unit().TakeDamage(c.blow);
     b.game.Step();
     EXPECT_EQ(static_cast<bool>(b.director().player), !c.dies);
-    if (!c.dies) EXPECT_EQ(b.unit().curHealth, 1);
+    if (!c.dies) {
+      EXPECT_EQ(b.unit().curHealth, 1);
+    }
   }
 }
 

@@ -35,8 +35,8 @@ inline std::function<void(Prefs&)> SavedGame(std::map<int, int> items,
 
 /// Fixture options from a store preparation, a data folder and a seed (spelled out: designated
 /// initializers that leave members out trip -Wmissing-field-initializers).
-inline GameFixture::Options With(std::function<void(Prefs&)> prepare, std::filesystem::path dataDir = {},
-                                 std::uint32_t seed = 1) {
+inline GameFixture::Options With(std::function<void(Prefs&)> prepare,
+                                 std::filesystem::path dataDir = {}, std::uint32_t seed = 1) {
   GameFixture::Options options;
   options.prepare = std::move(prepare);
   options.dataDir = std::move(dataDir);
@@ -44,8 +44,12 @@ inline GameFixture::Options With(std::function<void(Prefs&)> prepare, std::files
   return options;
 }
 
-inline GameController& Board() { return *GameController::instance; }
-inline Slot& SlotAt(int index) { return *Board().slots[static_cast<std::size_t>(index)]; }
+inline GameController& Board() {
+  return *GameController::instance;
+}
+inline Slot& SlotAt(int index) {
+  return *Board().slots[static_cast<std::size_t>(index)];
+}
 
 /// The id in the slot at `index`, or −1 when it is empty.
 inline int IdIn(int index) {
@@ -75,8 +79,8 @@ inline std::map<int, int> StoredBoard(Prefs& store) {
 /// Every key and value of the store file in `dataDir`, read by the sqlite3 tool.
 inline std::map<std::string, std::string> StoreFile(const std::filesystem::path& dataDir) {
   std::map<std::string, std::string> out;
-  const std::string command =
-      "sqlite3 -separator '|' '" + (dataDir / "prefs.sqlite3").string() + "' 'select key, value from prefs'";
+  const std::string command = "sqlite3 -separator '|' '" + (dataDir / "prefs.sqlite3").string() +
+                              "' 'select key, value from prefs'";
   FILE* pipe = ::popen(command.c_str(), "r");
   if (!pipe) return out;
   char line[4096];

@@ -23,7 +23,9 @@ Template& RewardBox(GameFixture& game) {
   return *box;
 }
 
-int Xp() { return LevelManager::Instance->CurrentXP; }
+int Xp() {
+  return LevelManager::Instance->CurrentXP;
+}
 
 TEST(Drag, PressPicksTheItemUpAndAReleaseOnItsOwnSlotPutsItBack) {
   GameFixture game(With(SavedGame({{0, 2}})));
@@ -49,8 +51,8 @@ TEST(Drag, PressPicksTheItemUpAndAReleaseOnItsOwnSlotPutsItBack) {
 struct DropCase {
   const char* what;
   std::map<int, int> board;
-  std::string to;                // a tap name, or "" for `at`
-  std::optional<Vector2> at;     // a world point
+  std::string to;             // a tap name, or "" for `at`
+  std::optional<Vector2> at;  // a world point
   std::map<int, int> after;
   int xpGained;
 };
@@ -90,10 +92,12 @@ INSTANTIATE_TEST_SUITE_P(
         DropCase{"other id", {{0, 2}, {1, 4}}, "Slot1", {}, {{0, 2}, {1, 4}}, 0},
         DropCase{"bare ground", {{0, 2}}, "", kBareGround, {{0, 2}}, 0},
         DropCase{"destroy", {{0, 2}, {1, 5}}, "Destroy", {}, {{1, 5}}, 0},
-        DropCase{"merge in use slot", {{0, 1}, {kUseSlot, 1}}, "SlotForUse", {}, {{kUseSlot, 2}}, 10}),
+        DropCase{
+            "merge in use slot", {{0, 1}, {kUseSlot, 1}}, "SlotForUse", {}, {{kUseSlot, 2}}, 10}),
     [](const auto& info) {
       std::string name = info.param.what;
-      for (char& ch : name) if (ch == ' ') ch = '_';
+      for (char& ch : name)
+        if (ch == ' ') ch = '_';
       return name;
     });
 
@@ -175,7 +179,7 @@ TEST(Drag, MarkersLightUpOnSlotsWithTheCarriedPictureOnly) {
 
 struct BoxCase {
   const char* what;
-  int carried;                 // id carried from Slot0 onto the box in Slot4; −1: press the box
+  int carried;  // id carried from Slot0 onto the box in Slot4; −1: press the box
   std::map<int, int> after;
   int xpGained;
 };
@@ -209,12 +213,11 @@ TEST_P(RewardBoxOpening, TurnsTheBoxIntoALevelZeroTurret) {
   EXPECT_FALSE(Board().carryingItem);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Board, RewardBoxOpening,
-    ::testing::Values(BoxCase{"pressed", -1, {{4, 0}}, 0},
-                      BoxCase{"met_by_level_zero", 0, {{4, 1}}, 10},
-                      BoxCase{"met_by_level_three", 3, {{0, 3}, {4, 0}}, 0}),
-    [](const auto& info) { return std::string(info.param.what); });
+INSTANTIATE_TEST_SUITE_P(Board, RewardBoxOpening,
+                         ::testing::Values(BoxCase{"pressed", -1, {{4, 0}}, 0},
+                                           BoxCase{"met_by_level_zero", 0, {{4, 1}}, 10},
+                                           BoxCase{"met_by_level_three", 3, {{0, 3}, {4, 0}}, 0}),
+                         [](const auto& info) { return std::string(info.param.what); });
 
 TEST(Drag, AnItemWhoseSlotWasTakenDuringTheDragGoesToAFreeSlot) {
   GameFixture game(With(SavedGame({{0, 6}})));
@@ -250,7 +253,9 @@ TEST(UseSlot, OnlyTheSlotNamedExactlySlotForUseSwitchesItsTurretOn) {
   game.Find("Slot0")->name = "SlotForUse ";
   game.Find("Slot1")->name = "slotforuse";
   game.Step();
-  auto on = [](int i) { return SlotAt(i).currentItem->visualRenderer->GetComponent<Player>()->enabled; };
+  auto on = [](int i) {
+    return SlotAt(i).currentItem->visualRenderer->GetComponent<Player>()->enabled;
+  };
   EXPECT_FALSE(on(0));
   EXPECT_FALSE(on(1));
   EXPECT_FALSE(on(2));

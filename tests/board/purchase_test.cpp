@@ -1,10 +1,10 @@
 // Buying turrets with the buy control, the rising price, and the record of unlocked levels.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <climits>
 #include <csignal>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "board/board_helpers.hpp"
 #include "economy/currency_manager.hpp"
@@ -16,7 +16,9 @@
 namespace mf::test {
 namespace {
 
-int Coins() { return CurrencyManager::Instance->currentBalance; }
+int Coins() {
+  return CurrencyManager::Instance->currentBalance;
+}
 
 std::map<int, int> FullBoardBut(int emptyIndex) {
   std::map<int, int> board;
@@ -50,8 +52,8 @@ TEST(Purchase, PricesRiseByTwentyPercentRoundedUpAndStopAtTheTopOfTheRange) {
   GameFixture game;
   game.Step();
   GameController& board = Board();
-  const std::vector<int> expected = {100,  121,  146,  176,  212,  255,  306,  368,  442,  531,
-                                     638,  766,  920,  1104, 1325, 1591, 1910, 2292, 2751, 3302};
+  const std::vector<int> expected = {100, 121, 146, 176,  212,  255,  306,  368,  442,  531,
+                                     638, 766, 920, 1104, 1325, 1591, 1910, 2292, 2751, 3302};
   board.currentCost = 100;
   for (std::size_t i = 1; i < expected.size(); ++i) {
     const float next = board.CalculateNextCost();
@@ -142,7 +144,9 @@ TEST(Purchase, AGameKilledRightAfterBuyingKeepsCoinsPriceAndTurretInStep) {
 
 // --- the unlock record ---
 
-Dialog& UnlockDialog() { return *Board().NewUnlockedDialog; }
+Dialog& UnlockDialog() {
+  return *Board().NewUnlockedDialog;
+}
 
 TEST(Unlock, TheFirstMergeIntoALevelShowsItOnceAndStoresItsName) {
   TempDir dir;
@@ -196,8 +200,9 @@ TEST(Unlock, AStoredValueThatIsNoListOfNamesReadsAsNoneWithAnErrorLine) {
     game.Step();
     EXPECT_TRUE(Board().ItemsUnlocked.empty()) << bad;
     bool logged = false;
-    for (const auto& line : game.log().lines()) logged |= line.level == Log::Level::Error &&
-                                                         line.text.find("itemsUnlocked") != std::string::npos;
+    for (const auto& line : game.log().lines())
+      logged |=
+          line.level == Log::Level::Error && line.text.find("itemsUnlocked") != std::string::npos;
     EXPECT_TRUE(logged) << bad;
   }
   // An integer under the key is refused the same way.

@@ -40,10 +40,12 @@ TEST(SavedBoard, EntriesThatNameNoTurretLoadAsEmptySlotsWithAnErrorLine) {
   GameFixture game(With(SavedGame({{0, 42}, {1, -5}, {2, 15}, {3, 14}})));
   game.Step();
   EXPECT_EQ(BoardContents(), (std::map<int, int>{{3, 14}}));
-  EXPECT_TRUE(game.log().Contains(Log::Level::Error,
-                                  "Slot_0 holds 42, which is no turret of the catalogue; the slot starts empty"));
-  EXPECT_TRUE(game.log().Contains(Log::Level::Error,
-                                  "Slot_2 holds 15, which is no turret of the catalogue; the slot starts empty"));
+  EXPECT_TRUE(game.log().Contains(
+      Log::Level::Error,
+      "Slot_0 holds 42, which is no turret of the catalogue; the slot starts empty"));
+  EXPECT_TRUE(game.log().Contains(
+      Log::Level::Error,
+      "Slot_2 holds 15, which is no turret of the catalogue; the slot starts empty"));
 }
 
 // The engine's normal end (quit) and a scene change both unload the scene before the store's

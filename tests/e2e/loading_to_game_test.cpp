@@ -1,11 +1,11 @@
 // From the opening screen to the battle, as a player goes: the loading scene, the menu's play
 // control behind the loading bar, and a board restored from the saved game.
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include <array>
 #include <cstdio>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>

@@ -31,17 +31,18 @@ constexpr float kInf = std::numeric_limits<float>::infinity();
 
 INSTANTIATE_TEST_SUITE_P(
     EveryRow, ShortNumber,
-    ::testing::Values(
-        Shown{0, "0"}, Shown{999, "999"}, Shown{-5000, "-5000"}, Shown{-2147483648.0f, "-2147483648"},
-        Shown{1000, "1K"}, Shown{1999, "1K"}, Shown{12345, "12K"}, Shown{999999, "999K"},
-        Shown{1e6f, "1M"}, Shown{16777217.0f, "16M"}, Shown{2.5e9f, "2B"},
-        // The first four bounds are 32-bit floats: the float nearest 10^12 and 10^15 already
-        // belong to the next row.
-        Shown{999999995904.0f, "0T"}, Shown{999999986991104.0f, "0Q"},
-        Shown{1.5e12f, "1T"}, Shown{7.5e15f, "7Q"}, Shown{2.5e18f, "2Qu"}, Shown{3.5e21f, "3S"},
-        Shown{4.5e24f, "4Sp"}, Shown{5.5e27f, "5O"}, Shown{6.5e30f, "6N"}, Shown{7.5e33f, "7D"},
-        Shown{3e38f, "300Ud"}, Shown{1e38f, "99Ud"}, Shown{kFloatMax, "340Ud"},
-        Shown{kInf, "N/A"}, Shown{std::nanf(""), "N/A"}));
+    ::testing::Values(Shown{0, "0"}, Shown{999, "999"}, Shown{-5000, "-5000"},
+                      Shown{-2147483648.0f, "-2147483648"}, Shown{1000, "1K"}, Shown{1999, "1K"},
+                      Shown{12345, "12K"}, Shown{999999, "999K"}, Shown{1e6f, "1M"},
+                      Shown{16777217.0f, "16M"}, Shown{2.5e9f, "2B"},
+                      // The first four bounds are 32-bit floats: the float nearest 10^12 and 10^15
+                      // already belong to the next row.
+                      Shown{999999995904.0f, "0T"}, Shown{999999986991104.0f, "0Q"},
+                      Shown{1.5e12f, "1T"}, Shown{7.5e15f, "7Q"}, Shown{2.5e18f, "2Qu"},
+                      Shown{3.5e21f, "3S"}, Shown{4.5e24f, "4Sp"}, Shown{5.5e27f, "5O"},
+                      Shown{6.5e30f, "6N"}, Shown{7.5e33f, "7D"}, Shown{3e38f, "300Ud"},
+                      Shown{1e38f, "99Ud"}, Shown{kFloatMax, "340Ud"}, Shown{kInf, "N/A"},
+                      Shown{std::nanf(""), "N/A"}));
 
 TEST(Coins, AFreshStoreGives220) {
   GameFixture game;

@@ -14,9 +14,15 @@
 namespace mf::test {
 namespace {
 
-LevelManager& Levels() { return *LevelManager::Instance; }
-int Coins() { return CurrencyManager::Instance->currentBalance; }
-float TableValue(int level) { return Levels().XPComponent->GetValue("XP", level); }
+LevelManager& Levels() {
+  return *LevelManager::Instance;
+}
+int Coins() {
+  return CurrencyManager::Instance->currentBalance;
+}
+float TableValue(int level) {
+  return Levels().XPComponent->GetValue("XP", level);
+}
 
 TEST(Level, AFreshStoreStartsAtLevelOneWithNoXp) {
   GameFixture game;
@@ -114,7 +120,8 @@ TEST(Level, TheLastLevelOfTheTableIsTheHighestAndShowsMax) {
   GameFixture game;
   game.Step();
   const int last = Levels().MaxLevel();
-  GameFixture atEnd(With(SavedGame({}, {{"Level", last - 1}, {"XP", INT_MAX - 100}, {"Coins", 0}})));
+  GameFixture atEnd(
+      With(SavedGame({}, {{"Level", last - 1}, {"XP", INT_MAX - 100}, {"Coins", 0}})));
   atEnd.Step();
   EXPECT_EQ(Levels().Level, last);
   EXPECT_EQ(Levels().LevelText->text, "MAX");

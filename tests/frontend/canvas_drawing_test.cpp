@@ -216,9 +216,9 @@ TEST(CanvasDrawing, PrizeWheelTurnsItsPiecesUnderThePointer) {
     }
   });
   Picture rest = Shoot(f.engine, "wheel_rest");
-  // The wheel's radius is 0.84 of half its box and its centre a little low; piece 0 starts at
+  // The wheel fills its box; piece 0 starts at
   // 12 o'clock, the others follow clockwise. Samples stay off the pieces' icons and labels.
-  const float cx = 360, cy = 640 + 21;
+  const float cx = 360, cy = 640;
   auto at = [&](const Picture& p, float clockwiseDeg) {
     const float a = clockwiseDeg * kDegToRad;
     return p.At(int(cx + 180 * std::sin(a)), int(cy - 180 * std::cos(a)));

@@ -70,6 +70,9 @@ TEST_F(PhysicsTest, OneEnterPerOverlapStart) {
   Circle("T", {0, 0}, 0.5f, true);
   GameObject& s = Circle("S", {0.8f, 0}, 0.5f, false);
   GameObject& t2 = Circle("T2", {0, 0.9f}, 0.5f, true);
+  // An object's own shapes never pair with each other.
+  GameObject& twin = Circle("Twin", {10, 10}, 0.5f, true);
+  twin.AddComponent<Collider2D>().radius = 0.3f;
   f.Step();
   // A solid shape hears nothing; two triggers both hear their pair.
   EXPECT_EQ(Take(), (Log{"T<-S", "T<-T2", "T2<-T"}));

@@ -6,8 +6,8 @@
 #include "content/rewards_drop_plane_flight.hpp"
 #include "rewards/drop_reward_manager.hpp"
 #include "rewards/reward_system.hpp"
-#include "support/game_fixture.hpp"
 #include "rewards/reward_test_support.hpp"
+#include "support/game_fixture.hpp"
 
 namespace mf {
 namespace {
@@ -52,7 +52,8 @@ TEST_F(DropRewards, ATapOnThePlaneOffersOneRewardAndATapElsewhereDoesNot) {
   EXPECT_LT(at.y, 8);
 
   // Beside the plane, on the empty battlefield, and on a board slot (a shape of another name).
-  for (Vector2 elsewhere : {at + Vector2{0, 1.5f}, Vector2{at.x, 1.0f}, game.Find("Slot0")->transform().position().xy()}) {
+  for (Vector2 elsewhere : {at + Vector2{0, 1.5f}, Vector2{at.x, 1.0f},
+                            game.Find("Slot0")->transform().position().xy()}) {
     game.TapAt(elsewhere);
     EXPECT_FALSE(DialogShown()) << elsewhere.x << "," << elsewhere.y;
   }
@@ -90,7 +91,7 @@ TEST_F(DropRewards, ThePlaneFliesAcrossTheBattlefieldByItself) {
     }
     wasShown = plane != nullptr;
   }
-  EXPECT_EQ(flights, 2);  // about once a minute
+  EXPECT_EQ(flights, 2);                    // about once a minute
   EXPECT_GT(seenFrames, 60 * 5 * flights);  // on screen for several seconds each time
   EXPECT_TRUE(movedRight);
 }
@@ -216,7 +217,8 @@ TEST_F(DropRewards, AnUnknownNameClosesTheDialogWithoutEffect) {
 
 class DropRewardsOnABoardWithTwoFreeSlots : public DropRewards {
  protected:
-  DropRewardsOnABoardWithTwoFreeSlots() : DropRewards(test::BoardOf({0, 0, -1, 0, 0, 0, 0, -1, 0, 0})) {}
+  DropRewardsOnABoardWithTwoFreeSlots()
+      : DropRewards(test::BoardOf({0, 0, -1, 0, 0, 0, 0, -1, 0, 0})) {}
 };
 
 TEST_F(DropRewardsOnABoardWithTwoFreeSlots, FourBoxesPlaceTwoAndLogTwice) {

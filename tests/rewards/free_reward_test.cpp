@@ -7,13 +7,18 @@
 namespace mf {
 namespace {
 
-float Fill() { return FreeRewardManager::Instance->RewardChestIcon->fillAmount(); }
+float Fill() {
+  return FreeRewardManager::Instance->RewardChestIcon->fillAmount();
+}
 
 TEST(RewardChest, TheFirstBoxComesAtFifteenSecondsAndTheNextSixteenLater) {
   test::GameFixture game;
   ASSERT_TRUE(FreeRewardManager::Instance);
   EXPECT_EQ(game.Get<Image>("RewardChestIcon")->fillMethod, FillMethod::Radial360);
-  const int startFull = [&] { game.Step(); return test::FullSlots(); }();
+  const int startFull = [&] {
+    game.Step();
+    return test::FullSlots();
+  }();
 
   std::vector<double> boxTimes;
   std::vector<float> fillAfterBox;
@@ -63,7 +68,8 @@ TEST(RewardChest, BoxesLandOnEmptySlotsOnly) {
   EXPECT_EQ(test::BoxSlots(), (std::vector<int>{1, 3, 4, 6, 8}));
   EXPECT_EQ(test::FullSlots(), 10);
   // The turrets that were there are untouched.
-  for (int id : {0, 2, 5, 7, 9}) EXPECT_EQ(game.store().GetInt("Slot_" + std::to_string(id), -1), 1);
+  for (int id : {0, 2, 5, 7, 9})
+    EXPECT_EQ(game.store().GetInt("Slot_" + std::to_string(id), -1), 1);
 }
 
 }  // namespace

@@ -83,8 +83,9 @@ TEST_F(PrizeWheelTest, TheResultLineListsThePiece) {
   EXPECT_TRUE(game.log().Contains(Log::Level::Info,
                                   " <b>Index:</b> 3           <b>Label:</b> Jackpot\n"
                                   " <b>Amount:</b> 5      <b>Chance:</b> 12.5%"));
-  EXPECT_TRUE(game.log().Contains(" <b>Index:</b> 0           <b>Label:</b> Jackpot\n"
-                                  " <b>Amount:</b> 1      <b>Chance:</b> 10%"));
+  EXPECT_TRUE(
+      game.log().Contains(" <b>Index:</b> 0           <b>Label:</b> Jackpot\n"
+                          " <b>Amount:</b> 1      <b>Chance:</b> 10%"));
 }
 
 TEST_F(PrizeWheelTest, TheTickPlaysAsPiecesPassOnlyWhileSoundEffectsAreOn) {
@@ -124,7 +125,8 @@ TEST_F(PrizeWheelTest, SpeedUpSharesTheOneTimeScaleWithTheDrops) {
 
 class PrizeWheelOnABoardWithThreeFreeSlots : public PrizeWheelTest {
  protected:
-  PrizeWheelOnABoardWithThreeFreeSlots() : PrizeWheelTest(test::BoardOf({0, -1, 0, 0, -1, 0, 0, 0, -1, 0})) {}
+  PrizeWheelOnABoardWithThreeFreeSlots()
+      : PrizeWheelTest(test::BoardOf({0, -1, 0, 0, -1, 0, 0, 0, -1, 0})) {}
 };
 
 TEST_F(PrizeWheelOnABoardWithThreeFreeSlots, BoxLabelsPlaceTheirCountNotTheAmount) {

@@ -1,12 +1,13 @@
 // The game launcher and the quick launcher: loads at once and behind the loading panel,
 // the errors they report, and the build-list queries.
+#include "shell/game_launcher.hpp"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "content/ui_kit.hpp"
-#include "shell/game_launcher.hpp"
 #include "shell/quick_game_launcher.hpp"
 #include "support/game_fixture.hpp"
 #include "support/scene_fixture.hpp"
@@ -147,9 +148,9 @@ TEST(SceneQueries, NamesAreMatchedExactly) {
     const char* name;
     bool exists;
   };
-  for (const Case& c : {Case{"Menu", true}, Case{"menu", false}, Case{"Game", true},
-                        Case{"Loading", true}, Case{"GAME", false}, Case{"Game ", false},
-                        Case{"", false}, Case{"Game.scene", false}}) {
+  for (const Case& c :
+       {Case{"Menu", true}, Case{"menu", false}, Case{"Game", true}, Case{"Loading", true},
+        Case{"GAME", false}, Case{"Game ", false}, Case{"", false}, Case{"Game.scene", false}}) {
     EXPECT_EQ(launcher->IsSceneExists(c.name), c.exists) << c.name;
     EXPECT_EQ(quick.IsSceneInBuild(c.name), c.exists) << c.name;
   }
@@ -223,9 +224,10 @@ TEST_F(QuickLauncherTest, ErrorsAreLoggedEvenWhenQuietAndTheSceneStays) {
                          "QuickGameLauncher: Lỗi khi load scene 'Game': Scene 'Intro' couldn't be "
                          "loaded because it has not been added to the build list"});
   q.LaunchGame("Credits");
-  EXPECT_TRUE(game.log().Contains(Log::Level::Error,
-                                  "QuickGameLauncher: Lỗi khi load scene 'Credits': Scene 'Credits' "
-                                  "couldn't be loaded because it has not been added to the build list"));
+  EXPECT_TRUE(
+      game.log().Contains(Log::Level::Error,
+                          "QuickGameLauncher: Lỗi khi load scene 'Credits': Scene 'Credits' "
+                          "couldn't be loaded because it has not been added to the build list"));
   EXPECT_EQ(game.engine.scenes().activeName(), "Loading");
 }
 

@@ -25,8 +25,12 @@ int Count(GameFixture& game, Kind kind, const std::string& clip = "") {
 
 // The sliders sit in the settings dialog, hidden until it is opened: reach them through their
 // managers.
-Slider& MusicSlider(GameFixture& game) { return *game.Get<MusicManager>("MusicSource")->musicToggle; }
-Slider& SfxSlider(GameFixture&) { return *SFXManager::Instance->sfxToggle; }
+Slider& MusicSlider(GameFixture& game) {
+  return *game.Get<MusicManager>("MusicSource")->musicToggle;
+}
+Slider& SfxSlider(GameFixture&) {
+  return *SFXManager::Instance->sfxToggle;
+}
 
 TEST(Settings, AFirstRunPlaysMusicAndSoundsWithBothSwitchesOn) {
   GameFixture game(With(SavedGame({}, {{"Coins", 1000}})));
@@ -89,7 +93,8 @@ TEST_P(SfxSwitchAtStart, ShowsOnOnlyForOne) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Settings, SfxSwitchAtStart,
-                         ::testing::Values(Stored{-1, 1}, Stored{1, 1}, Stored{0, 0}, Stored{2, 0}));
+                         ::testing::Values(Stored{-1, 1}, Stored{1, 1}, Stored{0, 0},
+                                           Stored{2, 0}));
 
 // Every effect reads the store when it would play, not a copy taken at start.
 TEST(Settings, SoundEffectsFollowTheStoreFromTheVeryNextSound) {
@@ -98,7 +103,8 @@ TEST(Settings, SoundEffectsFollowTheStoreFromTheVeryNextSound) {
   SFXManager& sfx = *SFXManager::Instance;
   auto voices = [&] {
     int n = 0;
-    for (int i = 0; i < 3; ++i) n += game.audio().OneShotCount("Sounds/Monster" + std::to_string(i));
+    for (int i = 0; i < 3; ++i)
+      n += game.audio().OneShotCount("Sounds/Monster" + std::to_string(i));
     return n;
   };
 
@@ -126,7 +132,8 @@ TEST(Settings, SoundEffectsFollowTheStoreFromTheVeryNextSound) {
 
   // All three voices are in use, and an empty list is silent.
   for (int i = 0; i < 60; ++i) sfx.PlayMonsterVoiceClip();
-  for (int i = 0; i < 3; ++i) EXPECT_GT(game.audio().OneShotCount("Sounds/Monster" + std::to_string(i)), 0);
+  for (int i = 0; i < 3; ++i)
+    EXPECT_GT(game.audio().OneShotCount("Sounds/Monster" + std::to_string(i)), 0);
   sfx.MonsterVoices.clear();
   const std::size_t events = game.audio().events.size();
   sfx.PlayMonsterVoiceClip();

@@ -1,0 +1,116 @@
+// The desktop front end's costs, on the software renderer (the slowest one it may get):
+//  - drawing one "Game" frame mid-wave (40 enemies, 200 shots with trails, 20 floating numbers);
+//  - the game's own update of that frame (Engine::Tick), for comparison;
+//  - start-up: from a new engine to the first drawn frame of "Loading", caches cold.
+#include <benchmark/benchmark.h>
+
+#include <SDL2/SDL.h>
+
+#include <memory>
+#include <vector>
+
+#include "content/game_content.hpp"
+#include "frontend/asset_locator.hpp"
+#include "frontend/scene_renderer.hpp"
+#include "frontend/sdl_handles.hpp"
+#include "platform/collider2d.hpp"
+#include "platform/engine.hpp"
+#include "platform/scene.hpp"
+#include "platform/template.hpp"
+#include "rewards/fade_message_manager.hpp"
+
+namespace {
+
+using namespace mf;
+
+// A software renderer over a canvas-sized picture in memory.
+struct Canvas {
+  frontend::SurfacePtr surface{SDL_CreateRGBSurfaceWithFormat(0, 720, 1280, 32, SDL_PIXELFORMAT_ARGB8888)};
+  frontend::RendererPtr renderer{SDL_CreateSoftwareRenderer(surface.get())};
+};
+
+// The battle in full swing, topped up to its counts before every measured frame.
+struct MidWave {
+  static constexpr int kEnemies = 40, kShots = 200, kNumbers = 20;
+  std::unique_ptr<Engine> engine;
+  std::vector<Ref<GameObject>> enemies, shots;
+
+  MidWave() {
+    engine = std::make_unique<Engine>(Prefs::InMemory(), 7);
+    engine->log.echo = false;
+    content::RegisterGame(*engine);
+    engine->scenes().LoadScene("Game");
+    engine->Tick(1.0 / 60);
+    TopUp();
+    engine->Tick(1.0 / 60);  // start steps: enemies choose their looks
+  }
+  Scene& scene() { return *engine->activeScene(); }
+
+  void TopUp() {
+    Random& rnd = engine->random;
+    const char* kinds[] = {"Prefabs/Knight", "Prefabs/Archer", "Prefabs/Mage"};
+    std::erase_if(enemies, [](const Ref<GameObject>& o) { return !o || !o->activeInHierarchy(); });
+    std::erase_if(shots, [](const Ref<GameObject>& o) { return !o || !o->activeInHierarchy(); });
+    while (static_cast<int>(enemies.size()) < kEnemies) {
+      auto* t = engine->resources.Load<Template>(kinds[enemies.size() % 3]);
+      enemies.push_back(&scene().pool().Spawn(*t, {rnd.Range(-4.0f, 4.0f), rnd.Range(2.0f, 7.5f), 0}, 0));
+    }
+    auto* bullet = engine->resources.Load<Template>("Prefabs/Bullet");
+    while (static_cast<int>(shots.size()) < kShots) {
+      GameObject& s = scene().pool().Spawn(*bullet, {rnd.Range(-4.0f, 4.0f), rnd.Range(0.5f, 7.5f), 0}, 0);
+      if (auto* body = s.GetComponent<Rigidbody2D>()) body->velocity = {rnd.Range(-2.0f, 2.0f), 9};
+      shots.push_back(&s);
+    }
+    auto& numbers = FadeMessageManager::Instance;
+    int shown = 0;
+    for (const auto& o : scene().objects()) shown += o->activeInHierarchy() && o->sourceTemplate() && o->sourceTemplate()->name == "Prefabs/FadeMessage";
+    for (int i = shown; numbers && i < kNumbers; ++i) {
+      numbers->ShowMessage(std::to_string(rnd.Range(1000)), {rnd.Range(-4.0f, 4.0f), rnd.Range(1.0f, 7.0f), 0});
+    }
+  }
+};
+
+void BM_DrawGameFrameMidWave(benchmark::State& state) {
+  MidWave wave;
+  Canvas canvas;
+  frontend::SceneRenderer renderer(canvas.renderer.get(), frontend::FindAssetsFolder(), "", &wave.engine->log);
+  renderer.Draw(wave.scene());  // the art is rasterised once, before measuring
+  SDL_RenderFlush(canvas.renderer.get());
+  for (auto _ : state) {
+    renderer.Draw(wave.scene());
+    SDL_RenderFlush(canvas.renderer.get());
+  }
+  state.counters["enemies"] = wave.enemies.size();
+  state.counters["shots"] = wave.shots.size();
+}
+BENCHMARK(BM_DrawGameFrameMidWave)->Unit(benchmark::kMillisecond);
+
+void BM_GameUpdateMidWave(benchmark::State& state) {
+  MidWave wave;
+  for (auto _ : state) {
+    wave.engine->Tick(1.0 / 60);
+    state.PauseTiming();
+    wave.TopUp();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_GameUpdateMidWave)->Unit(benchmark::kMillisecond);
+
+void BM_StartupToFirstLoadingFrame(benchmark::State& state) {
+  for (auto _ : state) {
+    Engine engine(Prefs::InMemory(), 1);
+    engine.log.echo = false;
+    content::RegisterGame(engine);
+    engine.scenes().LoadScene("Loading");
+    engine.Tick(1.0 / 60);
+    Canvas canvas;
+    frontend::SceneRenderer renderer(canvas.renderer.get(), frontend::FindAssetsFolder(), "", &engine.log);
+    renderer.Draw(*engine.activeScene());
+    SDL_RenderFlush(canvas.renderer.get());
+  }
+}
+BENCHMARK(BM_StartupToFirstLoadingFrame)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace
+
+BENCHMARK_MAIN();

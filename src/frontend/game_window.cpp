@@ -1,0 +1,201 @@
+#include "frontend/game_window.hpp"
+
+#include <SDL2/SDL_image.h>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "frontend/asset_locator.hpp"
+#include "frontend/mixer_audio.hpp"
+#include "frontend/scene_renderer.hpp"
+#include "platform/engine.hpp"
+#include "platform/scene.hpp"
+
+namespace mf::frontend {
+
+namespace {
+
+constexpr int kCanvasW = 720, kCanvasH = 1280;
+
+void SetWindowIcon(SDL_Window* window, const std::filesystem::path& assets) {
+  if (assets.empty()) return;
+  SDL_RWops* rw = SDL_RWFromFile((assets / "icon.svg").string().c_str(), "rb");
+  if (!rw) return;
+  if (SDL_Surface* icon = IMG_LoadSizedSVG_RW(rw, 128, 128)) {
+    SDL_SetWindowIcon(window, icon);
+    SDL_FreeSurface(icon);
+  }
+  SDL_RWclose(rw);
+}
+
+}  // namespace
+
+GameWindow::GameWindow(Engine& engine, const WindowOptions& options)
+    : engine_(&engine), options_(options), input_(engine.input) {
+  // Mouse clicks are not to be seen twice as touches; the canvas scales smoothly.
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+  SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    error_ = SDL_GetError();
+    return;
+  }
+  videoUp_ = true;
+
+  state_ = WindowState::Load(options.dataDir);
+  // A window 90 % of the screen's usable height, never beyond the canvas's own size, unless
+  // the player left it otherwise last time (and it still fits the screen).
+  SDL_Rect usable{0, 0, kCanvasW, kCanvasH};
+  SDL_GetDisplayUsableBounds(0, &usable);
+  int h = std::min(kCanvasH, usable.h * 9 / 10), w = h * kCanvasW / kCanvasH;
+  if (state_.hasSize()) {
+    w = std::min(state_.width, std::max(usable.w, WindowState::kMinWidth));
+    h = std::min(state_.height, std::max(usable.h, WindowState::kMinHeight));
+  }
+  const bool fullscreen = options.fullscreen || state_.fullscreen;
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  window_.reset(SDL_CreateWindow("Mergefort", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags));
+  if (!window_) {
+    error_ = SDL_GetError();
+    return;
+  }
+  state_.width = w;
+  state_.height = h;
+  state_.fullscreen = fullscreen;
+  SDL_SetWindowMinimumSize(window_.get(), WindowState::kMinWidth, WindowState::kMinHeight);
+
+  renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC |
+                                                            SDL_RENDERER_TARGETTEXTURE));
+  if (!renderer_) renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
+  if (!renderer_) {
+    error_ = SDL_GetError();
+    return;
+  }
+  SDL_RenderSetLogicalSize(renderer_.get(), kCanvasW, kCanvasH);
+
+  const std::filesystem::path assets = FindAssetsFolder();
+  if (assets.empty()) engine.log.Error("The game's art was not found; set MERGEFORT_ASSETS_DIR to its folder.");
+  SetWindowIcon(window_.get(), assets);
+  scene_ = std::make_unique<SceneRenderer>(renderer_.get(), assets, options.fontPath, &engine.log);
+  UpdatePixelScale();
+}
+
+GameWindow::~GameWindow() {
+  if (window_ && !(SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP)) {
+    SDL_GetWindowSize(window_.get(), &state_.width, &state_.height);
+  }
+  if (window_ && !options_.dataDir.empty()) {
+    if (std::string why = state_.Save(options_.dataDir); !why.empty()) engine_->log.Info("The window's size is not remembered: " + why);
+  }
+  scene_.reset();
+  renderer_.reset();
+  window_.reset();
+  if (videoUp_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+void GameWindow::UpdatePixelScale() {
+  int ow = kCanvasW, oh = kCanvasH;
+  SDL_GetRendererOutputSize(renderer_.get(), &ow, &oh);
+  scene_->SetPixelScale(std::min(float(ow) / kCanvasW, float(oh) / kCanvasH));
+}
+
+void GameWindow::ToggleFullscreen() {
+  const bool full = SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+  if (!full) SDL_GetWindowSize(window_.get(), &state_.width, &state_.height);
+  if (SDL_SetWindowFullscreen(window_.get(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) == 0) state_.fullscreen = !full;
+  UpdatePixelScale();
+}
+
+void GameWindow::SetPaused(bool wasPaused) {
+  if (wasPaused == paused()) return;
+  if (paused()) {
+    input_.ReleaseHeld();
+    if (mixer_) mixer_->Pause();
+  } else if (mixer_) {
+    mixer_->Resume();
+  }
+}
+
+void GameWindow::HandleWindowEvent(const SDL_WindowEvent& e) {
+  const bool wasPaused = paused();
+  switch (e.event) {
+    case SDL_WINDOWEVENT_FOCUS_LOST: focused_ = false; break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED: focused_ = true; break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+    case SDL_WINDOWEVENT_HIDDEN: minimised_ = true; break;
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_MAXIMIZED: minimised_ = false; break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_DISPLAY_CHANGED: UpdatePixelScale(); break;
+    default: break;
+  }
+  SetPaused(wasPaused);
+  // A paused game still answers the window being uncovered or resized with its last picture.
+  if (paused() && !minimised_ && (e.event == SDL_WINDOWEVENT_EXPOSED || e.event == SDL_WINDOWEVENT_SIZE_CHANGED)) {
+    DrawFrame();
+  }
+}
+
+void GameWindow::DrawFrame() {
+  if (Scene* scene = engine_->activeScene()) scene_->Draw(*scene);
+  SDL_RenderPresent(renderer_.get());
+}
+
+int GameWindow::Run() {
+  if (auto mixer = OpenMixerAudio(engine_->log)) {
+    mixer_ = mixer.get();
+    engine_->SetAudioDevice(std::move(mixer));
+  }
+  if (!engine_->activeScene()) {
+    std::string first = options_.startScene;
+    if (first.empty() && !engine_->scenes().buildList().empty()) first = engine_->scenes().buildList().front().name;
+    if (first.empty()) {
+      engine_->log.Error("There is no scene to show.");
+    } else if (std::string why = engine_->scenes().LoadScene(first); !why.empty()) {
+      engine_->log.Error(why);
+    }
+  }
+
+  const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+  Uint64 last = SDL_GetPerformanceCounter();
+  while (!engine_->quitRequested()) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+      if (e.type == SDL_WINDOWEVENT) {
+        HandleWindowEvent(e.window);
+        continue;
+      }
+      switch (input_.Handle(e)) {
+        case InputBridge::Action::Quit: engine_->Quit(); break;
+        case InputBridge::Action::ToggleFullscreen: ToggleFullscreen(); break;
+        case InputBridge::Action::None: break;
+      }
+    }
+    if (engine_->quitRequested()) break;
+    if (paused()) {
+      // No frames while in the background; the clock starts again from the moment it returns.
+      SDL_WaitEventTimeout(nullptr, 100);
+      last = SDL_GetPerformanceCounter();
+      continue;
+    }
+    const Uint64 now = SDL_GetPerformanceCounter();
+    engine_->Tick((now - last) / frequency);
+    last = now;
+    if (engine_->quitRequested()) break;
+    DrawFrame();
+    if (options_.frameCap > 0) {
+      const double spent = (SDL_GetPerformanceCounter() - now) / frequency, budget = 1.0 / options_.frameCap;
+      if (spent < budget - 0.001) SDL_Delay(static_cast<Uint32>((budget - spent) * 1000));
+    }
+  }
+
+  engine_->Shutdown();
+  // The mixer goes with the window: the engine gets the recording device back.
+  mixer_ = nullptr;
+  engine_->SetAudioDevice(std::make_unique<RecordingAudio>());
+  return 0;
+}
+
+}  // namespace mf::frontend

@@ -1,0 +1,57 @@
+#pragma once
+// GameWindow: the desktop window of RunWindowed (frontend.hpp): a resizable portrait window
+// showing the 720 × 1280 canvas letterboxed, sharp on high-DPI screens, with its frame loop.
+#include <SDL2/SDL.h>
+
+#include <memory>
+#include <string>
+
+#include "frontend/frontend.hpp"
+#include "frontend/input_bridge.hpp"
+#include "frontend/sdl_handles.hpp"
+#include "frontend/window_state.hpp"
+
+namespace mf {
+class Engine;
+}
+
+namespace mf::frontend {
+
+class SceneRenderer;
+class MixerAudio;
+
+class GameWindow {
+ public:
+  /// Opens the window; error() says why when it could not.
+  GameWindow(Engine& engine, const WindowOptions& options);
+  GameWindow(const GameWindow&) = delete;
+  GameWindow& operator=(const GameWindow&) = delete;
+  /// Remembers the window's size and closes it.
+  ~GameWindow();
+
+  const std::string& error() const { return error_; }
+  /// Runs frames until the engine is asked to quit; returns the exit code.
+  int Run();
+
+ private:
+  void HandleWindowEvent(const SDL_WindowEvent& e);
+  void ToggleFullscreen();
+  void UpdatePixelScale();
+  void DrawFrame();
+  bool paused() const { return !focused_ || minimised_; }
+  void SetPaused(bool wasPaused);
+
+  Engine* engine_;
+  WindowOptions options_;
+  std::string error_;
+  WindowState state_;
+  WindowPtr window_;
+  RendererPtr renderer_;
+  std::unique_ptr<SceneRenderer> scene_;
+  InputBridge input_;
+  MixerAudio* mixer_ = nullptr;  // owned by the engine while the window runs
+  bool videoUp_ = false;
+  bool focused_ = true, minimised_ = false;
+};
+
+}  // namespace mf::frontend

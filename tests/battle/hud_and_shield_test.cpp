@@ -1,0 +1,204 @@
+// The HUD (wave label, health bar, end screen controls) and the shield panel.
+#include <limits>
+
+#include "battle/battle_test_support.hpp"
+#include "battle/shield_upgrade_manager.hpp"
+#include "platform/text.hpp"
+#include "platform/toast.hpp"
+
+namespace mf::test {
+namespace {
+
+constexpr int kMax = std::numeric_limits<int>::max();
+
+TEST(Hud, WaveLabelFollowsTheWaveNumber) {
+  Battle b;
+  for (auto [wave, text] : std::vector<std::pair<int, std::string>>{
+           {0, "GET READY"}, {2, "WAVE 2"}, {11, "WAVE 11"}, {10, "BOSS BATTLE"}, {20, "BOSS BATTLE"},
+           {30, "BOSS BATTLE"}, {-3, "WAVE -3"}}) {
+    b.director().waveCount = wave;
+    b.game.Step();
+    EXPECT_EQ(b.hud().waveText->text, text) << wave;
+  }
+}
+
+TEST(Hud, NextWaveAnimationPulsesRedAndEndsAtExactlyOne) {
+  Battle b;
+  Text& label = *b.hud().waveText;
+  b.hud().StartRoutine(b.hud().NextWaveAnim());
+  EXPECT_EQ(label.color, Color::red());
+  float largest = 1;
+  for (int f = 0; f < 120; ++f) {
+    b.game.Step();
+    largest = std::max(largest, label.transform().localScale.x);
+  }
+  EXPECT_GE(largest, 1.15f);
+  EXPECT_LT(largest, 1.2f);
+  EXPECT_EQ(label.color, Color::white());
+  EXPECT_EQ(label.transform().localScale, Vector3::one());
+}
+
+TEST(Hud, HealthBarSlidesDownToTheLowerTargetAndNeverRises) {
+  Battle b;
+  Slider& bar = *b.hud().healthBar;
+  EXPECT_EQ(bar.maxValue, 1000);
+  EXPECT_EQ(bar.value(), 1000);
+  const Vector3 home = bar.transform().localPosition;
+  // Two hits in quick succession: the bar comes to rest at the lower health.
+  b.unit().TakeDamage(100);
+  b.game.Step(2);
+  b.unit().TakeDamage(200);
+  b.game.RunFor(1);
+  EXPECT_FLOAT_EQ(bar.value(), 700);
+  // Overlapping shakes: the later one puts the bar back where it found it, near home.
+  EXPECT_LT(Vector3::Distance(bar.transform().localPosition, home), 0.05f * 80);
+
+  // A shield upgrade raises the unit, not the bar (nor its maximum).
+  CurrencyManager::Instance->AddCurrency(5000);
+  b.game.Tap("ShieldUpgradeButton");
+  EXPECT_EQ(b.unit().curHealth, 1600);
+  b.game.RunFor(0.5);
+  EXPECT_FLOAT_EQ(bar.value(), 700);
+  EXPECT_EQ(bar.maxValue, 1000);
+  b.unit().TakeDamage(1000);  // 600 left: below the bar again
+  b.game.RunFor(1);
+  EXPECT_NEAR(bar.value(), 600, 1e-3);
+}
+
+TEST(Hud, ShakeMovesTheBarAroundAndPutsItBack) {
+  Battle b;
+  Slider& bar = *b.hud().healthBar;
+  const Vector3 home = bar.transform().localPosition;
+  b.hud().StartRoutine(b.hud().ShakeSliderCo(0.2f, 0.05f, 30));
+  bool moved = false;
+  for (int f = 0; f < 10; ++f) {
+    b.game.Step();
+    moved = moved || !(bar.transform().localPosition == home);
+  }
+  EXPECT_TRUE(moved);
+  b.game.Step(4);
+  EXPECT_EQ(bar.transform().localPosition, home);
+}
+
+TEST(Hud, EndScreenRestartReloadsAFreshBattle) {
+  Battle b;
+  b.unit().TakeDamage(5000);
+  b.game.RunFor(2.2);
+  ASSERT_TRUE(b.hud().endGameScreen->activeSelf());
+  b.game.Tap("RestartButton");
+  b.game.Step();
+  ASSERT_TRUE(Game::game);
+  EXPECT_EQ(Game::game->player->curHealth, 1000);
+  EXPECT_FALSE(Game::game->ui->endGameScreen->activeSelf());
+  b.game.Tap("ShieldUpgradeButton");  // the new scene's controls answer
+  EXPECT_FALSE(b.engine().quitRequested());
+}
+
+TEST(Hud, WinScreenAndQuitControls) {
+  Battle b;
+  b.director().WinGame();
+  EXPECT_TRUE(b.director().gameDone);
+  b.game.RunFor(1.9);
+  EXPECT_FALSE(b.hud().winScreen->activeSelf());
+  b.game.RunFor(0.2);
+  ASSERT_TRUE(b.hud().winScreen->activeSelf());
+  b.game.Tap("WinQuitButton");
+  EXPECT_TRUE(b.engine().quitRequested());
+}
+
+// --- the shield panel ---
+
+ShieldUpgradeManager& Panel(Battle& b) { return *b.game.Get<ShieldUpgradeManager>("ShieldPanel"); }
+
+TEST(Shield, EachUpgradeAddsSixtyPercentAndMultipliesThePrice) {
+  Battle b([](Prefs& p) { p.SetInt("Coins", 1'000'000); });
+  ShieldUpgradeManager& shield = Panel(b);
+  EXPECT_EQ(b.game.Get<Text>("ShieldHealthText")->text, "1000/1000");
+  EXPECT_EQ(b.game.Get<Text>("ShieldCostText")->text, "2K");
+  struct Step {
+    int health;
+    int price;
+  };
+  int coins = b.coins();
+  for (Step s : {Step{1600, 2000}, Step{2560, 8000}, Step{4096, 32000}, Step{6553, 128000}}) {
+    b.game.Tap("ShieldUpgradeButton");
+    EXPECT_EQ(b.unit().curHealth, s.health);
+    EXPECT_EQ(b.unit().maxHealth, s.health);
+    EXPECT_EQ(shield.currentHealth, s.health);
+    EXPECT_EQ(coins - b.coins(), s.price);
+    coins = b.coins();
+    EXPECT_EQ(shield.cost, s.price * 4);
+  }
+  EXPECT_TRUE(b.game.log().Contains("Upgraded! New Health: 1600, Cost: 2K"));
+  EXPECT_TRUE(b.game.log().Contains("Upgraded! New Health: 6553, Cost: 128K"));
+  EXPECT_EQ(b.game.Get<Text>("ShieldHealthText")->text, "6553/6553");
+  EXPECT_EQ(b.game.Get<Slider>("ShieldHealthSlider")->maxValue, 6553);
+  EXPECT_EQ(b.game.Get<Text>("ShieldCostText")->text, "512K");
+}
+
+TEST(Shield, TooFewCoinsChangeNothingAndTheExactPriceIsEnough) {
+  Battle b([](Prefs& p) { p.SetInt("Coins", 1999); });
+  b.game.Tap("ShieldUpgradeButton");
+  EXPECT_EQ(Toast::Of(b.scene()).message(), "You don't have enough coins!");
+  EXPECT_EQ(b.unit().maxHealth, 1000);
+  EXPECT_EQ(Panel(b).cost, 2000);
+  EXPECT_EQ(b.coins(), 1999);
+  CurrencyManager::Instance->AddCurrency(1);
+  b.game.Tap("ShieldUpgradeButton");
+  EXPECT_EQ(b.unit().maxHealth, 1600);
+  EXPECT_EQ(b.coins(), 0);
+}
+
+TEST(Shield, AnUpgradeRefillsTheUnitMidBattleAndItsPanelFollows) {
+  Battle b([](Prefs& p) { p.SetInt("Coins", 5000); });
+  b.unit().TakeDamage(900);
+  b.game.Step();
+  EXPECT_EQ(b.game.Get<Text>("ShieldHealthText")->text, "100/1000");
+  b.game.Tap("ShieldUpgradeButton");
+  EXPECT_EQ(b.game.Get<Text>("ShieldHealthText")->text, "1600/1600");
+  EXPECT_EQ(b.game.Get<Slider>("ShieldHealthSlider")->value(), 1600);
+  b.unit().TakeDamage(1599);
+  b.game.Step();
+  EXPECT_TRUE(b.director().player);  // the larger health has not run out
+}
+
+TEST(Shield, HealthAndPriceStopAtTheBoundAndTheMaxedPanelSellsNoMore) {
+  Battle b([](Prefs& p) { p.SetInt("Coins", kMax); });
+  ShieldUpgradeManager& shield = Panel(b);
+  shield.currentHealth = 2'000'000'000;  // + 60 % does not fit
+  shield.cost = 600'000'000;             // × 4 does not fit
+  b.game.Tap("ShieldUpgradeButton");
+  EXPECT_EQ(b.unit().maxHealth, kMax);
+  EXPECT_EQ(shield.currentHealth, kMax);
+  EXPECT_EQ(shield.cost, kMax);
+  EXPECT_EQ(b.coins(), kMax - 600'000'000);
+  EXPECT_EQ(b.game.Get<Text>("ShieldCostText")->text, "MAX");
+  EXPECT_FALSE(b.game.Get<Button>("ShieldUpgradeButton")->interactable);
+  // Not even a direct call sells it.
+  const int coins = b.coins();
+  shield.UpgradeButtonClick();
+  EXPECT_EQ(b.coins(), coins);
+}
+
+TEST(Shield, NothingIsSoldOnceTheUnitHasFallen) {
+  Battle b([](Prefs& p) { p.SetInt("Coins", 5000); });
+  b.unit().TakeDamage(5000);
+  b.game.Step();
+  Panel(b).UpgradeButtonClick();
+  EXPECT_EQ(b.coins(), 5000);
+}
+
+TEST(Shield, AReloadStartsAgainFromTheSceneValues) {
+  Battle b([](Prefs& p) { p.SetInt("Coins", 20000); });
+  b.game.Tap("ShieldUpgradeButton");
+  b.game.Tap("ShieldUpgradeButton");
+  EXPECT_EQ(b.unit().maxHealth, 2560);
+  b.engine().scenes().LoadScene("Game");
+  b.game.Step();
+  EXPECT_EQ(Game::game->player->maxHealth, 1000);
+  EXPECT_EQ(Panel(b).cost, 2000);
+  EXPECT_EQ(b.coins(), 20000 - 10000);  // the coins stay spent
+}
+
+}  // namespace
+}  // namespace mf::test

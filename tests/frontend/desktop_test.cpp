@@ -1,0 +1,213 @@
+// The desktop front end's dealings with the machine: the window and its remembered size, no
+// display, no audio device, a missing font or art, and where screenshots cannot be written.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+
+#include "frontend/frontend.hpp"
+#include "frontend/mixer_audio.hpp"
+#include "frontend/picture.hpp"
+#include "frontend/window_state.hpp"
+#include "platform/audio.hpp"
+#include "platform/camera.hpp"
+#include "platform/game_object.hpp"
+#include "platform/rect_transform.hpp"
+#include "platform/scene.hpp"
+#include "platform/sprite_renderer.hpp"
+#include "platform/text.hpp"
+#include "support/game_fixture.hpp"
+#include "support/scene_fixture.hpp"
+
+namespace mf::test {
+namespace {
+
+// Sets an environment variable for the life of the guard.
+class EnvGuard {
+ public:
+  EnvGuard(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    setenv(name, value, 1);
+  }
+  ~EnvGuard() {
+    if (old_) {
+      setenv(name_, old_->c_str(), 1);
+    } else {
+      unsetenv(name_);
+    }
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+bool LogHas(const Log& log, const std::string& part) {
+  for (const auto& line : log.lines()) {
+    if (line.text.find(part) != std::string::npos) return true;
+  }
+  return false;
+}
+
+TEST(WindowState, RemembersTheSizeAndRefusesOddFiles) {
+  TempDir dir;
+  EXPECT_FALSE(frontend::WindowState::Load(dir.path()).hasSize()) << "no file yet";
+  frontend::WindowState s{540, 960, true};
+  ASSERT_EQ(s.Save(dir.path() / "new"), "");
+  frontend::WindowState back = frontend::WindowState::Load(dir.path() / "new");
+  EXPECT_EQ(back.width, 540);
+  EXPECT_EQ(back.height, 960);
+  EXPECT_TRUE(back.fullscreen);
+
+  struct Case {
+    const char* text;
+    int width, height;
+  } cases[] = {
+      {"width=600\r\nheight=1000\r\n", 600, 1000},
+      {"width=600\nheight=\n", 0, 0},          // half a size is no size
+      {"width=10\nheight=20\n", 0, 0},          // too small to use
+      {"width=600x\nheight=1000\n", 0, 0},      // not a number
+      {"garbage\n\x01\x02", 0, 0},
+  };
+  for (const Case& c : cases) {
+    std::ofstream(dir.path() / "window.ini", std::ios::trunc) << c.text;
+    frontend::WindowState got = frontend::WindowState::Load(dir.path());
+    EXPECT_EQ(got.width, c.width) << c.text;
+    EXPECT_EQ(got.height, c.height) << c.text;
+  }
+}
+
+TEST(Window, WithoutADisplayItSaysToUseHeadlessAndFails) {
+  EnvGuard video("SDL_VIDEODRIVER", "no-such-display");
+  SceneFixture game;
+  EXPECT_EQ(frontend::RunWindowed(game.engine, {}), 1);
+  EXPECT_TRUE(LogHas(game.engine.log, "No display could be opened")) ;
+  EXPECT_TRUE(LogHas(game.engine.log, "--headless"));
+}
+
+// Asks the engine to quit after a few frames, as the window's close button would.
+class QuitSoon : public Component {
+ public:
+  int frames = 0;
+  void Update() override {
+    if (++frames == 5) engine().Quit();
+  }
+};
+
+TEST(Window, RunsTheFirstSceneUntilQuitThenEndsTheEngine) {
+  EnvGuard video("SDL_VIDEODRIVER", "offscreen");
+  EnvGuard audio("SDL_AUDIODRIVER", "dummy");
+  TempDir dir;
+  Engine engine;
+  engine.log.echo = false;
+  engine.resources.Add(std::make_unique<AudioClip>("Tune", std::vector<float>(2205, 0.25f)));
+  engine.scenes().Register("Assets/Scenes/First.scene", [](Scene& s) {
+    GameObject& cam = s.CreateObject("Main Camera");
+    cam.tag = "MainCamera";
+    cam.transform().localPosition = {0, 0, -10};
+    cam.AddComponent<Camera>();
+    s.CreateObject("Hero").AddComponent<SpriteRenderer>(s.engine().sprites.Get("knight_0"));
+    s.CreateObject("Quitter").AddComponent<QuitSoon>();
+    auto& music = s.CreateObject("Music").AddComponent<AudioSource>();
+    music.clip = s.engine().resources.Load<AudioClip>("Tune");
+    music.loop = true;
+    music.playOnAwake = true;
+  });
+  engine.scenes().Register("Assets/Scenes/Second.scene", [](Scene&) {});
+  frontend::WindowOptions options;
+  options.dataDir = dir.path();
+  options.frameCap = 0;
+  EXPECT_EQ(frontend::RunWindowed(engine, options), 0);
+  EXPECT_EQ(engine.activeScene(), nullptr) << "the engine was shut down";
+  // The music went to the mixer, not to the recording device that is back in place now.
+  auto* recording = dynamic_cast<RecordingAudio*>(&engine.audio());
+  ASSERT_NE(recording, nullptr);
+  EXPECT_TRUE(recording->events.empty());
+  EXPECT_TRUE(frontend::WindowState::Load(dir.path()).hasSize()) << "the window's size is remembered";
+}
+
+TEST(Sound, WithoutAnAudioDeviceTheGameIsSilentWithOneLine) {
+  EnvGuard audio("SDL_AUDIODRIVER", "no-such-sound");
+  Log log;
+  log.echo = false;
+  EXPECT_EQ(frontend::OpenMixerAudio(log), nullptr);
+  ASSERT_EQ(log.lines().size(), 1u);
+  EXPECT_EQ(log.lines()[0].level, Log::Level::Info);
+  EXPECT_NE(log.lines()[0].text.find("without sound"), std::string::npos);
+}
+
+TEST(Sound, StoppingAVoiceStopsOnlyThatVoice) {
+  EnvGuard audio("SDL_AUDIODRIVER", "dummy");
+  Log log;
+  log.echo = false;
+  auto mixer = frontend::OpenMixerAudio(log);
+  ASSERT_NE(mixer, nullptr) << (log.lines().empty() ? "" : log.lines()[0].text);
+  AudioClip blip("Blip", std::vector<float>(220, 0.5f)), tune("Tune", std::vector<float>(3 * 22050, 0.2f));
+  AudioClip empty("Empty", {}), broken("Broken", {NAN, INFINITY, -3.0f, 0.5f});
+
+  // A short voice ends by itself; a one-shot may take its channel; stopping the old voice
+  // afterwards must not cut the one-shot.
+  const int shortVoice = mixer->StartVoice(blip, 1, false);
+  for (int i = 0; i < 100 && mixer->playingCount() > 0; ++i) SDL_Delay(10);
+  ASSERT_EQ(mixer->playingCount(), 0) << "the short voice has ended";
+  mixer->PlayOneShot(tune, 1);
+  mixer->StopVoice(shortVoice);
+  EXPECT_EQ(mixer->playingCount(), 1);
+
+  const int music = mixer->StartVoice(tune, 0.5f, true);
+  mixer->PlayOneShot(empty, 1);  // nothing to play, no harm
+  EXPECT_EQ(mixer->playingCount(), 2);
+  mixer->StopVoice(music + 100);  // an unknown voice
+  mixer->StopVoice(music);
+  mixer->StopVoice(music);  // twice
+  EXPECT_EQ(mixer->playingCount(), 1);
+  mixer->PlayOneShot(broken, 1);  // samples out of range are cleaned, not played as noise
+  EXPECT_EQ(mixer->voiceCount(), 0u);
+  // Far more one-shots than channels: the extra ones are dropped.
+  for (int i = 0; i < 3 * frontend::MixerAudio::kChannels; ++i) mixer->PlayOneShot(blip, 1);
+  EXPECT_LE(mixer->playingCount(), frontend::MixerAudio::kChannels);
+}
+
+TEST(Fonts, AMissingFontFileIsSaidAndTheSystemFontDrawsInstead) {
+  SceneFixture f([](Scene& s) {
+    GameObject& o = s.CreateObject("Title");
+    o.transform().localPosition = {360, 640, 0};
+    o.AddComponent<RectTransform>(Vector2{600, 100});
+    o.AddComponent<Text>("MERGEFORT", 60);
+  });
+  Picture p = Shoot(f.engine, "missing_font", "/no/such/font.ttf");
+  EXPECT_TRUE(LogHas(f.engine.log, "The font file \"/no/such/font.ttf\" could not be opened"));
+  EXPECT_GT(p.Share(60, 590, 660, 690, [](Rgba c) { return c.brightness() > 200; }), 0.05);
+}
+
+TEST(Art, MissingArtIsReportedOnceAndDrawnAsAPlaceholder) {
+  SceneFixture f([](Scene& s) {
+    GameObject& cam = s.CreateObject("Main Camera");
+    cam.tag = "MainCamera";
+    cam.transform().localPosition = {0, 0, -10};
+    cam.AddComponent<Camera>();
+    s.CreateObject("Ghost").AddComponent<SpriteRenderer>(s.engine().sprites.Get("no_such_art_here"));
+  });
+  Picture p = Shoot(f.engine, "missing_art");
+  Shoot(f.engine, "missing_art");
+  int reports = 0;
+  for (const auto& line : f.engine.log.lines()) reports += line.text.find("no_such_art_here") != std::string::npos;
+  EXPECT_EQ(reports, 1);
+  Rgba c = p.At(360, 640);
+  EXPECT_GT(c.r, 100);
+  EXPECT_GT(c.b, 100);
+  EXPECT_LT(c.g, 60);
+}
+
+TEST(Screenshots, ProblemsAreReportedNotCrashed) {
+  Engine bare;
+  bare.log.echo = false;
+  EXPECT_NE(frontend::SaveScreenshot(bare, ShotsFolder() / "none.png"), "") << "no scene to draw";
+  SceneFixture f;
+  const std::string error = frontend::SaveScreenshot(f.engine, "/no/such/folder/shot.png");
+  EXPECT_NE(error.find("/no/such/folder/shot.png"), std::string::npos) << error;
+}
+
+}  // namespace
+}  // namespace mf::test

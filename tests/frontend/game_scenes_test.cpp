@@ -1,0 +1,225 @@
+// The game's own scenes drawn as a player sees them: each scene has its picture, and the board's
+// slots, the units, the shots and the HUD's texts show where their objects stand.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+
+#include "board/game_controller.hpp"
+#include "board/slot.hpp"
+#include "frontend/picture.hpp"
+#include "platform/camera.hpp"
+#include "platform/image.hpp"
+#include "platform/prize_wheel.hpp"
+#include "platform/rect_transform.hpp"
+#include "platform/sprite.hpp"
+#include "platform/sprite_renderer.hpp"
+#include "platform/text.hpp"
+#include "platform/ui_control.hpp"
+#include "support/game_fixture.hpp"
+
+namespace mf::test {
+namespace {
+
+struct Box {
+  int x0, y0, x1, y1;
+  bool Contains(int x, int y) const { return x >= x0 && x < x1 && y >= y0 && y < y1; }
+};
+
+// Where an object shows on the canvas: its rect, or its sprite through the main camera.
+Box BoxOf(Scene& scene, GameObject& o, int margin = 0) {
+  if (auto* rect = o.GetComponent<RectTransform>()) {
+    Vector2 c = rect->center(), s = rect->scaledSize();
+    return {int(c.x - s.x / 2) - margin, int(c.y - s.y / 2) - margin, int(c.x + s.x / 2) + margin,
+            int(c.y + s.y / 2) + margin};
+  }
+  auto* sprite = o.GetComponent<SpriteRenderer>();
+  Vector2 c = scene.mainCamera()->WorldToScreenPoint(o.transform().position()).xy();
+  Vector3 scale = o.transform().lossyScale();
+  Vector2 half{sprite->sprite->worldSize.x * std::fabs(scale.x) * 40, sprite->sprite->worldSize.y * std::fabs(scale.y) * 40};
+  return {int(c.x - half.x) - margin, int(c.y - half.y) - margin, int(c.x + half.x) + margin, int(c.y + half.y) + margin};
+}
+
+// Draws the scene with `parts` switched on and off. Every part must change the picture inside
+// its own box, and nothing may change outside all the boxes: each shows exactly where it stands.
+void ExpectDrawnInPlace(GameFixture& game, const std::vector<Component*>& parts, const std::string& name,
+                        int margin = 10) {
+  ASSERT_FALSE(parts.empty()) << name;
+  Picture with = Shoot(game.engine, name + "_with");
+  std::vector<Box> boxes;
+  for (Component* c : parts) {
+    boxes.push_back(BoxOf(game.scene(), c->gameObject(), margin));
+    c->enabled = false;
+  }
+  Picture without = Shoot(game.engine, name + "_without");
+  for (Component* c : parts) c->enabled = true;
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    const Box& b = boxes[i];
+    EXPECT_GT(with.Differs(without, b.x0, b.y0, b.x1, b.y1), 0.02) << parts[i]->gameObject().name << " is not drawn";
+  }
+  long outside = 0;
+  for (int y = 0; y < with.height(); y += 2) {
+    for (int x = 0; x < with.width(); x += 2) {
+      if (std::any_of(boxes.begin(), boxes.end(), [&](const Box& b) { return b.Contains(x, y); })) continue;
+      outside += with.Differs(without, x, y, x + 1, y + 1) > 0;
+    }
+  }
+  EXPECT_LT(outside, 20) << name << ": drawn away from where the objects stand";
+}
+
+template <class T>
+std::vector<Component*> Named(GameFixture& game, std::initializer_list<const char*> names) {
+  std::vector<Component*> out;
+  for (const char* n : names) {
+    T* c = game.Get<T>(n);
+    EXPECT_NE(c, nullptr) << n;
+    if (c) out.push_back(c);
+  }
+  return out;
+}
+
+// A picture with a scene in it: many distinct colours, not one flat fill.
+void ExpectRichPicture(const Picture& p) {
+  std::set<int> colours;
+  for (int y = 0; y < p.height(); y += 16) {
+    for (int x = 0; x < p.width(); x += 16) {
+      Rgba c = p.At(x, y);
+      colours.insert((c.r / 32) * 64 + (c.g / 32) * 8 + c.b / 32);
+    }
+  }
+  EXPECT_GT(colours.size(), 20u);
+}
+
+std::string UseSlotKey(GameFixture& game) {
+  auto& slots = GameController::instance->slots;
+  for (std::size_t i = 0; i < slots.size(); ++i) {
+    if (slots[i] && slots[i]->gameObject().name == "SlotForUse") return "Slot_" + std::to_string(i);
+  }
+  ADD_FAILURE() << "no use slot";
+  (void)game;
+  return "";
+}
+
+TEST(GameScenes, LoadingAndMenuShowTheirTitlesAndControls) {
+  GameFixture loading({.scene = "Loading"});
+  loading.Step();
+  ExpectRichPicture(Shoot(loading.engine, "loading"));
+  ExpectDrawnInPlace(loading, Named<Text>(loading, {"TitleText", "LoadingHint"}), "loading_texts");
+
+  GameFixture menu({.scene = "Menu"});
+  menu.Step();
+  ExpectRichPicture(Shoot(menu.engine, "menu"));
+  ExpectDrawnInPlace(menu, Named<Image>(menu, {"PlayButton"}), "menu_play", 14);
+  ExpectDrawnInPlace(menu, Named<Text>(menu, {"PlayButtonLabel"}), "menu_play_label");
+}
+
+TEST(GameScenes, TheCountdownShowsTheBoardAndTheHud) {
+  GameFixture game;
+  game.Step(10);
+  Picture p = Shoot(game.engine, "game_countdown");
+  ExpectRichPicture(p);
+  std::vector<Component*> slots;
+  for (auto& slot : GameController::instance->slots) slots.push_back(slot->gameObject().GetComponent<SpriteRenderer>());
+  ExpectDrawnInPlace(game, slots, "game_slots", 4);
+  ExpectDrawnInPlace(game, Named<Text>(game, {"WaveText", "CoinText", "BuyPriceText", "LevelText"}), "game_hud_texts");
+  EXPECT_EQ(game.Get<Text>("WaveText")->text, "GET READY");
+  // The board fills the lower half, the battlefield the upper: the two backdrops differ.
+  Rgba field = p.Mean(0, 100, 720, 560), board = p.Mean(0, 700, 720, 1280);
+  EXPECT_GT(field.g, field.b + 20) << "grass above";
+  EXPECT_GT(board.b, board.g - 10) << "stone below";
+}
+
+class MidWave : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // A strong turret in the use slot, so the wave brings enemies and the turret shoots.
+    const std::string key = [] {
+      GameFixture probe;
+      return UseSlotKey(probe);
+    }();
+    game = std::make_unique<GameFixture>(GameFixture::Options{.prepare = [key](Prefs& p) { p.SetInt(key, 4); }});
+    for (int i = 0; i < 60 * 20 && (enemies().size() < 3 || shots().empty()); ++i) game->Step();
+  }
+  std::vector<GameObject*> enemies() { return game->scene().FindGameObjectsWithTag("Enemy"); }
+  std::vector<TrailRenderer*> shots() { return game->scene().FindObjectsOfType<TrailRenderer>(); }
+  std::unique_ptr<GameFixture> game;
+};
+
+TEST_F(MidWave, EnemiesShotsAndHealthBarsShowWhereTheyAre) {
+  ASSERT_GE(enemies().size(), 3u);
+  ASSERT_FALSE(shots().empty());
+  ExpectRichPicture(Shoot(game->engine, "game_wave"));
+  std::vector<Component*> units;
+  for (GameObject* e : enemies()) {
+    std::vector<SpriteRenderer*> looks;
+    e->GetComponentsInChildren(looks);
+    units.insert(units.end(), looks.begin(), looks.end());
+  }
+  ExpectDrawnInPlace(*game, units, "game_enemies", 12);
+  std::vector<Component*> bullets;
+  for (TrailRenderer* t : shots()) {
+    if (auto* r = t->gameObject().GetComponent<SpriteRenderer>()) bullets.push_back(r);
+  }
+  ExpectDrawnInPlace(*game, bullets, "game_shots", 8);
+}
+
+TEST_F(MidWave, AHitEnemyFlashesRed) {
+  Ref<SpriteRenderer> flashing;
+  for (int i = 0; i < 60 * 20 && !flashing; ++i) {
+    game->Step();
+    for (GameObject* e : enemies()) {
+      std::vector<SpriteRenderer*> looks;
+      e->GetComponentsInChildren(looks);
+      for (SpriteRenderer* r : looks) {
+        if (r->color == Color::red()) flashing = r;
+      }
+    }
+  }
+  ASSERT_TRUE(flashing) << "no enemy was hit";
+  Picture p = Shoot(game->engine, "game_flash");
+  Box b = BoxOf(game->scene(), flashing->gameObject(), -14);
+  const double red = p.Share(b.x0, b.y0, b.x1, b.y1, [](Rgba c) { return c.reddish(); });
+  EXPECT_GT(red, 0.3) << "the flash reads red over the grass";
+}
+
+TEST(GameScenes, AnOpenDialogDimsTheGameBehindIt) {
+  GameFixture game;
+  game.Step(10);
+  Picture before = Shoot(game.engine, "game_before_dialog");
+  Dialog* dialog = nullptr;
+  for (const auto& o : game.scene().objects()) {
+    if (o->name == "NewWaveDialog") dialog = o->GetComponent<Dialog>();
+  }
+  ASSERT_NE(dialog, nullptr);
+  dialog->Show();
+  Picture open = Shoot(game.engine, "game_dialog");
+  // Outside the panel the game is still there, darker.
+  EXPECT_LT(open.Mean(0, 0, 720, 160).brightness(), before.Mean(0, 0, 720, 160).brightness() * 0.7);
+  EXPECT_LT(open.Mean(0, 1180, 720, 1280).brightness(), before.Mean(0, 1180, 720, 1280).brightness() * 0.7);
+  ExpectDrawnInPlace(game, Named<Text>(game, {"NewWaveTitle", "EnemiesKilledText"}), "dialog_texts");
+}
+
+TEST(GameScenes, TheWheelOpensWithItsPieces) {
+  GameFixture game;
+  game.Step(10);
+  game.Tap("WheelButton");
+  PrizeWheel* wheel = game.Get<PrizeWheel>("PrizeWheel");
+  ASSERT_NE(wheel, nullptr) << "the wheel's dialog opened";
+  Picture p = Shoot(game.engine, "game_wheel");
+  Box b = BoxOf(game.scene(), wheel->gameObject());
+  // One hue for every piece at least, saturated, inside the wheel's box.
+  std::set<int> hues;
+  for (int y = b.y0; y < b.y1; y += 6) {
+    for (int x = b.x0; x < b.x1; x += 6) {
+      Rgba c = p.At(x, y);
+      if (c.saturation() < 120) continue;
+      const int mx = std::max({c.r, c.g, c.b});
+      hues.insert(mx == c.r ? (c.g > c.b ? 0 : 1) : mx == c.g ? 2 : 3);
+    }
+  }
+  EXPECT_GE(hues.size(), std::min<std::size_t>(4, wheel->pieces.size()));
+  ExpectDrawnInPlace(game, {wheel}, "wheel", 40);
+}
+
+}  // namespace
+}  // namespace mf::test
