@@ -94,12 +94,13 @@ class Field {
  private:
   static Vector3 TopPoint(Random& random) { return {random.Range(-4.0f, 4.0f), random.Range(4.0f, 8.0f), 0}; }
 
-  // A bullet from a random point of the lower battlefield toward a random enemy, `advance`
+  // A bullet from a random point of the battlefield's bottom band (the turrets' side) toward a
+  // random enemy, `advance`
   // seconds into its flight so the stream is steady from the first frame. (One turret fires
   // a thin line; a crowd of them would spread over the field like this.)
   void Fire(float advance) {
     Random& random = run_.engine.random;
-    const Vector3 from{random.Range(-4.2f, 4.2f), random.Range(0.2f, 3.5f), 0};
+    const Vector3 from{random.Range(-4.2f, 4.2f), random.Range(0.0f, 1.5f), 0};
     const Ref<GameObject>& target = enemies_[static_cast<std::size_t>(random.Range(kEnemies))];
     const Vector3 to = target ? target->transform().position() : Vector3{0, 6, 0};
     const Vector3 dir = (to - from).normalized();

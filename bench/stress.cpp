@@ -6,10 +6,14 @@
 // and, on stderr, how many heap allocations the last 300 frames made (a steady frame should
 // make none) plus a few sanity counts.
 //
+// The shots start as a steady stream: each begins at a random point of its 2 s flight (as if
+// fired earlier), so 1,000 are in flight from the first frame and about eight leave the target
+// each frame after. (Those that start inside the enemy ring hit in the first frame.) Starting
+// them all at the target instead keeps them in step, and every 2 s a thousand shots on one
+// spot overlap each other, a few hundred thousand trigger pairs in one frame.
+//
 // Options (for measuring only; the RESULT line keeps its form):
-//   --burst   every shot leaves the target in the first frame, instead of the default steady
-//             stream (shots start at random points of their 2 s flight, as if fired earlier).
-#include <algorithm>
+//   --burst   every shot leaves the target in the first frame.
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -18,6 +22,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <string>
 
 #include "platform/collider2d.hpp"
 #include "platform/engine.hpp"

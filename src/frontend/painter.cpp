@@ -62,12 +62,40 @@ Painter::Painter(SDL_Renderer* renderer) : renderer_(renderer) {
     }
   }
   SDL_UnlockSurface(surface.get());
-  round_.reset(SDL_CreateTextureFromSurface(renderer_, surface.get()));
-  if (round_) {
-    SDL_SetTextureBlendMode(round_.get(), SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(round_.get(), SDL_ScaleModeLinear);
-  }
+  round_ = std::move(surface);
   roundRadius_ = R;
+}
+
+SDL_Texture* Painter::RoundIn(Color color) {
+  if (!round_) return nullptr;
+  const SDL_Color c = ToSdl(color);
+  const Uint32 rgb = Uint32(c.r) << 16 | Uint32(c.g) << 8 | c.b;
+  ++uses_;
+  for (RoundTint& t : rounds_) {
+    if (t.rgb == rgb) {
+      t.lastUsed = uses_;
+      return t.texture.get();
+    }
+  }
+  SurfacePtr tinted(SDL_ConvertSurfaceFormat(round_.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+  if (!tinted) return nullptr;
+  SDL_LockSurface(tinted.get());
+  for (int y = 0; y < tinted->h; ++y) {
+    auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(tinted->pixels) + y * tinted->pitch);
+    for (int x = 0; x < tinted->w; ++x) row[x] = (row[x] & 0xFF000000u) | rgb;
+  }
+  SDL_UnlockSurface(tinted.get());
+  TexturePtr texture(SDL_CreateTextureFromSurface(renderer_, tinted.get()));
+  if (!texture) return nullptr;
+  SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeLinear);
+  // A handful of colours are in use at a time; an animated colour replaces the stalest.
+  if (rounds_.size() >= 24) {
+    rounds_.erase(std::min_element(rounds_.begin(), rounds_.end(),
+                                   [](const RoundTint& a, const RoundTint& b) { return a.lastUsed < b.lastUsed; }));
+  }
+  rounds_.push_back({rgb, std::move(texture), uses_});
+  return rounds_.back().texture.get();
 }
 
 void Painter::Texture(SDL_Texture* texture, const SDL_FRect& dst, float angleCw, SDL_RendererFlip flip,
@@ -124,13 +152,14 @@ void Painter::FillRect(const SDL_FRect& rect, Color color) {
 
 void Painter::RoundedRect(const SDL_FRect& rect, float radius, Color color) {
   const float r = std::min({radius, rect.w * 0.5f, rect.h * 0.5f});
-  if (r < 0.75f || !round_) {
+  SDL_Texture* round = r < 0.75f ? nullptr : RoundIn(color);
+  if (!round) {
     FillRect(rect, color);
     return;
   }
   const float R = float(roundRadius_);
   const int S = 2 * roundRadius_ + 2;
-  NineSlice(round_.get(), {S, S}, {R, R, R, R}, rect, {r, r, r, r}, color);
+  NineSlice(round, {S, S}, {R, R, R, R}, rect, {r, r, r, r}, {1, 1, 1, color.a});
 }
 
 void Painter::Disc(Vector2 center, float radius, Color color) {

@@ -47,9 +47,20 @@ class Painter {
   static SDL_Color ToSdl(Color c);
 
  private:
+  /// The rounded square in `color`'s rgb (baked: copies without a colour tint are much faster
+  /// on the software renderer).
+  SDL_Texture* RoundIn(Color color);
+
   SDL_Renderer* renderer_;
-  TexturePtr round_;  // a white rounded square: four quarter discs joined by a 2-pixel cross
+  SurfacePtr round_;  // coverage of a rounded square: four quarter discs joined by a 2-pixel cross
   int roundRadius_ = 0;
+  struct RoundTint {
+    Uint32 rgb;
+    TexturePtr texture;
+    unsigned long long lastUsed;
+  };
+  std::vector<RoundTint> rounds_;
+  unsigned long long uses_ = 0;
   std::vector<SDL_Vertex> scratch_;
 };
 

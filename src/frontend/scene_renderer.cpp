@@ -47,11 +47,6 @@ const SliceArt* SlicedArt(const std::string& name) {
   return nullptr;
 }
 
-// A tint far from grey: a flash of one colour.
-bool StrongHue(Color c) {
-  return std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b}) > 0.6f;
-}
-
 Color Dimmed(Color c, float dim) { return {c.r * dim, c.g * dim, c.b * dim, c.a}; }
 
 Color Greyed(Color c) {
@@ -202,7 +197,7 @@ void SceneRenderer::DrawSprite(const SpriteRenderer& sr, const Camera& camera) {
     painter_.Disc(at, r * 0.8f, {0.12f, 0.16f, 0.34f, a});
     const TextBlock& block = texts_->Layout(sr.badge, r * 1.25f, 0, TextAlign::Center, false, pixelScale_);
     const float k = 1 / pixelScale_;
-    DrawTextBlock(block, {at.x - block.width * k / 2, at.y - block.height * k / 2}, k, {1, 1, 1, a});
+    DrawTextBlock(block, {at.x - block.width * k / 2, at.y - block.height * k / 2}, k, a);
   }
 }
 
@@ -362,16 +357,12 @@ bool SceneRenderer::DrawArt(const std::string& name, const SDL_FRect& dst, float
                             Color tint, bool greyed, float rasterScale) {
   const float ps = rasterScale > 0 ? rasterScale : pixelScale_;
   const int w = static_cast<int>(std::lround(dst.w * ps)), h = static_cast<int>(std::lround(dst.h * ps));
-  const SpriteTexture tex = textures_.Get(name, w, h, greyed ? Look::Grey : Look::Plain);
+  const SpriteTexture tex = textures_.Get(name, w, h, greyed ? Look::Grey : Look::Plain, TintOf(tint));
   if (!tex.texture) {
     painter_.FillRect(dst, {1, 0, 1, 0.45f * tint.a});
     return false;
   }
-  painter_.Texture(tex.texture, dst, angle, flip, tint, tex.opaque);
-  if (StrongHue(tint) && !greyed) {
-    const SpriteTexture shape = textures_.Get(name, w, h, Look::Silhouette);
-    painter_.Texture(shape.texture, dst, angle, flip, {tint.r, tint.g, tint.b, 0.6f * tint.a});
-  }
+  painter_.Texture(tex.texture, dst, angle, flip, {1, 1, 1, tint.a}, tex.opaque);
   return true;
 }
 
@@ -399,8 +390,8 @@ void SceneRenderer::DrawImage(const Image& image, const Box& box, const Style& s
         art.x > 0 && std::fabs((r.w / r.h) / (art.x / art.y) - 1) > 0.04f;
     if (radial) {
       const SpriteTexture tex = textures_.Get(name, std::lround(r.w * pixelScale_), std::lround(r.h * pixelScale_),
-                                              greyed ? Look::Grey : Look::Plain);
-      if (tex.texture) painter_.RadialTexture(tex.texture, r, image.fillAmount(), color);
+                                              greyed ? Look::Grey : Look::Plain, TintOf(color));
+      if (tex.texture) painter_.RadialTexture(tex.texture, r, image.fillAmount(), {1, 1, 1, color.a});
     } else if (slice && stretched && std::fabs(box.angle) < 0.01f) {
       // On screen the margins are fixed canvas pixels (panels) or follow the height (buttons).
       const float onScreen = slice->fixedMargin > 0 ? slice->fixedMargin * box.scale
@@ -409,13 +400,13 @@ void SceneRenderer::DrawImage(const Image& image, const Box& box, const Style& s
       // Raster the art so that its margins come out at their on-screen size.
       const float k = onScreen * pixelScale_ / artMargin;
       const SpriteTexture tex = textures_.Get(name, std::lround(art.x * k), std::lround(art.y * k),
-                                              greyed ? Look::Grey : Look::Plain);
+                                              greyed ? Look::Grey : Look::Plain, TintOf(color));
       if (tex.texture) {
         const float u = tex.width / art.x;
         const Insets& m = slice->margins;
         const float d = onScreen / artMargin;
         painter_.NineSlice(tex.texture, {tex.width, tex.height}, {m.left * u, m.top * u, m.right * u, m.bottom * u}, r,
-                           {m.left * d, m.top * d, m.right * d, m.bottom * d}, color);
+                           {m.left * d, m.top * d, m.right * d, m.bottom * d}, {1, 1, 1, color.a});
       } else {
         painter_.FillRect(r, {1, 0, 1, 0.45f});
       }
@@ -433,9 +424,8 @@ void SceneRenderer::DrawImage(const Image& image, const Box& box, const Style& s
   if (across < 1) SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
-void SceneRenderer::DrawTextBlock(const TextBlock& block, Vector2 topLeft, float scale, Color color,
-                                  float angle) {
-  const Color outlineTint{1, 1, 1, color.a};
+void SceneRenderer::DrawTextBlock(const TextBlock& block, Vector2 topLeft, float scale, float alpha, float angle) {
+  const Color fade{1, 1, 1, alpha};
   const Vector2 middle{topLeft.x + block.width * scale / 2, topLeft.y + block.height * scale / 2};
   const float cs = std::cos(angle * kDegToRad), sn = std::sin(angle * kDegToRad);
   for (const TextPiece& p : block.pieces) {
@@ -447,29 +437,36 @@ void SceneRenderer::DrawTextBlock(const TextBlock& block, Vector2 topLeft, float
       dst.x = middle.x + rc.x - dst.w / 2;
       dst.y = middle.y + rc.y - dst.h / 2;
     }
-    painter_.Texture(p.texture, dst, angle, SDL_FLIP_NONE, p.outline ? outlineTint : color);
+    painter_.Texture(p.texture, dst, angle, SDL_FLIP_NONE, fade);
   }
 }
 
-void SceneRenderer::DrawText(const Text& text, const Box& box, const Style& style) {
-  if (text.text.empty() || text.color.a <= 0.002f || box.textScale <= 0) return;
+const TextBlock& SceneRenderer::TextLayout(const Text& text, const Box& box, float dim, float& scale) {
   const SDL_FRect& r = box.rect;
   // Long texts wrap in rects tall enough for two lines; a one-line rect (a title, a label on a
   // button) keeps its text on one line and shrinks it to fit instead.
   const float lineHeight = text.fontSize * 1.17f * box.textScale;
   const bool wraps = r.h >= 2 * lineHeight;
   const TextBlock& block = texts_->Layout(text.text, text.fontSize, wraps ? box.wrapWidth : 0, text.alignment,
-                                          text.outline, pixelScale_);
+                                          text.outline, pixelScale_, TintOf(Dimmed(text.color, dim)));
+  scale = box.textScale / pixelScale_;
+  const float overflow = std::max(block.width * scale / std::max(1.0f, r.w + 8),
+                                  block.height * scale / std::max(1.0f, r.h * 1.4f + 8));
+  if (overflow > 1) scale /= overflow;
+  return block;
+}
+
+void SceneRenderer::DrawText(const Text& text, const Box& box, const Style& style) {
+  if (text.text.empty() || text.color.a <= 0.002f || box.textScale <= 0) return;
+  float k = 1;
+  const TextBlock& block = TextLayout(text, box, style.dim, k);
   if (block.pieces.empty()) return;
-  float k = box.textScale / pixelScale_;
-  const float overflow = std::max(block.width * k / std::max(1.0f, r.w + 8),
-                                  block.height * k / std::max(1.0f, r.h * 1.4f + 8));
-  if (overflow > 1) k /= overflow;
+  const SDL_FRect& r = box.rect;
   const float w = block.width * k, h = block.height * k;
   float x = r.x + (r.w - w) / 2;
   if (text.alignment == TextAlign::Left) x = r.x;
   if (text.alignment == TextAlign::Right) x = r.x + r.w - w;
-  DrawTextBlock(block, {x, r.y + (r.h - h) / 2}, k, Dimmed(text.color, style.dim), box.angle);
+  DrawTextBlock(block, {x, r.y + (r.h - h) / 2}, k, text.color.a, box.angle);
 }
 
 void SceneRenderer::DrawSliderParts(const Slider& slider, const Box& box, const Style& style, bool hasFillChild) {
@@ -537,7 +534,7 @@ void SceneRenderer::DrawWheelFace(const PrizeWheel& wheel, Vector2 c, float radi
       const TextBlock& block = texts_->Layout(piece.label, px / ps, across / ps, TextAlign::Center, true, ps);
       const float k = std::min({1.0f, across / std::max(1.0f, block.width), radius * 0.26f / std::max(1.0f, block.height)});
       const Vector2 at = c + d * (radius * 0.80f);
-      DrawTextBlock(block, {at.x - block.width * k / 2, at.y - block.height * k / 2}, k, Color::white(), mid);
+      DrawTextBlock(block, {at.x - block.width * k / 2, at.y - block.height * k / 2}, k, 1, mid);
     }
   }
 }
@@ -607,9 +604,8 @@ void SceneRenderer::DrawWheel(const PrizeWheel& wheel, const Box& box, const Sty
 
 void SceneRenderer::DrawToastPanel(const Toast& toast, const Text* text, const Box& box) {
   if (!text || text->text.empty()) return;
-  const TextBlock& block =
-      texts_->Layout(text->text, text->fontSize, box.wrapWidth, text->alignment, text->outline, pixelScale_);
-  const float k = box.textScale / pixelScale_;
+  float k = 1;
+  const TextBlock& block = TextLayout(*text, box, 1, k);
   const float w = std::min(box.rect.w + 40, block.width * k + 56);
   const float h = std::max(block.height * k + 26, box.rect.h * 0.6f);
   const float cx = box.rect.x + box.rect.w / 2, cy = box.rect.y + box.rect.h / 2;

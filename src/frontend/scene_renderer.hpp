@@ -128,9 +128,11 @@ class SceneRenderer {
   /// `rasterScale` is output pixels per unit of `dst` (0: the pixel scale).
   bool DrawArt(const std::string& name, const SDL_FRect& dst, float angle, SDL_RendererFlip flip, Color tint,
                bool greyed = false, float rasterScale = 0);
-  /// A laid-out block at `topLeft`, `scale` canvas pixels per block pixel, turned `angle`
-  /// degrees clockwise about its middle.
-  void DrawTextBlock(const TextBlock& block, Vector2 topLeft, float scale, Color color, float angle = 0);
+  /// A laid-out block at `topLeft`, `scale` canvas pixels per block pixel, faded to `alpha`,
+  /// turned `angle` degrees clockwise about its middle.
+  void DrawTextBlock(const TextBlock& block, Vector2 topLeft, float scale, float alpha, float angle = 0);
+  /// The block a Text shows in `box`, and the canvas pixels per block pixel to draw it at.
+  const TextBlock& TextLayout(const Text& text, const Box& box, float dim, float& scale);
 
   SDL_Renderer* renderer_;
   Painter painter_;

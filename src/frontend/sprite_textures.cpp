@@ -95,24 +95,40 @@ SurfacePtr SpriteTextures::Rasterise(const Art& art, int width, int height) {
   return SurfacePtr(SDL_ConvertSurfaceFormat(raw.get(), SDL_PIXELFORMAT_ARGB8888, 0));
 }
 
-TexturePtr SpriteTextures::MakeLook(const Art& art, Raster& raster, Look look) {
-  SurfacePtr surface = Rasterise(art, raster.width, raster.height);
+Tint TintOf(Color c) {
+  auto byte = [](float v) { return static_cast<Uint32>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
+  return byte(c.r) << 16 | byte(c.g) << 8 | byte(c.b);
+}
+
+bool IsFlash(Tint t) {
+  const int r = (t >> 16) & 0xFF, g = (t >> 8) & 0xFF, b = t & 0xFF;
+  return std::max({r, g, b}) - std::min({r, g, b}) > 153;
+}
+
+TexturePtr SpriteTextures::MakeVariant(const Raster& raster, Look look, Tint tint) {
+  SDL_Surface* source = raster.pixels.get();
+  SurfacePtr surface(SDL_ConvertSurfaceFormat(source, SDL_PIXELFORMAT_ARGB8888, 0));
   if (!surface) return nullptr;
-  if (look == Look::Plain) raster.opaque = AllOpaque(surface.get());
-  if (look != Look::Plain) {
+  if (look != Look::Plain || tint != kNoTint) {
+    const float tr = ((tint >> 16) & 0xFF) / 255.0f, tg = ((tint >> 8) & 0xFF) / 255.0f, tb = (tint & 0xFF) / 255.0f;
+    // A flash washes 60 % of the way to its colour over the tinted picture.
+    const float wash = IsFlash(tint) ? 0.6f : 0.0f;
     SDL_LockSurface(surface.get());
     for (int y = 0; y < surface->h; ++y) {
       auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch);
       for (int x = 0; x < surface->w; ++x) {
         const Uint32 p = row[x], a = p >> 24;
-        if (look == Look::Silhouette) {
-          row[x] = (a << 24) | 0xFFFFFF;
-        } else {
-          const float r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+        if (a == 0) continue;
+        float r = ((p >> 16) & 0xFF) / 255.0f, g = ((p >> 8) & 0xFF) / 255.0f, b = (p & 0xFF) / 255.0f;
+        if (look == Look::Grey) {
           // A little lighter than true luminance, so greyed controls still read as controls.
-          const Uint32 l = static_cast<Uint32>(std::min(255.0f, (0.3f * r + 0.59f * g + 0.11f * b) * 0.8f + 40));
-          row[x] = (a << 24) | (l << 16) | (l << 8) | l;
+          r = g = b = std::min(1.0f, (0.3f * r + 0.59f * g + 0.11f * b) * 0.8f + 0.16f);
         }
+        r = r * tr * (1 - wash) + tr * wash;
+        g = g * tg * (1 - wash) + tg * wash;
+        b = b * tb * (1 - wash) + tb * wash;
+        auto byte = [](float v) { return static_cast<Uint32>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
+        row[x] = (a << 24) | (byte(r) << 16) | (byte(g) << 8) | byte(b);
       }
     }
     SDL_UnlockSurface(surface.get());
@@ -121,12 +137,10 @@ TexturePtr SpriteTextures::MakeLook(const Art& art, Raster& raster, Look look) {
   if (!texture) return nullptr;
   SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeLinear);
   SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
-  raster.width = surface->w;
-  raster.height = surface->h;
   return texture;
 }
 
-SpriteTexture SpriteTextures::Get(const std::string& name, int width, int height, Look look) {
+SpriteTexture SpriteTextures::Get(const std::string& name, int width, int height, Look look, Tint tint) {
   Art& art = Load(name);
   if (art.missing || width <= 0 || height <= 0) return {};
   // The raster that covers the box: the art's proportions, as large as the larger demand.
@@ -135,7 +149,6 @@ SpriteTexture SpriteTextures::Get(const std::string& name, int width, int height
   const int wantH = std::clamp(static_cast<int>(std::lround(art.size.y * scale)), 1, kMaxSide);
 
   Raster* best = nullptr;
-  bool fresh = false;
   for (Raster& r : art.rasters) {
     if (std::abs(r.width - wantW) <= 1 && std::abs(r.height - wantH) <= 1) {
       best = &r;
@@ -144,24 +157,32 @@ SpriteTexture SpriteTextures::Get(const std::string& name, int width, int height
     if (r.width >= wantW && r.width <= wantW * 1.2f + 1 && (!best || r.width < best->width)) best = &r;
   }
   if (!best) {
-    art.rasters.push_back(Raster{});
+    Raster fresh;
+    fresh.pixels = Rasterise(art, wantW, wantH);
+    if (!fresh.pixels) return {};
+    fresh.width = fresh.pixels->w;
+    fresh.height = fresh.pixels->h;
+    fresh.opaque = AllOpaque(fresh.pixels.get());
+    art.rasters.push_back(std::move(fresh));
     best = &art.rasters.back();
-    best->width = wantW;
-    best->height = wantH;
-    fresh = true;
-  }
-  TexturePtr& texture = best->looks[static_cast<int>(look)];
-  if (!texture) {
-    // The plain look settles the raster's real size and whether it is opaque.
-    if (!best->looks[0]) best->looks[0] = MakeLook(art, *best, Look::Plain);
-    if (look != Look::Plain && best->looks[0]) texture = MakeLook(art, *best, look);
-    if (!texture) {
-      if (fresh) art.rasters.pop_back();
-      return {};
-    }
   }
   best->lastUsed = frame_;
-  return {texture.get(), best->width, best->height, best->opaque};
+  const Uint32 key = static_cast<Uint32>(look) << 24 | (tint & 0xFFFFFF);
+  auto it = std::find_if(best->variants.begin(), best->variants.end(), [&](const Variant& v) { return v.key == key; });
+  if (it == best->variants.end()) {
+    TexturePtr texture = MakeVariant(*best, look, tint);
+    if (!texture) return {};
+    if (best->variants.size() >= kMaxVariants) {
+      // A colour animation makes a new tint every frame: the least recently drawn one goes.
+      auto oldest = std::min_element(best->variants.begin(), best->variants.end(),
+                                     [](const Variant& a, const Variant& b) { return a.lastUsed < b.lastUsed; });
+      best->variants.erase(oldest);
+    }
+    best->variants.push_back({key, std::move(texture), frame_});
+    it = best->variants.end() - 1;
+  }
+  it->lastUsed = frame_;
+  return {it->texture.get(), best->width, best->height, best->opaque};
 }
 
 void SpriteTextures::EndFrame() {

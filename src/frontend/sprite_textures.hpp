@@ -24,9 +24,17 @@ class Log;
 
 namespace mf::frontend {
 
-/// How a raster is coloured before any tint: as drawn, as a white shape (tinted to flash a
-/// sprite in one colour), or in greys (a control that cannot be used).
-enum class Look { Plain, Silhouette, Grey };
+/// How a raster is coloured: as drawn, or in greys (a control that cannot be used).
+enum class Look { Plain, Grey };
+
+/// A colour as 0xRRGGBB, the tint a raster is baked with.
+using Tint = Uint32;
+inline constexpr Tint kNoTint = 0xFFFFFF;
+/// The tint of a colour (its alpha is not part of it).
+Tint TintOf(Color c);
+/// A strongly coloured tint (far from grey): a flash of one colour. Baked tints of this kind
+/// also wash the picture's shape in the colour, so a red flash reads red on any sprite.
+bool IsFlash(Tint tint);
 
 struct SpriteTexture {
   SDL_Texture* texture = nullptr;  ///< owned by the cache; valid until the next EndFrame
@@ -41,9 +49,11 @@ class SpriteTextures {
   SpriteTextures& operator=(const SpriteTextures&) = delete;
   ~SpriteTextures();
 
-  /// The art `name` (assets/NAME.svg) for a picture of `width` × `height` output pixels; its
-  /// texture is null when the file is missing or unreadable (logged once per name).
-  SpriteTexture Get(const std::string& name, int width, int height, Look look = Look::Plain);
+  /// The art `name` (assets/NAME.svg) for a picture of `width` × `height` output pixels, its
+  /// colours multiplied by `tint` (baked into the texture: the software renderer copies
+  /// untinted textures several times faster than tinted ones); the texture is null when the file
+  /// is missing or unreadable (logged once per name).
+  SpriteTexture Get(const std::string& name, int width, int height, Look look = Look::Plain, Tint tint = kNoTint);
   /// The art's own size in its units (the SVG's viewBox), {0, 0} when it is missing.
   Vector2 ArtSize(const std::string& name);
 
@@ -59,12 +69,19 @@ class SpriteTextures {
   std::size_t rasterisations() const { return rasterisations_; }
 
  private:
+  struct Variant {
+    Uint32 key;  // look << 24 | tint
+    TexturePtr texture;
+    unsigned long long lastUsed = 0;
+  };
   struct Raster {
     int width = 0, height = 0;
     bool opaque = false;
-    TexturePtr looks[3];
+    SurfacePtr pixels;  // the plain raster, kept to make other looks and tints without rasterising again
+    std::vector<Variant> variants;
     unsigned long long lastUsed = 0;
   };
+  static constexpr std::size_t kMaxVariants = 8;
   struct Art {
     bool loaded = false, missing = false;
     std::string svg;
@@ -73,7 +90,7 @@ class SpriteTextures {
   };
   Art& Load(const std::string& name);
   SurfacePtr Rasterise(const Art& art, int width, int height);
-  TexturePtr MakeLook(const Art& art, Raster& raster, Look look);
+  TexturePtr MakeVariant(const Raster& raster, Look look, Tint tint);
 
   SDL_Renderer* renderer_;
   std::filesystem::path folder_;

@@ -3,9 +3,8 @@
 //
 // A block is laid out in output pixels: the <size=N> mark-up gives each run its size, "\n"
 // breaks lines, and lines wider than the wrap width break between words (a single word wider
-// than that stays whole). Glyphs are rendered white, so one block serves every colour and fade
-// (the colour is applied when it is drawn); the outline, when asked for, is a separate dark
-// piece drawn behind the letters.
+// than that stays whole). The letters are rendered in their colour (a fade is applied when the
+// block is drawn); the outline, when asked for, is a separate dark piece behind the letters.
 #include <SDL2/SDL.h>
 
 #include <string>
@@ -14,6 +13,7 @@
 
 #include "frontend/font_library.hpp"
 #include "frontend/sdl_handles.hpp"
+#include "frontend/sprite_textures.hpp"
 #include "platform/text.hpp"
 
 namespace mf::frontend {
@@ -37,9 +37,10 @@ class TextCache {
 
   /// The block for `text` (with mark-up) at `fontSize` canvas pixels, wrapped at `wrapWidth`
   /// canvas pixels (0: no wrapping), for a renderer drawing `pixelScale` output pixels per canvas
-  /// pixel. Empty (no pieces) without a font or text. Valid until the next EndFrame.
+  /// pixel, its letters in `color`. Empty (no pieces) without a font or text. Valid until the
+  /// next EndFrame.
   const TextBlock& Layout(const std::string& text, float fontSize, float wrapWidth, TextAlign align,
-                          bool outline, float pixelScale);
+                          bool outline, float pixelScale, Tint color = kNoTint);
 
   /// Ends a drawn frame: blocks not drawn for a while are freed.
   void EndFrame();
@@ -54,7 +55,7 @@ class TextCache {
     unsigned long long lastUsed = 0;
   };
   Entry Build(const std::string& text, float fontSize, float wrapWidth, TextAlign align, bool outline,
-              float pixelScale);
+              float pixelScale, Tint color);
 
   SDL_Renderer* renderer_;
   FontLibrary* fonts_;

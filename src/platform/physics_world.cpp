@@ -36,6 +36,10 @@ Vector2 CenterOf(const Collider2D& c, const Transform& t) {
   return c.worldCenter();
 }
 Vector3 ScaleOf(const Transform& t) { return t.parent() ? t.lossyScale() : t.localScale; }
+// Collider2D::simulated(), inlined for the one loop that asks it of every shape each step.
+bool Simulated(const Collider2D& c, const GameObject& o, const Rigidbody2D* body) {
+  return c.enabled && o.activeInHierarchy() && (!body || (body->simulated && body->enabled));
+}
 // The shape still takes part in this step: simulated, and not handed back (and perhaps taken
 // out again) since the step saw it.
 bool Live(const Collider2D& c, unsigned seenActivation) {
@@ -104,11 +108,6 @@ void PhysicsWorld::MoveBodies(float dt) {
       t.localPosition.y += b->velocity.y * dt;
     }
   }
-}
-
-// Collider2D::simulated(), inlined for the one loop that asks it of every shape each step.
-bool Simulated(const Collider2D& c, const GameObject& o, const Rigidbody2D* body) {
-  return c.enabled && o.activeInHierarchy() && (!body || (body->simulated && body->enabled));
 }
 
 void PhysicsWorld::GatherCells() {
