@@ -3,8 +3,9 @@
 //   BM_BattleFrame   one frame with 500 enemies walking toward the keep and 2,000 turret shots
 //                    in flight against them, with their hits (damage numbers, flashes, camera
 //                    shakes). Target: under 2 ms on one core.
-//   BM_TenWavesPool  ten waves in a row fought by a strong turret; checks that the pool never
-//                    made more enemies of a kind than were alive at one time, and reports both.
+//   BM_TenWavesPool  ten waves in a row (2 to 20, two bosses) fought by a level-10 turret;
+//                    fails when the pool made more enemies of a kind than were ever alive at one
+//                    time, and reports the counts.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -25,6 +26,7 @@
 #include "platform/engine.hpp"
 #include "platform/scene.hpp"
 #include "platform/template.hpp"
+#include "rewards/new_wave_manager.hpp"
 
 namespace {
 
@@ -92,15 +94,16 @@ class Field {
   }
 
  private:
-  static Vector3 TopPoint(Random& random) { return {random.Range(-4.0f, 4.0f), random.Range(4.0f, 8.0f), 0}; }
+  static Vector3 TopPoint(Random& random) {
+    return {random.Range(-4.0f, 4.0f), random.Range(4.0f, 8.0f), 0};
+  }
 
   // A bullet from a random point of the battlefield's bottom band (the turrets' side) toward a
-  // random enemy, `advance`
-  // seconds into its flight so the stream is steady from the first frame. (One turret fires
-  // a thin line; a crowd of them would spread over the field like this.)
+  // random enemy, `advance` seconds into its flight so the stream is steady from the first
+  // frame. (One turret fires a thin line; a crowd of them would spread over the band.)
   void Fire(float advance) {
     Random& random = run_.engine.random;
-    const Vector3 from{random.Range(-4.2f, 4.2f), random.Range(0.0f, 1.5f), 0};
+    const Vector3 from{random.Range(-4.2f, 4.2f), random.Range(0.0f, 1.0f), 0};
     const Ref<GameObject>& target = enemies_[static_cast<std::size_t>(random.Range(kEnemies))];
     const Vector3 to = target ? target->transform().position() : Vector3{0, 6, 0};
     const Vector3 dir = (to - from).normalized();
@@ -156,17 +159,22 @@ std::string UseSlotKey() {
 void BM_TenWavesPool(benchmark::State& state) {
   const std::string key = UseSlotKey();
   for (auto _ : state) {
-    GameRun run([&key](Prefs& p) { p.SetInt(key, 10); });
+    GameRun run([&key](Prefs& p) { p.SetInt(key, 9); });
     Game& game = *Game::game;
     game.player->curHealth = game.player->maxHealth = kHuge;
-    const Template* kinds[] = {game.knightPrefab, game.archerPrefab, game.magePrefab, game.kingPrefab};
+    const Template* kinds[] = {game.knightPrefab, game.archerPrefab, game.magePrefab,
+                               game.kingPrefab};
     std::map<const Template*, std::size_t> mostAlive;
     std::size_t mostAliveTotal = 0;
     // Wave 2 comes first; the tenth wave in a row is 20.
     int frames = 0;
-    while (!(game.waveCount >= 21) && frames < 60 * 60 * 30) {
+    while (!(game.waveCount >= 21) && frames < 60 * 60 * 60) {
       run.engine.Tick(kFrame);
       ++frames;
+      // The player closes each wave dialog as it opens.
+      if (NewWaveManager::Instance && NewWaveManager::Instance->dialogShown()) {
+        NewWaveManager::Instance->NewWaveDialog->SetActive(false);
+      }
       std::map<const Template*, std::size_t> alive;
       for (const Ref<GameObject>& o : game.curEnemies) {
         if (o) ++alive[o->sourceTemplate()];
@@ -174,16 +182,21 @@ void BM_TenWavesPool(benchmark::State& state) {
       for (auto& [t, n] : alive) mostAlive[t] = std::max(mostAlive[t], n);
       mostAliveTotal = std::max(mostAliveTotal, game.curEnemies.size());
     }
-    std::size_t made = 0;
+    std::size_t made = 0, mostAliveByKind = 0;
     for (const Template* t : kinds) {
       const std::size_t m = run.scene().pool().madeCount(*t);
       made += m;
+      mostAliveByKind += mostAlive[t];
       if (m > mostAlive[t]) {
-        state.SkipWithError(("the pool made more " + t->name + " than were ever alive at once").c_str());
+        state.SkipWithError(
+            ("the pool made more " + t->name + " than were ever alive at once").c_str());
       }
     }
-    state.counters["waves"] = game.waveCount / 2 - 1;
+    state.counters["waves"] = (game.waveCount - 1) / 2;
     state.counters["enemies_made"] = static_cast<double>(made);
+    // Each kind has its own template and so its own pool: the bound holds kind by kind, and the
+    // sum of those maxima can pass the most enemies alive together.
+    state.counters["most_alive_by_kind"] = static_cast<double>(mostAliveByKind);
     state.counters["most_alive"] = static_cast<double>(mostAliveTotal);
     state.counters["game_seconds"] = frames * kFrame;
   }

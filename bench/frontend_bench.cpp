@@ -2,9 +2,8 @@
 //  - drawing one "Game" frame mid-wave (40 enemies, 200 shots with trails, 20 floating numbers);
 //  - the game's own update of that frame (Engine::Tick), for comparison;
 //  - start-up: from a new engine to the first drawn frame of "Loading", caches cold.
-#include <benchmark/benchmark.h>
-
 #include <SDL2/SDL.h>
+#include <benchmark/benchmark.h>
 
 #include <memory>
 #include <vector>
@@ -25,7 +24,8 @@ using namespace mf;
 
 // A software renderer over a canvas-sized picture in memory.
 struct Canvas {
-  frontend::SurfacePtr surface{SDL_CreateRGBSurfaceWithFormat(0, 720, 1280, 32, SDL_PIXELFORMAT_ARGB8888)};
+  frontend::SurfacePtr surface{
+      SDL_CreateRGBSurfaceWithFormat(0, 720, 1280, 32, SDL_PIXELFORMAT_ARGB8888)};
   frontend::RendererPtr renderer{SDL_CreateSoftwareRenderer(surface.get())};
 };
 
@@ -53,19 +53,24 @@ struct MidWave {
     std::erase_if(shots, [](const Ref<GameObject>& o) { return !o || !o->activeInHierarchy(); });
     while (static_cast<int>(enemies.size()) < kEnemies) {
       auto* t = engine->resources.Load<Template>(kinds[enemies.size() % 3]);
-      enemies.push_back(&scene().pool().Spawn(*t, {rnd.Range(-4.0f, 4.0f), rnd.Range(2.0f, 7.5f), 0}, 0));
+      enemies.push_back(
+          &scene().pool().Spawn(*t, {rnd.Range(-4.0f, 4.0f), rnd.Range(2.0f, 7.5f), 0}, 0));
     }
     auto* bullet = engine->resources.Load<Template>("Prefabs/Bullet");
     while (static_cast<int>(shots.size()) < kShots) {
-      GameObject& s = scene().pool().Spawn(*bullet, {rnd.Range(-4.0f, 4.0f), rnd.Range(0.5f, 7.5f), 0}, 0);
+      GameObject& s =
+          scene().pool().Spawn(*bullet, {rnd.Range(-4.0f, 4.0f), rnd.Range(0.5f, 7.5f), 0}, 0);
       if (auto* body = s.GetComponent<Rigidbody2D>()) body->velocity = {rnd.Range(-2.0f, 2.0f), 9};
       shots.push_back(&s);
     }
     auto& numbers = FadeMessageManager::Instance;
     int shown = 0;
-    for (const auto& o : scene().objects()) shown += o->activeInHierarchy() && o->sourceTemplate() && o->sourceTemplate()->name == "Prefabs/FadeMessage";
+    for (const auto& o : scene().objects())
+      shown += o->activeInHierarchy() && o->sourceTemplate() &&
+               o->sourceTemplate()->name == "Prefabs/FadeMessage";
     for (int i = shown; numbers && i < kNumbers; ++i) {
-      numbers->ShowMessage(std::to_string(rnd.Range(1000)), {rnd.Range(-4.0f, 4.0f), rnd.Range(1.0f, 7.0f), 0});
+      numbers->ShowMessage(std::to_string(rnd.Range(1000)),
+                           {rnd.Range(-4.0f, 4.0f), rnd.Range(1.0f, 7.0f), 0});
     }
   }
 };
@@ -73,7 +78,8 @@ struct MidWave {
 void BM_DrawGameFrameMidWave(benchmark::State& state) {
   MidWave wave;
   Canvas canvas;
-  frontend::SceneRenderer renderer(canvas.renderer.get(), frontend::FindAssetsFolder(), "", &wave.engine->log);
+  frontend::SceneRenderer renderer(canvas.renderer.get(), frontend::FindAssetsFolder(), "",
+                                   &wave.engine->log);
   renderer.Draw(wave.scene());  // the art is rasterised once, before measuring
   SDL_RenderFlush(canvas.renderer.get());
   for (auto _ : state) {
@@ -104,7 +110,8 @@ void BM_StartupToFirstLoadingFrame(benchmark::State& state) {
     engine.scenes().LoadScene("Loading");
     engine.Tick(1.0 / 60);
     Canvas canvas;
-    frontend::SceneRenderer renderer(canvas.renderer.get(), frontend::FindAssetsFolder(), "", &engine.log);
+    frontend::SceneRenderer renderer(canvas.renderer.get(), frontend::FindAssetsFolder(), "",
+                                     &engine.log);
     renderer.Draw(*engine.activeScene());
     SDL_RenderFlush(canvas.renderer.get());
   }

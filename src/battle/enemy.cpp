@@ -7,10 +7,10 @@
 #include "battle/game.hpp"
 #include "battle/player.hpp"
 #include "battle/projectile.hpp"
+#include "economy/currency_manager.hpp"
 #include "platform/engine.hpp"
 #include "platform/scene.hpp"
 #include "rewards/fade_message_manager.hpp"
-#include "economy/currency_manager.hpp"
 #include "shell/sfx_manager.hpp"
 
 namespace mf {
@@ -57,7 +57,8 @@ void Enemy::Update() {
 
 void Enemy::ChaseTarget() {
   const float step = moveSpeed * engine().time.deltaTime;
-  transform().SetPosition(MoveTowards(transform().position(), target->transform().position(), step));
+  transform().SetPosition(
+      MoveTowards(transform().position(), target->transform().position(), step));
 }
 
 void Enemy::Attack() {
@@ -98,13 +99,15 @@ void Enemy::TakeDamage(int dmg) {
   if (static_cast<long long>(health) - dmg <= 0) {
     Die();
     if (HealthBarFill) HealthBarFill->SetFillAmount(HealthBarFill->fillAmount() - share);
-    if (FadeMessageManager::Instance) FadeMessageManager::Instance->ShowMessage(std::to_string(dmg), here);
+    if (FadeMessageManager::Instance)
+      FadeMessageManager::Instance->ShowMessage(std::to_string(dmg), here);
     if (CurrencyManager::Instance) CurrencyManager::Instance->AddCurrency(dmg);
   } else {
     health = BoundedAdd(health, -static_cast<long long>(dmg));
     if (HealthBarFill) HealthBarFill->SetFillAmount(HealthBarFill->fillAmount() - share);
     if (gameObject().activeInHierarchy()) StartRoutine(DamageFlash());
-    if (FadeMessageManager::Instance) FadeMessageManager::Instance->ShowMessage(std::to_string(dmg), here);
+    if (FadeMessageManager::Instance)
+      FadeMessageManager::Instance->ShowMessage(std::to_string(dmg), here);
   }
   Ref<Game> director = Game::game;
   if (director) director->StartRoutine(director->ShakeCam(0.15f, 0.15f, 30));

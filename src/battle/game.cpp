@@ -29,7 +29,9 @@ std::string CountdownText(int digit) {
 }
 }  // namespace
 
-void Game::Awake() { game = this; }
+void Game::Awake() {
+  game = this;
+}
 
 void Game::Start() {
   // Every value the game stores here is a cleared wave, so it is never negative; a store that
@@ -84,9 +86,12 @@ void Game::NextWave() {
 
 Template* Game::GetEnemyToSpawn(EnemyType e) const {
   switch (e) {
-    case EnemyType::Knight: return knightPrefab;
-    case EnemyType::Archer: return archerPrefab;
-    case EnemyType::Mage: return magePrefab;
+    case EnemyType::Knight:
+      return knightPrefab;
+    case EnemyType::Archer:
+      return archerPrefab;
+    case EnemyType::Mage:
+      return magePrefab;
   }
   return nullptr;
 }
@@ -149,9 +154,8 @@ Routine Game::EnemySpawnLoop() {
 
     waveActive = true;
     co_await Until([this] { return curEnemies.empty(); });
-    co_await Until([] {
-      return !NewWaveManager::Instance || !NewWaveManager::Instance->dialogShown();
-    });
+    co_await Until(
+        [] { return !NewWaveManager::Instance || !NewWaveManager::Instance->dialogShown(); });
     co_await Seconds(kNextWaveSeconds);
   }
 }
@@ -169,7 +173,9 @@ void Game::SaveCurrentWave() {
   if (!prefs.Save()) engine().log.Error("the wave could not be saved: " + prefs.lastError());
 }
 
-void Game::EndGame() { StartRoutine(EndGameTimer()); }
+void Game::EndGame() {
+  StartRoutine(EndGameTimer());
+}
 
 Routine Game::EndGameTimer() {
   co_await Seconds(kEndScreenSeconds);

@@ -78,7 +78,8 @@ void King::Update() {
 
 void King::ChaseTarget() {
   const float step = moveSpeed * engine().time.deltaTime;
-  transform().SetPosition(MoveTowards(transform().position(), target->transform().position(), step));
+  transform().SetPosition(
+      MoveTowards(transform().position(), target->transform().position(), step));
 }
 
 void King::Attack() {

@@ -25,7 +25,9 @@ void Player::Start() {
   shootSFXNumber = engine().random.Range(static_cast<int>(ShootSFX.size()));
 }
 
-bool Player::SoundEffectsOn() const { return engine().prefs().GetInt("hasSFX", 1) == 1; }
+bool Player::SoundEffectsOn() const {
+  return engine().prefs().GetInt("hasSFX", 1) == 1;
+}
 
 void Player::KeepInView() {
   const Camera* camera = scene().mainCamera();

@@ -15,6 +15,10 @@ namespace {
 constexpr double kShotDownEffectSeconds = 1.0;
 }  // namespace
 
+void Projectile::Awake() {
+  weaves_ = gameObject().name.find("Orb") != std::string::npos;
+}
+
 void Projectile::Start() {
   // Set once in the object's life: the pool does not restart it, so a reused shot keeps the
   // time it has left and the pool drops the object when it goes.
@@ -34,7 +38,7 @@ void Projectile::Update() {
       if (director && director->player) player = &director->player->gameObject();
     }
   }
-  if (gameObject().name.find("Orb") != std::string::npos) {
+  if (weaves_) {
     if (stepTimer <= 0) {
       stepTimer = engine().random.Range(0.5f, 1.0f);
       stepLeft = !stepLeft;

@@ -36,6 +36,7 @@ class Projectile : public Component {
   /// The effect shown where this shot has shot another one down (1 s).
   Template* projectileDeathParticle = nullptr;
 
+  void Awake() override;
   void Start() override;
   void Update() override;
   void OnTriggerEnter2D(Collider2D& other) override;
@@ -47,6 +48,9 @@ class Projectile : public Component {
   Ref<GameObject> player;  // what a homing shot flies to; taken from Game::game->player
   bool stepLeft = false;
   float stepTimer = 0;
+  // Whether the object's name holds "Orb", read once: a shot's name never changes, and the
+  // test would otherwise search every shot's name every frame.
+  bool weaves_ = false;
 };
 
 }  // namespace mf

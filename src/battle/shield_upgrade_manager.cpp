@@ -4,11 +4,11 @@
 
 #include "battle/battle_math.hpp"
 #include "battle/player.hpp"
+#include "economy/currency_formatter.hpp"
+#include "economy/currency_manager.hpp"
 #include "platform/engine.hpp"
 #include "platform/scene.hpp"
 #include "platform/toast.hpp"
-#include "economy/currency_formatter.hpp"
-#include "economy/currency_manager.hpp"
 
 namespace mf {
 
@@ -24,11 +24,17 @@ void ShieldUpgradeManager::Awake() {
   shieldPlayer->maxHealth = currentHealth;
 }
 
-void ShieldUpgradeManager::Start() { UpdateUI(); }
+void ShieldUpgradeManager::Start() {
+  UpdateUI();
+}
 
-void ShieldUpgradeManager::Update() { UpdateUI(); }
+void ShieldUpgradeManager::Update() {
+  UpdateUI();
+}
 
-bool ShieldUpgradeManager::priceAtBound() const { return cost >= kInt32Max; }
+bool ShieldUpgradeManager::priceAtBound() const {
+  return cost >= kInt32Max;
+}
 
 void ShieldUpgradeManager::UpdateUI() {
   if (shieldPlayer) {

@@ -44,14 +44,16 @@ Routine UI::NextWaveAnim() {
   waveText->color = Color::red();
   while (waveText && waveText->transform().localScale.x < 1.15f) {
     Vector3& scale = waveText->transform().localScale;
-    scale = MoveByFraction(scale, {1.2f, 1.2f, 1}, StepFraction(kWaveGrowRate, engine().time.deltaTime));
+    scale = MoveByFraction(scale, {1.2f, 1.2f, 1},
+                           StepFraction(kWaveGrowRate, engine().time.deltaTime));
     co_await NextFrame();
   }
   if (!waveText) co_return;
   waveText->color = Color::white();
   while (waveText && waveText->transform().localScale.x > 1.0f) {
     Vector3& scale = waveText->transform().localScale;
-    scale = MoveByFraction(scale, {0.9f, 0.9f, 1}, StepFraction(kWaveGrowRate, engine().time.deltaTime));
+    scale = MoveByFraction(scale, {0.9f, 0.9f, 1},
+                           StepFraction(kWaveGrowRate, engine().time.deltaTime));
     co_await NextFrame();
   }
   if (waveText) waveText->transform().localScale = Vector3::one();
@@ -102,7 +104,8 @@ Routine UI::HealthDown(int hpTo) {
   const float goal = static_cast<float>(hpTo);
   while (healthBar && healthBar->value() > goal) {
     const float value = healthBar->value();
-    float next = MoveByFraction(value, goal, StepFraction(kHealthSlideRate, engine().time.deltaTime));
+    float next =
+        MoveByFraction(value, goal, StepFraction(kHealthSlideRate, engine().time.deltaTime));
     // Short frames give a fraction below one half, and the last step of an ever-shorter slide
     // can round back onto the value itself; landing on the goal then ends what would otherwise
     // never end.
@@ -118,6 +121,8 @@ void UI::RestartButton() {
   scenes.LoadScene(scenes.activeName());
 }
 
-void UI::QuitButton() { engine().Quit(); }
+void UI::QuitButton() {
+  engine().Quit();
+}
 
 }  // namespace mf

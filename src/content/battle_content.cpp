@@ -46,12 +46,21 @@ struct EnemyRecipe {
 
 // Wave bonuses come on top (+100 health and +1 damage per wave number at every spawn), so the
 // base values are small: they mostly set the kinds apart.
-const EnemyRecipe kKnight{EnemyType::Knight, {"knight_0", "knight_1", "knight_2"}, 60, 6, 0.55f,
-                          1.2f, 0.9f, 0.0f, nullptr};
-const EnemyRecipe kArcher{EnemyType::Archer, {"archer_0", "archer_1", "archer_2"}, 30, 4, 0.5f,
-                          2.2f, 3.4f, 3.5f, "Prefabs/Arrow"};
-const EnemyRecipe kMage{EnemyType::Mage, {"mage_0", "mage_1", "mage_2"}, 40, 8, 0.45f, 3.0f,
-                        3.8f, 2.2f, "Prefabs/MageShot"};
+const EnemyRecipe kKnight{EnemyType::Knight,
+                          {"knight_0", "knight_1", "knight_2"},
+                          60,
+                          6,
+                          0.55f,
+                          1.2f,
+                          0.9f,
+                          0.0f,
+                          nullptr};
+const EnemyRecipe kArcher{
+    EnemyType::Archer, {"archer_0", "archer_1", "archer_2"}, 30, 4, 0.5f, 2.2f, 3.4f, 3.5f,
+    "Prefabs/Arrow"};
+const EnemyRecipe kMage{
+    EnemyType::Mage,   {"mage_0", "mage_1", "mage_2"}, 40, 8, 0.45f, 3.0f, 3.8f, 2.2f,
+    "Prefabs/MageShot"};
 
 struct KingRecipe {
   EnemyType type;
@@ -67,12 +76,12 @@ struct KingRecipe {
   float projectile2Speed;
 };
 
-const KingRecipe kKingKnight{EnemyType::Knight, "king_knight", 280, 20, 8, 0.35f, 1.5f, 2.5f,
-                             1.3f, 3.5f, 2.0f};
-const KingRecipe kKingArcher{EnemyType::Archer, "king_archer", 240, 16, 8, 0.3f, 1.6f, 2.5f,
-                             3.6f, 4.0f, 2.0f};
-const KingRecipe kKingMage{EnemyType::Mage, "king_mage", 240, 14, 10, 0.3f, 1.8f, 2.2f, 3.8f,
-                           3.5f, 2.2f};
+const KingRecipe kKingKnight{
+    EnemyType::Knight, "king_knight", 280, 20, 8, 0.35f, 1.5f, 2.5f, 1.3f, 3.5f, 2.0f};
+const KingRecipe kKingArcher{
+    EnemyType::Archer, "king_archer", 240, 16, 8, 0.3f, 1.6f, 2.5f, 3.6f, 4.0f, 2.0f};
+const KingRecipe kKingMage{
+    EnemyType::Mage, "king_mage", 240, 14, 10, 0.3f, 1.8f, 2.2f, 3.8f, 3.5f, 2.2f};
 constexpr float kKingScale = 1.5f;
 
 struct ShotRecipe {
@@ -117,7 +126,8 @@ Image& AddHealthBar(GameObject& root, float y, float width) {
 
 void FillEffect(GameObject& root, const char* sprite, float size) {
   root.layer = kBattleLayer;
-  auto& look = root.AddComponent<SpriteRenderer>(root.scene().engine().sprites.Get(sprite, {size, size}));
+  auto& look =
+      root.AddComponent<SpriteRenderer>(root.scene().engine().sprites.Get(sprite, {size, size}));
   look.sortingLayerName = "Effects";
 }
 
@@ -219,8 +229,8 @@ void FillFadeMessage(GameObject& root) {
 }
 
 void AddClip(Engine& engine, const std::string& name, std::vector<float> samples) {
-  engine.resources.Add(std::make_unique<AudioClip>(name, synth::Soften(std::move(samples)),
-                                                   synth::kSampleRate));
+  engine.resources.Add(
+      std::make_unique<AudioClip>(name, synth::Soften(std::move(samples)), synth::kSampleRate));
 }
 
 void RegisterBattleSounds(Engine& engine) {
@@ -229,11 +239,13 @@ void RegisterBattleSounds(Engine& engine) {
   // Three turret voices: a pop, a thump and a zap.
   AddClip(engine, "Sounds/Shot0", Note(Wave::Square, 900, 380, 0.08f, 0.35f, 4));
   AddClip(engine, "Sounds/Shot1",
-          synth::Mix(Note(Wave::Noise, 0, 0, 0.07f, 0.3f, 5, 7), Note(Wave::Sine, 240, 110, 0.1f, 0.5f, 3)));
+          synth::Mix(Note(Wave::Noise, 0, 0, 0.07f, 0.3f, 5, 7),
+                     Note(Wave::Sine, 240, 110, 0.1f, 0.5f, 3)));
   AddClip(engine, "Sounds/Shot2", Note(Wave::Saw, 1400, 500, 0.09f, 0.3f, 4));
   // The keep being hit: a dull knock and a crunch.
   AddClip(engine, "Sounds/Hit0",
-          synth::Mix(Note(Wave::Sine, 160, 70, 0.18f, 0.6f, 3), Note(Wave::Noise, 0, 0, 0.06f, 0.25f, 6, 3)));
+          synth::Mix(Note(Wave::Sine, 160, 70, 0.18f, 0.6f, 3),
+                     Note(Wave::Noise, 0, 0, 0.06f, 0.25f, 6, 3)));
   AddClip(engine, "Sounds/Hit1", Note(Wave::Noise, 0, 0, 0.14f, 0.4f, 4, 11));
 }
 
@@ -260,8 +272,9 @@ void RegisterBattleAssets(Engine& engine) {
   auto shotNamed = [&engine](const char* name) -> Template* {
     return name ? engine.resources.Load<Template>(name) : nullptr;
   };
-  for (auto [name, recipe] : {std::pair{"Prefabs/Knight", &kKnight}, std::pair{"Prefabs/Archer", &kArcher},
-                              std::pair{"Prefabs/Mage", &kMage}}) {
+  for (auto [name, recipe] :
+       {std::pair{"Prefabs/Knight", &kKnight}, std::pair{"Prefabs/Archer", &kArcher},
+        std::pair{"Prefabs/Mage", &kMage}}) {
     Template* shot = shotNamed(recipe->shot);
     AddTemplate(engine, name, [recipe, shot, deathPtr](GameObject& root) {
       FillEnemy(root, *recipe, shot, deathPtr);
@@ -269,9 +282,9 @@ void RegisterBattleAssets(Engine& engine) {
   }
   Template* kingShot = shotNamed(kKingShot.name);
   Template* orb = shotNamed(kOrb.name);
-  for (auto [name, recipe] : {std::pair{"Prefabs/KingKnight", &kKingKnight},
-                              std::pair{"Prefabs/KingArcher", &kKingArcher},
-                              std::pair{"Prefabs/KingMage", &kKingMage}}) {
+  for (auto [name, recipe] :
+       {std::pair{"Prefabs/KingKnight", &kKingKnight},
+        std::pair{"Prefabs/KingArcher", &kKingArcher}, std::pair{"Prefabs/KingMage", &kKingMage}}) {
     AddTemplate(engine, name, [recipe, kingShot, orb, deathPtr](GameObject& root) {
       FillKing(root, *recipe, kingShot, orb, deathPtr);
     });

@@ -83,7 +83,8 @@ UI& BuildHud(Scene& scene) {
   UI& hud = hudObject.AddComponent<UI>();
   Ref<UI> hudRef(&hud);
 
-  hud.waveText = &MakeText(scene, nullptr, "WaveText", {360, 26}, {320, 44}, "GET READY", 34, kPale);
+  hud.waveText =
+      &MakeText(scene, nullptr, "WaveText", {360, 26}, {320, 44}, "GET READY", 34, kPale);
   Slider& bar = MakeSlider(scene, nullptr, "HealthBar", {360, 66}, {340, 22}, 0, 1, 1, false);
   // It shows the keep's health; a press must not move it.
   bar.interactable = false;
@@ -91,7 +92,8 @@ UI& BuildHud(Scene& scene) {
       .cornerRadius = 15;
   hud.healthBar = &bar;
 
-  Text& start = MakeText(scene, nullptr, "StartText", {360, 300}, {640, 320}, "GET READY", 64, kGold);
+  Text& start =
+      MakeText(scene, nullptr, "StartText", {360, 300}, {640, 320}, "GET READY", 64, kGold);
   start.gameObject().SetActive(false);
   hud.startText = &start;
 
@@ -100,18 +102,27 @@ UI& BuildHud(Scene& scene) {
   MakeText(scene, endPanel, "EndGameTitle", {0, -130}, {500, 110}, "GAME OVER", 72, kGold);
   MakeText(scene, endPanel, "EndGameHint", {0, -40}, {500, 60}, "The keep has fallen", 32, kPale);
   MakeButton(scene, endPanel, "RestartButton", {0, 60}, {300, 96}, "RESTART", "button_green", 38)
-      .AddListener([hudRef] { if (hudRef) hudRef->RestartButton(); });
+      .AddListener([hudRef] {
+        if (hudRef) hudRef->RestartButton();
+      });
   MakeButton(scene, endPanel, "QuitButton", {0, 170}, {300, 96}, "QUIT", "button_red", 38)
-      .AddListener([hudRef] { if (hudRef) hudRef->QuitButton(); });
+      .AddListener([hudRef] {
+        if (hudRef) hudRef->QuitButton();
+      });
   hud.endGameScreen = &end.gameObject();
 
   Dialog& win = MakeDialog(scene, "WinScreen", {560, 480});
   GameObject* winPanel = win.gameObject().transform().Find("Panel");
   MakeText(scene, winPanel, "WinTitle", {0, -130}, {500, 110}, "VICTORY!", 72, kGold);
-  MakeButton(scene, winPanel, "WinRestartButton", {0, 60}, {300, 96}, "PLAY AGAIN", "button_green", 36)
-      .AddListener([hudRef] { if (hudRef) hudRef->RestartButton(); });
+  MakeButton(scene, winPanel, "WinRestartButton", {0, 60}, {300, 96}, "PLAY AGAIN", "button_green",
+             36)
+      .AddListener([hudRef] {
+        if (hudRef) hudRef->RestartButton();
+      });
   MakeButton(scene, winPanel, "WinQuitButton", {0, 170}, {300, 96}, "QUIT", "button_red", 38)
-      .AddListener([hudRef] { if (hudRef) hudRef->QuitButton(); });
+      .AddListener([hudRef] {
+        if (hudRef) hudRef->QuitButton();
+      });
   hud.winScreen = &win.gameObject();
   return hud;
 }
@@ -136,7 +147,9 @@ void BuildShieldPanel(Scene& scene, Player& unit) {
   shield.shieldPlayer = &unit;
   shield.upgradeButton = &buy;
   Ref<ShieldUpgradeManager> ref(&shield);
-  buy.AddListener([ref] { if (ref) ref->UpgradeButtonClick(); });
+  buy.AddListener([ref] {
+    if (ref) ref->UpgradeButtonClick();
+  });
 }
 
 void BuildWaveDialog(Scene& scene) {
@@ -149,14 +162,18 @@ void BuildWaveDialog(Scene& scene) {
   GameObject* panel = root.transform().Find("Panel");
   MakeText(scene, panel, "NewWaveTitle", {0, -230}, {500, 90}, "WAVE CLEARED!", 56, kGold);
   MakeText(scene, panel, "EnemiesKilledLabel", {0, -150}, {480, 44}, "ENEMIES KILLED", 30, kPale);
-  manager.EnemiesKilledText = &MakeText(scene, panel, "EnemiesKilledText", {0, -100}, {480, 60}, "0", 52);
+  manager.EnemiesKilledText =
+      &MakeText(scene, panel, "EnemiesKilledText", {0, -100}, {480, 60}, "0", 52);
   MakeText(scene, panel, "CoinsEarnedLabel", {0, -30}, {480, 44}, "COINS EARNED", 30, kPale);
   MakeImage(scene, panel, "CoinsEarnedCoin", {-90, 22}, {52, 52}, "coin");
-  manager.CoinsEarnedText = &MakeText(scene, panel, "CoinsEarnedText", {20, 22}, {220, 60}, "0", 52, kGold);
+  manager.CoinsEarnedText =
+      &MakeText(scene, panel, "CoinsEarnedText", {20, 22}, {220, 60}, "0", 52, kGold);
 
-  Button& twice = MakeButton(scene, panel, "DoubleRewardButton", {0, 130}, {360, 100}, "", "button_gold");
+  Button& twice =
+      MakeButton(scene, panel, "DoubleRewardButton", {0, 130}, {360, 100}, "", "button_gold");
   MakeText(scene, &twice.gameObject(), "DoubleRewardLabel", {0, -24}, {340, 36}, "DOUBLE IT", 28);
-  manager.DoubleCoinsText = &MakeText(scene, &twice.gameObject(), "DoubleCoinsText", {0, 14}, {340, 44}, "+ 0", 38);
+  manager.DoubleCoinsText =
+      &MakeText(scene, &twice.gameObject(), "DoubleCoinsText", {0, 14}, {340, 44}, "+ 0", 38);
   Ref<Button> twiceRef(&twice);
   // One doubling per dialog: the button greys out once used and the dialog re-arms it.
   twice.AddListener([ref, twiceRef] {
@@ -166,8 +183,11 @@ void BuildWaveDialog(Scene& scene) {
   manager.DoubleRewardButton = &twice;
 
   Ref<GameObject> rootRef(&root);
-  MakeButton(scene, panel, "NewWaveCloseButton", {0, 250}, {300, 90}, "CONTINUE", "button_green", 36)
-      .AddListener([rootRef] { if (rootRef) rootRef->SetActive(false); });
+  MakeButton(scene, panel, "NewWaveCloseButton", {0, 250}, {300, 90}, "CONTINUE", "button_green",
+             36)
+      .AddListener([rootRef] {
+        if (rootRef) rootRef->SetActive(false);
+      });
   manager.NewWaveDialog = &root;
 }
 
@@ -193,7 +213,8 @@ void BuildBattle(Scene& scene) {
   game.magePrefab = TemplateNamed(engine, "Prefabs/Mage");
   game.kingPrefab = KingFor(engine, engine.prefs().GetInt("CurrentWave", 0));
   for (const char* name : kWavePattern) {
-    if (Template* t = TemplateNamed(engine, name)) game.enemies.push_back(t->prototype().GetComponent<Enemy>());
+    if (Template* t = TemplateNamed(engine, name))
+      game.enemies.push_back(t->prototype().GetComponent<Enemy>());
   }
 
   Player& unit = BuildPlayerUnit(scene);
@@ -202,7 +223,8 @@ void BuildBattle(Scene& scene) {
   BuildShieldPanel(scene, unit);
   BuildWaveDialog(scene);
 
-  FadeMessageManager& messages = scene.CreateObject("FadeMessageManager").AddComponent<FadeMessageManager>();
+  FadeMessageManager& messages =
+      scene.CreateObject("FadeMessageManager").AddComponent<FadeMessageManager>();
   messages.UICanvas = &Canvas(scene);
   messages.MessagePrefab = TemplateNamed(engine, "Prefabs/FadeMessage");
 }

@@ -65,7 +65,7 @@ constexpr Vector2 kControllerAt{0, 2};  // the carried copy's pace is measured f
 constexpr Vector2 kTurretSize{1.45f, 1.45f};
 
 constexpr float kStripY = 668;  // the coin / level strip at the top of the board half
-constexpr Vector2 kBuyButtonAt{612, 1148};
+constexpr Vector2 kBuyButtonAt{636, 1148};  // right of the grid (its edge is canvas x 548)
 
 // ---------------------------------------------------------------------------------------------
 
@@ -324,7 +324,7 @@ void BuildBoard(Scene& scene) {
 
   // The buy control, with its price under the caption.
   Button& buy =
-      MakeButton(scene, nullptr, "BuyButton", kBuyButtonAt, {190, 104}, "", "button_gold");
+      MakeButton(scene, nullptr, "BuyButton", kBuyButtonAt, {160, 104}, "", "button_gold");
   MakeText(scene, &buy.gameObject(), "BuyButtonLabel", {0, -22}, {180, 40}, "BUY", 32);
   MakeImage(scene, &buy.gameObject(), "BuyPriceIcon", {-42, 16}, {30, 30}, "coin");
   Text& price = MakeText(scene, &buy.gameObject(), "BuyPriceText", {14, 16}, {110, 36}, "100", 28);

@@ -81,7 +81,8 @@ void BuildDropRewards(Scene& scene) {
 
 void BuildChest(Scene& scene) {
   // The full chest dimmed behind, the filling part in colour over it.
-  const Vector2 at{64, 596}, size{92, 92};
+  // Above the wheel control, clear of the shield panel at the bottom left.
+  const Vector2 at{650, 500}, size{92, 92};
   MakeImage(scene, nullptr, "RewardChestBack", at, size, "chest", Color{0.25f, 0.25f, 0.3f, 0.7f});
   Image& icon = MakeImage(scene, nullptr, "RewardChestIcon", at, size, "chest");
   icon.fillMethod = FillMethod::Radial360;

@@ -46,10 +46,12 @@ std::string FontconfigMatch(const std::string& pattern, bool anyFamily) {
   std::string file;
   if (match && result == FcResultMatch) {
     FcChar8* got = nullptr;
-    const bool sameFamily = FcPatternGetString(match, FC_FAMILY, 0, &got) == FcResultMatch &&
-                            FcStrCmpIgnoreCase(got, reinterpret_cast<const FcChar8*>(family.c_str())) == 0;
+    const bool sameFamily =
+        FcPatternGetString(match, FC_FAMILY, 0, &got) == FcResultMatch &&
+        FcStrCmpIgnoreCase(got, reinterpret_cast<const FcChar8*>(family.c_str())) == 0;
     FcChar8* path = nullptr;
-    if ((anyFamily || sameFamily) && FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch) {
+    if ((anyFamily || sameFamily) &&
+        FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch) {
       file = reinterpret_cast<const char*>(path);
     }
   }
@@ -60,7 +62,9 @@ std::string FontconfigMatch(const std::string& pattern, bool anyFamily) {
 
 FontLibrary::FontLibrary(const std::string& overridePath, Log* log) {
   if (!EnsureTtf()) {
-    if (log) log->Error(std::string("The text renderer could not start (SDL_ttf: ") + TTF_GetError() + "); texts are not drawn.");
+    if (log)
+      log->Error(std::string("The text renderer could not start (SDL_ttf: ") + TTF_GetError() +
+                 "); texts are not drawn.");
     return;
   }
   if (!overridePath.empty()) {
@@ -71,11 +75,12 @@ FontLibrary::FontLibrary(const std::string& overridePath, Log* log) {
     }
     if (log) {
       log->Error("The font file \"" + overridePath + "\" could not be opened (" +
-                 (why.empty() ? std::string("unreadable") : why) + "); using the system font instead.");
+                 (why.empty() ? std::string("unreadable") : why) +
+                 "); using the system font instead.");
     }
   }
-  for (auto [pattern, anyFamily] : {std::pair{"DejaVu Sans:bold", false}, {"sans-serif:bold", true},
-                                    {"sans-serif", true}}) {
+  for (auto [pattern, anyFamily] :
+       {std::pair{"DejaVu Sans:bold", false}, {"sans-serif:bold", true}, {"sans-serif", true}}) {
     std::string file = FontconfigMatch(pattern, anyFamily);
     if (Opens(file)) {
       path_ = file;
@@ -83,8 +88,9 @@ FontLibrary::FontLibrary(const std::string& overridePath, Log* log) {
     }
   }
   if (log) {
-    log->Error("No font was found for the game's texts: install fonts-dejavu-core (or any sans font), "
-               "or name a font file with --font. Texts are not drawn.");
+    log->Error(
+        "No font was found for the game's texts: install fonts-dejavu-core (or any sans font), "
+        "or name a font file with --font. Texts are not drawn.");
   }
 }
 

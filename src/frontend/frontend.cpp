@@ -26,7 +26,8 @@ int RunWindowed(Engine& engine, const WindowOptions& options) {
   return code;
 }
 
-std::string SaveScreenshot(Engine& engine, const std::filesystem::path& file, const std::string& fontPath) {
+std::string SaveScreenshot(Engine& engine, const std::filesystem::path& file,
+                           const std::string& fontPath) {
   if (!engine.activeScene()) return "no scene is loaded, so there is nothing to draw";
   OffscreenCanvas& canvas = OffscreenCanvas::Shared();
   SDL_Surface* picture = canvas.Draw(engine, fontPath);

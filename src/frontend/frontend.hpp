@@ -7,6 +7,7 @@
 // The game's art is looked for in $MERGEFORT_ASSETS_DIR, beside the program
 // (../share/mergefort/assets), in the source tree and in the installation's data folder.
 #include <filesystem>
+#include <functional>
 #include <string>
 
 namespace mf {
@@ -28,6 +29,9 @@ struct WindowOptions {
   /// The scene loaded once the window and the sound are ready, when no scene is active yet;
   /// empty: the first of the build list.
   std::string startScene;
+  /// Asked once a frame; true ends the run as closing the window would (a SIGINT or SIGTERM
+  /// caught by the program, say). Empty: only the window and the game end it.
+  std::function<bool()> stopRequested;
 };
 
 /// Opens the window and runs the engine's frames until it quits. Returns the exit code; when

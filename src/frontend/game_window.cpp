@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "frontend/asset_locator.hpp"
+#include "frontend/late_audio.hpp"
 #include "frontend/mixer_audio.hpp"
 #include "frontend/scene_renderer.hpp"
 #include "platform/engine.hpp"
@@ -33,6 +34,7 @@ void SetWindowIcon(SDL_Window* window, const std::filesystem::path& assets) {
 GameWindow::GameWindow(Engine& engine, const WindowOptions& options)
     : engine_(&engine), options_(options), input_(engine.input) {
   // Mouse clicks are not to be seen twice as touches; the canvas scales smoothly.
+  SDL_SetHint(SDL_HINT_APP_NAME, "Mergefort");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
   SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");
@@ -55,7 +57,8 @@ GameWindow::GameWindow(Engine& engine, const WindowOptions& options)
   const bool fullscreen = options.fullscreen || state_.fullscreen;
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  window_.reset(SDL_CreateWindow("Mergefort", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags));
+  window_.reset(
+      SDL_CreateWindow("Mergefort", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags));
   if (!window_) {
     error_ = SDL_GetError();
     return;
@@ -65,8 +68,9 @@ GameWindow::GameWindow(Engine& engine, const WindowOptions& options)
   state_.fullscreen = fullscreen;
   SDL_SetWindowMinimumSize(window_.get(), WindowState::kMinWidth, WindowState::kMinHeight);
 
-  renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC |
-                                                            SDL_RENDERER_TARGETTEXTURE));
+  renderer_.reset(SDL_CreateRenderer(
+      window_.get(), -1,
+      SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE));
   if (!renderer_) renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
   if (!renderer_) {
     error_ = SDL_GetError();
@@ -75,7 +79,8 @@ GameWindow::GameWindow(Engine& engine, const WindowOptions& options)
   SDL_RenderSetLogicalSize(renderer_.get(), kCanvasW, kCanvasH);
 
   const std::filesystem::path assets = FindAssetsFolder();
-  if (assets.empty()) engine.log.Error("The game's art was not found; set MERGEFORT_ASSETS_DIR to its folder.");
+  if (assets.empty())
+    engine.log.Error("The game's art was not found; set MERGEFORT_ASSETS_DIR to its folder.");
   SetWindowIcon(window_.get(), assets);
   scene_ = std::make_unique<SceneRenderer>(renderer_.get(), assets, options.fontPath, &engine.log);
   UpdatePixelScale();
@@ -86,7 +91,8 @@ GameWindow::~GameWindow() {
     SDL_GetWindowSize(window_.get(), &state_.width, &state_.height);
   }
   if (window_ && !options_.dataDir.empty()) {
-    if (std::string why = state_.Save(options_.dataDir); !why.empty()) engine_->log.Info("The window's size is not remembered: " + why);
+    if (std::string why = state_.Save(options_.dataDir); !why.empty())
+      engine_->log.Info("The window's size is not remembered: " + why);
   }
   scene_.reset();
   renderer_.reset();
@@ -103,7 +109,8 @@ void GameWindow::UpdatePixelScale() {
 void GameWindow::ToggleFullscreen() {
   const bool full = SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP;
   if (!full) SDL_GetWindowSize(window_.get(), &state_.width, &state_.height);
-  if (SDL_SetWindowFullscreen(window_.get(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) == 0) state_.fullscreen = !full;
+  if (SDL_SetWindowFullscreen(window_.get(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) == 0)
+    state_.fullscreen = !full;
   UpdatePixelScale();
 }
 
@@ -120,20 +127,32 @@ void GameWindow::SetPaused(bool wasPaused) {
 void GameWindow::HandleWindowEvent(const SDL_WindowEvent& e) {
   const bool wasPaused = paused();
   switch (e.event) {
-    case SDL_WINDOWEVENT_FOCUS_LOST: focused_ = false; break;
-    case SDL_WINDOWEVENT_FOCUS_GAINED: focused_ = true; break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      focused_ = false;
+      break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+      focused_ = true;
+      break;
     case SDL_WINDOWEVENT_MINIMIZED:
-    case SDL_WINDOWEVENT_HIDDEN: minimised_ = true; break;
+    case SDL_WINDOWEVENT_HIDDEN:
+      minimised_ = true;
+      break;
     case SDL_WINDOWEVENT_RESTORED:
     case SDL_WINDOWEVENT_SHOWN:
-    case SDL_WINDOWEVENT_MAXIMIZED: minimised_ = false; break;
+    case SDL_WINDOWEVENT_MAXIMIZED:
+      minimised_ = false;
+      break;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
-    case SDL_WINDOWEVENT_DISPLAY_CHANGED: UpdatePixelScale(); break;
-    default: break;
+    case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+      UpdatePixelScale();
+      break;
+    default:
+      break;
   }
   SetPaused(wasPaused);
   // A paused game still answers the window being uncovered or resized with its last picture.
-  if (paused() && !minimised_ && (e.event == SDL_WINDOWEVENT_EXPOSED || e.event == SDL_WINDOWEVENT_SIZE_CHANGED)) {
+  if (paused() && !minimised_ &&
+      (e.event == SDL_WINDOWEVENT_EXPOSED || e.event == SDL_WINDOWEVENT_SIZE_CHANGED)) {
     DrawFrame();
   }
 }
@@ -144,13 +163,16 @@ void GameWindow::DrawFrame() {
 }
 
 int GameWindow::Run() {
-  if (auto mixer = OpenMixerAudio(engine_->log)) {
-    mixer_ = mixer.get();
-    engine_->SetAudioDevice(std::move(mixer));
-  }
+  // The sound device opens after the first frame is shown; what the first scene starts
+  // meanwhile waits for it.
+  auto late = std::make_unique<LateAudio>();
+  LateAudio* audio = late.get();
+  audio->SetClock(engine_->time.realtimeSinceStartup);
+  engine_->SetAudioDevice(std::move(late));
   if (!engine_->activeScene()) {
     std::string first = options_.startScene;
-    if (first.empty() && !engine_->scenes().buildList().empty()) first = engine_->scenes().buildList().front().name;
+    if (first.empty() && !engine_->scenes().buildList().empty())
+      first = engine_->scenes().buildList().front().name;
     if (first.empty()) {
       engine_->log.Error("There is no scene to show.");
     } else if (std::string why = engine_->scenes().LoadScene(first); !why.empty()) {
@@ -168,11 +190,17 @@ int GameWindow::Run() {
         continue;
       }
       switch (input_.Handle(e)) {
-        case InputBridge::Action::Quit: engine_->Quit(); break;
-        case InputBridge::Action::ToggleFullscreen: ToggleFullscreen(); break;
-        case InputBridge::Action::None: break;
+        case InputBridge::Action::Quit:
+          engine_->Quit();
+          break;
+        case InputBridge::Action::ToggleFullscreen:
+          ToggleFullscreen();
+          break;
+        case InputBridge::Action::None:
+          break;
       }
     }
+    if (options_.stopRequested && options_.stopRequested()) engine_->Quit();
     if (engine_->quitRequested()) break;
     if (paused()) {
       // No frames while in the background; the clock starts again from the moment it returns.
@@ -185,8 +213,16 @@ int GameWindow::Run() {
     last = now;
     if (engine_->quitRequested()) break;
     DrawFrame();
+    if (!mixer_ && audio) {
+      audio->Attach(OpenMixerAudio(engine_->log), engine_->time.realtimeSinceStartup);
+      mixer_ = audio->mixer();
+      audio = nullptr;
+      last = SDL_GetPerformanceCounter();  // the time spent opening it is not game time
+      continue;
+    }
     if (options_.frameCap > 0) {
-      const double spent = (SDL_GetPerformanceCounter() - now) / frequency, budget = 1.0 / options_.frameCap;
+      const double spent = (SDL_GetPerformanceCounter() - now) / frequency,
+                   budget = 1.0 / options_.frameCap;
       if (spent < budget - 0.001) SDL_Delay(static_cast<Uint32>((budget - spent) * 1000));
     }
   }

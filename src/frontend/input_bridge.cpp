@@ -6,22 +6,35 @@ namespace mf::frontend {
 
 KeyCode KeyCodeFromSdl(SDL_Keycode key) {
   switch (key) {
-    case SDLK_q: return KeyCode::Q;
-    case SDLK_e: return KeyCode::E;
-    case SDLK_ESCAPE: return KeyCode::Escape;
-    case SDLK_SPACE: return KeyCode::Space;
+    case SDLK_q:
+      return KeyCode::Q;
+    case SDLK_e:
+      return KeyCode::E;
+    case SDLK_ESCAPE:
+      return KeyCode::Escape;
+    case SDLK_SPACE:
+      return KeyCode::Space;
     case SDLK_RETURN:
-    case SDLK_KP_ENTER: return KeyCode::Return;
-    case SDLK_F11: return KeyCode::F11;
-    case SDLK_UP: return KeyCode::Up;
-    case SDLK_DOWN: return KeyCode::Down;
-    case SDLK_LEFT: return KeyCode::Left;
-    case SDLK_RIGHT: return KeyCode::Right;
+    case SDLK_KP_ENTER:
+      return KeyCode::Return;
+    case SDLK_F11:
+      return KeyCode::F11;
+    case SDLK_UP:
+      return KeyCode::Up;
+    case SDLK_DOWN:
+      return KeyCode::Down;
+    case SDLK_LEFT:
+      return KeyCode::Left;
+    case SDLK_RIGHT:
+      return KeyCode::Right;
     case SDLK_1:
-    case SDLK_KP_1: return KeyCode::Alpha1;
+    case SDLK_KP_1:
+      return KeyCode::Alpha1;
     case SDLK_2:
-    case SDLK_KP_2: return KeyCode::Alpha2;
-    default: return KeyCode::None;
+    case SDLK_KP_2:
+      return KeyCode::Alpha2;
+    default:
+      return KeyCode::None;
   }
 }
 
@@ -32,9 +45,11 @@ Vector2 InputBridge::Clamped(Vector2 p) {
 
 InputBridge::Action InputBridge::Handle(const SDL_Event& e) {
   switch (e.type) {
-    case SDL_QUIT: return Action::Quit;
+    case SDL_QUIT:
+      return Action::Quit;
     case SDL_MOUSEBUTTONDOWN:
-      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || held()) break;
+      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || held())
+        break;
       mouseHeld_ = true;
       last_ = Clamped({float(e.button.x), float(e.button.y)});
       input_->FeedPointerDown(last_);
@@ -45,7 +60,8 @@ InputBridge::Action InputBridge::Handle(const SDL_Event& e) {
       input_->FeedPointerMove(last_);
       break;
     case SDL_MOUSEBUTTONUP:
-      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouseHeld_) break;
+      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouseHeld_)
+        break;
       mouseHeld_ = false;
       last_ = Clamped({float(e.button.x), float(e.button.y)});
       input_->FeedPointerUp(last_);
@@ -70,13 +86,15 @@ InputBridge::Action InputBridge::Handle(const SDL_Event& e) {
     case SDL_KEYDOWN: {
       if (e.key.repeat) break;
       const SDL_Keycode key = e.key.keysym.sym;
-      if (key == SDLK_F11 || ((key == SDLK_RETURN || key == SDLK_KP_ENTER) && (e.key.keysym.mod & KMOD_ALT))) {
+      if (key == SDLK_F11 ||
+          ((key == SDLK_RETURN || key == SDLK_KP_ENTER) && (e.key.keysym.mod & KMOD_ALT))) {
         return Action::ToggleFullscreen;
       }
       if (KeyCode code = KeyCodeFromSdl(key); code != KeyCode::None) input_->FeedKey(code);
       break;
     }
-    default: break;
+    default:
+      break;
   }
   return Action::None;
 }

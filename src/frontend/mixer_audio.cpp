@@ -11,16 +11,21 @@
 namespace mf::frontend {
 
 namespace {
-int MixVolume(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
+int MixVolume(float v) {
+  return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+}
 }  // namespace
 
 std::unique_ptr<MixerAudio> OpenMixerAudio(Log& log) {
+  SDL_SetHint(SDL_HINT_APP_NAME, "Mergefort");  // how sound servers list the game
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    log.Info(std::string("No audio device (") + SDL_GetError() + "); the game plays without sound.");
+    log.Info(std::string("No audio device (") + SDL_GetError() +
+             "); the game plays without sound.");
     return nullptr;
   }
   if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
-    log.Info(std::string("No audio device (") + Mix_GetError() + "); the game plays without sound.");
+    log.Info(std::string("No audio device (") + Mix_GetError() +
+             "); the game plays without sound.");
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return nullptr;
   }
@@ -48,7 +53,8 @@ Mix_Chunk* MixerAudio::ChunkOf(const AudioClip& clip) {
   Converted& c = chunks_[&clip];
   const std::vector<float>& samples = clip.samples();
   if (samples.empty() || clip.sampleRate() <= 0) return nullptr;
-  SDL_AudioStream* stream = SDL_NewAudioStream(AUDIO_F32SYS, 1, clip.sampleRate(), format_, channels_, frequency_);
+  SDL_AudioStream* stream =
+      SDL_NewAudioStream(AUDIO_F32SYS, 1, clip.sampleRate(), format_, channels_, frequency_);
   if (!stream) return nullptr;
   std::vector<float> clean(samples.size());
   std::transform(samples.begin(), samples.end(), clean.begin(),
@@ -75,7 +81,9 @@ int MixerAudio::Play(const AudioClip& clip, float volume, int loops, int owner) 
   return channel;
 }
 
-void MixerAudio::PlayOneShot(const AudioClip& clip, float volume) { Play(clip, volume, 0, 0); }
+void MixerAudio::PlayOneShot(const AudioClip& clip, float volume) {
+  Play(clip, volume, 0, 0);
+}
 
 int MixerAudio::StartVoice(const AudioClip& clip, float volume, bool loop) {
   const int id = nextVoice_++;
@@ -100,9 +108,15 @@ void MixerAudio::SetVoiceVolume(int voice, float volume) {
   if (it != voices_.end() && owner_[it->second] == voice) Mix_Volume(it->second, MixVolume(volume));
 }
 
-void MixerAudio::Pause() { Mix_Pause(-1); }
-void MixerAudio::Resume() { Mix_Resume(-1); }
+void MixerAudio::Pause() {
+  Mix_Pause(-1);
+}
+void MixerAudio::Resume() {
+  Mix_Resume(-1);
+}
 
-int MixerAudio::playingCount() const { return Mix_Playing(-1); }
+int MixerAudio::playingCount() const {
+  return Mix_Playing(-1);
+}
 
 }  // namespace mf::frontend

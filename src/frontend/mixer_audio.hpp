@@ -61,7 +61,7 @@ class MixerAudio : public AudioDevice {
   int channels_;
   std::unordered_map<const AudioClip*, Converted> chunks_;
   std::unordered_map<int, int> voices_;  // voice id -> channel
-  std::vector<int> owner_;               // channel -> voice id that played last on it (0: a one-shot)
+  std::vector<int> owner_;  // channel -> voice id that played last on it (0: a one-shot)
   int nextVoice_ = 1;
 };
 

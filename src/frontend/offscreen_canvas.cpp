@@ -32,7 +32,8 @@ SDL_Surface* OffscreenCanvas::Draw(Engine& engine, const std::string& fontPath) 
   }
   if (!scene_) {
     std::filesystem::path assets = FindAssetsFolder();
-    if (assets.empty()) engine.log.Error("The game's art was not found; set MERGEFORT_ASSETS_DIR to its folder.");
+    if (assets.empty())
+      engine.log.Error("The game's art was not found; set MERGEFORT_ASSETS_DIR to its folder.");
     scene_ = std::make_unique<SceneRenderer>(renderer_.get(), assets, fontPath, &engine.log);
     scene_->extrapolateTrails = true;
   } else {

@@ -9,7 +9,9 @@ namespace {
 
 constexpr int kRoundRadius = 64;
 
-Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+Uint8 Byte(float v) {
+  return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
 
 // The point at `deg` clockwise from 12 o'clock on the border of a centred box of half size h.
 SDL_FPoint BoxRay(Vector2 c, Vector2 h, float deg) {
@@ -38,7 +40,9 @@ std::vector<float> SweepAngles(float to, Vector2 half) {
 
 }  // namespace
 
-SDL_Color Painter::ToSdl(Color c) { return {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)}; }
+SDL_Color Painter::ToSdl(Color c) {
+  return {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)};
+}
 
 Painter::Painter(SDL_Renderer* renderer) : renderer_(renderer) {
   // A white rounded square with smooth edges (4 × 4 samples a pixel); nine-sliced, it draws
@@ -48,13 +52,15 @@ Painter::Painter(SDL_Renderer* renderer) : renderer_(renderer) {
   if (!surface) return;
   SDL_LockSurface(surface.get());
   for (int y = 0; y < S; ++y) {
-    auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch);
+    auto* row =
+        reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch);
     for (int x = 0; x < S; ++x) {
       int inside = 0;
       for (int sy = 0; sy < 4; ++sy) {
         for (int sx = 0; sx < 4; ++sx) {
           const float px = x + (sx + 0.5f) / 4, py = y + (sy + 0.5f) / 4;
-          const float cx = std::clamp(px, float(R), float(S - R)), cy = std::clamp(py, float(R), float(S - R));
+          const float cx = std::clamp(px, float(R), float(S - R)),
+                      cy = std::clamp(py, float(R), float(S - R));
           if ((px - cx) * (px - cx) + (py - cy) * (py - cy) <= float(R * R)) ++inside;
         }
       }
@@ -91,22 +97,24 @@ SDL_Texture* Painter::RoundIn(Color color) {
   SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeLinear);
   // A handful of colours are in use at a time; an animated colour replaces the stalest.
   if (rounds_.size() >= 24) {
-    rounds_.erase(std::min_element(rounds_.begin(), rounds_.end(),
-                                   [](const RoundTint& a, const RoundTint& b) { return a.lastUsed < b.lastUsed; }));
+    rounds_.erase(std::min_element(
+        rounds_.begin(), rounds_.end(),
+        [](const RoundTint& a, const RoundTint& b) { return a.lastUsed < b.lastUsed; }));
   }
   rounds_.push_back({rgb, std::move(texture), uses_});
   return rounds_.back().texture.get();
 }
 
-void Painter::Texture(SDL_Texture* texture, const SDL_FRect& dst, float angleCw, SDL_RendererFlip flip,
-                      Color tint, bool opaque, const SDL_Rect* src) {
+void Painter::Texture(SDL_Texture* texture, const SDL_FRect& dst, float angleCw,
+                      SDL_RendererFlip flip, Color tint, bool opaque, const SDL_Rect* src) {
   if (!texture || dst.w <= 0 || dst.h <= 0) return;
   const SDL_Color c = ToSdl(tint);
   if (c.a == 0) return;
   SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
   SDL_SetTextureAlphaMod(texture, c.a);
   const bool rotated = std::fabs(angleCw) > 0.01f;
-  SDL_SetTextureBlendMode(texture, opaque && c.a == 255 && !rotated ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  SDL_SetTextureBlendMode(
+      texture, opaque && c.a == 255 && !rotated ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   if (!rotated && flip == SDL_FLIP_NONE) {
     SDL_RenderCopyF(renderer_, texture, src, &dst);
   } else {
@@ -114,18 +122,18 @@ void Painter::Texture(SDL_Texture* texture, const SDL_FRect& dst, float angleCw,
   }
 }
 
-void Painter::NineSlice(SDL_Texture* texture, SDL_Point size, Insets s, const SDL_FRect& dst, Insets d,
-                        Color tint) {
+void Painter::NineSlice(SDL_Texture* texture, SDL_Point size, Insets s, const SDL_FRect& dst,
+                        Insets d, Color tint) {
   if (!texture || dst.w <= 0 || dst.h <= 0) return;
   // Margins never take more than the picture has.
   const float kx = std::min(1.0f, dst.w / std::max(1e-3f, d.left + d.right));
   const float ky = std::min(1.0f, dst.h / std::max(1e-3f, d.top + d.bottom));
   d.left *= kx, d.right *= kx, d.top *= ky, d.bottom *= ky;
   // Edges on whole pixels, shared by neighbouring pieces, so pieces neither overlap nor gap.
-  const float xs[4] = {std::round(dst.x), std::round(dst.x + d.left), std::round(dst.x + dst.w - d.right),
-                       std::round(dst.x + dst.w)};
-  const float ys[4] = {std::round(dst.y), std::round(dst.y + d.top), std::round(dst.y + dst.h - d.bottom),
-                       std::round(dst.y + dst.h)};
+  const float xs[4] = {std::round(dst.x), std::round(dst.x + d.left),
+                       std::round(dst.x + dst.w - d.right), std::round(dst.x + dst.w)};
+  const float ys[4] = {std::round(dst.y), std::round(dst.y + d.top),
+                       std::round(dst.y + dst.h - d.bottom), std::round(dst.y + dst.h)};
   const int us[4] = {0, int(std::lround(s.left)), size.x - int(std::lround(s.right)), size.x};
   const int vs[4] = {0, int(std::lround(s.top)), size.y - int(std::lround(s.bottom)), size.y};
   const SDL_Color c = ToSdl(tint);

@@ -24,8 +24,8 @@ class Painter {
   /// A texture in `dst`, turned `angleCw` degrees clockwise about its centre, tinted by `tint`
   /// (rgb multiply, alpha fade). `opaque` textures without a fade are copied without blending.
   void Texture(SDL_Texture* texture, const SDL_FRect& dst, float angleCw = 0,
-               SDL_RendererFlip flip = SDL_FLIP_NONE, Color tint = Color::white(), bool opaque = false,
-               const SDL_Rect* src = nullptr);
+               SDL_RendererFlip flip = SDL_FLIP_NONE, Color tint = Color::white(),
+               bool opaque = false, const SDL_Rect* src = nullptr);
   /// A texture of `size` pixels cut in nine: `srcInsets` (texture pixels) keep their shape and
   /// are drawn `dstInsets` large, the middle stretches.
   void NineSlice(SDL_Texture* texture, SDL_Point size, Insets srcInsets, const SDL_FRect& dst,

@@ -33,10 +33,8 @@ struct SliceArt {
   float fixedMargin;
 };
 constexpr SliceArt kSliced[] = {
-    {"panel", {48, 48, 48, 48}, 48},
-    {"button_green", {44, 0, 44, 0}, 0},
-    {"button_blue", {44, 0, 44, 0}, 0},
-    {"button_red", {44, 0, 44, 0}, 0},
+    {"panel", {48, 48, 48, 48}, 48},    {"button_green", {44, 0, 44, 0}, 0},
+    {"button_blue", {44, 0, 44, 0}, 0}, {"button_red", {44, 0, 44, 0}, 0},
     {"button_gold", {44, 0, 44, 0}, 0},
 };
 
@@ -47,7 +45,9 @@ const SliceArt* SlicedArt(const std::string& name) {
   return nullptr;
 }
 
-Color Dimmed(Color c, float dim) { return {c.r * dim, c.g * dim, c.b * dim, c.a}; }
+Color Dimmed(Color c, float dim) {
+  return {c.r * dim, c.g * dim, c.b * dim, c.a};
+}
 
 Color Greyed(Color c) {
   const float l = 0.3f * c.r + 0.59f * c.g + 0.11f * c.b;
@@ -67,11 +67,14 @@ T* EnabledComponent(const GameObject& o) {
 }
 
 constexpr Color kWheelColors[] = {
-    {0.90f, 0.26f, 0.24f, 1}, {0.99f, 0.76f, 0.20f, 1}, {0.22f, 0.55f, 0.92f, 1}, {0.30f, 0.75f, 0.35f, 1},
-    {0.62f, 0.36f, 0.86f, 1}, {0.98f, 0.55f, 0.18f, 1}, {0.18f, 0.72f, 0.74f, 1}, {0.93f, 0.42f, 0.66f, 1},
+    {0.90f, 0.26f, 0.24f, 1}, {0.99f, 0.76f, 0.20f, 1}, {0.22f, 0.55f, 0.92f, 1},
+    {0.30f, 0.75f, 0.35f, 1}, {0.62f, 0.36f, 0.86f, 1}, {0.98f, 0.55f, 0.18f, 1},
+    {0.18f, 0.72f, 0.74f, 1}, {0.93f, 0.42f, 0.66f, 1},
 };
 
-Vector2 Clockwise(float deg) { return {std::sin(deg * kDegToRad), -std::cos(deg * kDegToRad)}; }
+Vector2 Clockwise(float deg) {
+  return {std::sin(deg * kDegToRad), -std::cos(deg * kDegToRad)};
+}
 
 }  // namespace
 
@@ -86,7 +89,9 @@ SceneRenderer::SceneRenderer(SDL_Renderer* renderer, std::filesystem::path asset
 
 SceneRenderer::~SceneRenderer() = default;
 
-void SceneRenderer::SetPixelScale(float scale) { pixelScale_ = std::clamp(scale, 0.25f, 4.0f); }
+void SceneRenderer::SetPixelScale(float scale) {
+  pixelScale_ = std::clamp(scale, 0.25f, 4.0f);
+}
 
 void SceneRenderer::SetFontPath(const std::string& fontPath, Log* log) {
   if (fontPath == fontPath_ && fonts_) return;
@@ -106,7 +111,9 @@ void SceneRenderer::Draw(Scene& scene) {
   SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
   SDL_RenderClear(renderer_);
 
+  // A camera that sees nothing (no height, no width) draws no world.
   const Camera* camera = scene.mainCamera();
+  if (camera && !(camera->orthographicSize > 0 && camera->aspect > 0)) camera = nullptr;
   if (camera) DrawWorld(scene, *camera);
 
   dialogs_.clear();
@@ -139,9 +146,11 @@ void SceneRenderer::CollectWorld(GameObject& object) {
     for (const auto& c : object.components()) {
       if (!c->enabled) continue;
       if (auto* s = dynamic_cast<SpriteRenderer*>(c.get()); s && s->sprite) {
-        world_.push_back({SortingLayerIndex(s->sortingLayerName), s->sortingOrder, object.serial(), 0, s});
+        world_.push_back(
+            {SortingLayerIndex(s->sortingLayerName), s->sortingOrder, object.serial(), 0, s});
       } else if (auto* t = dynamic_cast<TrailRenderer*>(c.get())) {
-        world_.push_back({SortingLayerIndex(t->sortingLayerName), t->sortingOrder, object.serial(), 1, t});
+        world_.push_back(
+            {SortingLayerIndex(t->sortingLayerName), t->sortingOrder, object.serial(), 1, t});
       }
     }
   }
@@ -161,9 +170,15 @@ void SceneRenderer::DrawWorld(Scene& scene, const Camera& camera) {
   const double now = scene.engine().time.time;
   for (const WorldItem& item : world_) {
     switch (item.kind) {
-      case 0: DrawSprite(*static_cast<SpriteRenderer*>(item.what), camera); break;
-      case 1: DrawTrail(*static_cast<TrailRenderer*>(item.what), camera, now); break;
-      default: DrawWorldUi(*static_cast<GameObject*>(item.what), camera); break;
+      case 0:
+        DrawSprite(*static_cast<SpriteRenderer*>(item.what), camera);
+        break;
+      case 1:
+        DrawTrail(*static_cast<TrailRenderer*>(item.what), camera, now);
+        break;
+      default:
+        DrawWorldUi(*static_cast<GameObject*>(item.what), camera);
+        break;
     }
   }
 }
@@ -179,7 +194,8 @@ void SceneRenderer::DrawSprite(const SpriteRenderer& sr, const Camera& camera) {
   if (w < 0.5f || h < 0.5f) return;
   const Vector2 c = camera.WorldToScreenPoint(t.position()).xy();
   const float reach = std::max(w, h);  // a turned sprite reaches this far at most
-  if (c.x + reach < 0 || c.y + reach < 0 || c.x - reach > camera.screenSize.x || c.y - reach > camera.screenSize.y) {
+  if (c.x + reach < 0 || c.y + reach < 0 || c.x - reach > camera.screenSize.x ||
+      c.y - reach > camera.screenSize.y) {
     return;
   }
   int flip = SDL_FLIP_NONE;
@@ -195,7 +211,8 @@ void SceneRenderer::DrawSprite(const SpriteRenderer& sr, const Camera& camera) {
     const float a = sr.color.a;
     painter_.Disc(at, r, {1.0f, 0.82f, 0.25f, a});
     painter_.Disc(at, r * 0.8f, {0.12f, 0.16f, 0.34f, a});
-    const TextBlock& block = texts_->Layout(sr.badge, r * 1.25f, 0, TextAlign::Center, false, pixelScale_);
+    const TextBlock& block =
+        texts_->Layout(sr.badge, r * 1.25f, 0, TextAlign::Center, false, pixelScale_);
     const float k = 1 / pixelScale_;
     DrawTextBlock(block, {at.x - block.width * k / 2, at.y - block.height * k / 2}, k, a);
   }
@@ -206,7 +223,8 @@ void SceneRenderer::DrawTrail(TrailRenderer& trail, const Camera& camera, double
   std::vector<TrailHistory::Point> guessed;
   if (points->size() < 2 && extrapolateTrails) {
     // One picture has no history: the trail lies behind the body along its velocity.
-    if (const auto* body = trail.gameObject().GetComponent<Rigidbody2D>(); body && body->velocity.sqrMagnitude() > 1e-6f) {
+    if (const auto* body = trail.gameObject().GetComponent<Rigidbody2D>();
+        body && body->velocity.sqrMagnitude() > 1e-6f) {
       const Vector2 head = trail.transform().position().xy();
       for (int i = 4; i >= 0; --i) {
         const double age = trail.time * i / 4.0;
@@ -228,7 +246,8 @@ void SceneRenderer::DrawTrail(TrailRenderer& trail, const Camera& camera, double
     const std::size_t a = i == 0 ? 0 : i - 1, b = i + 1 < n ? i + 1 : n - 1;
     Vector2 d{screen[b].x - screen[a].x, screen[b].y - screen[a].y};
     d = d.normalized();
-    const float f = std::clamp(static_cast<float>((now - (*points)[i].time) / trail.time), 0.0f, 1.0f);
+    const float f =
+        std::clamp(static_cast<float>((now - (*points)[i].time) / trail.time), 0.0f, 1.0f);
     const float half = (trail.startWidth + (trail.endWidth - trail.startWidth) * f) * ppu * 0.5f;
     out[0] = {screen[i].x - d.y * half, screen[i].y + d.x * half};
     out[1] = {screen[i].x + d.y * half, screen[i].y - d.x * half};
@@ -258,7 +277,8 @@ void SceneRenderer::DrawWorldUi(GameObject& root, const Camera& camera) {
 
 // --- the canvas ---
 
-bool SceneRenderer::BoxOf(GameObject& object, const Style& style, const Camera* worldCamera, Box& out) const {
+bool SceneRenderer::BoxOf(GameObject& object, const Style& style, const Camera* worldCamera,
+                          Box& out) const {
   const RectTransform* rt = object.GetComponent<RectTransform>();
   if (!rt) return false;
   const Transform& t = object.transform();
@@ -284,10 +304,11 @@ bool SceneRenderer::BoxOf(GameObject& object, const Style& style, const Camera* 
   return true;
 }
 
-void SceneRenderer::DrawCanvasTree(GameObject& object, Style style, bool topLevel, const Camera* worldCamera) {
+void SceneRenderer::DrawCanvasTree(GameObject& object, Style style, bool topLevel,
+                                   const Camera* worldCamera) {
   if (!object.activeInHierarchy()) return;
   const RectTransform* rt = object.GetComponent<RectTransform>();
-  if (rt && rt->worldSpace && !worldCamera) return;  // drawn with the world
+  if (rt && rt->worldSpace && !worldCamera) return;  // drawn with the world (or not at all)
   if (topLevel) {
     if (EnabledComponent<Dialog>(object)) {
       dialogs_.push_back(&object);
@@ -300,7 +321,8 @@ void SceneRenderer::DrawCanvasTree(GameObject& object, Style style, bool topLeve
   }
   Style childStyle = style;
   DrawCanvasObject(object, childStyle, style, worldCamera);
-  for (GameObject* child : object.transform().children()) DrawCanvasTree(*child, childStyle, topLevel, worldCamera);
+  for (GameObject* child : object.transform().children())
+    DrawCanvasTree(*child, childStyle, topLevel, worldCamera);
   if (const Slider* slider = EnabledComponent<Slider>(object)) {
     Box box;
     if (BoxOf(object, childStyle, worldCamera, box)) {
@@ -336,7 +358,8 @@ void SceneRenderer::DrawCanvasObject(GameObject& object, Style& childStyle, cons
   // The fill image of a slider shows up to the slider's value.
   float clipFill = 1;
   if (GameObject* parent = object.transform().parent(); parent && EndsWith(object.name, "Fill")) {
-    if (const Slider* slider = EnabledComponent<Slider>(*parent)) clipFill = slider->normalizedValue();
+    if (const Slider* slider = EnabledComponent<Slider>(*parent))
+      clipFill = slider->normalizedValue();
   }
 
   const Toast* toast = EnabledComponent<Toast>(object);
@@ -353,11 +376,13 @@ void SceneRenderer::DrawCanvasObject(GameObject& object, Style& childStyle, cons
   }
 }
 
-bool SceneRenderer::DrawArt(const std::string& name, const SDL_FRect& dst, float angle, SDL_RendererFlip flip,
-                            Color tint, bool greyed, float rasterScale) {
+bool SceneRenderer::DrawArt(const std::string& name, const SDL_FRect& dst, float angle,
+                            SDL_RendererFlip flip, Color tint, bool greyed, float rasterScale) {
   const float ps = rasterScale > 0 ? rasterScale : pixelScale_;
-  const int w = static_cast<int>(std::lround(dst.w * ps)), h = static_cast<int>(std::lround(dst.h * ps));
-  const SpriteTexture tex = textures_.Get(name, w, h, greyed ? Look::Grey : Look::Plain, TintOf(tint));
+  const int w = static_cast<int>(std::lround(dst.w * ps)),
+            h = static_cast<int>(std::lround(dst.h * ps));
+  const SpriteTexture tex =
+      textures_.Get(name, w, h, greyed ? Look::Grey : Look::Plain, TintOf(tint));
   if (!tex.texture) {
     painter_.FillRect(dst, {1, 0, 1, 0.45f * tint.a});
     return false;
@@ -366,8 +391,8 @@ bool SceneRenderer::DrawArt(const std::string& name, const SDL_FRect& dst, float
   return true;
 }
 
-void SceneRenderer::DrawImage(const Image& image, const Box& box, const Style& style, bool /*pressed*/,
-                              bool greyed, float clipFill) {
+void SceneRenderer::DrawImage(const Image& image, const Box& box, const Style& style,
+                              bool /*pressed*/, bool greyed, float clipFill) {
   Color color = Dimmed(image.color, style.dim);
   if (color.a <= 0.002f) return;
   const SDL_FRect& r = box.rect;
@@ -377,7 +402,8 @@ void SceneRenderer::DrawImage(const Image& image, const Box& box, const Style& s
   if (across <= 0) return;
   if (across < 1) {
     const SDL_Rect clip{static_cast<int>(std::floor(r.x)), static_cast<int>(std::floor(r.y)),
-                        static_cast<int>(std::ceil(r.w * across)), static_cast<int>(std::ceil(r.h)) + 1};
+                        static_cast<int>(std::ceil(r.w * across)),
+                        static_cast<int>(std::ceil(r.h)) + 1};
     if (clip.w <= 0) return;
     SDL_RenderSetClipRect(renderer_, &clip);
   }
@@ -386,16 +412,18 @@ void SceneRenderer::DrawImage(const Image& image, const Box& box, const Style& s
     const std::string& name = image.sprite->name;
     const SliceArt* slice = SlicedArt(name);
     const Vector2 art = textures_.ArtSize(name);
-    const bool stretched =
-        art.x > 0 && std::fabs((r.w / r.h) / (art.x / art.y) - 1) > 0.04f;
+    const bool stretched = art.x > 0 && std::fabs((r.w / r.h) / (art.x / art.y) - 1) > 0.04f;
     if (radial) {
-      const SpriteTexture tex = textures_.Get(name, std::lround(r.w * pixelScale_), std::lround(r.h * pixelScale_),
-                                              greyed ? Look::Grey : Look::Plain, TintOf(color));
-      if (tex.texture) painter_.RadialTexture(tex.texture, r, image.fillAmount(), {1, 1, 1, color.a});
+      const SpriteTexture tex =
+          textures_.Get(name, std::lround(r.w * pixelScale_), std::lround(r.h * pixelScale_),
+                        greyed ? Look::Grey : Look::Plain, TintOf(color));
+      if (tex.texture)
+        painter_.RadialTexture(tex.texture, r, image.fillAmount(), {1, 1, 1, color.a});
     } else if (slice && stretched && std::fabs(box.angle) < 0.01f) {
       // On screen the margins are fixed canvas pixels (panels) or follow the height (buttons).
-      const float onScreen = slice->fixedMargin > 0 ? slice->fixedMargin * box.scale
-                                                    : r.h / art.y * std::max(slice->margins.left, slice->margins.top);
+      const float onScreen = slice->fixedMargin > 0
+                                 ? slice->fixedMargin * box.scale
+                                 : r.h / art.y * std::max(slice->margins.left, slice->margins.top);
       const float artMargin = std::max(slice->margins.left, slice->margins.top);
       // Raster the art so that its margins come out at their on-screen size.
       const float k = onScreen * pixelScale_ / artMargin;
@@ -405,7 +433,8 @@ void SceneRenderer::DrawImage(const Image& image, const Box& box, const Style& s
         const float u = tex.width / art.x;
         const Insets& m = slice->margins;
         const float d = onScreen / artMargin;
-        painter_.NineSlice(tex.texture, {tex.width, tex.height}, {m.left * u, m.top * u, m.right * u, m.bottom * u}, r,
+        painter_.NineSlice(tex.texture, {tex.width, tex.height},
+                           {m.left * u, m.top * u, m.right * u, m.bottom * u}, r,
                            {m.left * d, m.top * d, m.right * d, m.bottom * d}, {1, 1, 1, color.a});
       } else {
         painter_.FillRect(r, {1, 0, 1, 0.45f});
@@ -424,12 +453,14 @@ void SceneRenderer::DrawImage(const Image& image, const Box& box, const Style& s
   if (across < 1) SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
-void SceneRenderer::DrawTextBlock(const TextBlock& block, Vector2 topLeft, float scale, float alpha, float angle) {
+void SceneRenderer::DrawTextBlock(const TextBlock& block, Vector2 topLeft, float scale, float alpha,
+                                  float angle) {
   const Color fade{1, 1, 1, alpha};
   const Vector2 middle{topLeft.x + block.width * scale / 2, topLeft.y + block.height * scale / 2};
   const float cs = std::cos(angle * kDegToRad), sn = std::sin(angle * kDegToRad);
   for (const TextPiece& p : block.pieces) {
-    SDL_FRect dst{topLeft.x + p.at.x * scale, topLeft.y + p.at.y * scale, p.at.w * scale, p.at.h * scale};
+    SDL_FRect dst{topLeft.x + p.at.x * scale, topLeft.y + p.at.y * scale, p.at.w * scale,
+                  p.at.h * scale};
     if (angle != 0) {
       // Each piece turns about the block's middle.
       const Vector2 pc{dst.x + dst.w / 2 - middle.x, dst.y + dst.h / 2 - middle.y};
@@ -441,14 +472,16 @@ void SceneRenderer::DrawTextBlock(const TextBlock& block, Vector2 topLeft, float
   }
 }
 
-const TextBlock& SceneRenderer::TextLayout(const Text& text, const Box& box, float dim, float& scale) {
+const TextBlock& SceneRenderer::TextLayout(const Text& text, const Box& box, float dim,
+                                           float& scale) {
   const SDL_FRect& r = box.rect;
   // Long texts wrap in rects tall enough for two lines; a one-line rect (a title, a label on a
   // button) keeps its text on one line and shrinks it to fit instead.
   const float lineHeight = text.fontSize * 1.17f * box.textScale;
   const bool wraps = r.h >= 2 * lineHeight;
-  const TextBlock& block = texts_->Layout(text.text, text.fontSize, wraps ? box.wrapWidth : 0, text.alignment,
-                                          text.outline, pixelScale_, TintOf(Dimmed(text.color, dim)));
+  const TextBlock& block =
+      texts_->Layout(text.text, text.fontSize, wraps ? box.wrapWidth : 0, text.alignment,
+                     text.outline, pixelScale_, TintOf(Dimmed(text.color, dim)));
   scale = box.textScale / pixelScale_;
   const float overflow = std::max(block.width * scale / std::max(1.0f, r.w + 8),
                                   block.height * scale / std::max(1.0f, r.h * 1.4f + 8));
@@ -469,7 +502,8 @@ void SceneRenderer::DrawText(const Text& text, const Box& box, const Style& styl
   DrawTextBlock(block, {x, r.y + (r.h - h) / 2}, k, text.color.a, box.angle);
 }
 
-void SceneRenderer::DrawSliderParts(const Slider& slider, const Box& box, const Style& style, bool hasFillChild) {
+void SceneRenderer::DrawSliderParts(const Slider& slider, const Box& box, const Style& style,
+                                    bool hasFillChild) {
   const SDL_FRect& r = box.rect;
   if (r.w <= 0 || r.h <= 0) return;
   const float v = slider.normalizedValue();
@@ -490,7 +524,8 @@ void SceneRenderer::DrawSliderParts(const Slider& slider, const Box& box, const 
   }
 }
 
-void SceneRenderer::DrawWheelFace(const PrizeWheel& wheel, Vector2 c, float radius, float turnDeg, float ps) {
+void SceneRenderer::DrawWheelFace(const PrizeWheel& wheel, Vector2 c, float radius, float turnDeg,
+                                  float ps) {
   const int n = static_cast<int>(wheel.pieces.size());
   painter_.Disc(c, radius * 1.06f, {0.32f, 0.18f, 0.09f, 1});
   painter_.Disc(c, radius * 1.03f, {1.0f, 0.80f, 0.26f, 1});
@@ -511,8 +546,8 @@ void SceneRenderer::DrawWheelFace(const PrizeWheel& wheel, Vector2 c, float radi
   for (int i = 0; i < n; ++i) {
     const Vector2 d = Clockwise(turnDeg + i * sector), nrm{-d.y * halfWidth, d.x * halfWidth};
     const Vector2 tip = c + d * radius;
-    const SDL_FPoint a{c.x + nrm.x, c.y + nrm.y}, b{c.x - nrm.x, c.y - nrm.y}, e{tip.x + nrm.x, tip.y + nrm.y},
-        f{tip.x - nrm.x, tip.y - nrm.y};
+    const SDL_FPoint a{c.x + nrm.x, c.y + nrm.y}, b{c.x - nrm.x, c.y - nrm.y},
+        e{tip.x + nrm.x, tip.y + nrm.y}, f{tip.x - nrm.x, tip.y - nrm.y};
     for (SDL_FPoint p : {a, b, e, b, f, e}) strip_.push_back({p, spoke, {0, 0}});
   }
   painter_.Triangles(strip_);
@@ -524,15 +559,20 @@ void SceneRenderer::DrawWheelFace(const PrizeWheel& wheel, Vector2 c, float radi
     if (piece.icon) {
       const float s = std::min(radius * 0.27f, chord * 0.8f);
       const Vector2 at = c + d * (radius * 0.5f);
-      DrawArt(piece.icon->name, {at.x - s / 2, at.y - s / 2, s, s}, mid, SDL_FLIP_NONE, Color::white(), false, ps);
+      DrawArt(piece.icon->name, {at.x - s / 2, at.y - s / 2, s, s}, mid, SDL_FLIP_NONE,
+              Color::white(), false, ps);
     }
     if (!piece.label.empty()) {
       // Across the sector near the rim, on up to two lines, shrunk when it still does not fit.
-      const float across = std::min(2 * radius * 0.78f * std::sin(std::min(sector, 180.0f) * 0.5f * kDegToRad),
-                                    radius * 0.9f) * 0.82f;
+      const float across =
+          std::min(2 * radius * 0.78f * std::sin(std::min(sector, 180.0f) * 0.5f * kDegToRad),
+                   radius * 0.9f) *
+          0.82f;
       const float px = std::min(radius * 0.115f, across * 0.3f);
-      const TextBlock& block = texts_->Layout(piece.label, px / ps, across / ps, TextAlign::Center, true, ps);
-      const float k = std::min({1.0f, across / std::max(1.0f, block.width), radius * 0.26f / std::max(1.0f, block.height)});
+      const TextBlock& block =
+          texts_->Layout(piece.label, px / ps, across / ps, TextAlign::Center, true, ps);
+      const float k = std::min({1.0f, across / std::max(1.0f, block.width),
+                                radius * 0.26f / std::max(1.0f, block.height)});
       const Vector2 at = c + d * (radius * 0.80f);
       DrawTextBlock(block, {at.x - block.width * k / 2, at.y - block.height * k / 2}, k, 1, mid);
     }
@@ -560,13 +600,15 @@ void SceneRenderer::DrawWheel(const PrizeWheel& wheel, const Box& box, const Sty
   const int size = static_cast<int>(std::ceil(2 * outer * pixelScale_)) + 2;
   std::string signature = std::to_string(size);
   for (const WheelPiece& p : wheel.pieces) {
-    signature += '|' + p.label + '#' + std::to_string(p.amount) + '#' + (p.icon ? p.icon->name : "");
+    signature +=
+        '|' + p.label + '#' + std::to_string(p.amount) + '#' + (p.icon ? p.icon->name : "");
   }
   WheelFace& face = wheels_[&wheel];
   face.lastUsed = frame_;
   if (!face.texture || face.signature != signature) {
     // The face is drawn once into a texture and turned as a whole: smooth and cheap each frame.
-    face.texture.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, size, size));
+    face.texture.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                         SDL_TEXTUREACCESS_TARGET, size, size));
     face.signature = signature;
     if (face.texture) {
       SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
@@ -585,20 +627,22 @@ void SceneRenderer::DrawWheel(const PrizeWheel& wheel, const Box& box, const Sty
   }
   if (face.texture) {
     const float half = size / pixelScale_ / 2;
-    painter_.Texture(face.texture.get(), {c.x - half, c.y - half, 2 * half, 2 * half}, wheel.angle());
+    painter_.Texture(face.texture.get(), {c.x - half, c.y - half, 2 * half, 2 * half},
+                     wheel.angle());
   } else {
     DrawWheelFace(wheel, c, radius, wheel.angle(), pixelScale_);
   }
   if (!HasArtNearby(wheel.gameObject(), "wheel_hub")) {
     const float hub = radius * 0.22f;
-    DrawArt("wheel_hub", {c.x - hub, c.y - hub, 2 * hub, 2 * hub}, 0, SDL_FLIP_NONE, Color::white());
+    DrawArt("wheel_hub", {c.x - hub, c.y - hub, 2 * hub, 2 * hub}, 0, SDL_FLIP_NONE,
+            Color::white());
   }
   if (!HasArtNearby(wheel.gameObject(), "wheel_pointer")) {
     // The pointer's tip (art 64, 122 of 128) dips just inside the rim at the top.
     const float ph = radius * 0.32f;
     const float tipY = c.y - radius + radius * 0.08f;
-    DrawArt("wheel_pointer", {c.x - ph / 2, tipY - ph * (122.0f / 128.0f), ph, ph}, 0, SDL_FLIP_NONE,
-            Color::white());
+    DrawArt("wheel_pointer", {c.x - ph / 2, tipY - ph * (122.0f / 128.0f), ph, ph}, 0,
+            SDL_FLIP_NONE, Color::white());
   }
 }
 

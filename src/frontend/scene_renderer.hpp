@@ -53,8 +53,8 @@ class SceneRenderer {
  public:
   /// A renderer drawing on `renderer` with the art of `assetsFolder` and the font of `fontPath`
   /// (empty: the system's). Problems go to `log` (may be null).
-  SceneRenderer(SDL_Renderer* renderer, std::filesystem::path assetsFolder, const std::string& fontPath,
-                Log* log);
+  SceneRenderer(SDL_Renderer* renderer, std::filesystem::path assetsFolder,
+                const std::string& fontPath, Log* log);
   SceneRenderer(const SceneRenderer&) = delete;
   SceneRenderer& operator=(const SceneRenderer&) = delete;
   ~SceneRenderer();
@@ -113,24 +113,27 @@ class SceneRenderer {
   void DrawWorldUi(GameObject& root, const Camera& camera);
 
   void DrawCanvasTree(GameObject& object, Style style, bool topLevel, const Camera* worldCamera);
-  void DrawCanvasObject(GameObject& object, Style& childStyle, const Style& style, const Camera* worldCamera);
+  void DrawCanvasObject(GameObject& object, Style& childStyle, const Style& style,
+                        const Camera* worldCamera);
   bool BoxOf(GameObject& object, const Style& style, const Camera* worldCamera, Box& out) const;
   void DrawImage(const Image& image, const Box& box, const Style& style, bool pressed, bool greyed,
                  float clipFill);
   void DrawText(const Text& text, const Box& box, const Style& style);
   void DrawSliderParts(const Slider& slider, const Box& box, const Style& style, bool hasFillChild);
   void DrawWheel(const PrizeWheel& wheel, const Box& box, const Style& style);
-  void DrawWheelFace(const PrizeWheel& wheel, Vector2 center, float radius, float turnDeg, float ps);
+  void DrawWheelFace(const PrizeWheel& wheel, Vector2 center, float radius, float turnDeg,
+                     float ps);
   void DrawToastPanel(const Toast& toast, const Text* text, const Box& box);
 
   /// The art `name` drawn in `dst` (canvas pixels), with the tint rules above. Returns false
   /// when the art is missing (a placeholder was drawn).
   /// `rasterScale` is output pixels per unit of `dst` (0: the pixel scale).
-  bool DrawArt(const std::string& name, const SDL_FRect& dst, float angle, SDL_RendererFlip flip, Color tint,
-               bool greyed = false, float rasterScale = 0);
+  bool DrawArt(const std::string& name, const SDL_FRect& dst, float angle, SDL_RendererFlip flip,
+               Color tint, bool greyed = false, float rasterScale = 0);
   /// A laid-out block at `topLeft`, `scale` canvas pixels per block pixel, faded to `alpha`,
   /// turned `angle` degrees clockwise about its middle.
-  void DrawTextBlock(const TextBlock& block, Vector2 topLeft, float scale, float alpha, float angle = 0);
+  void DrawTextBlock(const TextBlock& block, Vector2 topLeft, float scale, float alpha,
+                     float angle = 0);
   /// The block a Text shows in `box`, and the canvas pixels per block pixel to draw it at.
   const TextBlock& TextLayout(const Text& text, const Box& box, float dim, float& scale);
 

@@ -27,7 +27,8 @@ Vector2 DeclaredSize(const std::string& svg) {
   }
   auto attribute = [&](const char* key) {
     float v = 0;
-    if (auto at = svg.find(key); at != std::string::npos) std::sscanf(svg.c_str() + at + std::strlen(key), "%f", &v);
+    if (auto at = svg.find(key); at != std::string::npos)
+      std::sscanf(svg.c_str() + at + std::strlen(key), "%f", &v);
     return v;
   };
   w = attribute(" width=\"");
@@ -39,7 +40,8 @@ bool AllOpaque(SDL_Surface* s) {
   SDL_LockSurface(s);
   bool opaque = true;
   for (int y = 0; y < s->h && opaque; ++y) {
-    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+    const auto* row =
+        reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
     for (int x = 0; x < s->w; ++x) {
       if ((row[x] >> 24) != 0xFF) {
         opaque = false;
@@ -71,8 +73,8 @@ SpriteTextures::Art& SpriteTextures::Load(const std::string& name) {
   if (art.svg.find("<svg") == std::string::npos) {
     art.missing = true;
     if (log_) {
-      log_->Error("No art for the sprite \"" + name + "\" (" + (folder_ / (name + ".svg")).string() +
-                  "); it is drawn as a placeholder.");
+      log_->Error("No art for the sprite \"" + name + "\" (" +
+                  (folder_ / (name + ".svg")).string() + "); it is drawn as a placeholder.");
     }
     return art;
   }
@@ -96,7 +98,9 @@ SurfacePtr SpriteTextures::Rasterise(const Art& art, int width, int height) {
 }
 
 Tint TintOf(Color c) {
-  auto byte = [](float v) { return static_cast<Uint32>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
+  auto byte = [](float v) {
+    return static_cast<Uint32>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
+  };
   return byte(c.r) << 16 | byte(c.g) << 8 | byte(c.b);
 }
 
@@ -110,16 +114,19 @@ TexturePtr SpriteTextures::MakeVariant(const Raster& raster, Look look, Tint tin
   SurfacePtr surface(SDL_ConvertSurfaceFormat(source, SDL_PIXELFORMAT_ARGB8888, 0));
   if (!surface) return nullptr;
   if (look != Look::Plain || tint != kNoTint) {
-    const float tr = ((tint >> 16) & 0xFF) / 255.0f, tg = ((tint >> 8) & 0xFF) / 255.0f, tb = (tint & 0xFF) / 255.0f;
+    const float tr = ((tint >> 16) & 0xFF) / 255.0f, tg = ((tint >> 8) & 0xFF) / 255.0f,
+                tb = (tint & 0xFF) / 255.0f;
     // A flash washes 60 % of the way to its colour over the tinted picture.
     const float wash = IsFlash(tint) ? 0.6f : 0.0f;
     SDL_LockSurface(surface.get());
     for (int y = 0; y < surface->h; ++y) {
-      auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch);
+      auto* row =
+          reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch);
       for (int x = 0; x < surface->w; ++x) {
         const Uint32 p = row[x], a = p >> 24;
         if (a == 0) continue;
-        float r = ((p >> 16) & 0xFF) / 255.0f, g = ((p >> 8) & 0xFF) / 255.0f, b = (p & 0xFF) / 255.0f;
+        float r = ((p >> 16) & 0xFF) / 255.0f, g = ((p >> 8) & 0xFF) / 255.0f,
+              b = (p & 0xFF) / 255.0f;
         if (look == Look::Grey) {
           // A little lighter than true luminance, so greyed controls still read as controls.
           r = g = b = std::min(1.0f, (0.3f * r + 0.59f * g + 0.11f * b) * 0.8f + 0.16f);
@@ -127,7 +134,9 @@ TexturePtr SpriteTextures::MakeVariant(const Raster& raster, Look look, Tint tin
         r = r * tr * (1 - wash) + tr * wash;
         g = g * tg * (1 - wash) + tg * wash;
         b = b * tb * (1 - wash) + tb * wash;
-        auto byte = [](float v) { return static_cast<Uint32>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
+        auto byte = [](float v) {
+          return static_cast<Uint32>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
+        };
         row[x] = (a << 24) | (byte(r) << 16) | (byte(g) << 8) | byte(b);
       }
     }
@@ -140,7 +149,8 @@ TexturePtr SpriteTextures::MakeVariant(const Raster& raster, Look look, Tint tin
   return texture;
 }
 
-SpriteTexture SpriteTextures::Get(const std::string& name, int width, int height, Look look, Tint tint) {
+SpriteTexture SpriteTextures::Get(const std::string& name, int width, int height, Look look,
+                                  Tint tint) {
   Art& art = Load(name);
   if (art.missing || width <= 0 || height <= 0) return {};
   // The raster that covers the box: the art's proportions, as large as the larger demand.
@@ -154,7 +164,8 @@ SpriteTexture SpriteTextures::Get(const std::string& name, int width, int height
       best = &r;
       break;
     }
-    if (r.width >= wantW && r.width <= wantW * 1.2f + 1 && (!best || r.width < best->width)) best = &r;
+    if (r.width >= wantW && r.width <= wantW * 1.2f + 1 && (!best || r.width < best->width))
+      best = &r;
   }
   if (!best) {
     Raster fresh;
@@ -168,14 +179,16 @@ SpriteTexture SpriteTextures::Get(const std::string& name, int width, int height
   }
   best->lastUsed = frame_;
   const Uint32 key = static_cast<Uint32>(look) << 24 | (tint & 0xFFFFFF);
-  auto it = std::find_if(best->variants.begin(), best->variants.end(), [&](const Variant& v) { return v.key == key; });
+  auto it = std::find_if(best->variants.begin(), best->variants.end(),
+                         [&](const Variant& v) { return v.key == key; });
   if (it == best->variants.end()) {
     TexturePtr texture = MakeVariant(*best, look, tint);
     if (!texture) return {};
     if (best->variants.size() >= kMaxVariants) {
       // A colour animation makes a new tint every frame: the least recently drawn one goes.
-      auto oldest = std::min_element(best->variants.begin(), best->variants.end(),
-                                     [](const Variant& a, const Variant& b) { return a.lastUsed < b.lastUsed; });
+      auto oldest = std::min_element(
+          best->variants.begin(), best->variants.end(),
+          [](const Variant& a, const Variant& b) { return a.lastUsed < b.lastUsed; });
       best->variants.erase(oldest);
     }
     best->variants.push_back({key, std::move(texture), frame_});

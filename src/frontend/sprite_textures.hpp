@@ -53,7 +53,8 @@ class SpriteTextures {
   /// colours multiplied by `tint` (baked into the texture: the software renderer copies
   /// untinted textures several times faster than tinted ones); the texture is null when the file
   /// is missing or unreadable (logged once per name).
-  SpriteTexture Get(const std::string& name, int width, int height, Look look = Look::Plain, Tint tint = kNoTint);
+  SpriteTexture Get(const std::string& name, int width, int height, Look look = Look::Plain,
+                    Tint tint = kNoTint);
   /// The art's own size in its units (the SVG's viewBox), {0, 0} when it is missing.
   Vector2 ArtSize(const std::string& name);
 
@@ -77,7 +78,8 @@ class SpriteTextures {
   struct Raster {
     int width = 0, height = 0;
     bool opaque = false;
-    SurfacePtr pixels;  // the plain raster, kept to make other looks and tints without rasterising again
+    SurfacePtr
+        pixels;  // the plain raster, kept to make other looks and tints without rasterising again
     std::vector<Variant> variants;
     unsigned long long lastUsed = 0;
   };

@@ -32,7 +32,9 @@ int Measure(TTF_Font* font, const std::string& s) {
 
 }  // namespace
 
-int TextCache::OutlineFor(int pixelSize) { return std::max(1, static_cast<int>(std::lround(pixelSize * 0.07f))); }
+int TextCache::OutlineFor(int pixelSize) {
+  return std::max(1, static_cast<int>(std::lround(pixelSize * 0.07f)));
+}
 
 const TextBlock& TextCache::Layout(const std::string& text, float fontSize, float wrapWidth,
                                    TextAlign align, bool outline, float pixelScale, Tint color) {
@@ -40,10 +42,14 @@ const TextBlock& TextCache::Layout(const std::string& text, float fontSize, floa
   key += '\x1f';
   key += std::to_string(std::lround(fontSize * pixelScale * 4)) + ',' +
          std::to_string(std::lround(wrapWidth * pixelScale)) + ',' +
-         std::to_string(static_cast<int>(align)) + (outline ? ",o," : ",-,") + std::to_string(color & 0xFFFFFF);
+         std::to_string(static_cast<int>(align)) + (outline ? ",o," : ",-,") +
+         std::to_string(color & 0xFFFFFF);
   auto it = blocks_.find(key);
   if (it == blocks_.end()) {
-    it = blocks_.emplace(std::move(key), Build(text, fontSize, wrapWidth, align, outline, pixelScale, color)).first;
+    it = blocks_
+             .emplace(std::move(key),
+                      Build(text, fontSize, wrapWidth, align, outline, pixelScale, color))
+             .first;
   }
   it->second.lastUsed = frame_;
   return it->second.block;
@@ -53,7 +59,9 @@ TextCache::Entry TextCache::Build(const std::string& text, float fontSize, float
                                   TextAlign align, bool outline, float pixelScale, Tint color) {
   Entry entry;
   if (!fonts_->available() || text.empty()) return entry;
-  auto pxOf = [&](float size) { return std::clamp(static_cast<int>(std::lround(size * pixelScale)), 4, 512); };
+  auto pxOf = [&](float size) {
+    return std::clamp(static_cast<int>(std::lround(size * pixelScale)), 4, 512);
+  };
   const int basePx = pxOf(fontSize);
 
   // Words, each with its run's size; a word does not cross a size change or a line break.
@@ -136,14 +144,16 @@ TextCache::Entry TextCache::Build(const std::string& text, float fontSize, float
   entry.block.width = blockWidth + 2 * pad;
   entry.block.height = blockHeight + 2 * pad;
 
-  const SDL_Color ink{Uint8(color >> 16), Uint8(color >> 8), Uint8(color), 255}, dark{20, 16, 28, 255};
+  const SDL_Color ink{Uint8(color >> 16), Uint8(color >> 8), Uint8(color), 255},
+      dark{20, 16, 28, 255};
   auto addPiece = [&](SDL_Surface* surface, float x, float y, bool isOutline) {
     if (!surface) return;
     TexturePtr texture(SDL_CreateTextureFromSurface(renderer_, surface));
     if (texture) {
       SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeLinear);
       SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
-      entry.block.pieces.push_back({texture.get(), SDL_FRect{x, y, float(surface->w), float(surface->h)}, isOutline});
+      entry.block.pieces.push_back(
+          {texture.get(), SDL_FRect{x, y, float(surface->w), float(surface->h)}, isOutline});
       entry.textures.push_back(std::move(texture));
     }
     SDL_FreeSurface(surface);
@@ -164,7 +174,8 @@ TextCache::Entry TextCache::Build(const std::string& text, float fontSize, float
         if (!s.text.empty()) {
           if (pass == 0) {
             const int o = OutlineFor(s.px);
-            addPiece(TTF_RenderUTF8_Blended(fonts_->At(s.px, o), s.text.c_str(), dark), penX - o, y - o, true);
+            addPiece(TTF_RenderUTF8_Blended(fonts_->At(s.px, o), s.text.c_str(), dark), penX - o,
+                     y - o, true);
           } else {
             addPiece(TTF_RenderUTF8_Blended(font, s.text.c_str(), ink), penX, y, false);
           }

@@ -54,8 +54,8 @@ class TextCache {
     std::vector<TexturePtr> textures;
     unsigned long long lastUsed = 0;
   };
-  Entry Build(const std::string& text, float fontSize, float wrapWidth, TextAlign align, bool outline,
-              float pixelScale, Tint color);
+  Entry Build(const std::string& text, float fontSize, float wrapWidth, TextAlign align,
+              bool outline, float pixelScale, Tint color);
 
   SDL_Renderer* renderer_;
   FontLibrary* fonts_;

@@ -29,7 +29,8 @@ const std::vector<TrailHistory::Point>& TrailHistory::Track(TrailRenderer& trail
     s.points.push_back({head, now});
   }
   const double keep = std::max(0.0f, trail.time);
-  auto firstKept = std::find_if(s.points.begin(), s.points.end(), [&](const Point& p) { return now - p.time <= keep; });
+  auto firstKept = std::find_if(s.points.begin(), s.points.end(),
+                                [&](const Point& p) { return now - p.time <= keep; });
   // One point past the end stays, so the tail reaches the trail's full length.
   if (firstKept != s.points.begin()) --firstKept;
   s.points.erase(s.points.begin(), firstKept);

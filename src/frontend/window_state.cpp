@@ -26,7 +26,8 @@ WindowState WindowState::Load(const std::filesystem::path& folder) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     const auto eq = line.find('=');
     if (eq == std::string::npos) continue;
-    const std::string_view key = std::string_view(line).substr(0, eq), value = std::string_view(line).substr(eq + 1);
+    const std::string_view key = std::string_view(line).substr(0, eq),
+                           value = std::string_view(line).substr(eq + 1);
     if (key == "width") ParseInt(value, w);
     if (key == "height") ParseInt(value, h);
     if (key == "fullscreen") ParseInt(value, full);
@@ -44,11 +45,13 @@ std::string WindowState::Save(const std::filesystem::path& folder) const {
   if (folder.empty()) return "no data folder";
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
-  const std::filesystem::path file = folder / kFileName, temp = folder / (std::string(kFileName) + ".tmp");
+  const std::filesystem::path file = folder / kFileName,
+                              temp = folder / (std::string(kFileName) + ".tmp");
   {
     std::ofstream out(temp, std::ios::trunc);
     if (!out) return "could not write " + temp.string();
-    out << "width=" << width << "\nheight=" << height << "\nfullscreen=" << (fullscreen ? 1 : 0) << "\n";
+    out << "width=" << width << "\nheight=" << height << "\nfullscreen=" << (fullscreen ? 1 : 0)
+        << "\n";
     if (!out.flush()) return "could not write " + temp.string();
   }
   // Replaced in one step, so a crash mid-write never leaves half a file.

@@ -7,7 +7,9 @@
 
 namespace mf {
 
-void FadeMessageManager::Awake() { Instance = this; }
+void FadeMessageManager::Awake() {
+  Instance = this;
+}
 
 void FadeMessageManager::ShowMessage(std::string Message, Vector3 Pos) {
   const Camera* camera = scene().mainCamera();
@@ -17,7 +19,8 @@ void FadeMessageManager::ShowMessage(std::string Message, Vector3 Pos) {
 
 Routine FadeMessageManager::Show(std::string Message, Vector3 Pos) {
   if (!MessagePrefab) co_return;
-  GameObject& copy = scene().Instantiate(*MessagePrefab, Vector3{Pos.x, Pos.y, 0}, 0, UICanvas.get());
+  GameObject& copy =
+      scene().Instantiate(*MessagePrefab, Vector3{Pos.x, Pos.y, 0}, 0, UICanvas.get());
   if (auto* label = copy.GetComponentInChildren<Text>(true)) label->text = std::move(Message);
   Ref<GameObject> made = copy;
   co_await Seconds(kLifeSeconds);

@@ -1,11 +1,11 @@
 #include "rewards/new_wave_manager.hpp"
 
 #include "battle/battle_math.hpp"
+#include "economy/currency_formatter.hpp"
+#include "economy/currency_manager.hpp"
 #include "platform/engine.hpp"
 #include "platform/scene.hpp"
 #include "platform/toast.hpp"
-#include "economy/currency_formatter.hpp"
-#include "economy/currency_manager.hpp"
 
 namespace mf {
 
@@ -18,11 +18,17 @@ void Pay(int amount) {
 }
 }  // namespace
 
-void NewWaveManager::Awake() { Instance = this; }
+void NewWaveManager::Awake() {
+  Instance = this;
+}
 
-int NewWaveManager::RewardFor(int kills) const { return BoundedMul(kills, killReward); }
+int NewWaveManager::RewardFor(int kills) const {
+  return BoundedMul(kills, killReward);
+}
 
-bool NewWaveManager::dialogShown() const { return NewWaveDialog && NewWaveDialog->activeSelf(); }
+bool NewWaveManager::dialogShown() const {
+  return NewWaveDialog && NewWaveDialog->activeSelf();
+}
 
 void NewWaveManager::ShowNewWaveDialog(int EnemiesKilled) {
   if (NewWaveDialog) NewWaveDialog->SetActive(true);

@@ -33,7 +33,8 @@ struct Battle {
     game.Step();
   }
 
-  static GameFixture::Options Options(std::function<void(Prefs&)> prepare, std::filesystem::path dir) {
+  static GameFixture::Options Options(std::function<void(Prefs&)> prepare,
+                                      std::filesystem::path dir) {
     GameFixture::Options o;
     o.prepare = std::move(prepare);
     o.dataDir = std::move(dir);
@@ -54,7 +55,9 @@ struct Battle {
     return *t;
   }
   /// A pooled copy of the template `name` at `at`, as the battle would take it.
-  GameObject& spawn(const std::string& name, Vector3 at) { return scene().pool().Spawn(prefab(name), at, 0); }
+  GameObject& spawn(const std::string& name, Vector3 at) {
+    return scene().pool().Spawn(prefab(name), at, 0);
+  }
   Enemy& spawnEnemy(const std::string& name, Vector3 at, int health = 100) {
     Enemy& e = *spawn(name, at).GetComponent<Enemy>();
     e.health = health;

@@ -47,7 +47,8 @@ TEST(Enemy, DeathLeavesTheWaveListPlaysAVoiceAndShowsTheEffect) {
   ASSERT_EQ(b.live("Prefabs/DeathEffect").size(), 1u);
   EXPECT_EQ(b.live("Prefabs/DeathEffect")[0]->transform().position(), at);
   int voices = 0;
-  for (const auto& ev : b.game.audio().events) voices += ev.kind == RecordingAudio::Event::Kind::OneShot;
+  for (const auto& ev : b.game.audio().events)
+    voices += ev.kind == RecordingAudio::Event::Kind::OneShot;
   EXPECT_EQ(voices, 1);
   b.game.RunFor(2.1);
   EXPECT_TRUE(b.live("Prefabs/DeathEffect").empty());  // back in the pool after 2 s
@@ -112,7 +113,8 @@ TEST(Enemy, AfterALongWalkItAttacksInTheFirstFrameInRange) {
   b.game.Step();
   const int health = b.unit().curHealth;
   const Vector3 unit = b.unit().transform().position();
-  b.runUntil([&] { return Vector3::Distance(e.transform().position(), unit) <= e.attackRange; }, 20);
+  b.runUntil([&] { return Vector3::Distance(e.transform().position(), unit) <= e.attackRange; },
+             20);
   EXPECT_EQ(b.unit().curHealth, health);
   b.game.Step();
   EXPECT_EQ(b.unit().curHealth, health - e.damage);

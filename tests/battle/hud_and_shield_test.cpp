@@ -13,9 +13,13 @@ constexpr int kMax = std::numeric_limits<int>::max();
 
 TEST(Hud, WaveLabelFollowsTheWaveNumber) {
   Battle b;
-  for (auto [wave, text] : std::vector<std::pair<int, std::string>>{
-           {0, "GET READY"}, {2, "WAVE 2"}, {11, "WAVE 11"}, {10, "BOSS BATTLE"}, {20, "BOSS BATTLE"},
-           {30, "BOSS BATTLE"}, {-3, "WAVE -3"}}) {
+  for (auto [wave, text] : std::vector<std::pair<int, std::string>>{{0, "GET READY"},
+                                                                    {2, "WAVE 2"},
+                                                                    {11, "WAVE 11"},
+                                                                    {10, "BOSS BATTLE"},
+                                                                    {20, "BOSS BATTLE"},
+                                                                    {30, "BOSS BATTLE"},
+                                                                    {-3, "WAVE -3"}}) {
     b.director().waveCount = wave;
     b.game.Step();
     EXPECT_EQ(b.hud().waveText->text, text) << wave;
@@ -108,7 +112,9 @@ TEST(Hud, WinScreenAndQuitControls) {
 
 // --- the shield panel ---
 
-ShieldUpgradeManager& Panel(Battle& b) { return *b.game.Get<ShieldUpgradeManager>("ShieldPanel"); }
+ShieldUpgradeManager& Panel(Battle& b) {
+  return *b.game.Get<ShieldUpgradeManager>("ShieldPanel");
+}
 
 TEST(Shield, EachUpgradeAddsSixtyPercentAndMultipliesThePrice) {
   Battle b([](Prefs& p) { p.SetInt("Coins", 1'000'000); });

@@ -49,7 +49,9 @@ TEST(King, AttacksByItsType) {
       Projectile& orb = *homing[0]->GetComponent<Projectile>();
       EXPECT_EQ(orb.damage, 9);
       EXPECT_EQ(orb.followSpeed, k.projectile2Speed);
-      EXPECT_LT(Vector3::Distance(homing[0]->transform().position(), k.muzzle2->transform().position()), 0.2f);
+      EXPECT_LT(
+          Vector3::Distance(homing[0]->transform().position(), k.muzzle2->transform().position()),
+          0.2f);
     }
   }
 }

@@ -21,7 +21,8 @@ TEST(Projectile, PlayerShotHurtsTheEnemyOrTheKingItTouchesOnceAndGoesBack) {
     Projectile& bullet = Shot(b, "Prefabs/Bullet", {2, 6, 0}, 30);
     b.game.Step();
     EXPECT_FALSE(bullet.gameObject().activeSelf());
-    const int health = king ? enemy.GetComponent<King>()->health : enemy.GetComponent<Enemy>()->health;
+    const int health =
+        king ? enemy.GetComponent<King>()->health : enemy.GetComponent<Enemy>()->health;
     EXPECT_EQ(health, 470);
     b.game.Step(3);
     EXPECT_EQ(king ? enemy.GetComponent<King>()->health : enemy.GetComponent<Enemy>()->health, 470);
@@ -122,7 +123,10 @@ TEST(Projectile, ANewHomingShotStartsInItsSecondFrameAndLandsOnTheUnit) {
 
   // Reused, it still holds the unit and moves at once; a step past the goal lands on it.
   b.scene().pool().Despawn(p.gameObject());
-  Projectile& again = *b.scene().pool().Spawn(b.prefab("Prefabs/MageShot"), unit + Vector3{0, 0.05f, 0}, 0).GetComponent<Projectile>();
+  Projectile& again = *b.scene()
+                           .pool()
+                           .Spawn(b.prefab("Prefabs/MageShot"), unit + Vector3{0, 0.05f, 0}, 0)
+                           .GetComponent<Projectile>();
   ASSERT_EQ(&again, &p);
   again.gameObject().GetComponent<Collider2D>()->enabled = false;  // watch it, do not let it hit
   b.game.Step();

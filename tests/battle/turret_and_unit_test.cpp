@@ -39,7 +39,9 @@ struct TurretBattle : Battle {
   }
 };
 
-float Heading(const Player& p) { return p.transform().rotation(); }
+float Heading(const Player& p) {
+  return p.transform().rotation();
+}
 
 int OneShots(Battle& b, std::initializer_list<const char*> clips) {
   int n = 0;
@@ -90,7 +92,8 @@ TEST(Turret, ShotSoundsFollowTheStoredSwitch) {
     b.spawnEnemy("Prefabs/Knight", {0, 7, 0});
     b.game.Step();
     EXPECT_EQ(b.scene().pool().madeCount(*b.turret().bulletPrefab), 1u);
-    EXPECT_EQ(OneShots(b, {"Sounds/Shot0", "Sounds/Shot1", "Sounds/Shot2"}), stored == -1 || stored == 1 ? 1 : 0);
+    EXPECT_EQ(OneShots(b, {"Sounds/Shot0", "Sounds/Shot1", "Sounds/Shot2"}),
+              stored == -1 || stored == 1 ? 1 : 0);
   }
 }
 

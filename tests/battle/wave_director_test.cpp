@@ -50,21 +50,23 @@ TEST(WaveDirector, FirstWaveSpawnsTenEnemiesInThePatternWithLongPausesBeforeEver
   std::vector<double> spawnedAt;
   std::vector<EnemyType> types;
   std::size_t seen = 0;
-  b.runUntil([&] {
-    while (seen < g.curEnemies.size()) {
-      GameObject& o = *g.curEnemies[seen++];
-      spawnedAt.push_back(b.now());
-      types.push_back(o.GetComponent<Enemy>()->type);
-      // Within 1 unit of a spawn point on x and y, at its z.
-      bool nearPoint = false;
-      for (auto& p : g.spawnPoints) {
-        Vector3 d = o.transform().position() - p->transform().position();
-        nearPoint = nearPoint || (std::abs(d.x) <= 1 && std::abs(d.y) <= 1 && d.z == 0);
-      }
-      EXPECT_TRUE(nearPoint) << "enemy " << seen - 1;
-    }
-    return g.waveActive;
-  }, 20);
+  b.runUntil(
+      [&] {
+        while (seen < g.curEnemies.size()) {
+          GameObject& o = *g.curEnemies[seen++];
+          spawnedAt.push_back(b.now());
+          types.push_back(o.GetComponent<Enemy>()->type);
+          // Within 1 unit of a spawn point on x and y, at its z.
+          bool nearPoint = false;
+          for (auto& p : g.spawnPoints) {
+            Vector3 d = o.transform().position() - p->transform().position();
+            nearPoint = nearPoint || (std::abs(d.x) <= 1 && std::abs(d.y) <= 1 && d.z == 0);
+          }
+          EXPECT_TRUE(nearPoint) << "enemy " << seen - 1;
+        }
+        return g.waveActive;
+      },
+      20);
 
   ASSERT_EQ(spawnedAt.size(), 10u);
   EXPECT_EQ(g.curEnemies.size(), 10u);
@@ -94,7 +96,8 @@ TEST(WaveDirector, TypePatternRepeatsByIndex) {
   b.runUntil([&] { return g.waveActive; }, 25);
   ASSERT_EQ(g.curEnemies.size(), 10u);
   for (std::size_t i = 0; i < 10; ++i) {
-    EXPECT_EQ(g.curEnemies[i]->GetComponent<Enemy>()->type, i % 2 ? EnemyType::Archer : EnemyType::Knight);
+    EXPECT_EQ(g.curEnemies[i]->GetComponent<Enemy>()->type,
+              i % 2 ? EnemyType::Archer : EnemyType::Knight);
   }
   EXPECT_EQ(g.GetEnemyToSpawn(static_cast<EnemyType>(7)), nullptr);
 }
@@ -144,7 +147,12 @@ TEST(WaveDirector, AClearIsStoredTwoSecondsLaterAndTheNextWaveFollowsFiveSeconds
   b.game.RunFor(3);
   EXPECT_EQ(storedWave(), "");
 
-  ASSERT_TRUE(b.runUntil([&] { b.killAll(); return g.waveActive; }, 20));
+  ASSERT_TRUE(b.runUntil(
+      [&] {
+        b.killAll();
+        return g.waveActive;
+      },
+      20));
   b.killAll();
   b.game.Step();  // the frame step sees the list empty
   const double clearedAt = b.now();
@@ -167,10 +175,20 @@ TEST(WaveDirector, AClearIsStoredTwoSecondsLaterAndTheNextWaveFollowsFiveSeconds
 TEST(WaveDirector, AnOpenDialogOfAnEarlierWaveHoldsTheNextWaveUntilItCloses) {
   Battle b;
   Game& g = b.director();
-  ASSERT_TRUE(b.runUntil([&] { b.killAll(); return g.waveActive; }, 20));
+  ASSERT_TRUE(b.runUntil(
+      [&] {
+        b.killAll();
+        return g.waveActive;
+      },
+      20));
   b.killAll();
   ASSERT_TRUE(b.runUntil([&] { return g.waveCount == 4; }, 8));  // dialog of wave 2 left open
-  ASSERT_TRUE(b.runUntil([&] { b.killAll(); return g.waveActive; }, 30));
+  ASSERT_TRUE(b.runUntil(
+      [&] {
+        b.killAll();
+        return g.waveActive;
+      },
+      30));
   b.killAll();
   b.game.Step();
   b.game.RunFor(10);

@@ -6,6 +6,7 @@
 #include "bot/autoplayer.hpp"
 #include "bot/game_sight.hpp"
 #include "bot/scene_index.hpp"
+#include "platform/ui_control.hpp"
 #include "support/game_fixture.hpp"
 
 namespace mf {
@@ -77,6 +78,17 @@ TEST(Autoplayer, FromTheMenuPressesPlayAndGetsToWork) {
   Play(game, 4);
   EXPECT_EQ(game.engine.scenes().activeName(), "Game");
   EXPECT_EQ(game.store().GetInt("Slot_9", -1), 0) << "the first purchase went into the use slot";
+}
+
+TEST(Autoplayer, ClosesADialogItDidNotOpenAndGoesBackToTheBoard) {
+  // A stray press opened the sound settings: the bot finds its close control and plays on.
+  GameFixture game(Saved({}, 100));
+  game.Tap("SettingsButton");
+  Ref<Dialog> settings = game.Get<Dialog>("SettingsDialog");
+  ASSERT_TRUE(settings && settings->shown());
+  Play(game, 2);
+  EXPECT_FALSE(settings->shown());
+  EXPECT_EQ(game.store().GetInt("Coins", -1), 0) << "then it bought a turret";
 }
 
 TEST(Autoplayer, PutsItsStrongestTurretIntoTheUseSlot) {

@@ -16,23 +16,30 @@
 namespace mf::test {
 namespace {
 
-GameObject& UiObject(Scene& s, const std::string& name, Vector2 center, Vector2 size, GameObject* parent = nullptr) {
+GameObject& UiObject(Scene& s, const std::string& name, Vector2 center, Vector2 size,
+                     GameObject* parent = nullptr) {
   GameObject& o = s.CreateObject(name, parent);
   o.transform().localPosition = {center.x, center.y, 0};
   o.AddComponent<RectTransform>(size);
   return o;
 }
-Image& Plain(Scene& s, const std::string& name, Vector2 center, Vector2 size, Color color, GameObject* parent = nullptr) {
+Image& Plain(Scene& s, const std::string& name, Vector2 center, Vector2 size, Color color,
+             GameObject* parent = nullptr) {
   auto& image = UiObject(s, name, center, size, parent).AddComponent<Image>();
   image.color = color;
   return image;
 }
-Text& Label(Scene& s, const std::string& name, Vector2 center, Vector2 size, std::string text, float fontSize = 40) {
+Text& Label(Scene& s, const std::string& name, Vector2 center, Vector2 size, std::string text,
+            float fontSize = 40) {
   return UiObject(s, name, center, size).AddComponent<Text>(std::move(text), fontSize);
 }
 
-bool Ink(Rgba c) { return c.brightness() > 150; }
-bool Greenish(Rgba c) { return c.g > 150 && c.r < 120 && c.b < 120; }
+bool Ink(Rgba c) {
+  return c.brightness() > 150;
+}
+bool Greenish(Rgba c) {
+  return c.g > 150 && c.r < 120 && c.b < 120;
+}
 constexpr Color kGreen{0, 1, 0, 1};
 
 // The columns and rows of a box that hold light ink: {first x, last x, first y, last y}.
@@ -111,7 +118,8 @@ TEST(CanvasDrawing, ImageFillsShowOnlyTheirShare) {
   EXPECT_FALSE(Greenish(p.At(370, 200)));
   // A quarter, clockwise from 12 o'clock: the top-right quadrant only.
   EXPECT_TRUE(Greenish(p.At(450, 520)));
-  for (auto [x, y] : {std::pair{270, 520}, {270, 680}, {450, 680}}) EXPECT_FALSE(Greenish(p.At(x, y))) << x << "," << y;
+  for (auto [x, y] : {std::pair{270, 520}, {270, 680}, {450, 680}})
+    EXPECT_FALSE(Greenish(p.At(x, y))) << x << "," << y;
   EXPECT_EQ(p.Share(210, 970, 510, 1030, Greenish), 0.0);
   EXPECT_TRUE(Greenish(p.At(360, 1150)));
   EXPECT_FALSE(Greenish(p.At(212, 1102))) << "a rounded corner is cut";
@@ -119,7 +127,8 @@ TEST(CanvasDrawing, ImageFillsShowOnlyTheirShare) {
 
 TEST(CanvasDrawing, ButtonsShowPressedAndDisabledStates) {
   SceneFixture f([](Scene& s) {
-    for (auto [name, y] : {std::pair{"Normal", 200.0f}, {"Pressed", 500.0f}, {"Disabled", 800.0f}}) {
+    for (auto [name, y] :
+         {std::pair{"Normal", 200.0f}, {"Pressed", 500.0f}, {"Disabled", 800.0f}}) {
       GameObject& o = UiObject(s, name, {360, y}, {256, 96});
       o.AddComponent<Image>().sprite = s.engine().sprites.Get("button_green");
       o.AddComponent<Button>();
@@ -130,7 +139,8 @@ TEST(CanvasDrawing, ButtonsShowPressedAndDisabledStates) {
   f.Step();
   ASSERT_TRUE(f.scene().Find("Pressed")->GetComponent<Button>()->pressed());
   Picture p = Shoot(f.engine, "buttons");
-  Rgba normal = p.Mean(300, 180, 420, 220), pressed = p.Mean(300, 480, 420, 520), disabled = p.Mean(300, 780, 420, 820);
+  Rgba normal = p.Mean(300, 180, 420, 220), pressed = p.Mean(300, 480, 420, 520),
+       disabled = p.Mean(300, 780, 420, 820);
   EXPECT_GT(normal.g, 120);
   EXPECT_LT(pressed.brightness(), normal.brightness() - 15) << "pressed reads darker";
   EXPECT_LT(disabled.saturation(), 30) << "disabled reads grey";
@@ -165,8 +175,10 @@ TEST(CanvasDrawing, SlidersFillUpToTheirValue) {
   Picture p = Shoot(f.engine, "sliders");
   EXPECT_TRUE(Greenish(p.At(200, 300)));
   EXPECT_FALSE(Greenish(p.At(300, 300)));
-  EXPECT_EQ(p.Share(150, 250, 570, 350, [](Rgba c) { return c.brightness() > 220; }), 0.0) << "no knob on a display bar";
-  EXPECT_GT(p.Share(420, 570, 480, 630, [](Rgba c) { return c.brightness() > 220; }), 0.2) << "a switch has its knob at the right";
+  EXPECT_EQ(p.Share(150, 250, 570, 350, [](Rgba c) { return c.brightness() > 220; }), 0.0)
+      << "no knob on a display bar";
+  EXPECT_GT(p.Share(420, 570, 480, 630, [](Rgba c) { return c.brightness() > 220; }), 0.2)
+      << "a switch has its knob at the right";
   EXPECT_GT(p.At(300, 900).b, 200);
   EXPECT_LT(p.At(420, 900).b, 100);
 }
@@ -212,7 +224,8 @@ TEST(CanvasDrawing, PrizeWheelTurnsItsPiecesUnderThePointer) {
     GameObject& o = UiObject(s, "Wheel", {360, 640}, {600, 600});
     PrizeWheel& wheel = o.AddComponent<PrizeWheel>();
     for (int i = 0; i < 4; ++i) {
-      wheel.pieces.push_back({i, "x" + std::to_string(i + 1), i + 1, 25, s.engine().sprites.Get("icon_coins")});
+      wheel.pieces.push_back(
+          {i, "x" + std::to_string(i + 1), i + 1, 25, s.engine().sprites.Get("icon_coins")});
     }
   });
   Picture rest = Shoot(f.engine, "wheel_rest");
@@ -223,13 +236,17 @@ TEST(CanvasDrawing, PrizeWheelTurnsItsPiecesUnderThePointer) {
     const float a = clockwiseDeg * kDegToRad;
     return p.At(int(cx + 180 * std::sin(a)), int(cy - 180 * std::cos(a)));
   };
-  auto near = [](Rgba a, Rgba b) { return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) < 40; };
+  auto near = [](Rgba a, Rgba b) {
+    return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) < 40;
+  };
   Rgba pieces[4];
   for (int i = 0; i < 4; ++i) pieces[i] = at(rest, 90 * i + 22);
   EXPECT_GT(pieces[0].saturation(), 100);
-  for (int i = 0; i < 4; ++i) EXPECT_FALSE(near(pieces[i], pieces[(i + 1) % 4])) << "neighbouring pieces differ";
+  for (int i = 0; i < 4; ++i)
+    EXPECT_FALSE(near(pieces[i], pieces[(i + 1) % 4])) << "neighbouring pieces differ";
   EXPECT_GT(rest.Share(int(cx) - 30, int(cy) - 300, int(cx) + 30, int(cy) - 240,
-                       [](Rgba c) { return c.r > 180 && c.g > 130 && c.b < 110; }), 0.1)
+                       [](Rgba c) { return c.r > 180 && c.g > 130 && c.b < 110; }),
+            0.1)
       << "the gold pointer at the top";
   // After a spin, the piece it stopped on shows under the pointer.
   PrizeWheel& wheel = *f.scene().Find("Wheel")->GetComponent<PrizeWheel>();

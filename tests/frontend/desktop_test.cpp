@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "frontend/frontend.hpp"
+#include "frontend/late_audio.hpp"
 #include "frontend/mixer_audio.hpp"
 #include "frontend/picture.hpp"
 #include "frontend/window_state.hpp"
@@ -65,9 +66,9 @@ TEST(WindowState, RemembersTheSizeAndRefusesOddFiles) {
     int width, height;
   } cases[] = {
       {"width=600\r\nheight=1000\r\n", 600, 1000},
-      {"width=600\nheight=\n", 0, 0},          // half a size is no size
-      {"width=10\nheight=20\n", 0, 0},          // too small to use
-      {"width=600x\nheight=1000\n", 0, 0},      // not a number
+      {"width=600\nheight=\n", 0, 0},       // half a size is no size
+      {"width=10\nheight=20\n", 0, 0},      // too small to use
+      {"width=600x\nheight=1000\n", 0, 0},  // not a number
       {"garbage\n\x01\x02", 0, 0},
   };
   for (const Case& c : cases) {
@@ -82,7 +83,7 @@ TEST(Window, WithoutADisplayItSaysToUseHeadlessAndFails) {
   EnvGuard video("SDL_VIDEODRIVER", "no-such-display");
   SceneFixture game;
   EXPECT_EQ(frontend::RunWindowed(game.engine, {}), 1);
-  EXPECT_TRUE(LogHas(game.engine.log, "No display could be opened")) ;
+  EXPECT_TRUE(LogHas(game.engine.log, "No display could be opened"));
   EXPECT_TRUE(LogHas(game.engine.log, "--headless"));
 }
 
@@ -124,7 +125,8 @@ TEST(Window, RunsTheFirstSceneUntilQuitThenEndsTheEngine) {
   auto* recording = dynamic_cast<RecordingAudio*>(&engine.audio());
   ASSERT_NE(recording, nullptr);
   EXPECT_TRUE(recording->events.empty());
-  EXPECT_TRUE(frontend::WindowState::Load(dir.path()).hasSize()) << "the window's size is remembered";
+  EXPECT_TRUE(frontend::WindowState::Load(dir.path()).hasSize())
+      << "the window's size is remembered";
 }
 
 TEST(Sound, WithoutAnAudioDeviceTheGameIsSilentWithOneLine) {
@@ -143,7 +145,8 @@ TEST(Sound, StoppingAVoiceStopsOnlyThatVoice) {
   log.echo = false;
   auto mixer = frontend::OpenMixerAudio(log);
   ASSERT_NE(mixer, nullptr) << (log.lines().empty() ? "" : log.lines()[0].text);
-  AudioClip blip("Blip", std::vector<float>(220, 0.5f)), tune("Tune", std::vector<float>(3 * 22050, 0.2f));
+  AudioClip blip("Blip", std::vector<float>(220, 0.5f)),
+      tune("Tune", std::vector<float>(3 * 22050, 0.2f));
   AudioClip empty("Empty", {}), broken("Broken", {NAN, INFINITY, -3.0f, 0.5f});
 
   // A short voice ends by itself; a one-shot may take its channel; stopping the old voice
@@ -169,6 +172,34 @@ TEST(Sound, StoppingAVoiceStopsOnlyThatVoice) {
   EXPECT_LE(mixer->playingCount(), frontend::MixerAudio::kChannels);
 }
 
+TEST(Sound, VoicesStartedBeforeTheMixerOpensAreHeardOnceItIs) {
+  EnvGuard audio("SDL_AUDIODRIVER", "dummy");
+  Log log;
+  log.echo = false;
+  AudioClip tune("Tune", std::vector<float>(22050, 0.2f)),
+      blip("Blip", std::vector<float>(2205, 0.5f));
+  frontend::LateAudio late;
+  late.SetClock(10.0);
+  const int music = late.StartVoice(tune, 0.8f, true);
+  const int stopped = late.StartVoice(tune, 1, true);
+  late.StopVoice(stopped);
+  late.StartVoice(blip, 1, false);  // a tenth of a second: over by the time the mixer opens
+  late.PlayOneShot(blip, 1);        // dropped
+  EXPECT_EQ(late.pendingCount(), 2u);
+  late.Attach(frontend::OpenMixerAudio(log), 10.5);
+  ASSERT_NE(late.mixer(), nullptr);
+  EXPECT_EQ(late.mixer()->voiceCount(), 1u) << "only the music still sounds";
+  EXPECT_EQ(late.mixer()->playingCount(), 1);
+  late.StopVoice(music);
+  EXPECT_EQ(late.mixer()->playingCount(), 0);
+  // Without a mixer the game goes on silently.
+  frontend::LateAudio silent;
+  silent.StartVoice(tune, 1, true);
+  silent.Attach(nullptr, 0);
+  silent.StopVoice(silent.StartVoice(tune, 1, true));
+  EXPECT_EQ(silent.pendingCount(), 0u);
+}
+
 TEST(Fonts, AMissingFontFileIsSaidAndTheSystemFontDrawsInstead) {
   SceneFixture f([](Scene& s) {
     GameObject& o = s.CreateObject("Title");
@@ -187,12 +218,14 @@ TEST(Art, MissingArtIsReportedOnceAndDrawnAsAPlaceholder) {
     cam.tag = "MainCamera";
     cam.transform().localPosition = {0, 0, -10};
     cam.AddComponent<Camera>();
-    s.CreateObject("Ghost").AddComponent<SpriteRenderer>(s.engine().sprites.Get("no_such_art_here"));
+    s.CreateObject("Ghost").AddComponent<SpriteRenderer>(
+        s.engine().sprites.Get("no_such_art_here"));
   });
   Picture p = Shoot(f.engine, "missing_art");
   Shoot(f.engine, "missing_art");
   int reports = 0;
-  for (const auto& line : f.engine.log.lines()) reports += line.text.find("no_such_art_here") != std::string::npos;
+  for (const auto& line : f.engine.log.lines())
+    reports += line.text.find("no_such_art_here") != std::string::npos;
   EXPECT_EQ(reports, 1);
   Rgba c = p.At(360, 640);
   EXPECT_GT(c.r, 100);

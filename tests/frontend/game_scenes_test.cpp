@@ -36,14 +36,16 @@ Box BoxOf(Scene& scene, GameObject& o, int margin = 0) {
   auto* sprite = o.GetComponent<SpriteRenderer>();
   Vector2 c = scene.mainCamera()->WorldToScreenPoint(o.transform().position()).xy();
   Vector3 scale = o.transform().lossyScale();
-  Vector2 half{sprite->sprite->worldSize.x * std::fabs(scale.x) * 40, sprite->sprite->worldSize.y * std::fabs(scale.y) * 40};
-  return {int(c.x - half.x) - margin, int(c.y - half.y) - margin, int(c.x + half.x) + margin, int(c.y + half.y) + margin};
+  Vector2 half{sprite->sprite->worldSize.x * std::fabs(scale.x) * 40,
+               sprite->sprite->worldSize.y * std::fabs(scale.y) * 40};
+  return {int(c.x - half.x) - margin, int(c.y - half.y) - margin, int(c.x + half.x) + margin,
+          int(c.y + half.y) + margin};
 }
 
 // Draws the scene with `parts` switched on and off. Every part must change the picture inside
 // its own box, and nothing may change outside all the boxes: each shows exactly where it stands.
-void ExpectDrawnInPlace(GameFixture& game, const std::vector<Component*>& parts, const std::string& name,
-                        int margin = 10) {
+void ExpectDrawnInPlace(GameFixture& game, const std::vector<Component*>& parts,
+                        const std::string& name, int margin = 10) {
   ASSERT_FALSE(parts.empty()) << name;
   Picture with = Shoot(game.engine, name + "_with");
   std::vector<Box> boxes;
@@ -55,12 +57,14 @@ void ExpectDrawnInPlace(GameFixture& game, const std::vector<Component*>& parts,
   for (Component* c : parts) c->enabled = true;
   for (std::size_t i = 0; i < parts.size(); ++i) {
     const Box& b = boxes[i];
-    EXPECT_GT(with.Differs(without, b.x0, b.y0, b.x1, b.y1), 0.02) << parts[i]->gameObject().name << " is not drawn";
+    EXPECT_GT(with.Differs(without, b.x0, b.y0, b.x1, b.y1), 0.02)
+        << parts[i]->gameObject().name << " is not drawn";
   }
   long outside = 0;
   for (int y = 0; y < with.height(); y += 2) {
     for (int x = 0; x < with.width(); x += 2) {
-      if (std::any_of(boxes.begin(), boxes.end(), [&](const Box& b) { return b.Contains(x, y); })) continue;
+      if (std::any_of(boxes.begin(), boxes.end(), [&](const Box& b) { return b.Contains(x, y); }))
+        continue;
       outside += with.Differs(without, x, y, x + 1, y + 1) > 0;
     }
   }
@@ -90,6 +94,12 @@ void ExpectRichPicture(const Picture& p) {
   EXPECT_GT(colours.size(), 20u);
 }
 
+GameFixture::Options SceneNamed(const char* name) {
+  GameFixture::Options o;
+  o.scene = name;
+  return o;
+}
+
 std::string UseSlotKey(GameFixture& game) {
   auto& slots = GameController::instance->slots;
   for (std::size_t i = 0; i < slots.size(); ++i) {
@@ -101,12 +111,12 @@ std::string UseSlotKey(GameFixture& game) {
 }
 
 TEST(GameScenes, LoadingAndMenuShowTheirTitlesAndControls) {
-  GameFixture loading({.scene = "Loading"});
+  GameFixture loading(SceneNamed("Loading"));
   loading.Step();
   ExpectRichPicture(Shoot(loading.engine, "loading"));
   ExpectDrawnInPlace(loading, Named<Text>(loading, {"TitleText", "LoadingHint"}), "loading_texts");
 
-  GameFixture menu({.scene = "Menu"});
+  GameFixture menu(SceneNamed("Menu"));
   menu.Step();
   ExpectRichPicture(Shoot(menu.engine, "menu"));
   ExpectDrawnInPlace(menu, Named<Image>(menu, {"PlayButton"}), "menu_play", 14);
@@ -119,9 +129,11 @@ TEST(GameScenes, TheCountdownShowsTheBoardAndTheHud) {
   Picture p = Shoot(game.engine, "game_countdown");
   ExpectRichPicture(p);
   std::vector<Component*> slots;
-  for (auto& slot : GameController::instance->slots) slots.push_back(slot->gameObject().GetComponent<SpriteRenderer>());
+  for (auto& slot : GameController::instance->slots)
+    slots.push_back(slot->gameObject().GetComponent<SpriteRenderer>());
   ExpectDrawnInPlace(game, slots, "game_slots", 4);
-  ExpectDrawnInPlace(game, Named<Text>(game, {"WaveText", "CoinText", "BuyPriceText", "LevelText"}), "game_hud_texts");
+  ExpectDrawnInPlace(game, Named<Text>(game, {"WaveText", "CoinText", "BuyPriceText", "LevelText"}),
+                     "game_hud_texts");
   EXPECT_EQ(game.Get<Text>("WaveText")->text, "GET READY");
   // The board fills the lower half, the battlefield the upper: the two backdrops differ.
   Rgba field = p.Mean(0, 100, 720, 560), board = p.Mean(0, 700, 720, 1280);
@@ -137,7 +149,9 @@ class MidWave : public ::testing::Test {
       GameFixture probe;
       return UseSlotKey(probe);
     }();
-    game = std::make_unique<GameFixture>(GameFixture::Options{.prepare = [key](Prefs& p) { p.SetInt(key, 4); }});
+    GameFixture::Options options;
+    options.prepare = [key](Prefs& p) { p.SetInt(key, 4); };
+    game = std::make_unique<GameFixture>(options);
     for (int i = 0; i < 60 * 20 && (enemies().size() < 3 || shots().empty()); ++i) game->Step();
   }
   std::vector<GameObject*> enemies() { return game->scene().FindGameObjectsWithTag("Enemy"); }
@@ -195,8 +209,10 @@ TEST(GameScenes, AnOpenDialogDimsTheGameBehindIt) {
   Picture open = Shoot(game.engine, "game_dialog");
   // Outside the panel the game is still there, darker.
   EXPECT_LT(open.Mean(0, 0, 720, 160).brightness(), before.Mean(0, 0, 720, 160).brightness() * 0.7);
-  EXPECT_LT(open.Mean(0, 1180, 720, 1280).brightness(), before.Mean(0, 1180, 720, 1280).brightness() * 0.7);
-  ExpectDrawnInPlace(game, Named<Text>(game, {"NewWaveTitle", "EnemiesKilledText"}), "dialog_texts");
+  EXPECT_LT(open.Mean(0, 1180, 720, 1280).brightness(),
+            before.Mean(0, 1180, 720, 1280).brightness() * 0.7);
+  ExpectDrawnInPlace(game, Named<Text>(game, {"NewWaveTitle", "EnemiesKilledText"}),
+                     "dialog_texts");
 }
 
 TEST(GameScenes, TheWheelOpensWithItsPieces) {

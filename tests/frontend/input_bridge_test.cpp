@@ -1,7 +1,8 @@
 // Mouse, touch and keys from SDL events to the engine's input, as the game sees them a frame later.
+#include "frontend/input_bridge.hpp"
+
 #include <gtest/gtest.h>
 
-#include "frontend/input_bridge.hpp"
 #include "support/scene_fixture.hpp"
 
 namespace mf::test {
@@ -56,7 +57,8 @@ TEST(InputBridge, MouseDragBecomesAPointerGesture) {
 TEST(InputBridge, OnlyTheLeftButtonAndRealMiceCount) {
   Bridge b;
   b.Feed(Mouse(SDL_MOUSEBUTTONDOWN, 100, 100, SDL_BUTTON_RIGHT));
-  b.Feed(Mouse(SDL_MOUSEBUTTONDOWN, 100, 100, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID));  // made up from a touch
+  b.Feed(Mouse(SDL_MOUSEBUTTONDOWN, 100, 100, SDL_BUTTON_LEFT,
+               SDL_TOUCH_MOUSEID));  // made up from a touch
   b.game.Step();
   EXPECT_FALSE(b.input().GetMouseButtonDown(0));
   EXPECT_FALSE(b.bridge.held());

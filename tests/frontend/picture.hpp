@@ -6,13 +6,13 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
-#include <unistd.h>
 
 #include "frontend/frontend.hpp"
 #include "platform/engine.hpp"
@@ -47,7 +47,8 @@ class Picture {
 
   Rgba At(int x, int y) const {
     if (!surface_ || x < 0 || y < 0 || x >= surface_->w || y >= surface_->h) return {};
-    const Uint32 p = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface_->pixels) + y * surface_->pitch)[x];
+    const Uint32 p = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface_->pixels) +
+                                                     y * surface_->pitch)[x];
     return {int((p >> 16) & 0xFF), int((p >> 8) & 0xFF), int(p & 0xFF), int(p >> 24)};
   }
   /// The share of pixels of the box [x0, x1) × [y0, y1) for which `test` holds.
@@ -94,7 +95,8 @@ inline std::filesystem::path ShotsFolder() {
   static const std::filesystem::path folder = [] {
     const char* keep = std::getenv("MERGEFORT_TEST_SHOTS");
     std::filesystem::path p = keep && *keep ? std::filesystem::path(keep)
-                                             : std::filesystem::temp_directory_path() / ("mergefort-shots-" + std::to_string(::getpid()));
+                                            : std::filesystem::temp_directory_path() /
+                                                  ("mergefort-shots-" + std::to_string(::getpid()));
     std::filesystem::create_directories(p);
     return p;
   }();

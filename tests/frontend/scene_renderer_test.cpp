@@ -21,8 +21,12 @@ namespace {
 
 // World (0, 0) is canvas (360, 640); 80 canvas pixels a world unit.
 constexpr float kPpu = 80;
-int Px(float worldX) { return int(360 + worldX * kPpu); }
-int Py(float worldY) { return int(640 - worldY * kPpu); }
+int Px(float worldX) {
+  return int(360 + worldX * kPpu);
+}
+int Py(float worldY) {
+  return int(640 - worldY * kPpu);
+}
 
 void AddCamera(Scene& s) {
   GameObject& cam = s.CreateObject("Main Camera");
@@ -32,7 +36,8 @@ void AddCamera(Scene& s) {
 }
 
 SpriteRenderer& WorldSprite(Scene& s, const std::string& name, const std::string& art, Vector2 at,
-                            Vector2 size = {1.5f, 1.5f}, const std::string& layer = "Default", int order = 0) {
+                            Vector2 size = {1.5f, 1.5f}, const std::string& layer = "Default",
+                            int order = 0) {
   GameObject& o = s.CreateObject(name);
   o.transform().localPosition = {at.x, at.y, 0};
   auto& r = o.AddComponent<SpriteRenderer>(s.engine().sprites.Get(art, size));
@@ -41,22 +46,28 @@ SpriteRenderer& WorldSprite(Scene& s, const std::string& name, const std::string
   return r;
 }
 
-GameObject& UiObject(Scene& s, const std::string& name, Vector2 center, Vector2 size, GameObject* parent = nullptr) {
+GameObject& UiObject(Scene& s, const std::string& name, Vector2 center, Vector2 size,
+                     GameObject* parent = nullptr) {
   GameObject& o = s.CreateObject(name, parent);
   o.transform().localPosition = {center.x, center.y, 0};
   o.AddComponent<RectTransform>(size);
   return o;
 }
 
-Image& Plain(Scene& s, const std::string& name, Vector2 center, Vector2 size, Color color, GameObject* parent = nullptr) {
+Image& Plain(Scene& s, const std::string& name, Vector2 center, Vector2 size, Color color,
+             GameObject* parent = nullptr) {
   auto& image = UiObject(s, name, center, size, parent).AddComponent<Image>();
   image.color = color;
   return image;
 }
 
 constexpr Color kGreen{0, 1, 0, 1}, kBlue{0, 0, 1, 1};
-bool Greenish(Rgba c) { return c.g > 150 && c.r < 110 && c.b < 110; }
-bool Bluish(Rgba c) { return c.b > 150 && c.r < 110 && c.g < 110; }
+bool Greenish(Rgba c) {
+  return c.g > 150 && c.r < 110 && c.b < 110;
+}
+bool Bluish(Rgba c) {
+  return c.b > 150 && c.r < 110 && c.g < 110;
+}
 
 // --- the world ---
 
@@ -68,10 +79,10 @@ TEST(WorldDrawing, SpritesStackByLayerThenOrderThenCreation) {
     int secondOrder;
     bool firstOnTop;
   } cases[] = {
-      {"Units", 0, "Board", 5, true},        // the layer decides before the order
+      {"Units", 0, "Board", 5, true},  // the layer decides before the order
       {"Board", 0, "Units", -5, false},
-      {"Units", 3, "Units", 1, true},        // same layer: the higher order
-      {"Units", 1, "Units", 1, false},       // a tie: the one made later
+      {"Units", 3, "Units", 1, true},           // same layer: the higher order
+      {"Units", 1, "Units", 1, false},          // a tie: the one made later
       {"NoSuchLayer", 0, "Default", 0, false},  // unknown layers count as "Default"
       {"Carried", 0, "Effects", 99, true},
   };
@@ -79,11 +90,13 @@ TEST(WorldDrawing, SpritesStackByLayerThenOrderThenCreation) {
     SceneFixture f([&](Scene& s) {
       AddCamera(s);
       WorldSprite(s, "First", "shield", {0, 2}, {2, 2}, c.firstLayer, c.firstOrder).color = kGreen;
-      WorldSprite(s, "Second", "shield", {0, 2}, {2, 2}, c.secondLayer, c.secondOrder).color = kBlue;
+      WorldSprite(s, "Second", "shield", {0, 2}, {2, 2}, c.secondLayer, c.secondOrder).color =
+          kBlue;
     });
     Picture p = Shoot(f.engine, "sorting");
     Rgba centre = p.Mean(Px(0) - 10, Py(2) - 10, Px(0) + 10, Py(2) + 10);
-    EXPECT_EQ(Greenish(centre), c.firstOnTop) << c.firstLayer << c.firstOrder << " vs " << c.secondLayer << c.secondOrder;
+    EXPECT_EQ(Greenish(centre), c.firstOnTop)
+        << c.firstLayer << c.firstOrder << " vs " << c.secondLayer << c.secondOrder;
     EXPECT_EQ(Bluish(centre), !c.firstOnTop) << c.firstLayer << " vs " << c.secondLayer;
   }
 }
@@ -154,9 +167,13 @@ TEST(WorldDrawing, TurretBadgeSitsUprightAtTheLowerRight) {
   const int bx = Px(0) + 58, by = Py(0) + 58;
   Rgba middle = p.Mean(bx - 4, by - 4, bx + 4, by + 4);
   EXPECT_GT(middle.brightness(), 100) << "the number's light ink";
-  EXPECT_GT(p.Share(bx - 22, by - 22, bx + 22, by + 22, [](Rgba c) { return c.b > c.r + 30 && c.brightness() < 90; }), 0.1)
+  EXPECT_GT(p.Share(bx - 22, by - 22, bx + 22, by + 22,
+                    [](Rgba c) { return c.b > c.r + 30 && c.brightness() < 90; }),
+            0.1)
       << "the badge's dark blue disc";
-  EXPECT_GT(p.Share(bx - 26, by - 26, bx + 26, by + 26, [](Rgba c) { return c.r > 200 && c.g > 160 && c.b < 120; }), 0.05)
+  EXPECT_GT(p.Share(bx - 26, by - 26, bx + 26, by + 26,
+                    [](Rgba c) { return c.r > 200 && c.g > 160 && c.b < 120; }),
+            0.05)
       << "its gold rim";
 }
 
