@@ -116,6 +116,7 @@ class GameObject {
   bool awake_ = false;  // creation moments have run (or will run at once for new components)
   bool removalPending_ = false;
   bool collected_ = false;  // being removed in this removal stage
+  bool losingChildren_ = false;
   bool pooled_ = false;     // made by the object pool
   bool inPool_ = false;     // handed back, waiting for reuse
   unsigned poolLife_ = 0;   // how many times the pool has handed it out

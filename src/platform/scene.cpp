@@ -206,10 +206,20 @@ void Scene::RunRemovals() {
   for (GameObject* o : collected_) o->life_->alive = false;
   routines_.DropDead();
   std::erase_if(pendingStart_, [](const Component* c) { return c->gameObject().collected_; });
+  // One pass per surviving parent, not one search per removed child: thousands of floating
+  // numbers can leave the canvas in one frame.
   for (GameObject* o : collected_) {
     GameObject* parent = o->transform().parent();
-    if (parent && !parent->collected_) std::erase(parent->transform_.children_, o);
+    if (parent && !parent->collected_ && !parent->losingChildren_) {
+      parent->losingChildren_ = true;
+      bereaved_.push_back(parent);
+    }
   }
+  for (GameObject* parent : bereaved_) {
+    std::erase_if(parent->transform_.children_, [](const GameObject* c) { return c->collected_; });
+    parent->losingChildren_ = false;
+  }
+  bereaved_.clear();
   collected_.clear();
   std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->collected_; });
 }

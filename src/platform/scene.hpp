@@ -119,6 +119,7 @@ class Scene {
   std::vector<TimedRemoval> timedRemovals_;
   std::vector<GameObject*> removeNow_;
   std::vector<GameObject*> collected_;  // removal stage scratch
+  std::vector<GameObject*> bereaved_;   // parents that lose children in this removal stage
   RoutineScheduler routines_;
   PhysicsWorld physics_;
   UiSystem ui_;
