@@ -50,16 +50,16 @@ const EnemyRecipe kKnight{EnemyType::Knight,
                           {"knight_0", "knight_1", "knight_2"},
                           60,
                           6,
-                          0.55f,
-                          1.2f,
+                          0.45f,
+                          2.5f,
                           0.9f,
                           0.0f,
                           nullptr};
 const EnemyRecipe kArcher{
-    EnemyType::Archer, {"archer_0", "archer_1", "archer_2"}, 30, 4, 0.5f, 2.2f, 3.4f, 3.5f,
+    EnemyType::Archer, {"archer_0", "archer_1", "archer_2"}, 30, 4, 0.5f, 4.0f, 3.4f, 3.5f,
     "Prefabs/Arrow"};
 const EnemyRecipe kMage{
-    EnemyType::Mage,   {"mage_0", "mage_1", "mage_2"}, 40, 8, 0.45f, 3.0f, 3.8f, 2.2f,
+    EnemyType::Mage,   {"mage_0", "mage_1", "mage_2"}, 40, 8, 0.45f, 6.0f, 3.8f, 2.2f,
     "Prefabs/MageShot"};
 
 struct KingRecipe {
@@ -77,11 +77,11 @@ struct KingRecipe {
 };
 
 const KingRecipe kKingKnight{
-    EnemyType::Knight, "king_knight", 280, 20, 8, 0.35f, 1.5f, 2.5f, 1.3f, 3.5f, 2.0f};
+    EnemyType::Knight, "king_knight", 1000, 30, 8, 0.35f, 1.5f, 2.5f, 1.3f, 3.5f, 2.0f};
 const KingRecipe kKingArcher{
-    EnemyType::Archer, "king_archer", 240, 16, 8, 0.3f, 1.6f, 2.5f, 3.6f, 4.0f, 2.0f};
+    EnemyType::Archer, "king_archer", 900, 16, 8, 0.3f, 1.6f, 2.5f, 3.6f, 4.0f, 2.0f};
 const KingRecipe kKingMage{
-    EnemyType::Mage, "king_mage", 240, 14, 10, 0.3f, 1.8f, 2.2f, 3.8f, 3.5f, 2.2f};
+    EnemyType::Mage, "king_mage", 900, 14, 10, 0.3f, 1.8f, 2.2f, 3.8f, 3.5f, 2.2f};
 constexpr float kKingScale = 1.5f;
 
 struct ShotRecipe {

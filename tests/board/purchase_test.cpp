@@ -6,7 +6,9 @@
 #include <climits>
 #include <csignal>
 
+#include "battle/player.hpp"
 #include "board/board_helpers.hpp"
+#include "board/game_resources.hpp"
 #include "economy/currency_manager.hpp"
 #include "platform/image.hpp"
 #include "platform/text.hpp"
@@ -157,7 +159,10 @@ TEST(Unlock, TheFirstMergeIntoALevelShowsItOnceAndStoresItsName) {
 
   game.Drag("Slot0", "Slot1");
   ASSERT_TRUE(UnlockDialog().shown());
-  EXPECT_EQ(Board().NewUnlockedItemDamage->text, "DAMAGE: 40");
+  // The level-2 turret's damage is tuned content: read it from the catalogue.
+  const Template* level2 = game.engine.resources.Load<GameResources>("GameResources")->items.at(1);
+  const int damage = level2->prototype().GetComponent<Player>()->damage;
+  EXPECT_EQ(Board().NewUnlockedItemDamage->text, "DAMAGE: " + std::to_string(damage));
   EXPECT_EQ(Board().NewUnlockedItemImage->sprite, game.engine.sprites.Get("turret_01"));
   EXPECT_EQ(Board().NextItemImage->sprite, game.engine.sprites.Get("turret_02"));
   EXPECT_EQ(game.store().GetString("itemsUnlocked"), R"(["Turret02"])");

@@ -31,7 +31,7 @@ struct Listener : Component {
   }
 };
 
-struct ShapeSpec {
+struct ShapeParams {
   Collider2D::Shape shape = Collider2D::Shape::Circle;
   float radius = 0.5f;
   Vector2 size{1, 1};
@@ -45,22 +45,22 @@ struct PhysicsTest : ::testing::Test {
 
   Scene& scene() { return f.scene(); }
 
-  GameObject& Make(const std::string& name, Vector2 at, ShapeSpec spec = {}) {
+  GameObject& Make(const std::string& name, Vector2 at, ShapeParams params = {}) {
     GameObject& o = scene().CreateObject(name);
     o.transform().SetPosition(Vector3(at));
-    Fill(o, spec);
+    Fill(o, params);
     return o;
   }
   GameObject& Circle(const std::string& name, Vector2 at, float radius, bool trigger) {
     return Make(name, at, {Collider2D::Shape::Circle, radius, {1, 1}, trigger, false});
   }
-  void Fill(GameObject& o, const ShapeSpec& spec) {
-    if (spec.body) o.AddComponent<Rigidbody2D>();
+  void Fill(GameObject& o, const ShapeParams& params) {
+    if (params.body) o.AddComponent<Rigidbody2D>();
     auto& c = o.AddComponent<Collider2D>();
-    c.shape = spec.shape;
-    c.radius = spec.radius;
-    c.size = spec.size;
-    c.isTrigger = spec.trigger;
+    c.shape = params.shape;
+    c.radius = params.radius;
+    c.size = params.size;
+    c.isTrigger = params.trigger;
     o.AddComponent<Listener>(&log);
   }
   Log Take() { return std::exchange(log, {}); }
@@ -122,20 +122,20 @@ TEST_F(PhysicsTest, EventsMatchAllPairsBruteForce) {
   for (int i = 0; i < 240; ++i) {
     const Vector2 c = centres[i % 4];
     const float spread = (i % 4 == 0) ? 0.3f : 1.5f;
-    ShapeSpec spec;
-    spec.trigger = unit(gen) < 0.6f;
-    spec.shape = unit(gen) < 0.2f ? Collider2D::Shape::Box : Collider2D::Shape::Circle;
-    spec.radius = 0.02f + 0.2f * unit(gen);
-    spec.size = {0.05f + 0.8f * unit(gen), 0.05f + 0.8f * unit(gen)};
+    ShapeParams params;
+    params.trigger = unit(gen) < 0.6f;
+    params.shape = unit(gen) < 0.2f ? Collider2D::Shape::Box : Collider2D::Shape::Circle;
+    params.radius = 0.02f + 0.2f * unit(gen);
+    params.size = {0.05f + 0.8f * unit(gen), 0.05f + 0.8f * unit(gen)};
     const Vector2 at{c.x + spread * (unit(gen) - 0.5f), c.y + spread * (unit(gen) - 0.5f)};
     GameObject* o;
     if (i % 17 == 0) {
       o = &scene().CreateObject("o" + std::to_string(i), &parent);
       o->transform().localPosition = Vector3(at);
-      Fill(*o, spec);
+      Fill(*o, params);
       o->GetComponent<Collider2D>()->offset = {0.05f, -0.03f};
     } else {
-      o = &Make("o" + std::to_string(i), at, spec);
+      o = &Make("o" + std::to_string(i), at, params);
       if (i % 5 == 0) o->transform().localScale = {1.3f, 0.7f, 1};
     }
     made.push_back(o);

@@ -1,0 +1,88 @@
+#!/usr/bin/env bash
+# Plays the game with the headless bot from a fresh store for several seeds and game lengths,
+# and prints one table row per length: the median of each figure and its range over the seeds.
+#
+#   scripts/balance.sh [path/to/mergefort]
+#
+# Environment: SEEDS (default "1 2 3 4 5"), MINUTES (default "10 30 60"), JOBS (runs side by
+# side, default 5), RUNS=1 to print every run's line too.
+set -euo pipefail
+
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+bin="${1:-$root/build/mergefort}"
+seeds="${SEEDS:-1 2 3 4 5}"
+minutes="${MINUTES:-10 30 60}"
+jobs="${JOBS:-5}"
+
+if [ ! -x "$bin" ]; then
+  echo "balance.sh: no game binary at $bin (build the mergefort target, or pass its path)" >&2
+  exit 2
+fi
+command -v jq >/dev/null || { echo "balance.sh: needs jq" >&2; exit 2; }
+
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+
+# One run: its own empty data folder, so every game starts from a fresh store.
+run_one() {
+  local m="$1" s="$2" dir="$work/data-$1-$2"
+  mkdir -p "$dir"
+  if ! "$bin" --headless --autoplay --minutes "$m" --seed "$s" --data-dir "$dir" --json \
+      >"$work/run-$m-$s.json" 2>/dev/null; then
+    echo "balance.sh: run failed (minutes $m, seed $s)" >&2
+    return 1
+  fi
+}
+
+pids=()
+for m in $minutes; do
+  for s in $seeds; do
+    run_one "$m" "$s" &
+    pids+=($!)
+    if [ "${#pids[@]}" -ge "$jobs" ]; then
+      wait "${pids[0]}"
+      pids=("${pids[@]:1}")
+    fi
+  done
+done
+for p in "${pids[@]}"; do wait "$p"; done
+
+columns=(lastClearedWave wavesCleared bossWavesWon deaths level highestTurretLevel coinsEarned coinsSpent errorsLogged)
+headers=("last wave" "cleared" "bosses" "deaths" "level" "best turret" "coins earned" "coins spent" "errors")
+
+# A figure as "median (min–max)", the median being the middle run (the lower middle of an even
+# count); large coin sums in K/M/B so the table stays narrow.
+figure() {
+  jq -rs --arg key "$1" '
+    def short: if . >= 1e9 then "\(. / 1e8 | floor / 10)B"
+               elif . >= 1e6 then "\(. / 1e5 | floor / 10)M"
+               elif . >= 1e4 then "\(. / 1e3 | floor)K"
+               else tostring end;
+    map(.[$key]) | sort as $v
+    | ($v[(($v | length) - 1) / 2 | floor]) as $mid
+    | if $v[0] == $v[-1] then ($mid | short)
+      else "\($mid | short) (\($v[0] | short)–\($v[-1] | short))" end' "${@:2}"
+}
+
+printf '| minutes |'
+for h in "${headers[@]}"; do printf ' %s |' "$h"; done
+printf '\n|---|'
+for _ in "${headers[@]}"; do printf -- '---|'; done
+printf '\n'
+for m in $minutes; do
+  files=()
+  for s in $seeds; do files+=("$work/run-$m-$s.json"); done
+  printf '| %s |' "$m"
+  for c in "${columns[@]}"; do printf ' %s |' "$(figure "$c" "${files[@]}")"; done
+  printf '\n'
+done
+
+if [ "${RUNS:-0}" = 1 ]; then
+  echo
+  for m in $minutes; do
+    for s in $seeds; do
+      printf '%s min, seed %s: ' "$m" "$s"
+      jq -c 'del(.gameSecondsPerWallSecond, .gameMinutes, .seed)' "$work/run-$m-$s.json"
+    done
+  done
+fi
