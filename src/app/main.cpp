@@ -1,6 +1,7 @@
 // mergefort: picks the window or the headless driver, opens the save, runs the game.
 #include <chrono>
 #include <csignal>
+#include <memory>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
@@ -54,13 +55,26 @@ int main(int argc, char** argv) {
   mf::Engine engine(std::move(store.prefs), seed);
   mf::content::RegisterGame(engine);
   std::string start = options.scene.empty() ? engine.scenes().buildList().front().name : options.scene;
-  if (std::string error = engine.scenes().LoadScene(start); !error.empty()) {
-    std::cerr << "mergefort: " << error << "\n";
+  if (!engine.scenes().Contains(start)) {
+    std::cerr << "mergefort: there is no scene named '" << start << "' (Loading, Menu or Game)\n";
     return 2;
   }
+  // The window loads the first scene itself once its sound device is ready, so the first
+  // scene's music is heard; every other mode starts the scene now.
+  const bool windowed = options.screenshot.empty() && !options.headless;
+  if (!windowed) engine.scenes().LoadScene(start);
   if (!store.warning.empty()) {
     engine.log.Error(store.warning);
-    if (engine.activeScene()) mf::Toast::Show(*engine.activeScene(), "Your save could not be read; a new game begins.");
+    const char* kLostSave = "Your save could not be read; a new game begins.";
+    if (engine.activeScene()) {
+      mf::Toast::Show(*engine.activeScene(), kLostSave);
+    } else if (!options.autoplay) {
+      auto shown = std::make_shared<bool>(false);
+      engine.scenes().onSceneLoaded = [shown, kLostSave](mf::Scene& scene) {
+        if (!*shown) mf::Toast::Show(scene, kLostSave);
+        *shown = true;
+      };
+    }
   }
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
@@ -107,6 +121,8 @@ int main(int argc, char** argv) {
       window.fontPath = options.font;
       window.fullscreen = options.fullscreen;
       window.dataDir = dataDir;
+      window.startScene = start;
+      window.stopRequested = [] { return gStop != 0; };
       code = mf::frontend::RunWindowed(engine, window);
       stats = bot.Stats();
       stats.gameMinutes = (engine.time.time - start) / 60.0;
@@ -142,6 +158,8 @@ int main(int argc, char** argv) {
     window.fontPath = options.font;
     window.fullscreen = options.fullscreen;
     window.dataDir = dataDir;
+    window.startScene = start;
+    window.stopRequested = [] { return gStop != 0; };
     code = mf::frontend::RunWindowed(engine, window);
 #else
     std::cerr << "mergefort: this build has no window; run it with --headless\n";

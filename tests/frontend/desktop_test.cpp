@@ -99,6 +99,10 @@ class QuitSoon : public Component {
 TEST(Window, RunsTheFirstSceneUntilQuitThenEndsTheEngine) {
   EnvGuard video("SDL_VIDEODRIVER", "offscreen");
   EnvGuard audio("SDL_AUDIODRIVER", "dummy");
+  // The software renderer all the way: the GL drivers SDL would load otherwise keep memory
+  // that the sanitizer build's leak check reports, and the loop is the same either way.
+  EnvGuard renderer("SDL_RENDER_DRIVER", "software");
+  EnvGuard framebuffer("SDL_FRAMEBUFFER_ACCELERATION", "0");
   TempDir dir;
   Engine engine;
   engine.log.echo = false;

@@ -181,6 +181,13 @@ TEST_F(MidWave, AHitEnemyFlashesRed) {
   Ref<SpriteRenderer> flashing;
   for (int i = 0; i < 60 * 20 && !flashing; ++i) {
     game->Step();
+    // The wave-complete dialog waits for the player; its dimming would hide the colour.
+    if (game->scene().ui().AnyDialogOpen()) {
+      for (UiControl* c : game->scene().ui().controls()) {
+        if (c->isDialog() && c->gameObject().activeInHierarchy()) static_cast<Dialog*>(c)->Hide();
+      }
+      continue;
+    }
     for (GameObject* e : enemies()) {
       std::vector<SpriteRenderer*> looks;
       e->GetComponentsInChildren(looks);
@@ -190,10 +197,13 @@ TEST_F(MidWave, AHitEnemyFlashesRed) {
     }
   }
   ASSERT_TRUE(flashing) << "no enemy was hit";
-  Picture p = Shoot(game->engine, "game_flash");
+  Picture flash = Shoot(game->engine, "game_flash");
+  flashing->color = Color::white();
+  Picture plain = Shoot(game->engine, "game_flash_over");
   Box b = BoxOf(game->scene(), flashing->gameObject(), -14);
-  const double red = p.Share(b.x0, b.y0, b.x1, b.y1, [](Rgba c) { return c.reddish(); });
-  EXPECT_GT(red, 0.3) << "the flash reads red over the grass";
+  auto red = [](Rgba c) { return c.r > c.g + 60 && c.r > c.b + 60; };
+  EXPECT_GT(flash.Share(b.x0, b.y0, b.x1, b.y1, red), plain.Share(b.x0, b.y0, b.x1, b.y1, red) + 0.3)
+      << "the flash reads red over the grass";
 }
 
 TEST(GameScenes, AnOpenDialogDimsTheGameBehindIt) {

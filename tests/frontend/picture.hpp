@@ -90,17 +90,27 @@ class Picture {
   SDL_Surface* surface_ = nullptr;
 };
 
-/// Where a test's pictures go: $MERGEFORT_TEST_SHOTS when set (kept), else a temporary folder.
+/// Where a test's pictures go: $MERGEFORT_TEST_SHOTS when set (kept), else a temporary folder
+/// removed when the test program ends.
 inline std::filesystem::path ShotsFolder() {
-  static const std::filesystem::path folder = [] {
-    const char* keep = std::getenv("MERGEFORT_TEST_SHOTS");
-    std::filesystem::path p = keep && *keep ? std::filesystem::path(keep)
-                                            : std::filesystem::temp_directory_path() /
-                                                  ("mergefort-shots-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(p);
-    return p;
-  }();
-  return folder;
+  struct Folder {
+    std::filesystem::path path;
+    bool keep = false;
+    Folder() {
+      const char* wanted = std::getenv("MERGEFORT_TEST_SHOTS");
+      keep = wanted && *wanted;
+      path = keep ? std::filesystem::path(wanted)
+                  : std::filesystem::temp_directory_path() /
+                        ("mergefort-shots-" + std::to_string(::getpid()));
+      std::filesystem::create_directories(path);
+    }
+    ~Folder() {
+      std::error_code ec;
+      if (!keep) std::filesystem::remove_all(path, ec);
+    }
+  };
+  static const Folder folder;
+  return folder.path;
 }
 
 /// Draws the engine's active scene to `<ShotsFolder>/<name>.png` and reads it back.
