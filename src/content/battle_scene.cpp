@@ -197,7 +197,12 @@ void BuildBattle(Scene& scene) {
   Engine& engine = scene.engine();
 
   GameObject& field = scene.CreateObject("Battlefield");
-  field.transform().localPosition = {0, (kBattlefieldBottom + kBattlefieldTop) / 2, 0};
+  // A little larger than the view at its sides and top, so a camera shake never shows the
+  // edge of the picture; its bottom edge stays on the board's top.
+  constexpr float kOverdrawX = 1.07f, kOverdrawY = 1.04f;
+  const float fieldHeight = kBattlefieldTop - kBattlefieldBottom;
+  field.transform().localScale = {kOverdrawX, kOverdrawY, 1};
+  field.transform().localPosition = {0, kBattlefieldBottom + fieldHeight * kOverdrawY / 2, 0};
   auto& ground = field.AddComponent<SpriteRenderer>(engine.sprites.Get("battlefield", {9, 8}));
   ground.sortingLayerName = "Background";
 

@@ -99,19 +99,19 @@ void BuildWheel(Scene& scene) {
   GameObject* panel = &dialog.gameObject();
   MakeText(scene, panel, "WheelTitle", {0, -380}, {560, 70}, "PRIZE WHEEL", 52, kGold);
 
-  GameObject& disc = MakeUiObject(scene, panel, "PrizeWheel", {0, -40}, {520, 520});
+  GameObject& disc = MakeUiObject(scene, panel, "PrizeWheel", {0, -10}, {520, 520});
   auto& wheel = disc.AddComponent<PrizeWheel>();
   int index = 0;
   for (const PieceData& p : kWheelPieces) {
     wheel.pieces.push_back({index++, p.label, p.amount, p.chance, engine.sprites.Get(p.icon)});
   }
   disc.AddComponent<AudioSource>();
-  MakeImage(scene, panel, "WheelHub", {0, -40}, {110, 110}, "wheel_hub");
+  MakeImage(scene, panel, "WheelHub", {0, -10}, {110, 110}, "wheel_hub");
   // Its tip (the bottom of the art) rests on the wheel's rim.
-  MakeImage(scene, panel, "WheelPointer", {0, -330}, {80, 80}, "wheel_pointer");
+  MakeImage(scene, panel, "WheelPointer", {0, -292}, {80, 80}, "wheel_pointer");
 
   Button& spin =
-      MakeButton(scene, panel, "SpinButton", {0, 310}, {280, 100}, "Spin", "button_gold", 44);
+      MakeButton(scene, panel, "SpinButton", {0, 335}, {280, 100}, "Spin", "button_gold", 44);
   Button& close =
       MakeButton(scene, panel, "WheelCloseButton", {270, -390}, {80, 80}, "X", "button_red", 40);
 
