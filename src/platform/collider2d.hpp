@@ -76,10 +76,8 @@ class Collider2D : public Component {
   }
 
   bool registered_ = false;
-  // Set by the physics step: the object's activation when the step last saw the shape, and
-  // whether it had been deactivated since (handed back and taken out again), so its old
-  // overlaps start afresh.
-  bool restarted_ = false;
+  // Set by the physics step: the object's activation when the step last saw the shape, so a
+  // shape deactivated since (handed back and taken out again) starts its overlaps afresh.
   unsigned seenActivation_ = 0;
   int index_ = -1;            // place in the physics world's list
   std::uint32_t id_ = 0;      // creation order among shapes; pair keys use it

@@ -41,6 +41,8 @@ bool GameObject::isPrototype() const { return scene_->isPrototypeScene(); }
 void GameObject::AttachComponent(std::unique_ptr<Component> component) {
   Component& c = *component;
   c.owner_ = this;
+  noFrameSteps_ = false;
+  if (components_.size() < 64) triggerHandlers_ |= std::uint64_t{1} << components_.size();
   components_.push_back(std::move(component));
   c.OnAttached();
   if (isPrototype()) return;

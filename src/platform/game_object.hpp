@@ -5,6 +5,7 @@
 //
 // Active: an object takes part in the frame only when it and all its parents are active
 // (activeInHierarchy). Deactivating an object ends the routines of its components.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -100,6 +101,7 @@ class GameObject {
   friend class Scene;
   friend class Transform;
   friend class ObjectPool;
+  friend class PhysicsWorld;
   friend const std::shared_ptr<LifeToken>& ref_detail::LifeOf(const GameObject&);
   void AttachComponent(std::unique_ptr<Component> component);
   void RefreshActive(bool parentActive);
@@ -117,6 +119,10 @@ class GameObject {
   bool removalPending_ = false;
   bool collected_ = false;  // being removed in this removal stage
   bool losingChildren_ = false;
+  bool noFrameSteps_ = false;  // none of its components has a frame step of its own
+  // Bit i: component i may handle trigger events (cleared once it has shown it does not).
+  // Components past the 64th are always called.
+  std::uint64_t triggerHandlers_ = 0;
   bool pooled_ = false;     // made by the object pool
   bool inPool_ = false;     // handed back, waiting for reuse
   unsigned poolLife_ = 0;   // how many times the pool has handed it out

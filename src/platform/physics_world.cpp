@@ -52,6 +52,7 @@ void PhysicsWorld::Register(Collider2D& c) {
   colliders_.push_back(&c);
   c.id_ = static_cast<std::uint32_t>(byId_.size());
   byId_.push_back(&c);
+  restarted_.push_back(0);
   c.body_ = c.gameObject().GetComponent<Rigidbody2D>();
   c.seenActivation_ = c.gameObject().activation();
 }
@@ -110,18 +111,35 @@ void PhysicsWorld::MoveBodies(float dt) {
   }
 }
 
+std::uint32_t PhysicsWorld::AddTriggerCell(std::uint64_t cell, std::uint32_t hash) {
+  // Open addressing over the buckets: a bucket with a count is taken, by the cell it holds.
+  const auto mask = static_cast<std::uint32_t>(bucketStart_.size() - 1);
+  for (std::uint32_t b = hash & mask;; b = (b + 1) & mask) {
+    if (bucketStart_[b] == 0) {
+      bucketCell_[b] = cell;
+      return b;
+    }
+    if (bucketCell_[b] == cell) return b;
+  }
+}
+
+std::uint32_t PhysicsWorld::BucketOf(std::uint64_t cell, std::uint32_t hash) const {
+  const auto mask = static_cast<std::uint32_t>(bucketStart_.size() - 1);
+  for (std::uint32_t b = hash & mask;; b = (b + 1) & mask) {
+    if (bucketStart_[b] == 0) return kNoBucket;
+    if (bucketCell_[b] == cell) return b;
+  }
+}
+
 void PhysicsWorld::GatherCells() {
   triggerCells_.clear();
   solidCells_.clear();
+  solids_.clear();
   anyTrigger_ = false;
-  // Buckets are counted while the cells are gathered, so their number is fixed first: about
-  // four per shape keeps them mostly to one cell each for shapes up to a cell across.
-  std::size_t buckets = 64;
-  while (buckets < colliders_.size() * 4) buckets *= 2;
-  const auto mask = static_cast<std::uint32_t>(buckets - 1);
-  bucketStart_.assign(buckets, 0);
   const float inv = 1.0f / kCellSize;
   const std::size_t n = colliders_.size();
+  // The triggers' cells first; other shapes wait until those are known.
+  int tx0 = 0, tx1 = -1, ty0 = 0, ty1 = -1;  // the cell range all triggers fall in
   for (std::size_t i = 0; i < n; ++i) {
     Collider2D* cp = colliders_[i];
     if (!cp) continue;
@@ -129,7 +147,7 @@ void PhysicsWorld::GatherCells() {
     const GameObject& o = c.gameObject();
     if (!Simulated(c, o, c.body_)) continue;
     const unsigned activation = o.activation();
-    c.restarted_ = activation != c.seenActivation_;
+    restarted_[c.id_] = activation != c.seenActivation_;
     c.seenActivation_ = activation;
     const Transform& t = o.transform();
     const Vector2 center = CenterOf(c, t);
@@ -144,22 +162,59 @@ void PhysicsWorld::GatherCells() {
       x1 = x0 + 63;
       y1 = y0 + 63;
     }
-    anyTrigger_ |= c.isTrigger;
     std::uint8_t flags = 0;
     if (c.isTrigger) flags |= kTrigger;
     if (c.shape == Collider2D::Shape::Circle) flags |= kCircle;
-    std::vector<CellEntry>& out = c.isTrigger ? triggerCells_ : solidCells_;
+    if (!c.isTrigger) {
+      solids_.push_back({center, half, &o, c.id_, flags, x0, x1, y0, y1});
+      continue;
+    }
+    if (!anyTrigger_) {
+      tx0 = x0, tx1 = x1, ty0 = y0, ty1 = y1;
+    } else {
+      tx0 = std::min(tx0, x0), tx1 = std::max(tx1, x1);
+      ty0 = std::min(ty0, y0), ty1 = std::max(ty1, y1);
+    }
+    anyTrigger_ = true;
     for (int x = x0; x <= x1; ++x) {
       for (int y = y0; y <= y1; ++y) {
         const auto edge = static_cast<std::uint8_t>((x == x0 ? kFirstColumn : 0) |
                                                     (y == y0 ? kFirstRow : 0));
-        const std::uint32_t bucket = CellHash(x, y) & mask;
-        ++bucketStart_[bucket];
-        out.push_back({CellKey(x, y), center, half, &o, c.id_, bucket,
-                       static_cast<std::uint8_t>(flags | edge)});
+        triggerCells_.push_back({CellKey(x, y), center, half, &o, c.id_, CellHash(x, y),
+                                 static_cast<std::uint8_t>(flags | edge)});
       }
     }
   }
+  if (!anyTrigger_) return;
+  // One bucket per covered cell: at least twice as many buckets as trigger cells keeps the
+  // probes short.
+  std::size_t buckets = 64;
+  while (buckets < triggerCells_.size() * 2) buckets *= 2;
+  bucketStart_.assign(buckets, 0);
+  bucketCell_.resize(buckets);
+  for (CellEntry& e : triggerCells_) {
+    e.bucket = AddTriggerCell(e.cell, e.bucket);
+    ++bucketStart_[e.bucket];
+  }
+  for (const SolidShape& s : solids_) {
+    // Most shapes away from every trigger (the board under the battlefield) stop here.
+    if (s.x1 < tx0 || s.x0 > tx1 || s.y1 < ty0 || s.y0 > ty1) continue;
+    const int x0 = std::max(s.x0, tx0), x1 = std::min(s.x1, tx1);
+    const int y0 = std::max(s.y0, ty0), y1 = std::min(s.y1, ty1);
+    for (int x = x0; x <= x1; ++x) {
+      for (int y = y0; y <= y1; ++y) {
+        const std::uint64_t cell = CellKey(x, y);
+        const std::uint32_t bucket = BucketOf(cell, CellHash(x, y));
+        if (bucket == kNoBucket) continue;
+        const auto edge = static_cast<std::uint8_t>((x == s.x0 ? kFirstColumn : 0) |
+                                                    (y == s.y0 ? kFirstRow : 0));
+        solidCells_.push_back({cell, s.center, s.half, s.object, s.id, bucket,
+                               static_cast<std::uint8_t>(s.flags | edge)});
+      }
+    }
+  }
+  // The solid entries counted after the lookups: a count marks its bucket taken.
+  for (const CellEntry& e : solidCells_) ++bucketStart_[e.bucket];
 }
 
 void PhysicsWorld::BucketCells() {
@@ -204,23 +259,46 @@ void PhysicsWorld::BucketCells() {
 }
 
 void PhysicsWorld::SweepBucket(std::size_t begin, std::size_t end) {
-  // Sorted by left edge, each entry only meets those that start before its right edge ends.
+  // Sorted by left edge, an entry only meets those that start before its right edge ends.
   // The bound is widened by a hair so rounding can never drop a pair the exact test accepts.
+  // Triggers and other shapes are swept apart: two non-triggers never pair, and a crowd of
+  // walkers wider than the cell would otherwise meet each other over and over.
   sweep_.clear();
+  sweepSolid_.clear();
   for (std::size_t k = begin; k < end; ++k) {
     const CellEntry& e = bucketed_[k];
     const float right = e.center.x + e.half.x;
-    sweep_.push_back({e.center.x - e.half.x, right + (std::fabs(right) + 1.0f) * 1e-5f,
-                      static_cast<std::uint32_t>(k)});
+    const SweepItem item{e.center.x - e.half.x, right + (std::fabs(right) + 1.0f) * 1e-5f,
+                         static_cast<std::uint32_t>(k)};
+    ((e.flags & kTrigger) ? sweep_ : sweepSolid_).push_back(item);
   }
-  std::sort(sweep_.begin(), sweep_.end(),
-            [](const SweepItem& l, const SweepItem& r) { return l.left < r.left; });
-  const std::size_t m = sweep_.size();
-  for (std::size_t i = 0; i < m; ++i) {
+  const auto byLeft = [](const SweepItem& l, const SweepItem& r) { return l.left < r.left; };
+  std::sort(sweep_.begin(), sweep_.end(), byLeft);
+  std::sort(sweepSolid_.begin(), sweepSolid_.end(), byLeft);
+  const std::size_t triggers = sweep_.size(), solids = sweepSolid_.size();
+  for (std::size_t i = 0; i < triggers; ++i) {
     const CellEntry& a = bucketed_[sweep_[i].entry];
     const float limit = sweep_[i].right;
-    for (std::size_t j = i + 1; j < m && sweep_[j].left <= limit; ++j) {
+    for (std::size_t j = i + 1; j < triggers && sweep_[j].left <= limit; ++j) {
       TestPair(a, bucketed_[sweep_[j].entry]);
+    }
+  }
+  // A trigger and another shape meet from the side whose left edge comes first (on a tie, the
+  // trigger's), so each pair is tested once.
+  std::size_t from = 0;
+  for (std::size_t i = 0; i < triggers; ++i) {
+    const SweepItem& t = sweep_[i];
+    while (from < solids && sweepSolid_[from].left < t.left) ++from;
+    for (std::size_t j = from; j < solids && sweepSolid_[j].left <= t.right; ++j) {
+      TestPair(bucketed_[t.entry], bucketed_[sweepSolid_[j].entry]);
+    }
+  }
+  from = 0;
+  for (std::size_t i = 0; i < solids; ++i) {
+    const SweepItem& o = sweepSolid_[i];
+    while (from < triggers && sweep_[from].left <= o.left) ++from;
+    for (std::size_t j = from; j < triggers && sweep_[j].left <= o.right; ++j) {
+      TestPair(bucketed_[sweep_[j].entry], bucketed_[o.entry]);
     }
   }
 }
@@ -290,9 +368,10 @@ void PhysicsWorld::DeliverEnters() {
   for (std::uint64_t key : current_) {
     while (j < previous_.size() && previous_[j] < key) ++j;
     if (j < previous_.size() && previous_[j] == key) {
-      const Collider2D* a = byId_[static_cast<std::uint32_t>(key >> 32)];
-      const Collider2D* b = byId_[static_cast<std::uint32_t>(key & 0xffffffffu)];
-      if (!a->restarted_ && !b->restarted_) continue;
+      if (!restarted_[static_cast<std::uint32_t>(key >> 32)] &&
+          !restarted_[static_cast<std::uint32_t>(key & 0xffffffffu)]) {
+        continue;
+      }
     }
     entered_.push_back(key);
   }
@@ -305,12 +384,16 @@ void PhysicsWorld::DeliverEnters() {
     // What the step saw; a handler that hands an object back changes its activation.
     const unsigned seenA = a->seenActivation_, seenB = b->seenActivation_;
     // An earlier handler may have handed either object back: it gets no more events.
+    // Components known to have no handler are passed over: calling them would do nothing.
     auto notify = [](Collider2D& self, unsigned seenSelf, Collider2D& other, unsigned seenOther) {
       GameObject& o = self.gameObject();
       for (std::size_t i = 0; i < o.components().size(); ++i) {
+        if (i < 64 && !((o.triggerHandlers_ >> i) & 1)) continue;
         if (!Live(self, seenSelf) || !Live(other, seenOther)) return;
         Component& c = *o.components()[i];
-        if (c.enabled) c.OnTriggerEnter2D(other);
+        if (!c.enabled) continue;
+        c.OnTriggerEnter2D(other);
+        if (c.noTriggerHandler_ && i < 64) o.triggerHandlers_ &= ~(std::uint64_t{1} << i);
       }
     };
     if (a->isTrigger) notify(*a, seenA, *b, seenB);

@@ -61,6 +61,16 @@ class PhysicsWorld {
     std::uint8_t flags;  // kTrigger, kCircle, kFirstColumn, kFirstRow
   };
   static constexpr std::uint8_t kTrigger = 1, kCircle = 2, kFirstColumn = 4, kFirstRow = 8;
+  // A simulated non-trigger shape, waiting until the triggers' cells are known: a pair needs
+  // a trigger, so such a shape only enters the cells a trigger covers too.
+  struct SolidShape {
+    Vector2 center;
+    Vector2 half;
+    const GameObject* object;
+    std::uint32_t id;
+    std::uint8_t flags;
+    int x0, x1, y0, y1;
+  };
 
   void MoveBodies(float dt);
   void GatherCells();
@@ -70,6 +80,10 @@ class PhysicsWorld {
   void SweepBucket(std::size_t begin, std::size_t end);
   void SortPairs();
   void DeliverEnters();
+  /// The bucket of a cell some trigger covers (one bucket per such cell), or kNoBucket.
+  std::uint32_t BucketOf(std::uint64_t cell, std::uint32_t hash) const;
+  std::uint32_t AddTriggerCell(std::uint64_t cell, std::uint32_t hash);
+  static constexpr std::uint32_t kNoBucket = 0xffffffffu;
   /// Buckets with at least this many entries are swept along x instead of tested all-pairs.
   static constexpr std::size_t kSweepFrom = 24;
   struct SweepItem {
@@ -84,15 +98,22 @@ class PhysicsWorld {
   bool anyTrigger_ = false;
   // Scratch kept between frames so a steady frame does not allocate.
   std::vector<CellEntry> triggerCells_;     // every covered cell of every simulated trigger
-  std::vector<CellEntry> solidCells_;       // and of every other simulated shape
+  std::vector<CellEntry> solidCells_;       // other shapes' cells that a trigger covers too
+  std::vector<SolidShape> solids_;          // every other simulated shape
   std::vector<CellEntry> bucketed_;         // both, grouped by hash bucket, triggers first
   std::vector<std::uint32_t> bucketStart_;  // counting-sort offsets, one per bucket
-  std::vector<SweepItem> sweep_;            // one crowded bucket, by left edge
+  std::vector<std::uint64_t> bucketCell_;   // the cell each used bucket holds
+  std::vector<SweepItem> sweep_;            // one crowded bucket's triggers, by left edge
+  std::vector<SweepItem> sweepSolid_;       // and its other shapes
   std::vector<std::uint64_t> sortScratch_;  // radix sort of a burst of pairs
   std::vector<std::uint32_t> radixCount_;
   std::vector<std::uint64_t> current_;     // sorted pair keys of this frame
   std::vector<std::uint64_t> previous_;    // of the last frame
   std::vector<std::uint64_t> entered_;
+  // By collider id, side by side so the pass over last frame's pairs reads no shape: the
+  // shape was handed back and taken out again since the step before (its old overlaps belong
+  // to an earlier life).
+  std::vector<std::uint8_t> restarted_;
   std::vector<Collider2D*> byId_;  // collider id -> collider (nullptr once gone)
 };
 

@@ -35,7 +35,8 @@ void RoutineScheduler::Start(Component& owner, Routine routine) {
   if (!h) return;
   h.promise().scheduler = this;
   GameObject& object = owner.gameObject();
-  Entry entry{h, &owner, ref_detail::LifeOf(object), object.activation(), false};
+  Entry entry{h, &owner, &object, ref_detail::LifeOf(object), object.activation(), false,
+              RoutineWait::Kind::None, 0, 0};
   Component* outer = running_;
   running_ = &owner;
   h.resume();
@@ -44,25 +45,27 @@ void RoutineScheduler::Start(Component& owner, Routine routine) {
     h.destroy();
     return;
   }
+  Note(entry);
   (advancing_ ? started_ : entries_).push_back(std::move(entry));
 }
 
 bool RoutineScheduler::Orphaned(const Entry& e) const {
   if (e.stopped || !e.life->alive) return true;
-  const GameObject& object = e.owner->gameObject();
+  const GameObject& object = *e.object;
   return !object.activeInHierarchy() || object.activation() != e.activation;
 }
 
 bool RoutineScheduler::Ready(const Entry& e) const {
-  const RoutineWait& w = e.handle.promise().wait;
-  if (clock_->frameCount <= w.frame) return false;
-  switch (w.kind) {
+  if (clock_->frameCount <= e.frame) return false;
+  switch (e.kind) {
     case RoutineWait::Kind::GameTime:
-      return clock_->time + kTimeSlack >= w.until;
+      return clock_->time + kTimeSlack >= e.until;
     case RoutineWait::Kind::RealTime:
-      return clock_->realtimeSinceStartup + kTimeSlack >= w.until;
-    case RoutineWait::Kind::Until:
+      return clock_->realtimeSinceStartup + kTimeSlack >= e.until;
+    case RoutineWait::Kind::Until: {
+      const RoutineWait& w = e.handle.promise().wait;
       return !w.predicate || w.predicate();
+    }
     case RoutineWait::Kind::Frame:
     case RoutineWait::Kind::None:
       return true;
@@ -87,6 +90,8 @@ void RoutineScheduler::Advance() {
     if (e.handle.done()) {
       e.handle.destroy();
       e.handle = {};
+    } else {
+      Note(e);
     }
   }
   std::erase_if(entries_, [](const Entry& e) { return !e.handle; });

@@ -9,6 +9,7 @@
 namespace mf {
 
 class Component;
+class GameObject;
 class Time;
 
 class RoutineScheduler {
@@ -34,13 +35,25 @@ class RoutineScheduler {
   const Time& clock() const { return *clock_; }
 
  private:
+  // The owner's object and the routine's current wait are copied in, so the per-frame checks
+  // of thousands of waiting routines read this list, not every component and coroutine frame.
   struct Entry {
     Routine::Handle handle;
     Component* owner;
+    const GameObject* object;
     std::shared_ptr<LifeToken> life;
     unsigned activation;
     bool stopped;
+    RoutineWait::Kind kind;
+    double until;
+    unsigned long long frame;
   };
+  static void Note(Entry& e) {
+    const RoutineWait& w = e.handle.promise().wait;
+    e.kind = w.kind;
+    e.until = w.until;
+    e.frame = w.frame;
+  }
   bool Ready(const Entry& e) const;
   bool Orphaned(const Entry& e) const;
   const Time* clock_;

@@ -156,14 +156,24 @@ void Scene::RunPhysics(float dt) { physics_.Step(dt); }
 
 void Scene::RunFrameSteps() {
   // Objects made during this stage have not started, so they wait for the next frame.
+  // Most objects (damage numbers, pictures, shapes) have no frame step at all: once every
+  // component of one has shown that, the object is passed over until it gains a component.
   const std::size_t n = objects_.size();
   for (std::size_t i = 0; i < n; ++i) {
     GameObject& o = *objects_[i];
+    if (o.noFrameSteps_) continue;
+    bool none = true;
     for (std::size_t j = 0; j < o.components_.size(); ++j) {
-      if (!o.activeInHierarchy()) break;
+      if (!o.activeInHierarchy()) {
+        none = false;
+        break;
+      }
       Component& c = *o.components_[j];
+      if (c.noFrameStep_) continue;
       if (c.enabled && c.started_) c.Update();
+      none &= c.noFrameStep_;
     }
+    o.noFrameSteps_ = none;
   }
 }
 
@@ -220,8 +230,39 @@ void Scene::RunRemovals() {
     parent->losingChildren_ = false;
   }
   bereaved_.clear();
+  DropCollected();
   collected_.clear();
-  std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->collected_; });
+}
+
+void Scene::DropCollected() {
+  // objects_ is in creation order and so by serial: each removed object's place is a binary
+  // search away, and the list closes up without reading the thousands of objects that stay.
+  // (The same moves as an erase_if, so the same order of destruction.)
+  const auto bySerial = [](const std::unique_ptr<GameObject>& o, unsigned long long serial) {
+    return o->serial_ < serial;
+  };
+  removedAt_.clear();
+  for (const GameObject* o : collected_) {
+    const auto it = std::lower_bound(objects_.begin(), objects_.end(), o->serial_, bySerial);
+    if (it == objects_.end() || it->get() != o) {
+      // Not where its serial says: never expected, but then the plain pass is the safe one.
+      std::erase_if(objects_, [](const std::unique_ptr<GameObject>& x) { return x->collected_; });
+      return;
+    }
+    removedAt_.push_back(static_cast<std::size_t>(it - objects_.begin()));
+  }
+  if (removedAt_.empty()) return;
+  std::sort(removedAt_.begin(), removedAt_.end());
+  std::size_t next = 1;  // removedAt_[0] is the first hole
+  std::size_t write = removedAt_[0];
+  for (std::size_t read = write + 1; read < objects_.size(); ++read) {
+    if (next < removedAt_.size() && removedAt_[next] == read) {
+      ++next;
+      continue;
+    }
+    objects_[write++] = std::move(objects_[read]);
+  }
+  objects_.erase(objects_.begin() + static_cast<std::ptrdiff_t>(write), objects_.end());
 }
 
 }  // namespace mf

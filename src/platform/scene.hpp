@@ -103,6 +103,7 @@ class Scene {
   void WakeComponent(Component& c);
   void QueueStart(Component& c) { pendingStart_.push_back(&c); }
   void MarkRemoved(GameObject& object);
+  void DropCollected();
 
   Engine* engine_;
   std::string name_;
@@ -120,6 +121,7 @@ class Scene {
   std::vector<GameObject*> removeNow_;
   std::vector<GameObject*> collected_;  // removal stage scratch
   std::vector<GameObject*> bereaved_;   // parents that lose children in this removal stage
+  std::vector<std::size_t> removedAt_;  // places in objects_ of the collected objects
   RoutineScheduler routines_;
   PhysicsWorld physics_;
   UiSystem ui_;

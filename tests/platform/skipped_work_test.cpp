@@ -1,0 +1,128 @@
+// The engine passes over work that would do nothing (objects without frame steps, components
+// without trigger handlers, shapes far from every trigger, the objects a removal leaves in
+// place); these pin that nothing that should run is passed over with it.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/collider2d.hpp"
+#include "platform/engine.hpp"
+#include "platform/scene.hpp"
+#include "support/scene_fixture.hpp"
+
+namespace mf {
+namespace {
+
+using test::SceneFixture;
+
+struct Counter : Component {
+  int updates = 0;
+  int hits = 0;
+  void Update() override { ++updates; }
+  void OnTriggerEnter2D(Collider2D&) override { ++hits; }
+};
+
+// Keeps Component's own Update and handler.
+struct Quiet : Component {};
+
+TEST(SkippedWork, FrameStepsReachLateAndLateEnabledComponents) {
+  SceneFixture f([](Scene& s) {
+    s.CreateObject("plain").AddComponent<Quiet>();
+    s.CreateObject("off").AddComponent<Counter>().enabled = false;
+  });
+  f.Step(3);
+  // An object passed over as having no frame steps gains one.
+  GameObject& plain = *f.scene().Find("plain");
+  Counter& late = plain.AddComponent<Counter>();
+  // A disabled component never ran, so nothing is known of it yet.
+  Counter& off = *f.scene().Find("off")->GetComponent<Counter>();
+  off.enabled = true;
+  f.Step(3);
+  EXPECT_EQ(late.updates, 3);
+  EXPECT_EQ(off.updates, 3);
+  // Hidden and shown again, the object still runs.
+  plain.SetActive(false);
+  f.Step();
+  plain.SetActive(true);
+  f.Step();
+  EXPECT_EQ(late.updates, 4);
+}
+
+TEST(SkippedWork, TriggerHandlersAfterSilentComponentsStillHearEveryEnter) {
+  SceneFixture f([](Scene& s) {
+    GameObject& trigger = s.CreateObject("trigger");
+    trigger.AddComponent<Quiet>();
+    trigger.AddComponent<Collider2D>().isTrigger = true;
+    trigger.AddComponent<Counter>();
+    s.CreateObject("wall").AddComponent<Collider2D>();
+  });
+  GameObject& trigger = *f.scene().Find("trigger");
+  GameObject& wall = *f.scene().Find("wall");
+  Counter& first = *trigger.GetComponent<Counter>();
+  f.Step();
+  EXPECT_EQ(first.hits, 1);
+  // Apart and back: a second enter, heard by a handler added in between as well.
+  wall.transform().SetPosition({5, 0, 0});
+  f.Step();
+  Counter& added = trigger.AddComponent<Counter>();
+  wall.transform().SetPosition({0.2f, 0, 0});
+  f.Step();
+  EXPECT_EQ(first.hits, 2);
+  EXPECT_EQ(added.hits, 1);
+}
+
+TEST(SkippedWork, LargeAndDistantShapesPairOnlyWhereATriggerIs) {
+  // A wide wall crossing many cells, a trigger touching its far end, and shapes with no
+  // trigger near them; the trigger moves along the wall.
+  SceneFixture f([](Scene& s) {
+    GameObject& wall = s.CreateObject("wall");
+    auto& box = wall.AddComponent<Collider2D>();
+    box.shape = Collider2D::Shape::Box;
+    box.size = {20, 1};
+    for (int i = 0; i < 5; ++i) {
+      s.CreateObject("far" + std::to_string(i)).transform().SetPosition({0, -10.0f - i, 0});
+      s.Find("far" + std::to_string(i))->AddComponent<Collider2D>();
+    }
+    GameObject& probe = s.CreateObject("probe");
+    probe.transform().SetPosition({9.8f, 0.6f, 0});
+    probe.AddComponent<Collider2D>().isTrigger = true;
+    probe.AddComponent<Counter>();
+  });
+  GameObject& probe = *f.scene().Find("probe");
+  Counter& hits = *probe.GetComponent<Counter>();
+  f.Step();
+  EXPECT_EQ(hits.hits, 1);
+  EXPECT_EQ(f.scene().physics().pairCount(), 1u);
+  // Sliding along the wall keeps the one overlap (no new enter); off its end, then back.
+  for (float x = 9.8f; x > -9.8f; x -= 0.7f) {
+    probe.transform().SetPosition({x, 0.6f, 0});
+    f.Step();
+  }
+  EXPECT_EQ(hits.hits, 1);
+  probe.transform().SetPosition({-11, 0.6f, 0});
+  f.Step();
+  EXPECT_EQ(f.scene().physics().pairCount(), 0u);
+  probe.transform().SetPosition({-9.9f, -0.5f, 0});
+  f.Step();
+  EXPECT_EQ(hits.hits, 2);
+}
+
+TEST(SkippedWork, RemovalsKeepTheOthersInCreationOrder) {
+  SceneFixture f([](Scene& s) {
+    for (int i = 0; i < 12; ++i) {
+      GameObject& o = s.CreateObject("o" + std::to_string(i));
+      if (i % 4 == 1) s.CreateObject("child" + std::to_string(i), &o);
+    }
+  });
+  f.Step();
+  for (int i : {11, 1, 6, 5, 0}) f.scene().Destroy(*f.scene().Find("o" + std::to_string(i)));
+  f.Step();
+  std::vector<std::string> names;
+  for (const auto& o : f.scene().objects()) names.push_back(o->name);
+  EXPECT_EQ(names, (std::vector<std::string>{"o2", "o3", "o4", "o7", "o8", "o9", "child9",
+                                             "o10"}));
+}
+
+}  // namespace
+}  // namespace mf
