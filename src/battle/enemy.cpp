@@ -4,6 +4,7 @@
 #include <string>
 
 #include "battle/battle_math.hpp"
+#include "battle/fallen_unit.hpp"
 #include "battle/game.hpp"
 #include "battle/player.hpp"
 #include "battle/projectile.hpp"
@@ -18,7 +19,6 @@ namespace mf {
 namespace {
 constexpr float kMuzzleDistance = 0.7f;
 constexpr double kFlashSeconds = 0.03;
-constexpr double kDeathEffectSeconds = 2.0;
 
 }  // namespace
 
@@ -121,18 +121,7 @@ Routine Enemy::DamageFlash() {
 
 void Enemy::Die() {
   Ref<Game> director = Game::game;
-  if (director) {
-    auto& living = director->curEnemies;
-    GameObject* self = &gameObject();
-    living.erase(std::remove_if(living.begin(), living.end(),
-                                [self](const Ref<GameObject>& e) { return e.get() == self; }),
-                 living.end());
-  }
-  if (deathParticleEffect) {
-    GameObject& effect = scene().pool().Spawn(*deathParticleEffect, transform().position(), 0);
-    scene().pool().Despawn(effect, kDeathEffectSeconds);
-  }
-  scene().pool().Despawn(gameObject());
+  LeaveTheField(*this, deathParticleEffect);
   if (SFXManager::Instance) SFXManager::Instance->PlayMonsterVoiceClip();
   if (director) director->EnemiesKilled = BoundedAdd(director->EnemiesKilled, 1);
 }

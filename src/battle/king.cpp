@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "battle/battle_math.hpp"
+#include "battle/fallen_unit.hpp"
 #include "battle/game.hpp"
 #include "battle/player.hpp"
 #include "battle/projectile.hpp"
@@ -14,7 +15,6 @@ namespace mf {
 namespace {
 constexpr float kMuzzleDistance = 0.7f;
 constexpr double kFlashSeconds = 0.03;
-constexpr double kDeathEffectSeconds = 2.0;
 constexpr int kFirstUpgradeHealth = 200;
 constexpr int kSecondUpgradeHealth = 100;
 constexpr int kBurstShots = 10;
@@ -157,18 +157,7 @@ Routine King::DamageFlash() {
 
 void King::Die() {
   Ref<Game> director = Game::game;
-  if (director) {
-    auto& living = director->curEnemies;
-    GameObject* self = &gameObject();
-    living.erase(std::remove_if(living.begin(), living.end(),
-                                [self](const Ref<GameObject>& e) { return e.get() == self; }),
-                 living.end());
-  }
-  if (deathParticleEffect) {
-    GameObject& effect = scene().pool().Spawn(*deathParticleEffect, transform().position(), 0);
-    scene().pool().Despawn(effect, kDeathEffectSeconds);
-  }
-  scene().pool().Despawn(gameObject());
+  LeaveTheField(*this, deathParticleEffect);
   if (director) director->EnemiesKilled = BoundedAdd(director->EnemiesKilled, 1);
 }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "battle/battle_math.hpp"
+#include "battle/fallen_unit.hpp"
 #include "battle/game.hpp"
 #include "battle/projectile.hpp"
 #include "battle/ui.hpp"
@@ -18,7 +19,6 @@ namespace {
 constexpr float kViewMargin = 0.4f;
 constexpr float kMuzzleDistance = 0.7f;
 constexpr double kFlashSeconds = 0.05;
-constexpr double kDeathEffectSeconds = 2.0;
 }  // namespace
 
 void Player::Start() {
