@@ -86,6 +86,15 @@ int main(int argc, char** argv) {
   };
 #endif
 
+#ifdef MERGEFORT_HAS_FRONTEND
+  mf::frontend::WindowOptions window;
+  window.fontPath = options.font;
+  window.fullscreen = options.fullscreen;
+  window.dataDir = dataDir;
+  window.startScene = start;
+  window.stopRequested = [] { return gStop != 0; };
+#endif
+
   int code = 0;
   if (!options.screenshot.empty()) {
     mf::HeadlessDriver driver(engine, std::cout, screenshot);
@@ -117,12 +126,6 @@ int main(int argc, char** argv) {
       mf::bot::Autoplayer bot(engine, settings);
       bot.Follow();
       const double start = engine.time.time;
-      mf::frontend::WindowOptions window;
-      window.fontPath = options.font;
-      window.fullscreen = options.fullscreen;
-      window.dataDir = dataDir;
-      window.startScene = start;
-      window.stopRequested = [] { return gStop != 0; };
       code = mf::frontend::RunWindowed(engine, window);
       stats = bot.Stats();
       stats.gameMinutes = (engine.time.time - start) / 60.0;
@@ -154,12 +157,6 @@ int main(int argc, char** argv) {
     }
   } else {
 #ifdef MERGEFORT_HAS_FRONTEND
-    mf::frontend::WindowOptions window;
-    window.fontPath = options.font;
-    window.fullscreen = options.fullscreen;
-    window.dataDir = dataDir;
-    window.startScene = start;
-    window.stopRequested = [] { return gStop != 0; };
     code = mf::frontend::RunWindowed(engine, window);
 #else
     std::cerr << "mergefort: this build has no window; run it with --headless\n";
