@@ -50,7 +50,9 @@ void* CountedAlignedAlloc(std::size_t n, std::align_val_t align) {
 }
 // Out of line: g++ would otherwise see free() paired with the replaced operator new and warn
 // of a mismatch that is not there (both sides use malloc).
-[[gnu::noinline]] void CountedFree(void* p) noexcept { std::free(p); }
+[[gnu::noinline]] void CountedFree(void* p) noexcept {
+  std::free(p);
+}
 }  // namespace
 
 void* operator new(std::size_t n) {
@@ -61,8 +63,12 @@ void* operator new[](std::size_t n) {
   if (void* p = CountedAlloc(n)) return p;
   throw std::bad_alloc();
 }
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept { return CountedAlloc(n); }
-void* operator new[](std::size_t n, const std::nothrow_t&) noexcept { return CountedAlloc(n); }
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
+  return CountedAlloc(n);
+}
+void* operator new[](std::size_t n, const std::nothrow_t&) noexcept {
+  return CountedAlloc(n);
+}
 void* operator new(std::size_t n, std::align_val_t a) {
   if (void* p = CountedAlignedAlloc(n, a)) return p;
   throw std::bad_alloc();
@@ -77,18 +83,42 @@ void* operator new(std::size_t n, std::align_val_t a, const std::nothrow_t&) noe
 void* operator new[](std::size_t n, std::align_val_t a, const std::nothrow_t&) noexcept {
   return CountedAlignedAlloc(n, a);
 }
-void operator delete(void* p) noexcept { CountedFree(p); }
-void operator delete[](void* p) noexcept { CountedFree(p); }
-void operator delete(void* p, std::size_t) noexcept { CountedFree(p); }
-void operator delete[](void* p, std::size_t) noexcept { CountedFree(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { CountedFree(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { CountedFree(p); }
-void operator delete(void* p, std::align_val_t) noexcept { CountedFree(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { CountedFree(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { CountedFree(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { CountedFree(p); }
-void operator delete(void* p, std::align_val_t, const std::nothrow_t&) noexcept { CountedFree(p); }
-void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcept { CountedFree(p); }
+void operator delete(void* p) noexcept {
+  CountedFree(p);
+}
+void operator delete[](void* p) noexcept {
+  CountedFree(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+  CountedFree(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+  CountedFree(p);
+}
+void operator delete(void* p, const std::nothrow_t&) noexcept {
+  CountedFree(p);
+}
+void operator delete[](void* p, const std::nothrow_t&) noexcept {
+  CountedFree(p);
+}
+void operator delete(void* p, std::align_val_t) noexcept {
+  CountedFree(p);
+}
+void operator delete[](void* p, std::align_val_t) noexcept {
+  CountedFree(p);
+}
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
+  CountedFree(p);
+}
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
+  CountedFree(p);
+}
+void operator delete(void* p, std::align_val_t, const std::nothrow_t&) noexcept {
+  CountedFree(p);
+}
+void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcept {
+  CountedFree(p);
+}
 
 // --- the scene ------------------------------------------------------------------------------
 namespace {
@@ -246,8 +276,8 @@ int main(int argc, char** argv) {
   engine.log.echo = false;
   StressState state;
 
-  Template& shotTemplate = engine.resources.Add(std::make_unique<Template>(
-      engine, "StressShot", [](GameObject& root) {
+  Template& shotTemplate =
+      engine.resources.Add(std::make_unique<Template>(engine, "StressShot", [](GameObject& root) {
         auto& body = root.AddComponent<Rigidbody2D>();
         auto& shape = root.AddComponent<Collider2D>();
         shape.radius = kShotRadius;
@@ -282,7 +312,8 @@ int main(int argc, char** argv) {
   unsigned long long steadyStart = 0;
   const auto begin = std::chrono::steady_clock::now();
   for (int frame = 0; frame < kFrames; ++frame) {
-    if (frame == kFrames - kSteadyFrames) steadyStart = g_allocations.load(std::memory_order_relaxed);
+    if (frame == kFrames - kSteadyFrames)
+      steadyStart = g_allocations.load(std::memory_order_relaxed);
     engine.Tick(kFrameSeconds);
   }
   const auto end = std::chrono::steady_clock::now();

@@ -95,7 +95,8 @@ std::string HeadlessDriver::Execute(const std::string& line) {
   }
   if (cmd == "point" && args(3)) {
     double x, y;
-    if (!ParseNumber(w[1], x) || !ParseNumber(w[2], y)) return "point needs two numbers: point X Y down|move|up";
+    if (!ParseNumber(w[1], x) || !ParseNumber(w[2], y))
+      return "point needs two numbers: point X Y down|move|up";
     Scene* scene = engine_.activeScene();
     const Camera* camera = scene ? scene->mainCamera() : nullptr;
     if (!camera) return "the scene has no main camera";
@@ -146,11 +147,17 @@ std::string HeadlessDriver::Execute(const std::string& line) {
     engine_.Quit();
     return {};
   }
-  static const std::map<std::string, std::string> kUsage = {
-      {"tap", "tap NAME"}, {"press", "press NAME"}, {"release", "release NAME"},
-      {"drag", "drag FROM TO"}, {"point", "point X Y down|move|up"}, {"key", "key KEY"},
-      {"wait", "wait SECONDS"}, {"frames", "frames N"}, {"dump", "dump"},
-      {"shot", "shot FILE"}, {"quit", "quit"}};
+  static const std::map<std::string, std::string> kUsage = {{"tap", "tap NAME"},
+                                                            {"press", "press NAME"},
+                                                            {"release", "release NAME"},
+                                                            {"drag", "drag FROM TO"},
+                                                            {"point", "point X Y down|move|up"},
+                                                            {"key", "key KEY"},
+                                                            {"wait", "wait SECONDS"},
+                                                            {"frames", "frames N"},
+                                                            {"dump", "dump"},
+                                                            {"shot", "shot FILE"},
+                                                            {"quit", "quit"}};
   if (auto it = kUsage.find(cmd); it != kUsage.end()) return "usage: " + it->second;
   return "unknown command '" + cmd + "'";
 }

@@ -1,10 +1,10 @@
 // mergefort: picks the window or the headless driver, opens the save, runs the game.
 #include <chrono>
 #include <csignal>
-#include <memory>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <memory>
 
 #include "app/headless_driver.hpp"
 #include "app/options.hpp"
@@ -24,7 +24,9 @@
 namespace {
 
 volatile std::sig_atomic_t gStop = 0;
-void OnSignal(int) { gStop = 1; }
+void OnSignal(int) {
+  gStop = 1;
+}
 
 }  // namespace
 
@@ -49,12 +51,14 @@ int main(int argc, char** argv) {
     std::cerr << "mergefort: " << store.error << "\n";
     return 1;
   }
-  std::uint32_t seed = options.seed ? *options.seed
-                                    : static_cast<std::uint32_t>(
-                                          std::chrono::steady_clock::now().time_since_epoch().count());
+  std::uint32_t seed =
+      options.seed
+          ? *options.seed
+          : static_cast<std::uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
   mf::Engine engine(std::move(store.prefs), seed);
   mf::content::RegisterGame(engine);
-  std::string start = options.scene.empty() ? engine.scenes().buildList().front().name : options.scene;
+  std::string start =
+      options.scene.empty() ? engine.scenes().buildList().front().name : options.scene;
   if (!engine.scenes().Contains(start)) {
     std::cerr << "mergefort: there is no scene named '" << start << "' (Loading, Menu or Game)\n";
     return 2;
@@ -99,7 +103,8 @@ int main(int argc, char** argv) {
   if (!options.screenshot.empty()) {
     mf::HeadlessDriver driver(engine, std::cout, screenshot);
     driver.Frames(options.frames < 0 ? 60 : options.frames);
-    std::string error = screenshot ? screenshot(engine, options.screenshot) : "screenshots are not built in";
+    std::string error =
+        screenshot ? screenshot(engine, options.screenshot) : "screenshots are not built in";
     if (!error.empty()) {
       std::cerr << "mergefort: " << error << "\n";
       code = 1;
@@ -135,7 +140,8 @@ int main(int argc, char** argv) {
       code = 1;
 #endif
     }
-    if (code == 0) std::cout << (options.json ? stats.SummaryJson() + "\n" : stats.SummaryText()) << std::flush;
+    if (code == 0)
+      std::cout << (options.json ? stats.SummaryJson() + "\n" : stats.SummaryText()) << std::flush;
 #endif
   } else if (options.headless) {
     mf::HeadlessDriver driver(engine, std::cout, screenshot);

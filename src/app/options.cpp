@@ -57,7 +57,8 @@ std::string ParseOptions(int argc, char** argv, Options& o) {
       if (!value(o.script)) return "--script needs a file (or -)";
     } else if (a == "--seed") {
       long long n;
-      if (!value(v) || !ToInt(v, n) || n < 0 || n > 4294967295LL) return "--seed needs a whole number from 0 to 4294967295";
+      if (!value(v) || !ToInt(v, n) || n < 0 || n > 4294967295LL)
+        return "--seed needs a whole number from 0 to 4294967295";
       o.seed = static_cast<std::uint32_t>(n);
     } else if (a == "--data-dir") {
       if (!value(o.dataDir) || o.dataDir.empty()) return "--data-dir needs a folder";
@@ -71,7 +72,8 @@ std::string ParseOptions(int argc, char** argv, Options& o) {
       if (!value(o.screenshot)) return "--screenshot needs a file";
     } else if (a == "--frames") {
       long long n;
-      if (!value(v) || !ToInt(v, n) || n < 0 || n > 100000000) return "--frames needs a whole number";
+      if (!value(v) || !ToInt(v, n) || n < 0 || n > 100000000)
+        return "--frames needs a whole number";
       o.frames = static_cast<int>(n);
     } else if (a == "--autoplay") {
       o.autoplay = true;
@@ -79,7 +81,8 @@ std::string ParseOptions(int argc, char** argv, Options& o) {
       char* end = nullptr;
       if (!value(v)) return "--minutes needs a number";
       o.minutes = std::strtod(v.c_str(), &end);
-      if (!end || *end || !std::isfinite(o.minutes) || o.minutes <= 0) return "--minutes needs a positive number";
+      if (!end || *end || !std::isfinite(o.minutes) || o.minutes <= 0)
+        return "--minutes needs a positive number";
     } else if (a == "--json") {
       o.json = true;
     } else if (a == "--help" || a == "-h") {

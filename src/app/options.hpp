@@ -8,16 +8,16 @@ namespace mf {
 
 struct Options {
   bool headless = false;
-  std::string script;        ///< --script FILE, "-" for standard input
+  std::string script;  ///< --script FILE, "-" for standard input
   std::optional<std::uint32_t> seed;
-  std::string dataDir;       ///< --data-dir DIR
-  std::string scene;         ///< --scene NAME (default: the first of the build list)
-  std::string font;          ///< --font PATH
+  std::string dataDir;  ///< --data-dir DIR
+  std::string scene;    ///< --scene NAME (default: the first of the build list)
+  std::string font;     ///< --font PATH
   bool fullscreen = false;
-  std::string screenshot;    ///< --screenshot FILE
-  int frames = -1;           ///< --frames N
+  std::string screenshot;  ///< --screenshot FILE
+  int frames = -1;         ///< --frames N
   bool autoplay = false;
-  double minutes = 30;       ///< --minutes M (with --autoplay)
+  double minutes = 30;  ///< --minutes M (with --autoplay)
   bool json = false;
   bool help = false, version = false;
 };

@@ -21,7 +21,9 @@ BotSettings WithSeed(BotSettings s, std::uint32_t seed) {
 }  // namespace
 
 AutoplayRun::AutoplayRun(Engine& engine, RunOptions options)
-    : engine_(&engine), options_(std::move(options)), bot_(engine, WithSeed(options_.bot, options_.seed)) {}
+    : engine_(&engine),
+      options_(std::move(options)),
+      bot_(engine, WithSeed(options_.bot, options_.seed)) {}
 
 RunStats AutoplayRun::Run() {
   Engine& engine = *engine_;
@@ -46,7 +48,8 @@ RunStats AutoplayRun::Run() {
       nextProgress += 60.0;
     }
   }
-  const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+  const double wall =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
   DrainLog();
   engine.log.echo = echo;
 
@@ -63,9 +66,9 @@ void AutoplayRun::Progress(double gameSeconds) {
   if (!options_.progress) return;
   const long long minute = std::llround(std::floor(gameSeconds / 60.0));
   const SaveWatch& save = bot_.save();
-  *options_.progress << "autoplay " << minute << " min: cleared wave " << save.lastClearedWave() << ", coins "
-                     << save.coins() << ", level " << save.level() << ", best turret " << save.bestTurretNow()
-                     << ", deaths " << bot_.deaths() << std::endl;
+  *options_.progress << "autoplay " << minute << " min: cleared wave " << save.lastClearedWave()
+                     << ", coins " << save.coins() << ", level " << save.level() << ", best turret "
+                     << save.bestTurretNow() << ", deaths " << bot_.deaths() << std::endl;
 }
 
 void AutoplayRun::DrainLog() {

@@ -25,7 +25,9 @@ bool OnScreen(Vector2 canvas) {
   return canvas.x >= 40 && canvas.x <= 680 && canvas.y >= 40 && canvas.y <= 620;
 }
 
-bool IsTurret(int level) { return level >= 1; }
+bool IsTurret(int level) {
+  return level >= 1;
+}
 
 // A price the balance certainly covers, or one it may cover that has not been refused at
 // these very labels.
@@ -98,7 +100,8 @@ void Autoplayer::Frame(Scene& scene) {
     if (!hand_.busy()) {
       // Written out rather than left to a standard distribution, whose draws differ between
       // libraries: the same seed gives the same pace everywhere.
-      const auto span = static_cast<std::uint32_t>(std::max(0, settings_.maxPauseFrames - settings_.minPauseFrames));
+      const auto span = static_cast<std::uint32_t>(
+          std::max(0, settings_.maxPauseFrames - settings_.minPauseFrames));
       wait_ = settings_.minPauseFrames + static_cast<int>(random_() % (span + 1));
     }
     return;
@@ -111,8 +114,8 @@ void Autoplayer::Frame(Scene& scene) {
     ++actions_;
     if (settings_.trace) {
       std::ostringstream line;
-      line << "  " << std::fixed << std::setprecision(2) << engine_->time.time << "s " << scene.name() << ": "
-           << lastAction_ << "\n";
+      line << "  " << std::fixed << std::setprecision(2) << engine_->time.time << "s "
+           << scene.name() << ": " << lastAction_ << "\n";
       *settings_.trace << line.str();
     }
     hand_.Step();  // the press goes in now, as the decision is made
@@ -187,7 +190,8 @@ bool Autoplayer::HandleDialog(Scene& scene, Dialog& dialog) {
     }
     return false;
   }
-  if (name == "NewUnlockedDialog") return TapControl(scene, "NewUnlockedCloseButton", "close new turret");
+  if (name == "NewUnlockedDialog")
+    return TapControl(scene, "NewUnlockedCloseButton", "close new turret");
   if (name == "NewLevelDialog") return TapControl(scene, "LevelUpCloseButton", "close level up");
   if (name == "DropRewardDialog") return TapControl(scene, "ClaimButton", "claim drop");
   if (name == "NewWaveDialog") {
@@ -208,7 +212,8 @@ bool Autoplayer::HandleDialog(Scene& scene, Dialog& dialog) {
     GameObject* spin = index_.Get("SpinButton");
     std::optional<Vector2> at = spin ? TapPointOf(scene, *spin) : std::nullopt;
     const UiControl* reached = at ? scene.ui().ControlAt(*at) : nullptr;
-    if (reached && &reached->gameObject() == spin) return TapControl(scene, "WheelCloseButton", "close wheel");
+    if (reached && &reached->gameObject() == spin)
+      return TapControl(scene, "WheelCloseButton", "close wheel");
     return false;
   }
   // Anything else (the sound settings, opened by a stray press): its close control, if it has
@@ -263,10 +268,11 @@ bool Autoplayer::ThinkBoard(Scene& scene, const GameSight& sight) {
   const bool atRisk = health < settings_.healthAtRisk;
 
   // 1. The shield: when hurt badly, or when hurt and rich enough not to miss the price.
-  const bool rich = sight.coins.valid && sight.shieldCost.valid && sight.coins.low >= 3 * sight.shieldCost.high;
+  const bool rich =
+      sight.coins.valid && sight.shieldCost.valid && sight.coins.low >= 3 * sight.shieldCost.high;
   if ((atRisk || (rich && health < 0.9f)) &&
-      MayAfford(sight.coins, sight.shieldCost, sight.coinText, sight.shieldCostText, refusedShieldCoins_,
-                refusedShieldCost_) &&
+      MayAfford(sight.coins, sight.shieldCost, sight.coinText, sight.shieldCostText,
+                refusedShieldCoins_, refusedShieldCost_) &&
       TapControl(scene, "ShieldUpgradeButton", "shield")) {
     check_ = Check::Shield;
     checkMaxHealth_ = sight.maxHealth;
@@ -280,7 +286,8 @@ bool Autoplayer::ThinkBoard(Scene& scene, const GameSight& sight) {
 
   // 2. The drop plane, while it flies where a person can see it.
   if (GameObject* plane = index_.Get("DropPlane")) {
-    if (std::optional<Vector2> at = TapPointOf(scene, *plane); at && OnScreen(*at) && WorldReachable(scene, *at)) {
+    if (std::optional<Vector2> at = TapPointOf(scene, *plane);
+        at && OnScreen(*at) && WorldReachable(scene, *at)) {
       TapWorld(*at, "drop plane");
       return true;
     }
@@ -321,10 +328,14 @@ bool Autoplayer::ThinkBoard(Scene& scene, const GameSight& sight) {
 
   if (use >= 0) {
     const int u = sight.slots[use].level;
-    if (u == kEmptySlot && best >= 0 && drag(best, use, "arm " + std::to_string(sight.slots[best].level))) return true;
+    if (u == kEmptySlot && best >= 0 &&
+        drag(best, use, "arm " + std::to_string(sight.slots[best].level)))
+      return true;
     if (IsTurret(u) && u < lastLevel_) {
       for (std::size_t i = 0; i < sight.slots.size(); ++i) {
-        if (static_cast<int>(i) != use && sight.slots[i].level == u && merge(static_cast<int>(i), use)) return true;
+        if (static_cast<int>(i) != use && sight.slots[i].level == u &&
+            merge(static_cast<int>(i), use))
+          return true;
       }
     }
     if (IsTurret(u) && best >= 0 && sight.slots[best].level > u) {
@@ -352,8 +363,8 @@ bool Autoplayer::ThinkBoard(Scene& scene, const GameSight& sight) {
   if (pairFrom >= 0 && merge(pairFrom, pairTo)) return true;
 
   // 6. Buy while a slot is free and the coins allow.
-  const bool mayBuy = MayAfford(sight.coins, sight.price, sight.coinText, sight.priceText, refusedBuyCoins_,
-                                refusedBuyPrice_);
+  const bool mayBuy = MayAfford(sight.coins, sight.price, sight.coinText, sight.priceText,
+                                refusedBuyCoins_, refusedBuyPrice_);
   if (sight.anyEmpty() && !saving && mayBuy && TapControl(scene, "BuyButton", "buy")) {
     check_ = Check::Buy;
     checkOccupied_ = sight.occupied();
@@ -374,7 +385,8 @@ bool Autoplayer::ThinkBoard(Scene& scene, const GameSight& sight) {
   if (!sight.anyEmpty() && sight.slots.size() > 1) {
     const bool strongerWaiting = use >= 0 && IsTurret(sight.slots[use].level) && best >= 0 &&
                                  sight.slots[best].level > sight.slots[use].level;
-    if ((strongerWaiting || (mayBuy && !saving)) && DiscardWeakest(scene, sight, !strongerWaiting)) return true;
+    if ((strongerWaiting || (mayBuy && !saving)) && DiscardWeakest(scene, sight, !strongerWaiting))
+      return true;
   }
   return false;
 }

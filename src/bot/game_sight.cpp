@@ -13,7 +13,7 @@ namespace mf::bot {
 
 namespace {
 
-constexpr const char* kSlotNames[] = {"Slot0", "Slot1", "Slot2", "Slot3", "Slot4", "Slot5",
+constexpr const char* kSlotNames[] = {"Slot0", "Slot1", "Slot2", "Slot3", "Slot4",     "Slot5",
                                       "Slot6", "Slot7", "Slot8", "Slot9", "SlotForUse"};
 
 bool ParseInt(std::string_view s, int& out) {
@@ -27,7 +27,8 @@ int ReadItem(const GameObject& object) {
   if (const SpriteRenderer* picture = object.GetComponent<SpriteRenderer>()) {
     if (object.name.find("Reward") != std::string::npos) return kRewardBox;
     int level = 0;
-    if (!picture->badge.empty()) return ParseInt(picture->badge, level) && level > 0 ? level : kUnreadable;
+    if (!picture->badge.empty())
+      return ParseInt(picture->badge, level) && level > 0 ? level : kUnreadable;
   }
   for (const GameObject* child : object.transform().children()) {
     if (int found = ReadItem(*child); found != kEmptySlot) return found;

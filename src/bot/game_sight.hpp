@@ -29,7 +29,7 @@ inline constexpr int kUnreadable = -2;
 
 struct SlotSight {
   std::string name;
-  Vector2 tap;       ///< where a press reaches the slot (canvas pixels)
+  Vector2 tap;  ///< where a press reaches the slot (canvas pixels)
   int level = kEmptySlot;
   bool use = false;  ///< the use slot, whose turret fights
 };

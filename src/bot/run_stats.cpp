@@ -8,20 +8,25 @@ namespace mf::bot {
 
 namespace {
 // Whole game seconds per wall second: the figure is a rate, not a measurement to the digit.
-long long Rounded(double v) { return std::isfinite(v) ? std::llround(v) : 0; }
+long long Rounded(double v) {
+  return std::isfinite(v) ? std::llround(v) : 0;
+}
 }  // namespace
 
 std::string RunStats::SummaryText() const {
   std::ostringstream out;
   out << "Autoplay summary (" << gameMinutes << " game minutes, seed " << seed << ")\n"
-      << "  waves cleared:        " << wavesCleared << " (last cleared wave " << lastClearedWave << ")\n"
+      << "  waves cleared:        " << wavesCleared << " (last cleared wave " << lastClearedWave
+      << ")\n"
       << "  boss waves won:       " << bossWavesWon << "\n"
       << "  deaths / restarts:    " << deaths << " / " << restarts << "\n"
-      << "  coins earned / spent: " << coinsEarned << " / " << coinsSpent << " (balance " << coins << ")\n"
+      << "  coins earned / spent: " << coinsEarned << " / " << coinsSpent << " (balance " << coins
+      << ")\n"
       << "  level:                " << level << "\n"
       << "  highest turret level: " << highestTurretLevel << "\n"
       << "  errors logged:        " << errorsLogged << "\n"
-      << "  speed:                " << Rounded(gameSecondsPerWallSecond) << " game seconds per wall second\n";
+      << "  speed:                " << Rounded(gameSecondsPerWallSecond)
+      << " game seconds per wall second\n";
   return out.str();
 }
 

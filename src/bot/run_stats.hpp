@@ -9,7 +9,7 @@
 namespace mf::bot {
 
 struct RunStats {
-  double gameMinutes = 0;        ///< the game time the run lasted
+  double gameMinutes = 0;  ///< the game time the run lasted
   std::uint32_t seed = 0;
   int wavesCleared = 0;          ///< each time the save's last cleared wave moved on
   int bossWavesWon = 0;          ///< cleared waves whose number is a multiple of 10

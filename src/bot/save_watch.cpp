@@ -64,7 +64,9 @@ void SaveWatch::Observe() {
   }
 }
 
-int SaveWatch::level() const { return prefs_->GetInt(kLevel, 1); }
+int SaveWatch::level() const {
+  return prefs_->GetInt(kLevel, 1);
+}
 
 void SaveWatch::ReadSlots() {
   int best = 0;

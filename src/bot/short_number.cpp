@@ -12,9 +12,18 @@ struct Suffix {
   int powerOfThousand;
 };
 // Longest first, so "Qu" is not read as "Q" followed by junk.
-constexpr std::array<Suffix, 12> kSuffixes{{{"Qu", 6}, {"Sp", 8}, {"Ud", 12}, {"K", 1}, {"M", 2},
-                                            {"B", 3}, {"T", 4}, {"Q", 5}, {"S", 7}, {"O", 9},
-                                            {"N", 10}, {"D", 11}}};
+constexpr std::array<Suffix, 12> kSuffixes{{{"Qu", 6},
+                                            {"Sp", 8},
+                                            {"Ud", 12},
+                                            {"K", 1},
+                                            {"M", 2},
+                                            {"B", 3},
+                                            {"T", 4},
+                                            {"Q", 5},
+                                            {"S", 7},
+                                            {"O", 9},
+                                            {"N", 10},
+                                            {"D", 11}}};
 
 std::string_view Trim(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\n')) s.remove_prefix(1);

@@ -64,7 +64,7 @@ constexpr Vector2 kDestroyAt{-3.3f, -6.35f};
 constexpr Vector2 kControllerAt{0, 2};  // the carried copy's pace is measured from here
 constexpr Vector2 kTurretSize{1.45f, 1.45f};
 
-constexpr float kStripY = 668;  // the coin / level strip at the top of the board half
+constexpr float kStripY = 668;              // the coin / level strip at the top of the board half
 constexpr Vector2 kBuyButtonAt{636, 1148};  // right of the grid (its edge is canvas x 548)
 
 // ---------------------------------------------------------------------------------------------

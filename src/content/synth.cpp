@@ -5,8 +5,8 @@
 
 namespace mf::content::synth {
 
-std::vector<float> Note(Wave wave, float fromHz, float toHz, float seconds, float volume, float decay,
-                        std::uint32_t seed) {
+std::vector<float> Note(Wave wave, float fromHz, float toHz, float seconds, float volume,
+                        float decay, std::uint32_t seed) {
   const int n = std::max(1, static_cast<int>(seconds * kSampleRate));
   std::vector<float> out(static_cast<std::size_t>(n));
   double phase = 0;
@@ -19,10 +19,18 @@ std::vector<float> Note(Wave wave, float fromHz, float toHz, float seconds, floa
     phase -= std::floor(phase);
     double v = 0;
     switch (wave) {
-      case Wave::Sine: v = std::sin(phase * 6.283185307179586); break;
-      case Wave::Square: v = phase < 0.5 ? 0.7 : -0.7; break;
-      case Wave::Triangle: v = 4 * std::fabs(phase - 0.5) - 1; break;
-      case Wave::Saw: v = 2 * phase - 1; break;
+      case Wave::Sine:
+        v = std::sin(phase * 6.283185307179586);
+        break;
+      case Wave::Square:
+        v = phase < 0.5 ? 0.7 : -0.7;
+        break;
+      case Wave::Triangle:
+        v = 4 * std::fabs(phase - 0.5) - 1;
+        break;
+      case Wave::Saw:
+        v = 2 * phase - 1;
+        break;
       case Wave::Noise:
         noise ^= noise << 13;
         noise ^= noise >> 17;

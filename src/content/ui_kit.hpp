@@ -31,8 +31,8 @@ Text& MakeText(Scene& scene, GameObject* parent, std::string name, Vector2 posit
 /// A button with a picture (button_green, button_blue, button_red, button_gold or any sprite)
 /// and an optional label drawn on it (a child Text named name + "Label").
 Button& MakeButton(Scene& scene, GameObject* parent, std::string name, Vector2 position,
-                   Vector2 size, const std::string& label, const std::string& spriteName = "button_green",
-                   float fontSize = 36);
+                   Vector2 size, const std::string& label,
+                   const std::string& spriteName = "button_green", float fontSize = 36);
 /// A horizontal slider with a track image and a fill image (the front end draws the knob).
 Slider& MakeSlider(Scene& scene, GameObject* parent, std::string name, Vector2 position,
                    Vector2 size, float minValue, float maxValue, float value, bool wholeNumbers);

@@ -5,11 +5,10 @@
 #include <cstdio>
 #include <cstdlib>
 
-#define MF_ASSERT(cond, msg)                                                            \
-  do {                                                                                  \
-    if (!(cond)) {                                                                      \
-      std::fprintf(stderr, "%s:%d: assertion failed: %s (%s)\n", __FILE__, __LINE__, \
-                   #cond, msg);                                                         \
-      std::abort();                                                                     \
-    }                                                                                   \
+#define MF_ASSERT(cond, msg)                                                                      \
+  do {                                                                                            \
+    if (!(cond)) {                                                                                \
+      std::fprintf(stderr, "%s:%d: assertion failed: %s (%s)\n", __FILE__, __LINE__, #cond, msg); \
+      std::abort();                                                                               \
+    }                                                                                             \
   } while (0)

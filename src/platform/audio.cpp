@@ -13,7 +13,9 @@ int RecordingAudio::StartVoice(const AudioClip& clip, float volume, bool loop) {
   events.push_back({Event::Kind::Start, clip.name, volume, loop});
   return nextVoice_++;
 }
-void RecordingAudio::StopVoice(int) { events.push_back({Event::Kind::Stop, "", 0, false}); }
+void RecordingAudio::StopVoice(int) {
+  events.push_back({Event::Kind::Stop, "", 0, false});
+}
 int RecordingAudio::OneShotCount(const std::string& clip) const {
   return static_cast<int>(std::count_if(events.begin(), events.end(), [&](const Event& e) {
     return e.kind == Event::Kind::OneShot && e.clip == clip;
@@ -45,6 +47,8 @@ bool AudioSource::isPlaying() const {
   return loop || engine().time.realtimeSinceStartup < endsAt_;
 }
 
-void AudioSource::OnDestroy() { Stop(); }
+void AudioSource::OnDestroy() {
+  Stop();
+}
 
 }  // namespace mf

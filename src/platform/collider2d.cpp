@@ -22,7 +22,9 @@ bool Collider2D::simulated() const {
   return !body_ || (body_->simulated && body_->enabled);
 }
 
-Rigidbody2D* Collider2D::attachedRigidbody() const { return body_; }
+Rigidbody2D* Collider2D::attachedRigidbody() const {
+  return body_;
+}
 
 Vector2 Collider2D::worldCenter() const {
   const Transform& t = transform();

@@ -21,9 +21,9 @@ class Collider2D : public Component {
   ~Collider2D() override;
 
   Shape shape = Shape::Circle;
-  float radius = 0.5f;            ///< circle radius, world units (scaled by the larger of x/y scale)
-  Vector2 size{1, 1};             ///< box width and height, world units (scaled by x/y scale)
-  Vector2 offset;                 ///< centre relative to the object's position, in its local axes
+  float radius = 0.5f;  ///< circle radius, world units (scaled by the larger of x/y scale)
+  Vector2 size{1, 1};   ///< box width and height, world units (scaled by x/y scale)
+  Vector2 offset;       ///< centre relative to the object's position, in its local axes
   bool isTrigger = false;
 
   /// The shape takes part in physics: enabled, on an active object, and its body (if any)
@@ -79,8 +79,8 @@ class Collider2D : public Component {
   // Set by the physics step: the object's activation when the step last saw the shape, so a
   // shape deactivated since (handed back and taken out again) starts its overlaps afresh.
   unsigned seenActivation_ = 0;
-  int index_ = -1;            // place in the physics world's list
-  std::uint32_t id_ = 0;      // creation order among shapes; pair keys use it
+  int index_ = -1;        // place in the physics world's list
+  std::uint32_t id_ = 0;  // creation order among shapes; pair keys use it
   Rigidbody2D* body_ = nullptr;
 };
 

@@ -19,18 +19,18 @@ Engine::~Engine() {
 
 void Engine::Tick(double realSeconds) {
   inFrame_ = true;
-  time.Advance(realSeconds);                             // 1. clock
+  time.Advance(realSeconds);  // 1. clock
   Scene* scene = scenes_.active();
-  input.BeginFrame(scene ? &scene->ui() : nullptr);      // 2. input
+  input.BeginFrame(scene ? &scene->ui() : nullptr);  // 2. input
   if (scene) {
-    scene->RunStartSteps();                              // 3. start steps
-    scene->RunPhysics(time.deltaTime);                   // 4. physics
-    scene->RunFrameSteps();                              // 5. frame steps
-    scene->RunRoutines();                                // 6. routines
-    scene->RunRemovals();                                // 7. removals
+    scene->RunStartSteps();             // 3. start steps
+    scene->RunPhysics(time.deltaTime);  // 4. physics
+    scene->RunFrameSteps();             // 5. frame steps
+    scene->RunRoutines();               // 6. routines
+    scene->RunRemovals();               // 7. removals
   }
   inFrame_ = false;
-  scenes_.EndFrame();                                    // 7b. scene switch
+  scenes_.EndFrame();  // 7b. scene switch
 }
 
 void Engine::Shutdown() {

@@ -9,7 +9,9 @@
 namespace mf {
 
 namespace ref_detail {
-const std::shared_ptr<LifeToken>& LifeOf(const GameObject& object) { return object.life_; }
+const std::shared_ptr<LifeToken>& LifeOf(const GameObject& object) {
+  return object.life_;
+}
 const std::shared_ptr<LifeToken>& LifeOf(const Component& component) {
   return LifeOf(component.gameObject());
 }
@@ -36,7 +38,9 @@ GameObject::~GameObject() {
   }
 }
 
-bool GameObject::isPrototype() const { return scene_->isPrototypeScene(); }
+bool GameObject::isPrototype() const {
+  return scene_->isPrototypeScene();
+}
 
 void GameObject::AttachComponent(std::unique_ptr<Component> component) {
   Component& c = *component;
@@ -113,8 +117,12 @@ void Transform::SetRotation(float worldDegrees) {
   localRotation = worldDegrees - (parent_ ? parent_->transform().rotation() : 0.0f);
 }
 
-Vector2 Transform::up() const { return Rotate({0, 1}, rotation()); }
-Vector2 Transform::right() const { return Rotate({1, 0}, rotation()); }
+Vector2 Transform::up() const {
+  return Rotate({0, 1}, rotation());
+}
+Vector2 Transform::right() const {
+  return Rotate({1, 0}, rotation());
+}
 
 Vector3 Transform::lossyScale() const {
   if (!parent_) return localScale;
@@ -151,9 +159,15 @@ GameObject* Transform::Find(std::string_view name) const {
 
 // --- Component ---
 
-Transform& Component::transform() const { return owner_->transform(); }
-Scene& Component::scene() const { return owner_->scene(); }
-Engine& Component::engine() const { return owner_->scene().engine(); }
+Transform& Component::transform() const {
+  return owner_->transform();
+}
+Scene& Component::scene() const {
+  return owner_->scene();
+}
+Engine& Component::engine() const {
+  return owner_->scene().engine();
+}
 
 void Component::StartRoutine(Routine routine) {
   if (!owner_->activeInHierarchy() || owner_->isPrototype()) {
@@ -163,6 +177,8 @@ void Component::StartRoutine(Routine routine) {
   scene().routines().Start(*this, std::move(routine));
 }
 
-void Component::StopAllRoutines() { scene().routines().StopAll(*this); }
+void Component::StopAllRoutines() {
+  scene().routines().StopAll(*this);
+}
 
 }  // namespace mf

@@ -78,7 +78,8 @@ class GameObject {
     for (const auto& c : components_) {
       if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
     }
-    for (GameObject* child : transform_.children()) child->GetComponentsInChildren(out, includeInactive);
+    for (GameObject* child : transform_.children())
+      child->GetComponentsInChildren(out, includeInactive);
   }
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
@@ -123,9 +124,9 @@ class GameObject {
   // Bit i: component i may handle trigger events (cleared once it has shown it does not).
   // Components past the 64th are always called.
   std::uint64_t triggerHandlers_ = 0;
-  bool pooled_ = false;     // made by the object pool
-  bool inPool_ = false;     // handed back, waiting for reuse
-  unsigned poolLife_ = 0;   // how many times the pool has handed it out
+  bool pooled_ = false;    // made by the object pool
+  bool inPool_ = false;    // handed back, waiting for reuse
+  unsigned poolLife_ = 0;  // how many times the pool has handed it out
 };
 
 }  // namespace mf

@@ -12,11 +12,11 @@ KeyCode KeyCodeFromName(std::string_view name) {
     KeyCode code;
   };
   static constexpr Entry kTable[] = {
-      {"Q", KeyCode::Q},         {"q", KeyCode::Q},         {"E", KeyCode::E},
-      {"e", KeyCode::E},         {"Escape", KeyCode::Escape}, {"Space", KeyCode::Space},
-      {"Return", KeyCode::Return}, {"F11", KeyCode::F11},   {"Up", KeyCode::Up},
-      {"Down", KeyCode::Down},   {"Left", KeyCode::Left},   {"Right", KeyCode::Right},
-      {"1", KeyCode::Alpha1},    {"2", KeyCode::Alpha2},
+      {"Q", KeyCode::Q},           {"q", KeyCode::Q},           {"E", KeyCode::E},
+      {"e", KeyCode::E},           {"Escape", KeyCode::Escape}, {"Space", KeyCode::Space},
+      {"Return", KeyCode::Return}, {"F11", KeyCode::F11},       {"Up", KeyCode::Up},
+      {"Down", KeyCode::Down},     {"Left", KeyCode::Left},     {"Right", KeyCode::Right},
+      {"1", KeyCode::Alpha1},      {"2", KeyCode::Alpha2},
   };
   for (const Entry& e : kTable) {
     if (e.name == name) return e.code;
@@ -28,9 +28,15 @@ bool Input::GetKeyDown(KeyCode key) const {
   return std::find(keysDown_.begin(), keysDown_.end(), key) != keysDown_.end();
 }
 
-void Input::FeedPointerDown(Vector2 canvas) { events_.push_back({EventKind::Down, canvas}); }
-void Input::FeedPointerMove(Vector2 canvas) { events_.push_back({EventKind::Move, canvas}); }
-void Input::FeedPointerUp(Vector2 canvas) { events_.push_back({EventKind::Up, canvas}); }
+void Input::FeedPointerDown(Vector2 canvas) {
+  events_.push_back({EventKind::Down, canvas});
+}
+void Input::FeedPointerMove(Vector2 canvas) {
+  events_.push_back({EventKind::Move, canvas});
+}
+void Input::FeedPointerUp(Vector2 canvas) {
+  events_.push_back({EventKind::Up, canvas});
+}
 void Input::FeedKey(KeyCode key) {
   if (key != KeyCode::None) keysQueued_.push_back(key);
 }

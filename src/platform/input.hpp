@@ -19,7 +19,21 @@ namespace mf {
 
 class UiSystem;
 
-enum class KeyCode { None, Q, E, Escape, Space, Return, F11, Up, Down, Left, Right, Alpha1, Alpha2 };
+enum class KeyCode {
+  None,
+  Q,
+  E,
+  Escape,
+  Space,
+  Return,
+  F11,
+  Up,
+  Down,
+  Left,
+  Right,
+  Alpha1,
+  Alpha2
+};
 
 /// "Q", "E", "Escape", "Space", "Return", "F11", "Up", "Down", "Left", "Right", "1", "2".
 KeyCode KeyCodeFromName(std::string_view name);

@@ -32,8 +32,8 @@ GameObject& ObjectPool::Spawn(const Template& t, Vector3 position, float rotatio
 
 void ObjectPool::Despawn(GameObject& object, double delaySeconds) {
   if (delaySeconds > 0) {
-    delayed_.push_back({Ref<GameObject>(object), scene_->engine().time.time + delaySeconds,
-                        object.poolLife_});
+    delayed_.push_back(
+        {Ref<GameObject>(object), scene_->engine().time.time + delaySeconds, object.poolLife_});
     return;
   }
   if (!object.pooled_ || !object.sourceTemplate_) {
@@ -71,8 +71,9 @@ std::size_t ObjectPool::madeCount(const Template& t) const {
 std::size_t ObjectPool::freeCount(const Template& t) const {
   auto it = byTemplate_.find(&t);
   if (it == byTemplate_.end()) return 0;
-  return static_cast<std::size_t>(std::count_if(it->second.free.begin(), it->second.free.end(),
-                                                [](const Ref<GameObject>& r) { return r.alive(); }));
+  return static_cast<std::size_t>(
+      std::count_if(it->second.free.begin(), it->second.free.end(),
+                    [](const Ref<GameObject>& r) { return r.alive(); }));
 }
 
 }  // namespace mf

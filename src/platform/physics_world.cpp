@@ -19,8 +19,8 @@ std::uint64_t PairKey(std::uint32_t first, std::uint32_t second) {
 // Spreads neighbouring cells over the buckets; distinct cells that share a bucket are told
 // apart by their full key.
 std::uint32_t CellHash(int cx, int cy) {
-  std::uint32_t h = static_cast<std::uint32_t>(cx) * 0x9E3779B1u ^
-                    static_cast<std::uint32_t>(cy) * 0x85EBCA77u;
+  std::uint32_t h =
+      static_cast<std::uint32_t>(cx) * 0x9E3779B1u ^ static_cast<std::uint32_t>(cy) * 0x85EBCA77u;
   return h ^ (h >> 15);
 }
 // floor() as an int without the libm call (g++ at -O2 without SSE4.1 does not inline it);
@@ -35,7 +35,9 @@ Vector2 CenterOf(const Collider2D& c, const Transform& t) {
   if (!t.parent() && c.offset.x == 0 && c.offset.y == 0) return t.localPosition.xy();
   return c.worldCenter();
 }
-Vector3 ScaleOf(const Transform& t) { return t.parent() ? t.lossyScale() : t.localScale; }
+Vector3 ScaleOf(const Transform& t) {
+  return t.parent() ? t.lossyScale() : t.localScale;
+}
 // Collider2D::simulated(), inlined for the one loop that asks it of every shape each step.
 bool Simulated(const Collider2D& c, const GameObject& o, const Rigidbody2D* body) {
   return c.enabled && o.activeInHierarchy() && (!body || (body->simulated && body->enabled));
@@ -178,8 +180,8 @@ void PhysicsWorld::GatherCells() {
     anyTrigger_ = true;
     for (int x = x0; x <= x1; ++x) {
       for (int y = y0; y <= y1; ++y) {
-        const auto edge = static_cast<std::uint8_t>((x == x0 ? kFirstColumn : 0) |
-                                                    (y == y0 ? kFirstRow : 0));
+        const auto edge =
+            static_cast<std::uint8_t>((x == x0 ? kFirstColumn : 0) | (y == y0 ? kFirstRow : 0));
         triggerCells_.push_back({CellKey(x, y), center, half, &o, c.id_, CellHash(x, y),
                                  static_cast<std::uint8_t>(flags | edge)});
       }
@@ -206,8 +208,8 @@ void PhysicsWorld::GatherCells() {
         const std::uint64_t cell = CellKey(x, y);
         const std::uint32_t bucket = BucketOf(cell, CellHash(x, y));
         if (bucket == kNoBucket) continue;
-        const auto edge = static_cast<std::uint8_t>((x == s.x0 ? kFirstColumn : 0) |
-                                                    (y == s.y0 ? kFirstRow : 0));
+        const auto edge =
+            static_cast<std::uint8_t>((x == s.x0 ? kFirstColumn : 0) | (y == s.y0 ? kFirstRow : 0));
         solidCells_.push_back({cell, s.center, s.half, s.object, s.id, bucket,
                                static_cast<std::uint8_t>(s.flags | edge)});
       }

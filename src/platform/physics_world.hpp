@@ -107,8 +107,8 @@ class PhysicsWorld {
   std::vector<SweepItem> sweepSolid_;       // and its other shapes
   std::vector<std::uint64_t> sortScratch_;  // radix sort of a burst of pairs
   std::vector<std::uint32_t> radixCount_;
-  std::vector<std::uint64_t> current_;     // sorted pair keys of this frame
-  std::vector<std::uint64_t> previous_;    // of the last frame
+  std::vector<std::uint64_t> current_;   // sorted pair keys of this frame
+  std::vector<std::uint64_t> previous_;  // of the last frame
   std::vector<std::uint64_t> entered_;
   // By collider id, side by side so the pass over last frame's pairs reads no shape: the
   // shape was handed back and taken out again since the step before (its old overlaps belong

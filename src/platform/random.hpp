@@ -22,7 +22,8 @@ class Random {
   /// An integer uniform in [0, n); 0 when n <= 0.
   int Range(int n) {
     if (n <= 0) return 0;
-    return static_cast<int>((static_cast<std::uint64_t>(gen_()) * static_cast<std::uint64_t>(n)) >> 32);
+    return static_cast<int>((static_cast<std::uint64_t>(gen_()) * static_cast<std::uint64_t>(n)) >>
+                            32);
   }
   /// An integer uniform in [lo, hi), like the engine's integer range; lo when hi <= lo.
   int Range(int lo, int hi) { return hi <= lo ? lo : lo + Range(hi - lo); }

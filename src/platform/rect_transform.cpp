@@ -6,7 +6,9 @@
 
 namespace mf {
 
-Vector2 RectTransform::center() const { return transform().position().xy(); }
+Vector2 RectTransform::center() const {
+  return transform().position().xy();
+}
 
 Vector2 RectTransform::scaledSize() const {
   Vector3 s = transform().lossyScale();

@@ -24,8 +24,8 @@ class RoutineScheduler;
 /// What a suspended routine waits for.
 struct RoutineWait {
   enum class Kind { None, GameTime, RealTime, Frame, Until } kind = Kind::None;
-  double until = 0;               // game or real time at which the wait ends
-  unsigned long long frame = 0;   // the frame in which the wait began
+  double until = 0;              // game or real time at which the wait ends
+  unsigned long long frame = 0;  // the frame in which the wait began
   std::function<bool()> predicate;
 };
 

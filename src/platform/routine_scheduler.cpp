@@ -17,9 +17,15 @@ void Routine::promise_type::unhandled_exception() noexcept {
 }
 
 namespace routine_detail {
-double GameTimeOf(const RoutineScheduler& s) { return s.clock().time; }
-double RealTimeOf(const RoutineScheduler& s) { return s.clock().realtimeSinceStartup; }
-unsigned long long FrameOf(const RoutineScheduler& s) { return s.clock().frameCount; }
+double GameTimeOf(const RoutineScheduler& s) {
+  return s.clock().time;
+}
+double RealTimeOf(const RoutineScheduler& s) {
+  return s.clock().realtimeSinceStartup;
+}
+unsigned long long FrameOf(const RoutineScheduler& s) {
+  return s.clock().frameCount;
+}
 }  // namespace routine_detail
 
 namespace {
@@ -28,15 +34,24 @@ namespace {
 constexpr double kTimeSlack = 1e-6;
 }  // namespace
 
-RoutineScheduler::~RoutineScheduler() { Clear(); }
+RoutineScheduler::~RoutineScheduler() {
+  Clear();
+}
 
 void RoutineScheduler::Start(Component& owner, Routine routine) {
   Routine::Handle h = routine.release();
   if (!h) return;
   h.promise().scheduler = this;
   GameObject& object = owner.gameObject();
-  Entry entry{h, &owner, &object, ref_detail::LifeOf(object), object.activation(), false,
-              RoutineWait::Kind::None, 0, 0};
+  Entry entry{h,
+              &owner,
+              &object,
+              ref_detail::LifeOf(object),
+              object.activation(),
+              false,
+              RoutineWait::Kind::None,
+              0,
+              0};
   Component* outer = running_;
   running_ = &owner;
   h.resume();

@@ -68,7 +68,8 @@ GameObject& Scene::Instantiate(const Template& t, Vector3 position, float rotati
 void Scene::Wake(GameObject& object) {
   object.awake_ = true;
   if (object.activeInHierarchy()) {
-    for (std::size_t i = 0; i < object.components_.size(); ++i) WakeComponent(*object.components_[i]);
+    for (std::size_t i = 0; i < object.components_.size(); ++i)
+      WakeComponent(*object.components_[i]);
   }
   // Index loop: a creation moment may add children.
   for (std::size_t i = 0; i < object.transform().children_.size(); ++i) {
@@ -152,7 +153,9 @@ void Scene::RunStartSteps() {
   std::erase_if(pendingStart_, [](const Component* c) { return c->started_; });
 }
 
-void Scene::RunPhysics(float dt) { physics_.Step(dt); }
+void Scene::RunPhysics(float dt) {
+  physics_.Step(dt);
+}
 
 void Scene::RunFrameSteps() {
   // Objects made during this stage have not started, so they wait for the next frame.
@@ -177,7 +180,9 @@ void Scene::RunFrameSteps() {
   }
 }
 
-void Scene::RunRoutines() { routines_.Advance(); }
+void Scene::RunRoutines() {
+  routines_.Advance();
+}
 
 void Scene::MarkRemoved(GameObject& object) {
   if (object.collected_) return;

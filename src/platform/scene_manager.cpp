@@ -24,9 +24,13 @@ const SceneManager::Builder* SceneManager::Find(std::string_view name) const {
   return nullptr;
 }
 
-bool SceneManager::Contains(std::string_view name) const { return Find(name) != nullptr; }
+bool SceneManager::Contains(std::string_view name) const {
+  return Find(name) != nullptr;
+}
 
-std::string SceneManager::activeName() const { return active_ ? active_->name() : std::string(); }
+std::string SceneManager::activeName() const {
+  return active_ ? active_->name() : std::string();
+}
 
 namespace {
 std::string NotInBuild(std::string_view name) {
@@ -89,6 +93,8 @@ void SceneManager::Switch(const std::string& name) {
   if (onSceneLoaded) onSceneLoaded(*active_);
 }
 
-void SceneManager::UnloadActive() { active_.reset(); }
+void SceneManager::UnloadActive() {
+  active_.reset();
+}
 
 }  // namespace mf

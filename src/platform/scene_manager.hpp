@@ -50,7 +50,8 @@ class SceneManager {
   std::string LoadScene(std::string_view name);
   /// Begins a background load with activation held back; nullptr (and `error`) when the scene
   /// is not in the build list.
-  std::shared_ptr<AsyncSceneLoad> LoadSceneAsync(std::string_view name, std::string* error = nullptr);
+  std::shared_ptr<AsyncSceneLoad> LoadSceneAsync(std::string_view name,
+                                                 std::string* error = nullptr);
 
   Scene* active() const { return active_.get(); }
   /// Called after every switch, once the new scene is built (its creation moments have run,

@@ -11,7 +11,7 @@ namespace mf {
 class Sprite;
 
 /// Drawing layers of the world, back to front.
-inline constexpr const char* kSortingLayers[] = {"Background", "Default", "Board", "Units",
+inline constexpr const char* kSortingLayers[] = {"Background",  "Default", "Board",  "Units",
                                                  "Projectiles", "Effects", "Carried"};
 /// The place of a layer name in kSortingLayers; unknown names count as "Default".
 int SortingLayerIndex(const std::string& name);

@@ -18,6 +18,8 @@ GameObject& Template::prototype() {
   return *prototype_;
 }
 
-const GameObject& Template::prototype() const { return const_cast<Template*>(this)->prototype(); }
+const GameObject& Template::prototype() const {
+  return const_cast<Template*>(this)->prototype();
+}
 
 }  // namespace mf

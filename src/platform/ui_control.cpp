@@ -16,15 +16,23 @@ void UiControl::OnAttached() {
   registered_ = true;
 }
 
-RectTransform* UiControl::rect() const { return gameObject().GetComponent<RectTransform>(); }
+RectTransform* UiControl::rect() const {
+  return gameObject().GetComponent<RectTransform>();
+}
 
 bool UiControl::Contains(Vector2 canvas) const {
   RectTransform* r = rect();
   return r && !r->worldSpace && r->Contains(canvas);
 }
 
-bool Dialog::shown() const { return gameObject().activeInHierarchy(); }
-void Dialog::Show() { gameObject().SetActive(true); }
-void Dialog::Hide() { gameObject().SetActive(false); }
+bool Dialog::shown() const {
+  return gameObject().activeInHierarchy();
+}
+void Dialog::Show() {
+  gameObject().SetActive(true);
+}
+void Dialog::Hide() {
+  gameObject().SetActive(false);
+}
 
 }  // namespace mf

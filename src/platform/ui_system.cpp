@@ -16,7 +16,9 @@ bool IsInside(const GameObject& object, const GameObject& ancestor) {
 }
 }  // namespace
 
-void UiSystem::Register(UiControl& control) { controls_.push_back(&control); }
+void UiSystem::Register(UiControl& control) {
+  controls_.push_back(&control);
+}
 
 void UiSystem::Unregister(UiControl& control) {
   std::erase(controls_, &control);

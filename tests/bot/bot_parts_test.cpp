@@ -24,15 +24,22 @@ TEST(ShortNumber, ReadsTheRangeATextStandsFor) {
     std::int64_t low, high;
   };
   const Case cases[] = {
-      {"950", true, 950, 950},          {"0", true, 0, 0},
-      {"1K", true, 1000, 1999},         {"12K", true, 12000, 12999},
-      {"999K", true, 999000, 999999},   {"3M", true, 3000000, 3999999},
+      {"950", true, 950, 950},
+      {"0", true, 0, 0},
+      {"1K", true, 1000, 1999},
+      {"12K", true, 12000, 12999},
+      {"999K", true, 999000, 999999},
+      {"3M", true, 3000000, 3999999},
       {"2B", true, 2000000000, 2999999999LL},
       {"7Qu", true, 7000000000000000000LL, 7000000000000000000LL + 999999999999999999LL},
-      {"-5000", true, -5000, -5000},    {" 42 ", true, 42, 42},
-      {"", false, 0, 0},                {"N/A", false, 0, 0},
-      {"12X", false, 0, 0},             {"K", false, 0, 0},
-      {"-5K", false, 0, 0},             {"9Ud", false, 0, 0},  // past any 64-bit amount
+      {"-5000", true, -5000, -5000},
+      {" 42 ", true, 42, 42},
+      {"", false, 0, 0},
+      {"N/A", false, 0, 0},
+      {"12X", false, 0, 0},
+      {"K", false, 0, 0},
+      {"-5K", false, 0, 0},
+      {"9Ud", false, 0, 0},  // past any 64-bit amount
   };
   for (const Case& c : cases) {
     ShortNumber n = ShortNumber::Parse(c.text);
@@ -58,7 +65,8 @@ class PointerHandTest : public ::testing::Test {
           Button& under = content::MakeButton(s, nullptr, "Under", {360, 640}, {200, 100}, "UNDER");
           under.AddListener([this] { ++taps.under; });
           dialog = &content::MakeDialog(s, "Popup", {400, 400});
-          Button& over = content::MakeButton(s, &dialog->gameObject(), "Over", {0, 0}, {200, 100}, "OVER");
+          Button& over =
+              content::MakeButton(s, &dialog->gameObject(), "Over", {0, 0}, {200, 100}, "OVER");
           over.AddListener([this] { ++taps.over; });
           button = &under;
         }),

@@ -15,7 +15,8 @@ namespace {
 using test::GameFixture;
 
 // The game with saved slots (item ids by slot index; the use slot is index 9) and coins.
-GameFixture::Options Saved(std::vector<std::pair<int, int>> slots, int coins = 220, std::string scene = "Game") {
+GameFixture::Options Saved(std::vector<std::pair<int, int>> slots, int coins = 220,
+                           std::string scene = "Game") {
   GameFixture::Options o;
   o.scene = std::move(scene);
   o.prepare = [slots, coins](Prefs& p) {
@@ -34,7 +35,8 @@ bot::GameSight Look(GameFixture& game) {
 }
 
 int LevelAt(const bot::GameSight& sight, const std::string& slot) {
-  auto it = std::find_if(sight.slots.begin(), sight.slots.end(), [&](const auto& s) { return s.name == slot; });
+  auto it = std::find_if(sight.slots.begin(), sight.slots.end(),
+                         [&](const auto& s) { return s.name == slot; });
   return it == sight.slots.end() ? -100 : it->level;
 }
 
@@ -98,7 +100,8 @@ TEST(Autoplayer, PutsItsStrongestTurretIntoTheUseSlot) {
   Play(game, 3);
   EXPECT_EQ(game.store().GetInt("Slot_9", -1), 5);
   int weakSomewhere = 0;
-  for (int i = 0; i < 9; ++i) weakSomewhere += game.store().GetInt("Slot_" + std::to_string(i), -1) == 1;
+  for (int i = 0; i < 9; ++i)
+    weakSomewhere += game.store().GetInt("Slot_" + std::to_string(i), -1) == 1;
   EXPECT_EQ(weakSomewhere, 1) << "the weaker turret is kept, not thrown away";
 }
 

@@ -2,17 +2,16 @@
 // that it gets up again after a death, and that a run killed half-way leaves a store the next
 // run goes on from.
 #include <gtest/gtest.h>
-
-#include <array>
-#include <cstdio>
-#include <csignal>
-#include <nlohmann/json.hpp>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "bot/autoplay_run.hpp"
+#include <array>
+#include <csignal>
+#include <cstdio>
 #include <fstream>
+#include <nlohmann/json.hpp>
 
+#include "bot/autoplay_run.hpp"
 #include "support/game_fixture.hpp"
 
 namespace mf {
@@ -50,7 +49,10 @@ std::string Comparable(bot::RunStats s) {
 std::string StoreDump(Prefs& store) {
   std::string out;
   store.ForEach([&](const std::string& key, const Prefs::Value& v) {
-    out += key + "=" + (std::holds_alternative<int>(v) ? std::to_string(std::get<int>(v)) : std::get<std::string>(v)) + ";";
+    out += key + "=" +
+           (std::holds_alternative<int>(v) ? std::to_string(std::get<int>(v))
+                                           : std::get<std::string>(v)) +
+           ";";
   });
   return out;
 }
@@ -86,7 +88,8 @@ TEST(AutoplayCommand, PrintsOneJsonSummaryThatOnlyTheSpeedSetsApart) {
   std::string lines[2];
   for (std::string& line : lines) {
     TempDir data;
-    const std::string cmd = std::string(MERGEFORT_BINARY) + " --headless --autoplay --minutes 2 --json --seed 5 --data-dir " +
+    const std::string cmd = std::string(MERGEFORT_BINARY) +
+                            " --headless --autoplay --minutes 2 --json --seed 5 --data-dir " +
                             data.path().string() + " 2>" + (data.path() / "progress.txt").string();
     FILE* pipe = popen(cmd.c_str(), "r");
     ASSERT_NE(pipe, nullptr);
@@ -106,8 +109,8 @@ TEST(AutoplayCommand, PrintsOneJsonSummaryThatOnlyTheSpeedSetsApart) {
   EXPECT_EQ(a["seed"], 5);
   EXPECT_EQ(a["gameMinutes"], 2.0);
   EXPECT_EQ(a["errorsLogged"], 0);
-  for (const char* key : {"wavesCleared", "bossWavesWon", "lastClearedWave", "deaths", "restarts", "coinsEarned",
-                          "coinsSpent", "coins", "level", "highestTurretLevel"}) {
+  for (const char* key : {"wavesCleared", "bossWavesWon", "lastClearedWave", "deaths", "restarts",
+                          "coinsEarned", "coinsSpent", "coins", "level", "highestTurretLevel"}) {
     EXPECT_TRUE(a.contains(key)) << key;
     EXPECT_EQ(a[key], b[key]) << key;
   }
@@ -143,7 +146,8 @@ TEST(AutoplayRun, AStoreLeftByAKilledRunIsPlayedOnWithoutError) {
   }
   int status = 0;
   ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the child was not killed mid-run";
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+      << "the child was not killed mid-run";
 
   GameFixture game(From("Loading", data.path()));
   ASSERT_TRUE(game.store().HasKey("Coins")) << "the killed run's flushed progress is there";

@@ -1,10 +1,10 @@
 // The mergefort binary as outside tools use it: scripts in, JSON dump lines out, exit codes.
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include <array>
 #include <cstdio>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "support/game_fixture.hpp"
@@ -34,7 +34,8 @@ RunResult RunGame(const std::string& args, const std::string& script) {
 
 TEST(HeadlessDriver, DumpHasExactlyTheAgreedMembers) {
   test::TempDir data;
-  RunResult r = RunGame("--data-dir " + data.path().string() + " --scene Game", "frames 3\ndump\nquit\n");
+  RunResult r =
+      RunGame("--data-dir " + data.path().string() + " --scene Game", "frames 3\ndump\nquit\n");
   ASSERT_EQ(r.exitCode, 0) << r.out;
   std::string line = r.out.substr(r.out.find('{'));
   line = line.substr(0, line.find('\n'));
@@ -56,7 +57,8 @@ TEST(HeadlessDriver, AScriptErrorNamesTheLineExitsTwoAndSavesTheStore) {
     std::string script, message;
   };
   for (const Case& c : {Case{"frames 1\nfly away\n", "script line 2: unknown command 'fly'"},
-                        Case{"\n# comment\ntap NoSuchThing\n", "script line 3: no object a tap can reach is named 'NoSuchThing'"},
+                        Case{"\n# comment\ntap NoSuchThing\n",
+                             "script line 3: no object a tap can reach is named 'NoSuchThing'"},
                         Case{"wait soon\n", "script line 1: wait needs a number of seconds"}}) {
     RunResult r = RunGame("--data-dir " + data.path().string(), c.script);
     EXPECT_EQ(r.exitCode, 2) << c.script;

@@ -202,7 +202,8 @@ TEST_F(MidWave, AHitEnemyFlashesRed) {
   Picture plain = Shoot(game->engine, "game_flash_over");
   Box b = BoxOf(game->scene(), flashing->gameObject(), -14);
   auto red = [](Rgba c) { return c.r > c.g + 60 && c.r > c.b + 60; };
-  EXPECT_GT(flash.Share(b.x0, b.y0, b.x1, b.y1, red), plain.Share(b.x0, b.y0, b.x1, b.y1, red) + 0.3)
+  EXPECT_GT(flash.Share(b.x0, b.y0, b.x1, b.y1, red),
+            plain.Share(b.x0, b.y0, b.x1, b.y1, red) + 0.3)
       << "the flash reads red over the grass";
 }
 

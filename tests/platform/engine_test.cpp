@@ -1,10 +1,11 @@
 // The object model, routines, templates, pool and scene loading as the game relies on them.
+#include "platform/engine.hpp"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "platform/engine.hpp"
 #include "platform/scene.hpp"
 #include "platform/template.hpp"
 #include "support/scene_fixture.hpp"
@@ -16,7 +17,8 @@ using test::SceneFixture;
 
 /// Writes what happens to it into a shared list.
 struct Recorder : Component {
-  explicit Recorder(std::vector<std::string>* out, std::string tag = "") : log(out), name(std::move(tag)) {}
+  explicit Recorder(std::vector<std::string>* out, std::string tag = "")
+      : log(out), name(std::move(tag)) {}
   std::vector<std::string>* log;
   std::string name;
   int starts = 0, updates = 0;
@@ -240,10 +242,11 @@ struct Shot : Component {
 
 struct PoolTest : ::testing::Test {
   PoolTest() {
-    shot = &f.engine.resources.Add(std::make_unique<Template>(f.engine, "Shot", [](GameObject& root) {
-      root.AddComponent<Shot>().damage = 7;
-      root.tag = "Projectile";
-    }));
+    shot =
+        &f.engine.resources.Add(std::make_unique<Template>(f.engine, "Shot", [](GameObject& root) {
+          root.AddComponent<Shot>().damage = 7;
+          root.tag = "Projectile";
+        }));
   }
   SceneFixture f;
   Template* shot;

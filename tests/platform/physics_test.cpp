@@ -161,12 +161,13 @@ TEST_F(PhysicsTest, EventsMatchAllPairsBruteForce) {
 
 struct PoolPhysicsTest : PhysicsTest {
   PoolPhysicsTest() {
-    shot = &f.engine.resources.Add(std::make_unique<Template>(f.engine, "Shot", [this](GameObject& root) {
-      auto& c = root.AddComponent<Collider2D>();
-      c.radius = 0.2f;
-      c.isTrigger = true;
-      root.AddComponent<Listener>(&log);
-    }));
+    shot = &f.engine.resources.Add(
+        std::make_unique<Template>(f.engine, "Shot", [this](GameObject& root) {
+          auto& c = root.AddComponent<Collider2D>();
+          c.radius = 0.2f;
+          c.isTrigger = true;
+          root.AddComponent<Listener>(&log);
+        }));
   }
   GameObject& Spawn(Vector2 at, const std::string& name) {
     GameObject& o = scene().pool().Spawn(*shot, Vector3(at));
@@ -280,7 +281,8 @@ TEST_F(PhysicsTest, BodiesMoveByVelocityTimesDeltaUnlessStill) {
   for (std::size_t i = 0; i < objects.size(); ++i) {
     SCOPED_TRACE(cases[i].name);
     const Vector3 p = objects[i]->transform().position();
-    const Vector3 want = cases[i].moves ? Vector3(1 + 3 * moved, 2 - 6 * moved, 0) : Vector3(1, 2, 0);
+    const Vector3 want =
+        cases[i].moves ? Vector3(1 + 3 * moved, 2 - 6 * moved, 0) : Vector3(1, 2, 0);
     EXPECT_NEAR(p.x, want.x, 1e-4f);
     EXPECT_NEAR(p.y, want.y, 1e-4f);
   }

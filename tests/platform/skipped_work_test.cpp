@@ -120,8 +120,7 @@ TEST(SkippedWork, RemovalsKeepTheOthersInCreationOrder) {
   f.Step();
   std::vector<std::string> names;
   for (const auto& o : f.scene().objects()) names.push_back(o->name);
-  EXPECT_EQ(names, (std::vector<std::string>{"o2", "o3", "o4", "o7", "o8", "o9", "child9",
-                                             "o10"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"o2", "o3", "o4", "o7", "o8", "o9", "child9", "o10"}));
 }
 
 }  // namespace

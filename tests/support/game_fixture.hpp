@@ -6,12 +6,12 @@
 //   test::GameFixture game({.prepare = [](Prefs& p) { p.SetInt("Slot_0", 3); }});
 //   game.Tap("BuyButton"); game.Drag("Slot0", "Slot1"); game.RunFor(5);
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <string_view>
-#include <unistd.h>
 
 #include "content/game_content.hpp"
 #include "platform/camera.hpp"
@@ -65,10 +65,22 @@ class GameFixture {
   Vector2 CanvasOf(Vector2 world) {
     return scene().mainCamera()->WorldToScreenPoint(Vector3(world.x, world.y, 0)).xy();
   }
-  void PressAt(Vector2 world) { engine.input.FeedPointerDown(CanvasOf(world)); Step(); }
-  void MoveTo(Vector2 world) { engine.input.FeedPointerMove(CanvasOf(world)); Step(); }
-  void ReleaseAt(Vector2 world) { engine.input.FeedPointerUp(CanvasOf(world)); Step(); }
-  void TapAt(Vector2 world) { PressAt(world); ReleaseAt(world); }
+  void PressAt(Vector2 world) {
+    engine.input.FeedPointerDown(CanvasOf(world));
+    Step();
+  }
+  void MoveTo(Vector2 world) {
+    engine.input.FeedPointerMove(CanvasOf(world));
+    Step();
+  }
+  void ReleaseAt(Vector2 world) {
+    engine.input.FeedPointerUp(CanvasOf(world));
+    Step();
+  }
+  void TapAt(Vector2 world) {
+    PressAt(world);
+    ReleaseAt(world);
+  }
 
   /// Canvas point a tap on `name` uses; fails the test when nothing by that name is tappable.
   Vector2 TapPoint(std::string_view name) {
@@ -77,8 +89,14 @@ class GameFixture {
     if (!target) return {};
     return *TapPointOf(scene(), *target);
   }
-  void Press(std::string_view name) { engine.input.FeedPointerDown(TapPoint(name)); Step(); }
-  void Release(std::string_view name) { engine.input.FeedPointerUp(TapPoint(name)); Step(); }
+  void Press(std::string_view name) {
+    engine.input.FeedPointerDown(TapPoint(name));
+    Step();
+  }
+  void Release(std::string_view name) {
+    engine.input.FeedPointerUp(TapPoint(name));
+    Step();
+  }
   void Tap(std::string_view name) {
     Vector2 p = TapPoint(name);
     engine.input.FeedPointerDown(p);
@@ -98,7 +116,10 @@ class GameFixture {
     engine.input.FeedPointerUp(b);
     Step();
   }
-  void Key(KeyCode key) { engine.input.FeedKey(key); Step(); }
+  void Key(KeyCode key) {
+    engine.input.FeedKey(key);
+    Step();
+  }
 
   Engine engine;
 
