@@ -8,6 +8,7 @@
 #include "battle/king.hpp"
 #include "battle/player.hpp"
 #include "battle/ui.hpp"
+#include "platform/camera_shake.hpp"
 #include "platform/engine.hpp"
 #include "platform/input.hpp"
 #include "platform/scene.hpp"
@@ -211,14 +212,8 @@ Routine Game::ShakeCam(float dur, float amount, float intensity) {
       co_return;
     }
     // The goals lie around (0, 0, −10), the camera's resting place, not around where it is.
-    if (targetPos.sqrMagnitude() < 1e-10f) {
-      const Vector2 r = engine().random.insideUnitCircle();
-      targetPos = {r.x * amount, r.y * amount, -10};
-    }
     const float dt = engine().time.deltaTime;
-    const Vector3 moved = MoveByFraction(node.position(), targetPos, StepFraction(intensity, dt));
-    node.SetPosition(moved);
-    if (Vector3::Distance(moved, targetPos) < 0.02f) targetPos = Vector3::zero();
+    ShakeStep(node, targetPos, {0, 0, -10}, amount, intensity, dt, engine().random);
     t -= dt;
     co_await NextFrame();
   }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/camera_shake.hpp"
 #include "platform/engine.hpp"
 #include "platform/scene_manager.hpp"
 
@@ -44,14 +45,7 @@ Routine MenuUI::ShakeCam(float dur, float amount, float intensity) {
   Vector3 target = Vector3::zero();
   while (timeLeft > 0) {
     const float dt = engine().time.deltaTime;
-    if (target.sqrMagnitude() < 1e-10f) {
-      const Vector2 p = engine().random.insideUnitCircle() * amount;
-      target = {p.x, p.y, -10};
-    }
-    Transform& t = cam->transform();
-    const Vector3 moved = MoveByFraction(t.position(), target, StepFraction(intensity, dt));
-    t.SetPosition(moved);
-    if (Vector3::Distance(moved, target) < 0.02f) target = Vector3::zero();
+    ShakeStep(cam->transform(), target, {0, 0, -10}, amount, intensity, dt, engine().random);
     timeLeft -= dt;
     co_await NextFrame();
     if (!cam) co_return;  // the camera went with its scene

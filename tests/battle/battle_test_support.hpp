@@ -104,6 +104,18 @@ struct Battle {
     }
     return done();
   }
+  /// Kills the enemies of the current wave as they come, for up to `seconds`, until it is fully
+  /// spawned, then the last of them; true when it was fully spawned in time.
+  bool killWave(double seconds) {
+    const bool spawned = runUntil(
+        [&] {
+          killAll();
+          return director().waveActive;
+        },
+        seconds);
+    killAll();
+    return spawned;
+  }
   double now() { return engine().time.time; }
 
   GameFixture game;

@@ -147,13 +147,7 @@ TEST(WaveDirector, AClearIsStoredTwoSecondsLaterAndTheNextWaveFollowsFiveSeconds
   b.game.RunFor(3);
   EXPECT_EQ(storedWave(), "");
 
-  ASSERT_TRUE(b.runUntil(
-      [&] {
-        b.killAll();
-        return g.waveActive;
-      },
-      20));
-  b.killAll();
+  ASSERT_TRUE(b.killWave(20));
   b.game.Step();  // the frame step sees the list empty
   const double clearedAt = b.now();
   EXPECT_FALSE(g.waveActive);
@@ -175,21 +169,9 @@ TEST(WaveDirector, AClearIsStoredTwoSecondsLaterAndTheNextWaveFollowsFiveSeconds
 TEST(WaveDirector, AnOpenDialogOfAnEarlierWaveHoldsTheNextWaveUntilItCloses) {
   Battle b;
   Game& g = b.director();
-  ASSERT_TRUE(b.runUntil(
-      [&] {
-        b.killAll();
-        return g.waveActive;
-      },
-      20));
-  b.killAll();
+  ASSERT_TRUE(b.killWave(20));
   ASSERT_TRUE(b.runUntil([&] { return g.waveCount == 4; }, 8));  // dialog of wave 2 left open
-  ASSERT_TRUE(b.runUntil(
-      [&] {
-        b.killAll();
-        return g.waveActive;
-      },
-      30));
-  b.killAll();
+  ASSERT_TRUE(b.killWave(30));
   b.game.Step();
   b.game.RunFor(10);
   EXPECT_EQ(g.waveCount, 5);  // held: the wave 2 dialog is still open

@@ -1,6 +1,7 @@
 // The canvas: images, fills, texts, buttons, sliders, dialogs, the toast and the prize wheel.
 #include <gtest/gtest.h>
 
+#include "frontend/canvas_builders.hpp"
 #include "frontend/picture.hpp"
 #include "platform/button.hpp"
 #include "platform/camera.hpp"
@@ -16,19 +17,6 @@
 namespace mf::test {
 namespace {
 
-GameObject& UiObject(Scene& s, const std::string& name, Vector2 center, Vector2 size,
-                     GameObject* parent = nullptr) {
-  GameObject& o = s.CreateObject(name, parent);
-  o.transform().localPosition = {center.x, center.y, 0};
-  o.AddComponent<RectTransform>(size);
-  return o;
-}
-Image& Plain(Scene& s, const std::string& name, Vector2 center, Vector2 size, Color color,
-             GameObject* parent = nullptr) {
-  auto& image = UiObject(s, name, center, size, parent).AddComponent<Image>();
-  image.color = color;
-  return image;
-}
 Text& Label(Scene& s, const std::string& name, Vector2 center, Vector2 size, std::string text,
             float fontSize = 40) {
   return UiObject(s, name, center, size).AddComponent<Text>(std::move(text), fontSize);

@@ -2,6 +2,7 @@
 // wrong in the picture.
 #include <gtest/gtest.h>
 
+#include "frontend/canvas_builders.hpp"
 #include "frontend/picture.hpp"
 #include "platform/button.hpp"
 #include "platform/camera.hpp"
@@ -44,21 +45,6 @@ SpriteRenderer& WorldSprite(Scene& s, const std::string& name, const std::string
   r.sortingLayerName = layer;
   r.sortingOrder = order;
   return r;
-}
-
-GameObject& UiObject(Scene& s, const std::string& name, Vector2 center, Vector2 size,
-                     GameObject* parent = nullptr) {
-  GameObject& o = s.CreateObject(name, parent);
-  o.transform().localPosition = {center.x, center.y, 0};
-  o.AddComponent<RectTransform>(size);
-  return o;
-}
-
-Image& Plain(Scene& s, const std::string& name, Vector2 center, Vector2 size, Color color,
-             GameObject* parent = nullptr) {
-  auto& image = UiObject(s, name, center, size, parent).AddComponent<Image>();
-  image.color = color;
-  return image;
 }
 
 constexpr Color kGreen{0, 1, 0, 1}, kBlue{0, 0, 1, 1};

@@ -75,25 +75,13 @@ TEST(WaveDialog, EachWaveEndPaysForEveryKillOfTheBattle) {
     paid = b.coins() - before;
     EXPECT_EQ(m.EnemiesKilledText->text, std::to_string(kills));
   };
-  ASSERT_TRUE(b.runUntil(
-      [&] {
-        b.killAll();
-        return g.waveActive;
-      },
-      20));
-  b.killAll();
+  ASSERT_TRUE(b.killWave(20));
   b.game.Step();
   watchPayout(10);
   EXPECT_EQ(paid, 1600);
   b.game.Tap("NewWaveCloseButton");
   ASSERT_TRUE(b.runUntil([&] { return g.waveCount == 4; }, 6));
-  ASSERT_TRUE(b.runUntil(
-      [&] {
-        b.killAll();
-        return g.waveActive;
-      },
-      30));
-  b.killAll();
+  ASSERT_TRUE(b.killWave(30));
   b.game.Step();
   watchPayout(30);
   EXPECT_EQ(paid, 30 * 160);  // the first wave's kills are paid again

@@ -1,0 +1,24 @@
+#pragma once
+// One frame of a camera shake, shared by every shake routine: the camera's node moves toward
+// its current goal by the fraction intensity × frame time (clamped to 0..1). A goal equal to
+// the zero vector means "draw a new one": a point within `amount` of `centre` (on x and y, at
+// the centre's z). Once the node is within 0.02 of the goal, the goal is cleared so the next
+// frame draws another.
+#include "platform/math.hpp"
+#include "platform/random.hpp"
+#include "platform/transform.hpp"
+
+namespace mf {
+
+inline void ShakeStep(Transform& node, Vector3& goal, Vector3 centre, float amount, float intensity,
+                      float deltaTime, Random& random) {
+  if (goal.sqrMagnitude() < 1e-10f) {
+    const Vector2 r = random.insideUnitCircle();
+    goal = {centre.x + r.x * amount, centre.y + r.y * amount, centre.z};
+  }
+  const Vector3 moved = MoveByFraction(node.position(), goal, StepFraction(intensity, deltaTime));
+  node.SetPosition(moved);
+  if (Vector3::Distance(moved, goal) < 0.02f) goal = Vector3::zero();
+}
+
+}  // namespace mf
