@@ -35,6 +35,16 @@ void Enemy::Start() {
   }
 }
 
+void Enemy::BeginLife(int lifeHealth, int lifeDamage) {
+  health = lifeHealth;
+  damage = lifeDamage;
+  maxHealth = static_cast<float>(lifeHealth);
+  attackTimer = 0;
+  if (HealthBarFill) HealthBarFill->SetFillAmount(1);
+  // A blow's flash can be cut short by the killing blow, which hands the copy back red.
+  if (sr) sr->color = Color::white();
+}
+
 void Enemy::Update() {
   attackTimer += engine().time.deltaTime;
   if (!target) {
@@ -78,8 +88,7 @@ void Enemy::Shoot() {
   if (!projectilePrefab) return;
   const Vector3 here = transform().position();
   const Vector3 muzzle = here + Vector3(transform().up()) * kMuzzleDistance;
-  GameObject& object = scene().pool().Spawn(*projectilePrefab, muzzle, transform().rotation());
-  Projectile* shot = object.GetComponent<Projectile>();
+  Projectile* shot = Projectile::Launch(scene(), *projectilePrefab, muzzle, transform().rotation());
   if (!shot) return;
   shot->damage = damage;
   if (type == EnemyType::Mage) {
@@ -88,7 +97,7 @@ void Enemy::Shoot() {
   }
   // Aimed from the enemy's own position, not from the muzzle.
   const Vector3 dir = (target->transform().position() - here).normalized();
-  Rigidbody2D* body = shot->rig ? shot->rig.get() : object.GetComponent<Rigidbody2D>();
+  Rigidbody2D* body = shot->rig ? shot->rig.get() : shot->gameObject().GetComponent<Rigidbody2D>();
   if (body) body->velocity = {dir.x * projectileSpeed, dir.y * projectileSpeed};
 }
 

@@ -5,8 +5,9 @@
 // (knights strike, archers fire aimed shots, mages homing ones), and takes damage from the
 // player's shots. Its death counts a kill, leaves the wave's list and hands it back to the pool.
 //
-// A reused enemy keeps every field of its last life: the wave bonuses pile up, while maxHealth
-// and the chosen skin stay those of its first life (only the bar's fill is set back at spawn).
+// Every life, the first and each one after the pool hands the copy out again, begins with
+// BeginLife: the template's health and damage plus that wave's bonus, a full bar measured
+// against that life's health. Only the skin chosen in the first life stays.
 // Once the player unit is gone, every enemy switches its body off and stands still.
 #include <vector>
 
@@ -43,6 +44,10 @@ class Enemy : public Component {
 
   /// Once in the object's life: maxHealth from health, a full bar, one skin shown.
   void Start() override;
+  /// Begins a life of this copy: `lifeHealth` and `lifeDamage` (the template's values plus the
+  /// wave's bonus), the bar full and measured against `lifeHealth`, the attack timer and the
+  /// flash colour as new. The wave director calls it on every copy it takes from the pool.
+  void BeginLife(int lifeHealth, int lifeDamage);
   void Update() override;
 
   /// A blow of `dmg` from a player-owned shot. A blow that leaves 0 or less kills and pays

@@ -59,6 +59,7 @@ void Game::Update() {
 }
 
 Routine Game::StartGameTimer() {
+  countingDown_ = true;
   if (ui && ui->startText) ui->startText->gameObject().SetActive(true);
   co_await Seconds(1);
   for (int digit = 4; digit >= 1; --digit) {
@@ -72,6 +73,7 @@ Routine Game::StartGameTimer() {
     co_await Seconds(1);
   }
   if (ui && ui->startText) ui->startText->gameObject().SetActive(false);
+  countingDown_ = false;
   NextWave();
   StartRoutine(EnemySpawnLoop());
 }
@@ -113,12 +115,14 @@ Routine Game::EnemySpawnLoop() {
                              : Vector3{};
       if (kingPrefab) {
         GameObject& object = scene().pool().Spawn(*kingPrefab, at, 0);
-        if (King* king = object.GetComponent<King>()) {
+        King* king = object.GetComponent<King>();
+        const King* fresh = kingPrefab->prototype().GetComponent<King>();
+        if (king && fresh) {
+          king->BeginLife(*fresh,
+                          ClampToInt32(static_cast<long long>(fresh->health) * waveCount * 3),
+                          BoundedAdd(fresh->damage1, 2LL * waveCount),
+                          BoundedAdd(fresh->damage2, 2LL * waveCount));
           king->target = &player->gameObject();
-          king->damage1 = BoundedAdd(king->damage1, 2LL * waveCount);
-          king->damage2 = BoundedAdd(king->damage2, 2LL * waveCount);
-          king->health = ClampToInt32(static_cast<long long>(king->health) * waveCount * 3);
-          if (king->HealthBarFill) king->HealthBarFill->SetFillAmount(1);
         }
         curEnemies.push_back(&object);
       }
@@ -143,10 +147,11 @@ Routine Game::EnemySpawnLoop() {
         at.x += dx;
         at.y += dy;
         GameObject& object = scene().pool().Spawn(*prefab, at, 0);
-        if (Enemy* enemy = object.GetComponent<Enemy>()) {
-          enemy->damage = BoundedAdd(enemy->damage, waveCount);
-          enemy->health = BoundedAdd(enemy->health, 100LL * waveCount);
-          if (enemy->HealthBarFill) enemy->HealthBarFill->SetFillAmount(1);
+        Enemy* enemy = object.GetComponent<Enemy>();
+        const Enemy* fresh = prefab->prototype().GetComponent<Enemy>();
+        if (enemy && fresh) {
+          enemy->BeginLife(BoundedAdd(fresh->health, 100LL * waveCount),
+                           BoundedAdd(fresh->damage, waveCount));
           enemy->target = &player->gameObject();
         }
         curEnemies.push_back(&object);
@@ -202,13 +207,16 @@ void Game::Shake(float duration, float amount, float intensity) {
 Routine Game::ShakeCam(float dur, float amount, float intensity) {
   if (!cam) co_return;
   float t = dur;
-  const Vector3 originalPos = cam->transform().position();
+  camRest_.Begin(cam->transform());
   Vector3 targetPos = Vector3::zero();
   for (;;) {
-    if (!cam) co_return;
+    if (!cam) {
+      camRest_.End(nullptr);
+      co_return;
+    }
     Transform& node = cam->transform();
     if (t <= 0) {
-      node.SetPosition(originalPos);
+      camRest_.End(&node);
       co_return;
     }
     // The goals lie around (0, 0, −10), the camera's resting place, not around where it is.

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "battle/enemy_type.hpp"
+#include "platform/camera_shake.hpp"
 #include "platform/component.hpp"
 #include "platform/game_object.hpp"
 #include "platform/math.hpp"
@@ -40,6 +41,8 @@ class Game : public Component {
   int waveCount = 0;
   /// Set only by WinGame.
   bool gameDone = false;
+  /// True while the countdown before the first wave runs.
+  bool countingDown() const { return countingDown_; }
   /// Where enemies are placed (at least one).
   std::vector<Ref<GameObject>> spawnPoints;
   /// The battle camera's object, which ShakeCam moves.
@@ -89,13 +92,16 @@ class Game : public Component {
   /// Starts ShakeCam on the director.
   void Shake(float duration, float amount, float intensity);
   /// Moves the camera toward random points within `amount` of (0, 0, −10) for `dur` seconds,
-  /// by the fraction intensity × frame time a frame, then puts it back where it found it.
+  /// by the fraction intensity × frame time a frame. Shakes overlap; when the last one ends,
+  /// the camera is back exactly where it stood before the first began.
   Routine ShakeCam(float dur, float amount, float intensity);
 
  private:
   int baseEnemyCount = 5;
   int currentEnemyCount = 0;
   int i = 0;  // the next enemy of the wave
+  ShakeRest camRest_;
+  bool countingDown_ = false;
 };
 
 }  // namespace mf

@@ -32,6 +32,23 @@ void King::Start() {
   }
 }
 
+void King::BeginLife(const King& fresh, int lifeHealth, int lifeDamage1, int lifeDamage2) {
+  health = lifeHealth;
+  maxHealth = static_cast<float>(lifeHealth);
+  damage1 = lifeDamage1;
+  damage2 = lifeDamage2;
+  attack1Rate = fresh.attack1Rate;
+  attack2Rate = fresh.attack2Rate;
+  attack1Timer = fresh.attack1Timer;
+  attack2Timer = fresh.attack2Timer;
+  projectile1Speed = fresh.projectile1Speed;
+  projectile2Speed = fresh.projectile2Speed;
+  hasUpgraded1 = false;
+  hasUpgraded2 = false;
+  if (HealthBarFill) HealthBarFill->SetFillAmount(1);
+  if (sr) sr->color = Color::white();
+}
+
 void King::Update() {
   const float dt = engine().time.deltaTime;
   attack1Timer += dt;
@@ -97,13 +114,13 @@ void King::Melee() {
 
 void King::FireAimed(Vector3 spawnAt, Vector3 aimFrom) {
   if (!projectile1Prefab) return;
-  GameObject& object = scene().pool().Spawn(*projectile1Prefab, spawnAt, transform().rotation());
-  Projectile* shot = object.GetComponent<Projectile>();
+  Projectile* shot =
+      Projectile::Launch(scene(), *projectile1Prefab, spawnAt, transform().rotation());
   if (!shot) return;
   shot->damage = damage1;
   const Vector3 toward = target ? target->transform().position() : aimFrom;
   const Vector3 dir = (toward - aimFrom).normalized();
-  Rigidbody2D* body = shot->rig ? shot->rig.get() : object.GetComponent<Rigidbody2D>();
+  Rigidbody2D* body = shot->rig ? shot->rig.get() : shot->gameObject().GetComponent<Rigidbody2D>();
   if (body) body->velocity = {dir.x * projectile1Speed, dir.y * projectile1Speed};
 }
 
@@ -121,8 +138,8 @@ void King::ShootArrow() {
 void King::ShootFollow() {
   if (!projectile2Prefab) return;
   const Vector3 from = muzzle2 ? muzzle2->transform().position() : transform().position();
-  GameObject& object = scene().pool().Spawn(*projectile2Prefab, from, transform().rotation());
-  if (Projectile* shot = object.GetComponent<Projectile>()) {
+  if (Projectile* shot =
+          Projectile::Launch(scene(), *projectile2Prefab, from, transform().rotation())) {
     shot->damage = damage2;
     shot->followSpeed = projectile2Speed;
   }

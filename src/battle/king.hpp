@@ -8,7 +8,8 @@
 // Two thresholds of absolute health harden it once each: at 200 or less attack2Rate becomes 0.5
 // and projectile1Speed grows by half; at 100 or less it fires one burst of ten homing shots
 // (whatever its type). Both can happen in the same frame. The boss pays no coins itself; its
-// kill counts toward the wave reward. A reused boss keeps its flags, timers and maxHealth.
+// kill counts toward the wave reward. Every life, the first and each reuse from the pool,
+// begins with BeginLife, so a reused boss has a boss's full health, thresholds and burst again.
 #include <vector>
 
 #include "battle/enemy_type.hpp"
@@ -53,6 +54,11 @@ class King : public Component {
 
   void Start() override;
   void Update() override;
+  /// Begins a life of this copy: every value that a life changes comes back from `fresh` (the
+  /// template's prototype: rates, shot speeds, timers, both thresholds unspent), then the wave's
+  /// `lifeHealth` (also the bar's measure, the bar full) and damages. The wave director calls
+  /// it on every boss it takes from the pool.
+  void BeginLife(const King& fresh, int lifeHealth, int lifeDamage1, int lifeDamage2);
 
   /// A hit of `dmg`: lowers the bar by dmg / maxHealth; one that leaves 0 or less kills.
   void TakeDamage(int dmg);

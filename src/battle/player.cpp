@@ -78,7 +78,7 @@ void Player::Shoot() {
   if (!bulletPrefab) return;
   const Vector3 here = transform().position();
   const Vector3 muzzle = here + Vector3(transform().up()) * kMuzzleDistance;
-  GameObject& bullet = scene().pool().Spawn(*bulletPrefab, muzzle, transform().rotation());
+  Projectile* shot = Projectile::Launch(scene(), *bulletPrefab, muzzle, transform().rotation());
 
   if (SoundEffectsOn() && shootSFXNumber >= 0 &&
       shootSFXNumber < static_cast<int>(ShootSFX.size()) && ShootSFX[shootSFXNumber]) {
@@ -87,10 +87,10 @@ void Player::Shoot() {
     }
   }
 
-  Projectile* shot = bullet.GetComponent<Projectile>();
-  if (shot) shot->damage = damage;
+  if (!shot) return;
+  shot->damage = damage;
   const Vector3 dir = (enemyPos - here).normalized();
-  Rigidbody2D* body = shot && shot->rig ? shot->rig.get() : bullet.GetComponent<Rigidbody2D>();
+  Rigidbody2D* body = shot->rig ? shot->rig.get() : shot->gameObject().GetComponent<Rigidbody2D>();
   if (body) body->velocity = {dir.x * bulletSpeed, dir.y * bulletSpeed};
 }
 

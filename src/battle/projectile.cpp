@@ -19,10 +19,21 @@ void Projectile::Awake() {
   weaves_ = gameObject().name.find("Orb") != std::string::npos;
 }
 
+Projectile* Projectile::Launch(Scene& scene, const Template& shot, Vector3 at, float rotation) {
+  ObjectPool& pool = scene.pool();
+  GameObject& object = pool.Spawn(shot, at, rotation);
+  Projectile* projectile = object.GetComponent<Projectile>();
+  if (!projectile) {
+    pool.Despawn(object);
+    return nullptr;
+  }
+  // The pool drops a delayed hand-back when the copy comes back early (a hit) and goes out
+  // again, so this limit belongs to this flight alone.
+  if (!projectile->followPlayer) pool.Despawn(object, kLifeSeconds);
+  return projectile;
+}
+
 void Projectile::Start() {
-  // Set once in the object's life: the pool does not restart it, so a reused shot keeps the
-  // time it has left and the pool drops the object when it goes.
-  if (!followPlayer) scene().Destroy(gameObject(), kLifeSeconds);
   if (auto* trail = gameObject().GetComponent<TrailRenderer>()) trail->sortingLayerName = "Enemy";
 }
 

@@ -7,20 +7,23 @@
 //  - an enemy shot hurts Game::game->player when it touches anything tagged "Player".
 // Anything else leaves it flying. A shot whose object name holds "Orb" also weaves sideways.
 //
-// A shot that does not home is destroyed for good 3 s after its object was made: the limit is
-// set once, in the start step, and is not restarted by the pool (a shot taken out again at
-// 2.9 s goes 0.1 s into its second flight). Homing shots have no limit.
+// Shooters take their shots through Launch: a shot that does not home goes back to the pool
+// 3 s after that launch, so every flight, the first or a reused copy's, gets its full 3 s.
+// Homing shots have no limit.
 #include "platform/collider2d.hpp"
 #include "platform/component.hpp"
 #include "platform/game_object.hpp"
+#include "platform/math.hpp"
 #include "platform/ref.hpp"
 #include "platform/template.hpp"
 
 namespace mf {
 
+class Scene;
+
 class Projectile : public Component {
  public:
-  /// Seconds a shot that does not home lives after its object was made.
+  /// Seconds a shot that does not home flies after each launch.
   static constexpr double kLifeSeconds = 3.0;
   /// World units per second of a weaving shot's sideways drift.
   static constexpr float kWeaveSpeed = 2.0f;
@@ -35,6 +38,11 @@ class Projectile : public Component {
   Ref<Rigidbody2D> rig;
   /// The effect shown where this shot has shot another one down (1 s).
   Template* projectileDeathParticle = nullptr;
+
+  /// Takes a copy of `shot` from the scene's pool at `at`, turned `rotation` degrees, and
+  /// starts its flight's clock. The shot's component, or nullptr when the template has none
+  /// (the copy is then handed straight back). Valid until the shot goes back to the pool.
+  static Projectile* Launch(Scene& scene, const Template& shot, Vector3 at, float rotation);
 
   void Awake() override;
   void Start() override;

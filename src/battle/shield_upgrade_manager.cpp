@@ -37,15 +37,14 @@ bool ShieldUpgradeManager::priceAtBound() const {
 }
 
 void ShieldUpgradeManager::UpdateUI() {
-  if (shieldPlayer) {
-    if (healthText) {
-      healthText->text =
-          std::to_string(shieldPlayer->curHealth) + "/" + std::to_string(shieldPlayer->maxHealth);
-    }
-    if (healthSlider) {
-      healthSlider->maxValue = static_cast<float>(shieldPlayer->maxHealth);
-      healthSlider->SetValue(static_cast<float>(shieldPlayer->curHealth));
-    }
+  // A removed unit reads as none from the end of the frame of its death, and the blow that
+  // killed it may have come after this frame's refresh: the panel then shows the death itself.
+  const int health = shieldPlayer ? shieldPlayer->curHealth : 0;
+  if (shieldPlayer) shownMaxHealth_ = shieldPlayer->maxHealth;
+  if (healthText) healthText->text = std::to_string(health) + "/" + std::to_string(shownMaxHealth_);
+  if (healthSlider) {
+    healthSlider->maxValue = static_cast<float>(shownMaxHealth_);
+    healthSlider->SetValue(static_cast<float>(health));
   }
   if (costText) costText->text = priceAtBound() ? kMaxedText : ShortNumber(cost);
   if (upgradeButton) upgradeButton->interactable = !priceAtBound();

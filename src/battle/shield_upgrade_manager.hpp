@@ -37,12 +37,16 @@ class ShieldUpgradeManager : public Component {
   void Start() override;
   void Update() override;
 
-  /// "{cur}/{max}", the slider (maximum first), and the price in short number text.
+  /// "{cur}/{max}", the slider (maximum first), and the price in short number text. Once the
+  /// unit is gone (it died), the panel reads 0 against the last maximum it showed.
   void UpdateUI();
   /// Buys one upgrade, or shows "You don't have enough coins!" and changes nothing.
   void UpgradeButtonClick();
   /// The price can grow no further: no more upgrades are sold.
   bool priceAtBound() const;
+
+ private:
+  int shownMaxHealth_ = 0;  // the unit's maximum as last shown, kept for after its death
 };
 
 }  // namespace mf

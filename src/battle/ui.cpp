@@ -1,5 +1,6 @@
 #include "battle/ui.hpp"
 
+#include <algorithm>
 #include <string>
 
 #include "battle/game.hpp"
@@ -27,15 +28,25 @@ void UI::Start() {
 }
 
 void UI::Update() {
-  if (!waveText) return;
   Ref<Game> director = Game::game;
+  if (director && director->player) FollowTheUnit(*director->player);
+  if (!waveText) return;
   const int wave = director ? director->waveCount : 0;
-  if (wave == 0) {
+  // During the countdown the number is the last cleared wave, not the one coming.
+  if (wave == 0 || (director && director->countingDown())) {
     waveText->text = "GET READY";
   } else if (wave % 10 == 0) {
     waveText->text = "BOSS BATTLE";
   } else {
     waveText->text = "WAVE " + std::to_string(wave);
+  }
+}
+
+void UI::FollowTheUnit(const Player& unit) {
+  if (!healthBar) return;
+  healthBar->maxValue = static_cast<float>(unit.maxHealth);
+  if (static_cast<float>(unit.curHealth) > healthBar->value()) {
+    healthBar->SetValue(static_cast<float>(unit.curHealth));
   }
 }
 
@@ -101,8 +112,14 @@ Routine UI::DamageFlash() {
 }
 
 Routine UI::HealthDown(int hpTo) {
-  const float goal = static_cast<float>(hpTo);
-  while (healthBar && healthBar->value() > goal) {
+  float goal = static_cast<float>(hpTo);
+  for (;;) {
+    // Health that came back meanwhile (a shield upgrade) ends the slide where the unit stands.
+    Ref<Game> director = Game::game;
+    if (director && director->player) {
+      goal = std::max(goal, static_cast<float>(director->player->curHealth));
+    }
+    if (!healthBar || healthBar->value() <= goal) co_return;
     const float value = healthBar->value();
     float next =
         MoveByFraction(value, goal, StepFraction(kHealthSlideRate, engine().time.deltaTime));

@@ -11,6 +11,8 @@
 
 namespace mf {
 
+class Player;
+
 class UI : public Component {
  public:
   Ref<Text> waveText;
@@ -20,10 +22,14 @@ class UI : public Component {
   Ref<GameObject> winScreen;
   Ref<Text> startText;
 
-  /// The bar's maximum and value from the player unit (the maximum is never set again).
+  /// The bar's maximum and value from the player unit.
   void Start() override;
-  /// The wave label: "GET READY" at 0, "BOSS BATTLE" at multiples of 10, else "WAVE n".
+  /// The wave label: "GET READY" at 0 and during the countdown, "BOSS BATTLE" at multiples of
+  /// 10, else "WAVE n"; and the health bar kept to the unit (FollowTheUnit).
   void Update() override;
+  /// The bar measures the unit's maximum, which a shield upgrade raises, and rises to its
+  /// health when that is above the bar; falling is left to HealthDown's slide.
+  void FollowTheUnit(const Player& unit);
 
   /// The label turns red and grows past 1.15, turns white and shrinks back to exactly 1.
   Routine NextWaveAnim();
@@ -34,7 +40,8 @@ class UI : public Component {
   Routine ShakeSliderCo(float dur, float amount, float intensity);
   /// The bar's "Background" red for 0.05 s, then white.
   Routine DamageFlash();
-  /// Slides the bar down to hpTo (fraction 40 × frame time a frame); it never raises the bar.
+  /// Slides the bar down to hpTo (fraction 40 × frame time a frame), or only as far as the
+  /// unit's health when that has risen meanwhile; it never raises the bar.
   Routine HealthDown(int hpTo);
   /// Loads the active scene anew.
   void RestartButton();

@@ -1,14 +1,33 @@
 #pragma once
-// One frame of a camera shake, shared by every shake routine: the camera's node moves toward
-// its current goal by the fraction intensity × frame time (clamped to 0..1). A goal equal to
-// the zero vector means "draw a new one": a point within `amount` of `centre` (on x and y, at
-// the centre's z). Once the node is within 0.02 of the goal, the goal is cleared so the next
+// The camera shake, shared by every shake routine. One frame of it (ShakeStep): the camera's node
+// moves toward its current goal by the fraction intensity × frame time (clamped to 0..1). A goal
+// equal to the zero vector means "draw a new one": a point within `amount` of `centre` (on x and y,
+// at the centre's z). Once the node is within 0.02 of the goal, the goal is cleared so the next
 // frame draws another.
 #include "platform/math.hpp"
 #include "platform/random.hpp"
 #include "platform/transform.hpp"
 
 namespace mf {
+
+/// Where a camera rests between shakes. One owner's shakes overlap freely: the first to begin
+/// notes where the camera stands, and the last to end puts it back there exactly, so a shake
+/// that began while another was moving the camera does not leave it off its rest.
+class ShakeRest {
+ public:
+  void Begin(const Transform& node) {
+    if (running_++ == 0) rest_ = node.position();
+  }
+  /// Ends one shake; `node` is null when the camera went away meanwhile.
+  void End(Transform* node) {
+    if (running_ > 0 && --running_ == 0 && node) node->SetPosition(rest_);
+  }
+  int running() const { return running_; }
+
+ private:
+  int running_ = 0;
+  Vector3 rest_;
+};
 
 inline void ShakeStep(Transform& node, Vector3& goal, Vector3 centre, float amount, float intensity,
                       float deltaTime, Random& random) {

@@ -2,6 +2,7 @@
 // MenuUI: the main menu. Play and quit go through the game launcher when one is linked; a
 // pointer coming onto a menu control grows it and gives the camera a short shake.
 // The scene binds the controls' press, enter and leave actions to these operations.
+#include "platform/camera_shake.hpp"
 #include "platform/component.hpp"
 #include "platform/game_object.hpp"
 #include "platform/ref.hpp"
@@ -30,9 +31,12 @@ class MenuUI : public Component {
 
   /// For `dur` seconds of game time the camera chases random points within `amount` of the
   /// world origin (z −10), closing the fraction intensity × frame time of the gap each frame;
-  /// then it is put back where this shake found it. Shakes may overlap: each restores its own
-  /// start position when it ends.
+  /// shakes overlap, and when the last one ends the camera is back exactly where it stood
+  /// before the first began.
   Routine ShakeCam(float dur, float amount, float intensity);
+
+ private:
+  ShakeRest camRest_;
 };
 
 }  // namespace mf

@@ -13,6 +13,7 @@ constexpr int kMax = std::numeric_limits<int>::max();
 
 TEST(Hud, WaveLabelFollowsTheWaveNumber) {
   Battle b;
+  b.game.RunFor(5.1);  // past the countdown
   for (auto [wave, text] : std::vector<std::pair<int, std::string>>{{0, "GET READY"},
                                                                     {2, "WAVE 2"},
                                                                     {11, "WAVE 11"},
@@ -23,6 +24,24 @@ TEST(Hud, WaveLabelFollowsTheWaveNumber) {
     b.director().waveCount = wave;
     b.game.Step();
     EXPECT_EQ(b.hud().waveText->text, text) << wave;
+  }
+}
+
+TEST(Hud, TheCountdownNeverAnnouncesABossThatIsNotComing) {
+  // Restarting after the boss of wave 10 was beaten: the number is the cleared wave, and the
+  // wave that comes is 12, a regular one.
+  for (int stored : {10, 8, 0}) {
+    SCOPED_TRACE(stored);
+    Battle b([stored](Prefs& p) { p.SetInt("CurrentWave", stored); });
+    for (int half = 0; half < 9; ++half) {  // 4.5 s of the 5 s countdown
+      b.game.RunFor(0.5);
+      EXPECT_EQ(b.hud().waveText->text, "GET READY");
+    }
+    EXPECT_EQ(b.director().waveCount, stored);  // the numbers themselves stay
+    b.game.RunFor(0.7);
+    EXPECT_EQ(b.director().waveCount, stored + 2);
+    EXPECT_EQ(b.hud().waveText->text,
+              stored == 8 ? "BOSS BATTLE" : "WAVE " + std::to_string(stored + 2));
   }
 }
 
@@ -42,7 +61,7 @@ TEST(Hud, NextWaveAnimationPulsesRedAndEndsAtExactlyOne) {
   EXPECT_EQ(label.transform().localScale, Vector3::one());
 }
 
-TEST(Hud, HealthBarSlidesDownToTheLowerTargetAndNeverRises) {
+TEST(Hud, HealthBarSlidesDownToTheLowerTargetAndFollowsAShieldUpgrade) {
   Battle b;
   Slider& bar = *b.hud().healthBar;
   EXPECT_EQ(bar.maxValue, 1000);
@@ -57,16 +76,23 @@ TEST(Hud, HealthBarSlidesDownToTheLowerTargetAndNeverRises) {
   // Overlapping shakes: the later one puts the bar back where it found it, near home.
   EXPECT_LT(Vector3::Distance(bar.transform().localPosition, home), 0.05f * 80);
 
-  // A shield upgrade raises the unit, not the bar (nor its maximum).
+  // A shield upgrade in the middle of a slide: the bar and the panel agree at once, and the
+  // slide that was under way does not pull the bar back down.
+  b.unit().TakeDamage(300);
+  b.game.Step();
   CurrencyManager::Instance->AddCurrency(5000);
   b.game.Tap("ShieldUpgradeButton");
   EXPECT_EQ(b.unit().curHealth, 1600);
+  b.game.Step();
+  EXPECT_EQ(bar.maxValue, 1600);
+  EXPECT_FLOAT_EQ(bar.value(), 1600);
+  EXPECT_EQ(b.game.Get<Text>("ShieldHealthText")->text, "1600/1600");
   b.game.RunFor(0.5);
-  EXPECT_FLOAT_EQ(bar.value(), 700);
-  EXPECT_EQ(bar.maxValue, 1000);
-  b.unit().TakeDamage(1000);  // 600 left: below the bar again
+  EXPECT_FLOAT_EQ(bar.value(), 1600);
+  b.unit().TakeDamage(1000);
   b.game.RunFor(1);
   EXPECT_NEAR(bar.value(), 600, 1e-3);
+  EXPECT_EQ(bar.maxValue, 1600);
 }
 
 TEST(Hud, ShakeMovesTheBarAroundAndPutsItBack) {
@@ -192,6 +218,31 @@ TEST(Shield, NothingIsSoldOnceTheUnitHasFallen) {
   b.game.Step();
   Panel(b).UpgradeButtonClick();
   EXPECT_EQ(b.coins(), 5000);
+}
+
+TEST(Shield, ThePanelReadsZeroOnceTheUnitHasDiedWhateverKilledIt) {
+  struct Case {
+    const char* what;
+    bool inTheFrame;  // a knight's blow lands after the panel's own refresh of that frame
+  };
+  for (Case c : {Case{"a blow between frames", false}, Case{"a knight in the frame", true}}) {
+    SCOPED_TRACE(c.what);
+    Battle b;
+    b.unit().TakeDamage(400);
+    b.game.Step();
+    if (c.inTheFrame) {
+      Enemy& knight = b.spawnEnemy("Prefabs/Knight", b.unit().transform().position(), 500);
+      knight.damage = 5000;
+      ASSERT_TRUE(b.runUntil([&] { return !b.director().player; }, 5));
+    } else {
+      b.unit().TakeDamage(5000);
+      b.game.Step();
+    }
+    b.game.Step(2);
+    EXPECT_EQ(b.game.Get<Text>("ShieldHealthText")->text, "0/1000");
+    EXPECT_EQ(b.game.Get<Slider>("ShieldHealthSlider")->value(),
+              b.game.Get<Slider>("ShieldHealthSlider")->minValue);
+  }
 }
 
 TEST(Shield, AReloadStartsAgainFromTheSceneValues) {

@@ -4,8 +4,9 @@
 namespace mf::test {
 namespace {
 
+// A shot launched as the shooters launch theirs.
 Projectile& Shot(Battle& b, const std::string& name, Vector3 at, int damage = 30) {
-  Projectile& p = *b.spawn(name, at).GetComponent<Projectile>();
+  Projectile& p = *Projectile::Launch(b.scene(), b.prefab(name), at, 0);
   p.damage = damage;
   return p;
 }
@@ -82,31 +83,30 @@ TEST(Projectile, OnlyAHittableShotIsShotDown) {
   }
 }
 
-TEST(Projectile, AShotThatDoesNotHomeIsGoneThreeSecondsAfterItWasMadeEvenWhenReused) {
+TEST(Projectile, EveryLaunchOfAShotThatDoesNotHomeFliesItsFullThreeSeconds) {
   Battle b;
-  Template& arrow = b.prefab("Prefabs/Arrow");
   Projectile& first = Shot(b, "Prefabs/Arrow", {-4, 7, 0});
   Ref<GameObject> made = &first.gameObject();
   b.game.RunFor(1);
   b.scene().pool().Despawn(*made);  // as after a hit at 1 s
   b.game.RunFor(1.9);
-  GameObject& again = b.scene().pool().Spawn(arrow, {-4, 7, 0}, 0);
-  EXPECT_EQ(&again, made.get());  // taken out again at 2.9 s
-  b.game.RunFor(0.05);
-  EXPECT_TRUE(made);
-  b.game.RunFor(0.1);
-  EXPECT_FALSE(made);  // 3 s after it was made, not after it was taken out again
-  // The pool forgets it and makes a new one.
-  const std::size_t before = b.scene().pool().madeCount(arrow);
-  b.scene().pool().Spawn(arrow, {-4, 7, 0}, 0);
-  EXPECT_EQ(b.scene().pool().madeCount(arrow), before + 1);
+  Projectile& again = Shot(b, "Prefabs/Arrow", {-4, 7, 0});
+  ASSERT_EQ(&again.gameObject(), made.get());  // taken out again at 2.9 s
+  // The first flight's limit does not cut the second one short.
+  b.game.RunFor(2.9);
+  ASSERT_TRUE(made);
+  EXPECT_TRUE(made->activeSelf());
+  b.game.RunFor(0.15);
+  ASSERT_TRUE(made);
+  EXPECT_FALSE(made->activeSelf());  // 3 s after this launch, back in the pool
+  EXPECT_EQ(&Shot(b, "Prefabs/Arrow", {-4, 7, 0}).gameObject(), made.get());
 
   // A homing shot has no limit.
   Projectile& homing = Shot(b, "Prefabs/MageShot", {-4, 7, 0});
   homing.followSpeed = 0;
   Ref<GameObject> homingRef = &homing.gameObject();
   b.game.RunFor(5);
-  EXPECT_TRUE(homingRef);
+  EXPECT_TRUE(homingRef && homingRef->activeSelf());
 }
 
 TEST(Projectile, ANewHomingShotStartsInItsSecondFrameAndLandsOnTheUnit) {

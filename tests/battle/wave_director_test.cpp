@@ -182,14 +182,16 @@ TEST(WaveDirector, AnOpenDialogOfAnEarlierWaveHoldsTheNextWaveUntilItCloses) {
   EXPECT_EQ(g.waveCount, 6);
 }
 
-TEST(WaveDirector, PooledEnemiesAreReusedWithTheirOldHealthPlusTheNewWaveBonus) {
+TEST(WaveDirector, EveryPooledLifeStartsFromTheTemplatePlusItsWaveBonus) {
   Battle b;
   Game& g = b.director();
+  const Enemy& proto = *g.knightPrefab->prototype().GetComponent<Enemy>();
   ASSERT_TRUE(b.runUntil([&] { return g.waveActive; }, 20));
   // Knock every knight down to 7 health, then finish it with a blow that keeps health at 7.
   std::vector<Ref<GameObject>> knights;
   for (auto& o : g.curEnemies) {
     Enemy& e = *o->GetComponent<Enemy>();
+    EXPECT_EQ(e.health, e.type == EnemyType::Knight ? proto.health + 200 : e.health);
     if (e.type == EnemyType::Knight) knights.push_back(o);
     e.TakeDamage(e.health - 7);
   }
@@ -202,25 +204,54 @@ TEST(WaveDirector, PooledEnemiesAreReusedWithTheirOldHealthPlusTheNewWaveBonus) 
   bool reused = false;
   for (auto& k : knights) reused = reused || k.get() == &again.gameObject();
   EXPECT_TRUE(reused);
-  EXPECT_EQ(again.health, 7 + 400);
-  EXPECT_EQ(again.HealthBarFill->fillAmount(), 1.0f);
   EXPECT_EQ(b.scene().pool().madeCount(*g.knightPrefab), madeKnights);
+  // The template's values plus wave 4's bonus, nothing of the earlier life.
+  EXPECT_EQ(again.health, proto.health + 400);
+  EXPECT_EQ(again.damage, proto.damage + 4);
+  EXPECT_EQ(again.GetMaxHealth(), proto.health + 400);
+  EXPECT_EQ(again.HealthBarFill->fillAmount(), 1.0f);
+  // The bar measures this life's health.
+  again.TakeDamage((proto.health + 400) / 2);
+  EXPECT_NEAR(again.HealthBarFill->fillAmount(), 0.5f, 0.01f);
+}
+
+TEST(WaveDirector, AReusedBossIsAWholeBossAgain) {
+  Battle b([](Prefs& p) { p.SetInt("CurrentWave", 8); });
+  Game& g = b.director();
+  const King& proto = *g.kingPrefab->prototype().GetComponent<King>();
+  ASSERT_TRUE(b.runUntil([&] { return g.waveActive; }, 6));
+  Ref<GameObject> first = g.curEnemies.at(0);
+  King& king = *first->GetComponent<King>();
+  b.game.Step();
+  king.TakeDamage(king.health - 50);  // past both thresholds: faster, burst fired
+  b.game.Step();
+  ASSERT_TRUE(king.hasUpgraded1 && king.hasUpgraded2);
+  king.TakeDamage(king.health);
+  // Straight on to the second boss, at wave 20.
+  ASSERT_TRUE(b.runUntil([&] { return g.waveCount == 11; }, 5));
+  g.waveCount = 19;
+  ASSERT_TRUE(b.runUntil([&] { return g.waveActive; }, 10));
+  ASSERT_EQ(g.curEnemies.size(), 1u);
+  EXPECT_EQ(g.curEnemies[0].get(), first.get());  // the same copy from the pool
+  EXPECT_EQ(king.health, proto.health * 20 * 3);
+  EXPECT_EQ(king.maxHealth, proto.health * 20 * 3);
+  EXPECT_EQ(king.damage1, proto.damage1 + 40);
+  EXPECT_EQ(king.damage2, proto.damage2 + 40);
+  EXPECT_FALSE(king.hasUpgraded1 || king.hasUpgraded2);
+  EXPECT_EQ(king.attack2Rate, proto.attack2Rate);
+  EXPECT_EQ(king.projectile1Speed, proto.projectile1Speed);
+  EXPECT_EQ(king.HealthBarFill->fillAmount(), 1.0f);
 }
 
 TEST(WaveDirector, WaveBonusesStopAtTheThirtyTwoBitBound) {
   constexpr int kMax = std::numeric_limits<int>::max();
-  // Reused enemies that already carry huge values, and a boss with a huge health.
+  // Templates that already carry huge values.
   {
     Battle b;
     Game& g = b.director();
-    std::vector<GameObject*> pooled;
-    for (int k = 0; k < 5; ++k) {
-      Enemy& e = b.spawnEnemy("Prefabs/Knight", {0, 20, 0}, kMax - 50);
-      e.damage = kMax - 1;
-      pooled.push_back(&e.gameObject());
-    }
-    b.game.Step();
-    for (GameObject* o : pooled) b.scene().pool().Despawn(*o);
+    Enemy& proto = *g.knightPrefab->prototype().GetComponent<Enemy>();
+    proto.health = kMax - 50;
+    proto.damage = kMax - 1;
     b.runUntil([&] { return !g.curEnemies.empty(); }, 8);
     Enemy& first = *g.curEnemies[0]->GetComponent<Enemy>();
     EXPECT_EQ(first.health, kMax);
@@ -229,13 +260,12 @@ TEST(WaveDirector, WaveBonusesStopAtTheThirtyTwoBitBound) {
   {
     Battle b([](Prefs& p) { p.SetInt("CurrentWave", 8); });
     Game& g = b.director();
-    King& king = b.spawnKing(g.kingPrefab->name, {0, 20, 0}, 100'000'000);
-    king.damage1 = kMax - 3;
-    b.game.Step();
-    b.scene().pool().Despawn(king.gameObject());
+    King& proto = *g.kingPrefab->prototype().GetComponent<King>();
+    proto.health = 100'000'000;
+    proto.damage1 = kMax - 3;
     b.game.RunFor(5.2);
     ASSERT_EQ(g.curEnemies.size(), 1u);
-    EXPECT_EQ(g.curEnemies[0].get(), &king.gameObject());
+    King& king = *g.curEnemies[0]->GetComponent<King>();
     EXPECT_EQ(king.health, kMax);  // 100,000,000 × 10 × 3 does not fit
     EXPECT_EQ(king.damage1, kMax);
   }
@@ -288,6 +318,19 @@ TEST(WaveDirector, CameraShakeStaysNearRestAndPutsTheCameraBack) {
     EXPECT_EQ(moved, c.moves);
     EXPECT_EQ(b.cameraPosition(), rest);
   }
+}
+
+TEST(WaveDirector, OverlappingShakesLeaveTheCameraExactlyAtRest) {
+  Battle b;
+  const Vector3 rest = b.cameraPosition();
+  // Hits every few frames, each a shake of its own that begins where the last left the camera.
+  for (int hit = 0; hit < 12; ++hit) {
+    b.director().Shake(hit % 3 ? 0.15f : 0.1f, 0.15f, hit % 2 ? 30 : 50);
+    b.game.Step(1 + hit % 4);
+  }
+  EXPECT_FALSE(b.cameraPosition() == rest);
+  b.game.RunFor(0.3);
+  EXPECT_EQ(b.cameraPosition(), rest);
 }
 
 TEST(WaveDirector, LostBattleStopsSpawningAndARestartReplaysTheLostWave) {

@@ -77,15 +77,16 @@ TEST_F(MenuHover, EnteringGrowsTheControlAndShakesTheCameraThenAllComesBack) {
   EXPECT_EQ(CameraAt(), rest);
 }
 
-TEST_F(MenuHover, OverlappingShakesEachRestoreWhatTheyFound) {
+TEST_F(MenuHover, OverlappingShakesComeToRestWhereTheFirstBegan) {
   auto* menu = game.Get<MenuUI>("MenuUI");
   menu->Shake(0.15f, 0.05f, 30);
   game.Step(3);
-  const Vector3 displaced = CameraAt();
-  ASSERT_NE(displaced, Vector3(0, 0, -10));
-  menu->Shake(0.5f, 0.05f, 30);  // begins at the displaced point and ends last
-  game.RunFor(0.7);
-  EXPECT_EQ(CameraAt(), displaced);
+  ASSERT_NE(CameraAt(), Vector3(0, 0, -10));
+  menu->Shake(0.5f, 0.05f, 30);  // begins off the rest and ends last
+  game.RunFor(0.2);
+  EXPECT_NE(CameraAt(), Vector3(0, 0, -10));  // the first ended, the second still shakes
+  game.RunFor(0.5);
+  EXPECT_EQ(CameraAt(), Vector3(0, 0, -10));
 }
 
 TEST_F(MenuHover, AShakeOfNoDurationMovesNothing) {
