@@ -44,22 +44,22 @@ struct EnemyRecipe {
   const char* shot;  // template name, or nullptr for a knight
 };
 
-// Wave bonuses come on top (+100 health and +1 damage per wave number at every spawn), so the
+// Each life gets the wave's bonus on top (+100 health and +1 damage per wave number), so the
 // base values are small: they mostly set the kinds apart.
 const EnemyRecipe kKnight{EnemyType::Knight,
                           {"knight_0", "knight_1", "knight_2"},
                           60,
                           6,
                           0.45f,
-                          2.5f,
+                          1.5f,
                           0.9f,
                           0.0f,
                           nullptr};
 const EnemyRecipe kArcher{
-    EnemyType::Archer, {"archer_0", "archer_1", "archer_2"}, 30, 4, 0.5f, 4.0f, 3.4f, 3.5f,
+    EnemyType::Archer, {"archer_0", "archer_1", "archer_2"}, 30, 4, 0.5f, 2.8f, 3.4f, 3.5f,
     "Prefabs/Arrow"};
 const EnemyRecipe kMage{
-    EnemyType::Mage,   {"mage_0", "mage_1", "mage_2"}, 40, 8, 0.45f, 6.0f, 3.8f, 2.2f,
+    EnemyType::Mage,   {"mage_0", "mage_1", "mage_2"}, 40, 8, 0.45f, 4.0f, 3.8f, 2.2f,
     "Prefabs/MageShot"};
 
 struct KingRecipe {

@@ -36,8 +36,8 @@ namespace {
 // Turret levels: damage grows by kDamageGrowth a level, the shot interval falls evenly from the
 // first level's to the last level's.
 constexpr int kTurretLevels = 15;
-constexpr float kBaseDamage = 234;
-constexpr float kDamageGrowth = 1.4f;
+constexpr float kBaseDamage = 200;
+constexpr float kDamageGrowth = 1.6f;
 constexpr float kFirstAttackRate = 0.5f;  // seconds between shots, level 1
 constexpr float kLastAttackRate = 0.2f;   // level 15
 constexpr float kBulletSpeed = 10;        // world units a second

@@ -1,5 +1,5 @@
 // The whole battle, played by the game alone: a strong turret in the use slot clears the first
-// wave and the store remembers it.
+// wave and the store remembers it; the first boss asks for a merged turret.
 #include "battle/battle_test_support.hpp"
 #include "board/game_controller.hpp"
 #include "board/slot.hpp"
@@ -35,6 +35,23 @@ TEST(BattleEndToEnd, ALevelFiveTurretClearsWaveTwoFromAFreshStore) {
   Battle next({}, dir.path());
   next.game.RunFor(5.2);
   EXPECT_EQ(next.director().waveCount, 4);
+}
+
+// The balance decides this one: the first boss (wave 10) beats a level-1 or level-2 turret on
+// its own and falls to a level-3 one, so reaching it takes merging.
+TEST(BattleEndToEnd, TheFirstBossNeedsALevelThreeTurret) {
+  const std::string key = UseSlotKeyOfTheBoard();
+  for (int id : {0, 1, 2}) {
+    SCOPED_TRACE("turret level " + std::to_string(id + 1));
+    Battle b([&](Prefs& p) {
+      p.SetInt(key, id);
+      p.SetInt("CurrentWave", 8);
+    });
+    Game& g = b.director();
+    b.runUntil([&] { return !g.player || b.game.store().GetInt("CurrentWave") == 10; }, 150);
+    EXPECT_EQ(b.game.store().GetInt("CurrentWave") == 10, id >= 2);
+    EXPECT_EQ(bool(g.player), id >= 2);
+  }
 }
 
 }  // namespace

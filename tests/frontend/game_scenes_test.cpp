@@ -144,13 +144,14 @@ TEST(GameScenes, TheCountdownShowsTheBoardAndTheHud) {
 class MidWave : public ::testing::Test {
  protected:
   void SetUp() override {
-    // A strong turret in the use slot, so the wave brings enemies and the turret shoots.
+    // A first-level turret in the use slot: the wave brings enemies, the turret shoots, and an
+    // enemy of wave 2 takes two of its shots, so hits show before kills.
     const std::string key = [] {
       GameFixture probe;
       return UseSlotKey(probe);
     }();
     GameFixture::Options options;
-    options.prepare = [key](Prefs& p) { p.SetInt(key, 4); };
+    options.prepare = [key](Prefs& p) { p.SetInt(key, 0); };
     game = std::make_unique<GameFixture>(options);
     for (int i = 0; i < 60 * 20 && (enemies().size() < 3 || shots().empty()); ++i) game->Step();
   }
