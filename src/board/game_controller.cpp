@@ -228,9 +228,12 @@ void GameController::OnItemMergedWithTarget(int targetSlotId) {
   if (!target || !Carrying()) return;
   if (target->currentItem) scene().Destroy(target->currentItem->gameObject());
   target->CreateItem(carryingItem->itemId + 1);
-  RecordUnlock(*target);
+  const bool firstOfItsLevel = RecordUnlock(*target);
   scene().Destroy(carryingItem->gameObject());
   SaveSlots();
+  // The unlock list flushes the store: after the slots, so that flush carries the merged
+  // turret too. Flushed before them, a crash would keep the unlock and lose the turret.
+  if (firstOfItsLevel) SaveItemsUnlocked();
 }
 
 void GameController::OnItemCarryFail() {
@@ -352,12 +355,13 @@ void GameController::ShowCost() {
 
 // --- the unlock record ---
 
-void GameController::RecordUnlock(Slot& target) {
-  if (!target.currentItem || !target.currentItem->visualRenderer) return;
+bool GameController::RecordUnlock(Slot& target) {
+  if (!target.currentItem || !target.currentItem->visualRenderer) return false;
   Item& item = *target.currentItem;
   GameObject& visual = *item.visualRenderer;
   const std::string name = WithoutClone(visual.name);
-  if (std::find(ItemsUnlocked.begin(), ItemsUnlocked.end(), name) != ItemsUnlocked.end()) return;
+  if (std::find(ItemsUnlocked.begin(), ItemsUnlocked.end(), name) != ItemsUnlocked.end())
+    return false;
   ItemsUnlocked.push_back(name);
 
   if (NewUnlockedDialog) NewUnlockedDialog->Show();
@@ -377,7 +381,7 @@ void GameController::RecordUnlock(Slot& target) {
       NextItemImage->sprite = renderer ? renderer->sprite : nullptr;
     }
   }
-  SaveItemsUnlocked();
+  return true;
 }
 
 void GameController::SaveItemsUnlocked() {

@@ -10,12 +10,14 @@
 // into a level-0 turret (and, on a press, picks that turret up at once).
 //
 // Store keys: "Slot_0" … "Slot_9" (item id or −1; written at every change and every frame of a
-// carry, never flushed here), "Cost" (the price), "itemsUnlocked" (a JSON list of names,
-// flushed when it grows).
+// carry, with no flush of their own), "Cost" (the price), "itemsUnlocked" (a JSON list of
+// names, flushed when it grows).
 //
 // Safety the player can count on:
 //  - a purchase writes the new slot entry and the new price before the coins are taken, so the
 //    flush of the coins puts all three on disk together;
+//  - a merge that makes a level for the first time writes the slots before the unlock list is
+//    flushed, so the merged turret and its unlock reach the disk together;
 //  - an item still carried when the scene goes (quit, scene change) is put back into its slot's
 //    entry before the final save, so leaving mid-drag loses nothing;
 //  - an item whose slot was taken meanwhile (a reward box placed during the drag) goes to the
@@ -113,7 +115,9 @@ class GameController : public Component {
   void PickUp(Slot& slot);
   void Place(Slot& slot);
   void OpenRewardBox(Slot& slot);
-  void RecordUnlock(Slot& target);
+  /// Adds the level just made in `target` to the unlock list and shows the new-turret dialog
+  /// when it is the first of its level; true then. Saving the list is the caller's.
+  bool RecordUnlock(Slot& target);
   void UpdateHighlights();
   /// Where a carried item from slot `slotId` goes back to: that slot while empty, else the
   /// first empty slot, else that slot again (its occupant gives way).

@@ -176,6 +176,21 @@ TEST(Unlock, TheFirstMergeIntoALevelShowsItOnceAndStoresItsName) {
   EXPECT_EQ(Board().ItemsUnlocked, std::vector<std::string>{"Turret02"});
 }
 
+// The unlock's flush is the only one of such a merge (no level-up at 10 XP): what the file
+// holds afterwards is what a crash right after it would leave.
+TEST(Unlock, TheFlushOfANewLevelCarriesTheMergedTurret) {
+  TempDir dir;
+  GameFixture game(With(SavedGame({{0, 2}, {1, 2}, {4, 0}}), dir.path()));
+  game.Step();
+  game.Drag("Slot0", "Slot1");
+  ASSERT_TRUE(UnlockDialog().shown());
+  std::map<std::string, std::string> saved = StoreFile(dir.path());
+  EXPECT_EQ(saved["itemsUnlocked"], R"(["Turret04"])");
+  EXPECT_EQ(saved["Slot_0"], "-1");
+  EXPECT_EQ(saved["Slot_1"], "3");
+  EXPECT_EQ(saved["Slot_4"], "0");
+}
+
 TEST(Unlock, AStoredListIsKeptInOrderAndItsLevelsBringNoDialog) {
   GameFixture game(With([](Prefs& p) {
     SavedGame({{0, 2}, {1, 2}})(p);
