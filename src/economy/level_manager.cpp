@@ -67,7 +67,6 @@ void LevelManager::CheckLevel() {
     if (NewLevelDialog) NewLevelDialog->Show();
     if (NewLevelDialogText) NewLevelDialogText->text = std::to_string(Level);
     const float prize = static_cast<float>(initialPrize) * 2.5f;
-    if (NewLevelPrizeText) NewLevelPrizeText->text = CurrencyFormatter::FormatCurrency(prize);
     int amount;
     if (prize >= 2147483648.0f) {
       amount = INT_MAX;
@@ -75,6 +74,11 @@ void LevelManager::CheckLevel() {
       amount = INT_MIN;
     } else {
       amount = static_cast<int>(prize);
+    }
+    // The dialog shows what is paid: past the 32-bit bound the raw prize would read "3B" while
+    // 2,147,483,647 ("2B") reaches the coins.
+    if (NewLevelPrizeText) {
+      NewLevelPrizeText->text = CurrencyFormatter::FormatCurrency(static_cast<float>(amount));
     }
     initialPrize = amount;
     // Written before the coins: AddCurrency's flush then carries level, XP and prize base with

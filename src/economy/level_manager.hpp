@@ -4,7 +4,8 @@
 // Every merge adds 10 XP. The "XP" table of XPComponent gives, per level, the XP total at
 // which that level is left for the next; reaching it raises the level by one (at most one per
 // check), opens the level-up dialog and pays a prize of 2.5 times the last one (9000 before
-// the first), capped at 2,147,483,647. The XP total is never reduced.
+// the first), capped at 2,147,483,647; the dialog shows the amount paid, in short number text.
+// The XP total is never reduced.
 //
 // The end of the table: the last level the table lists is the highest. There the check raises
 // nothing, the level label shows "MAX" and the XP bar stays full; XP keeps counting.

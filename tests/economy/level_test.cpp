@@ -73,7 +73,7 @@ TEST(Level, TheMergeThatReachesTheTableValueRaisesTheLevelAndPaysThePrize) {
 struct Prize {
   int base;          // the prize paid at the last level-up
   int paid;          // coins of this one
-  const char* text;  // shown before it is made whole
+  const char* text;  // the dialog's text: the amount paid
 };
 
 class LevelUpPrize : public ::testing::TestWithParam<Prize> {};
@@ -94,8 +94,10 @@ TEST_P(LevelUpPrize, IsTwoAndAHalfTimesTheLastOne) {
 INSTANTIATE_TEST_SUITE_P(Prizes, LevelUpPrize,
                          ::testing::Values(Prize{9000, 22500, "22K"}, Prize{140625, 351562, "351K"},
                                            Prize{214576384, 536440960, "536M"},
-                                           Prize{1341102336, INT_MAX, "3B"},
-                                           Prize{INT_MAX, INT_MAX, "5B"}));
+                                           // Past the 32-bit bound the dialog shows what is
+                                           // paid, not the 3.35e9 or 5.4e9 it was capped from.
+                                           Prize{1341102336, INT_MAX, "2B"},
+                                           Prize{INT_MAX, INT_MAX, "2B"}));
 
 TEST(Level, IncreaseXpAddsTenWhateverItIsGiven) {
   GameFixture game;
