@@ -16,7 +16,11 @@ void MusicManager::Start() {
 void MusicManager::PlayStopMusic() {
   if (!musicToggle) return;
   const int setting = static_cast<int>(musicToggle->value());
-  engine().prefs().SetInt(MusicPrefKey, setting);
+  Prefs& prefs = engine().prefs();
+  prefs.SetInt(MusicPrefKey, setting);
+  // Flushed at once: a switch the player moved is kept even if the game is killed next.
+  if (!prefs.Save())
+    engine().log.Error("The music setting could not be saved: " + prefs.lastError());
   Apply(setting);
 }
 

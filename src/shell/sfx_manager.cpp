@@ -16,7 +16,12 @@ void SFXManager::Start() {
 
 void SFXManager::CheckSFX() {
   if (!sfxToggle) return;
-  engine().prefs().SetInt(SFXPrefKey, sfxToggle->value() == 1.0f ? 1 : 0);
+  Prefs& prefs = engine().prefs();
+  prefs.SetInt(SFXPrefKey, sfxToggle->value() == 1.0f ? 1 : 0);
+  // Flushed at once, as the music switch is.
+  if (!prefs.Save()) {
+    engine().log.Error("The sound-effect setting could not be saved: " + prefs.lastError());
+  }
 }
 
 bool SFXManager::SoundEffectsOn() const {

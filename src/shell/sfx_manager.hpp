@@ -2,7 +2,7 @@
 // SFXManager: the sound-effect switch and the board's and enemies' sound effects. The switch
 // is a 0..1 slider stored under "hasSFX" (1 = on; a missing key reads as 1, any other value is
 // off). Every effect reads the store at the moment it would play, so a change of the switch
-// counts from the very next sound.
+// counts from the very next sound. A move of the switch is saved to disk at once.
 #include <vector>
 
 #include "platform/component.hpp"
@@ -29,7 +29,8 @@ class SFXManager : public Component {
   void Awake() override;
   /// Shows the stored switch on the slider.
   void Start() override;
-  /// Bound to the slider's changes: stores 1 when its value is exactly 1, else 0.
+  /// Bound to the slider's changes: stores 1 when its value is exactly 1, else 0, and flushes
+  /// the store (a failed save is logged as an error).
   void CheckSFX();
   /// After a purchase: the purchase sound at full volume, when effects are on.
   void PlayPurchaseClip();

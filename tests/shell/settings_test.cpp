@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <map>
 
 #include "board/board_helpers.hpp"
 #include "platform/audio.hpp"
@@ -71,6 +73,36 @@ TEST(Settings, TheMusicSwitchStopsTheMusicAtOnceAndIsRememberedNextTime) {
   MusicSlider(again).SetValue(1);
   EXPECT_EQ(Count(again, Kind::Start, "Music/Loop"), 1);
   EXPECT_EQ(again.store().GetInt("hasMusic", 9), 1);
+}
+
+// A moved switch is on disk at once, not at the next save of something else; a save that fails
+// is an error line, not silence.
+TEST(Settings, AMovedSwitchIsOnDiskAtOnceAndAFailedSaveIsLogged) {
+  TempDir dir;
+  GameFixture game(With(nullptr, dir.path()));
+  game.Step();
+  MusicSlider(game).SetValue(0);
+  SfxSlider(game).SetValue(0);
+  std::map<std::string, std::string> saved = StoreFile(dir.path());
+  EXPECT_EQ(saved["hasMusic"], "0");
+  EXPECT_EQ(saved["hasSFX"], "0");
+
+  // Another program refuses every write to the store from now on.
+  const std::string refuse = "sqlite3 '" + (dir.path() / "prefs.sqlite3").string() +
+                             "' \"CREATE TRIGGER refuse BEFORE INSERT ON prefs "
+                             "BEGIN SELECT RAISE(ABORT, 'refused'); END\"";
+  ASSERT_EQ(std::system(refuse.c_str()), 0);
+  MusicSlider(game).SetValue(1);
+  SfxSlider(game).SetValue(1);
+  auto errorBeginning = [&](const std::string& start) {
+    for (const auto& line : game.log().lines())
+      if (line.level == Log::Level::Error && line.text.rfind(start, 0) == 0) return true;
+    return false;
+  };
+  EXPECT_TRUE(errorBeginning("The music setting could not be saved: "));
+  EXPECT_TRUE(errorBeginning("The sound-effect setting could not be saved: "));
+  EXPECT_EQ(StoreFile(dir.path())["hasMusic"], "0");
+  EXPECT_EQ(game.store().GetInt("hasMusic", 9), 1);  // kept, for the next save to try again
 }
 
 struct Stored {
