@@ -2,7 +2,8 @@
 // Slider: a horizontal control with a value between minValue and maxValue. Pressing or
 // dragging on it moves the value to the pointer; each change runs the change actions with the
 // new value. With wholeNumbers the value snaps to integers (a two-state switch is a slider of
-// 0..1 with whole numbers).
+// 0..1 with whole numbers). A slider that is not interactable is a display (a health or
+// progress bar): it takes no presses, which go on to what lies under it.
 #include <functional>
 #include <vector>
 
@@ -27,6 +28,9 @@ class Slider : public UiControl {
   void AddListener(std::function<void(float)> action) {
     onValueChanged_.push_back(std::move(action));
   }
+
+  /// Only while interactable: a bar to look at lets presses through.
+  bool takesPointer() const override { return interactable; }
 
   /// Brings a value left outside [minValue, maxValue] by the builder into the range (silently).
   void Awake() override;

@@ -1,6 +1,7 @@
 #pragma once
 // UiControl: base of everything on the canvas that takes the pointer (buttons, sliders) or
-// blocks it (dialogs). It needs a RectTransform on its object for its area.
+// blocks it (dialogs). It needs a RectTransform on its object for its area. Labels and images
+// are not controls: presses pass through them.
 #include "platform/component.hpp"
 #include "platform/math.hpp"
 
@@ -17,7 +18,11 @@ class UiControl : public Component {
 
   /// Dialogs are modal: while one is shown, presses go only to the controls inside it.
   virtual bool isDialog() const { return false; }
-  /// Takes presses (dialogs only block them).
+  /// Takes the presses that land on it. A control a player uses keeps them even while greyed
+  /// (they fire nothing, and do not fall through to the board behind). False for dialogs (they
+  /// only block, by being modal) and for controls that are only a display (a slider that is not
+  /// interactable: the health, XP and loading bars), whose presses go on to what lies under
+  /// them, as they do through labels and images.
   virtual bool takesPointer() const { return true; }
 
   virtual void OnPointerDown(Vector2 /*canvas*/) {}

@@ -59,7 +59,7 @@ bool UiSystem::PointerDown(Vector2 canvas) {
     return true;
   }
   // A greyed control still covers what lies under it: its press fires nothing, and the world
-  // does not get it either.
+  // does not get it either. Display-only controls are not asked (they take no presses).
   return AnyDialogOpen() || ControlAt(canvas, /*interactableOnly=*/false) != nullptr;
 }
 

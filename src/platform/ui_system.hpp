@@ -1,8 +1,8 @@
 #pragma once
 // UiSystem: the scene's screen-space controls (buttons, sliders, dialogs) and the routing of
 // pointer gestures to them. The input stage offers every press to PointerDown first; a press
-// that lands on an active control, or anywhere while a dialog is open (dialogs are modal),
-// belongs to the UI.
+// that lands on an active control that takes presses (greyed buttons included; display-only
+// bars not), or anywhere while a dialog is open (dialogs are modal), belongs to the UI.
 //
 // Controls register themselves when they are added to an object of the scene.
 #include <vector>
@@ -26,8 +26,9 @@ class UiSystem {
   /// The release of a UI gesture: a button pressed and released on itself fires.
   void PointerUp(Vector2 canvas);
 
-  /// The topmost active control under `canvas` (interactable ones only, unless asked), or
-  /// nullptr. While a dialog is open only controls inside the topmost open dialog count.
+  /// The topmost active control under `canvas` that takes presses (interactable ones only,
+  /// unless asked), or nullptr. While a dialog is open only controls inside the topmost open
+  /// dialog count.
   UiControl* ControlAt(Vector2 canvas, bool interactableOnly = true) const;
   /// True while some dialog is shown.
   bool AnyDialogOpen() const;

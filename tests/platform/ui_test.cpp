@@ -17,6 +17,7 @@
 #include "platform/text.hpp"
 #include "platform/toast.hpp"
 #include "platform/ui_control.hpp"
+#include "platform/ui_system.hpp"
 
 namespace {
 
@@ -201,13 +202,32 @@ TEST_F(UiTest, ButtonThatCannotBePressedAtTheReleaseDoesNotFire) {
 }
 
 // A greyed button still covers what lies under it: a tap on it is not a tap on the board
-// behind. Disabled because UiSystem::PointerDown hands such a press to the world today (see
-// the report to the lead); enable once the core keeps it.
+// behind.
 TEST_F(UiTest, GreyedButtonKeepsItsPressFromTheWorld) {
   Load([&](mf::Scene& s) { MakeButton(s, "button", {360, 640}).interactable = false; });
   EXPECT_EQ(Press({360, 640}), kNothing);
   EXPECT_EQ(Release({360, 640}), kNothing);
   EXPECT_TRUE(clicks.empty());
+}
+
+// A slider that is not interactable is a bar to look at (health, XP): what flies behind it
+// must stay tappable. A slider the player moves keeps its presses.
+TEST_F(UiTest, ADisplayOnlySliderLetsPressesThroughToTheWorld) {
+  mf::Slider* bar = nullptr;
+  mf::Slider* control = nullptr;
+  Load([&](mf::Scene& s) {
+    bar = &Area(s, "Bar", {360, 300}, {400, 40}).AddComponent<mf::Slider>();
+    bar->interactable = false;
+    control = &Area(s, "Switch", {360, 900}, {400, 40}).AddComponent<mf::Slider>();
+  });
+  EXPECT_EQ(Press({460, 300}), (WorldSees{true, true, false}));
+  EXPECT_EQ(Release({460, 300}), (WorldSees{false, false, true}));
+  EXPECT_EQ(bar->value(), 0);
+  EXPECT_EQ(scene().ui().ControlAt({460, 300}, /*interactableOnly=*/false), nullptr);
+
+  EXPECT_EQ(Press({460, 900}), kNothing);
+  EXPECT_EQ(Release({460, 900}), kNothing);
+  EXPECT_FLOAT_EQ(control->value(), 0.75f);
 }
 
 TEST_F(UiTest, ButtonHoverRunsEnterAndExitActions) {

@@ -4,6 +4,8 @@
 #include <map>
 
 #include "content/rewards_drop_plane_flight.hpp"
+#include "platform/camera.hpp"
+#include "platform/rect_transform.hpp"
 #include "rewards/drop_reward_manager.hpp"
 #include "rewards/reward_system.hpp"
 #include "rewards/reward_test_support.hpp"
@@ -71,6 +73,28 @@ TEST_F(DropRewards, ATapOnThePlaneOffersOneRewardAndATapElsewhereDoesNot) {
   game.Tap("ClaimButton");
   game.TapAt(at);
   EXPECT_FALSE(DialogShown());
+}
+
+// The health bar at the top of the battlefield only shows the keep's health: the plane flying
+// behind it is tapped through it.
+TEST_F(DropRewards, ThePlaneIsTappedThroughTheHealthBar) {
+  const RectTransform& bar = *game.Get<RectTransform>("HealthBar");
+  const Camera& camera = *game.scene().mainCamera();
+  auto& flight = *game.Get<content::DropPlaneFlight>("DropPlaneFlight");
+  flight.minY = flight.maxY =
+      camera.ScreenToWorldPoint(Vector3(bar.center().x, bar.center().y, 0)).y;
+  flight.Launch();
+  GameObject* plane = game.Find("DropPlane");
+  ASSERT_NE(plane, nullptr);
+  while (plane->transform().position().x < -0.5f) game.Step();  // under the bar's middle
+  const Vector3 at = plane->transform().position();
+  const Vector2 press(camera.WorldToScreenPoint(at).x, bar.center().y);
+  ASSERT_TRUE(bar.Contains(press));
+  game.engine.input.FeedPointerDown(press);
+  game.Step();
+  game.engine.input.FeedPointerUp(press);
+  game.Step();
+  EXPECT_TRUE(DialogShown());
 }
 
 TEST_F(DropRewards, ThePlaneFliesAcrossTheBattlefieldByItself) {
