@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/engine.hpp"
+#include "platform/game_object.hpp"
 
 namespace mf {
 
@@ -66,6 +67,11 @@ void PrizeWheel::Spin() {
 void PrizeWheel::TickPassedBoundaries() {
   const int sector = static_cast<int>(std::floor(angle_ / sectorDegrees_));
   if (sector <= lastTickSector_) return;
+  // A hidden wheel passes its pieces without a sound.
+  if (!gameObject().activeInHierarchy()) {
+    lastTickSector_ = sector;
+    return;
+  }
   auto tick = onTick;  // a copy: the callback may replace itself
   for (; lastTickSector_ < sector; ++lastTickSector_) {
     if (tick) tick();
@@ -73,9 +79,16 @@ void PrizeWheel::TickPassedBoundaries() {
 }
 
 void PrizeWheel::Update() {
+  Advance();
+}
+
+void PrizeWheel::Advance() {
   if (!spinning_) return;
+  const Time& clock = engine().time;
+  if (advancedFrame_ == clock.frameCount) return;
+  advancedFrame_ = clock.frameCount;
   // Real time: the wheel turns at the same pace while the game is paused or sped up.
-  elapsed_ += engine().time.unscaledDeltaTime;
+  elapsed_ += clock.unscaledDeltaTime;
   const double t = spinSeconds > 0 ? std::min(1.0, elapsed_ / spinSeconds) : 1.0;
   if (t < 1.0) {
     const double rest = 1.0 - t;

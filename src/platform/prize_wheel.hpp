@@ -3,6 +3,10 @@
 // turns the wheel for `spinSeconds` (real time) with a slowing motion so that it stops with
 // the drawn piece under the pointer at the top, ticking as pieces pass, then calls the
 // end-of-spin callback with the piece. A spin asked for while one runs is ignored.
+//
+// A wheel on a hidden object (a closed dialog) has no frame step, yet a spin must still end on
+// time: whoever owns the callback calls Advance() every frame, and the spin goes on, silent,
+// while the wheel is hidden.
 #include <functional>
 #include <string>
 #include <vector>
@@ -47,11 +51,16 @@ class PrizeWheel : public Component {
   /// past) the total gives the last piece with a chance above 0; -1 when no piece has one.
   static int PickByChance(const std::vector<WheelPiece>& pieces, float r);
 
+  /// Turns the wheel by this frame's real time, at most once a frame however often it is
+  /// called (the frame step calls it too), and calls onSpinEnd in the frame the spin is over.
+  /// Ticks only while the wheel is shown.
+  void Advance();
   void Update() override;
 
  private:
   bool spinning_ = false;
   double elapsed_ = 0;
+  unsigned long long advancedFrame_ = 0;  // the last frame Advance counted
   void TickPassedBoundaries();
 
   float startAngle_ = 0, endAngle_ = 0, angle_ = 0;

@@ -32,6 +32,10 @@ void Demo::Start() {
     };
 }
 
+void Demo::Update() {
+  if (wheel && wheel->isSpinning()) wheel->Advance();
+}
+
 void Demo::Spin() {
   // The control is greyed while the wheel turns, but a press can also come from code.
   if (!wheel || wheel->isSpinning()) return;

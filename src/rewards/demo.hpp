@@ -5,7 +5,9 @@
 //   "Upgrade Fire Rate", "Damage Upgrade": every Player present (reward.hpp);
 //   "Speed Up": double speed for 10 s of real time;
 //   any other label: only the log line.
-// While the wheel turns the control reads "Spinning" and takes no presses.
+// While the wheel turns the control reads "Spinning" and takes no presses. Closing the wheel's
+// dialog mid-spin does not hold the spin up: the handler keeps the wheel turning (unseen and
+// silent), and the prize comes when it stops, in the same frame it would with the dialog open.
 #include "platform/audio.hpp"
 #include "platform/button.hpp"
 #include "platform/component.hpp"
@@ -30,6 +32,9 @@ class Demo : public Component {
 
   /// Before the first frame: the spin control's press action and the wheel's tick sound.
   void Start() override;
+  /// Keeps a spinning wheel turning while its dialog is closed (a hidden wheel has no frame
+  /// step of its own).
+  void Update() override;
   /// The spin action: control to "Spinning" and not interactive, then the wheel spins and
   /// calls OnSpinEnd when it stops.
   void Spin();

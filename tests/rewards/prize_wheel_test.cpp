@@ -77,6 +77,46 @@ TEST_F(PrizeWheelTest, ASpinIsIgnoredWhileTheWheelTurnsAndTheControlComesBack) {
   EXPECT_TRUE(wheel().isSpinning());
 }
 
+// Closing the dialog mid-spin must not hold the prize back until it is opened again.
+TEST(PrizeWheelClosedMidSpin, ThePrizeComesInTheFrameTheWheelStopsOpenOrNot) {
+  struct Run {
+    int frames = -1;  // from the spin's press to the result, -1: none within 10 s
+    int ticksWhileClosed = 0;
+    bool ready = false;
+    std::string line;
+  };
+  auto spin = [](bool close) {
+    test::GameFixture game;  // the same seed each time: the same piece
+    game.Step();
+    game.Tap("WheelButton");
+    game.Tap("SpinButton");
+    if (close) game.Tap("WheelCloseButton");
+    EXPECT_EQ(game.Find("WheelDialog") == nullptr, close);
+    const int ticks = game.audio().OneShotCount("WheelTick");
+    Run run;
+    for (int frame = 1; frame <= 600 && run.frames < 0; ++frame) {
+      game.Step();
+      for (const auto& l : game.log().lines()) {
+        if (l.text.rfind(" <b>Index:</b> ", 0) == 0) {
+          run.frames = frame + (close ? 2 : 0);  // the close's tap took two frames
+          run.line = l.text;
+        }
+      }
+    }
+    if (close) run.ticksWhileClosed = game.audio().OneShotCount("WheelTick") - ticks;
+    Demo& demo = *game.Get<Demo>("WheelHandler");
+    run.ready = demo.uiSpinButton->interactable && demo.uiSpinButtonText->text == "Spin";
+    return run;
+  };
+  const Run open = spin(false);
+  const Run closed = spin(true);
+  ASSERT_GT(open.frames, 0);
+  EXPECT_EQ(closed.frames, open.frames);
+  EXPECT_EQ(closed.line, open.line);
+  EXPECT_TRUE(closed.ready);
+  EXPECT_EQ(closed.ticksWhileClosed, 0) << "a hidden wheel turns without a sound";
+}
+
 TEST_F(PrizeWheelTest, TheResultLineListsThePiece) {
   demo().OnSpinEnd({3, "Jackpot", 5, 12.5f, nullptr});
   demo().OnSpinEnd({0, "Jackpot", 1, 10, nullptr});
