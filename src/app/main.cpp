@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <optional>
 
 #include "app/headless_driver.hpp"
 #include "app/options.hpp"
@@ -44,6 +45,16 @@ int main(int argc, char** argv) {
     std::cout << "mergefort " << MERGEFORT_VERSION << "\n";
     return 0;
   }
+
+#ifdef MERGEFORT_HAS_BOT
+  const std::optional<mf::bot::BotSettings> persona =
+      mf::bot::BotSettings::Persona(options.persona);
+  if (!persona) {
+    std::cerr << "mergefort: there is no bot persona named '" << options.persona << "' ("
+              << mf::bot::BotSettings::kPersonaNames << ")\n";
+    return 2;
+  }
+#endif
 
   std::filesystem::path dataDir = mf::ResolveDataDir(options.dataDir);
   mf::Prefs::OpenResult store = mf::Prefs::Open(dataDir);
@@ -116,6 +127,7 @@ int main(int argc, char** argv) {
     mf::bot::RunStats stats;
     if (options.headless) {
       mf::bot::RunOptions run;
+      run.bot = *persona;
       run.minutes = options.minutes;
       run.seed = seed;
       run.progress = &std::cerr;
@@ -126,7 +138,7 @@ int main(int argc, char** argv) {
       stats = autoplay.Run();
     } else {
 #ifdef MERGEFORT_HAS_FRONTEND
-      mf::bot::BotSettings settings;
+      mf::bot::BotSettings settings = *persona;
       settings.seed = seed;
       mf::bot::Autoplayer bot(engine, settings);
       bot.Follow();

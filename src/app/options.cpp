@@ -25,6 +25,8 @@ Options:
   --frames N          with --headless and no script: run N frames, then quit
   --autoplay          let the bot play
   --minutes M         with --headless --autoplay: game minutes to play (default 30)
+  --persona NAME      with --autoplay: how the bot plays: expert (default) or newcomer
+                      (a person's first games: slower, no shields, plane, doubling or wheel)
   --json              with --autoplay: print the summary as one JSON object
   --help              this text
   --version           the version
@@ -83,6 +85,8 @@ std::string ParseOptions(int argc, char** argv, Options& o) {
       o.minutes = std::strtod(v.c_str(), &end);
       if (!end || *end || !std::isfinite(o.minutes) || o.minutes <= 0)
         return "--minutes needs a positive number";
+    } else if (a == "--persona") {
+      if (!value(o.persona) || o.persona.empty()) return "--persona needs a name";
     } else if (a == "--json") {
       o.json = true;
     } else if (a == "--help" || a == "-h") {

@@ -17,7 +17,8 @@ struct Options {
   std::string screenshot;  ///< --screenshot FILE
   int frames = -1;         ///< --frames N
   bool autoplay = false;
-  double minutes = 30;  ///< --minutes M (with --autoplay)
+  double minutes = 30;             ///< --minutes M (with --autoplay)
+  std::string persona = "expert";  ///< --persona NAME (with --autoplay)
   bool json = false;
   bool help = false, version = false;
 };

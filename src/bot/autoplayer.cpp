@@ -42,6 +42,21 @@ bool MayAfford(const ShortNumber& coins, const ShortNumber& cost, const std::str
 
 }  // namespace
 
+std::optional<BotSettings> BotSettings::Persona(const std::string& name) {
+  BotSettings s;
+  if (name == "expert") return s;
+  if (name == "newcomer") {
+    constexpr int kGestureFrames = 90;  // 1.5 s at 60 frames a second
+    s.minPauseFrames = s.maxPauseFrames = s.idleFrames = kGestureFrames;
+    s.buysShields = false;
+    s.tapsDropPlane = false;
+    s.doublesWaveReward = false;
+    s.visitsWheel = false;
+    return s;
+  }
+  return std::nullopt;
+}
+
 Autoplayer::Autoplayer(Engine& engine, BotSettings settings)
     : engine_(&engine),
       settings_(settings),
@@ -196,7 +211,8 @@ bool Autoplayer::HandleDialog(Scene& scene, Dialog& dialog) {
   if (name == "DropRewardDialog") return TapControl(scene, "ClaimButton", "claim drop");
   if (name == "NewWaveDialog") {
     // The doubling greys out once taken, so this takes it once per dialog.
-    return TapControl(scene, "DoubleRewardButton", "double reward") ||
+    return (settings_.doublesWaveReward &&
+            TapControl(scene, "DoubleRewardButton", "double reward")) ||
            TapControl(scene, "NewWaveCloseButton", "continue");
   }
   if (name == "WheelDialog") {
@@ -270,7 +286,7 @@ bool Autoplayer::ThinkBoard(Scene& scene, const GameSight& sight) {
   // 1. The shield: when hurt badly, or when hurt and rich enough not to miss the price.
   const bool rich =
       sight.coins.valid && sight.shieldCost.valid && sight.coins.low >= 3 * sight.shieldCost.high;
-  if ((atRisk || (rich && health < 0.9f)) &&
+  if (settings_.buysShields && (atRisk || (rich && health < 0.9f)) &&
       MayAfford(sight.coins, sight.shieldCost, sight.coinText, sight.shieldCostText,
                 refusedShieldCoins_, refusedShieldCost_) &&
       TapControl(scene, "ShieldUpgradeButton", "shield")) {
@@ -281,11 +297,11 @@ bool Autoplayer::ThinkBoard(Scene& scene, const GameSight& sight) {
     return true;
   }
   // Saving for the shield while it is within reach: no turrets bought meanwhile.
-  const bool saving = atRisk && sight.shieldCost.valid && sight.coins.valid &&
-                      sight.shieldCost.low <= 4 * sight.coins.high;
+  const bool saving = settings_.buysShields && atRisk && sight.shieldCost.valid &&
+                      sight.coins.valid && sight.shieldCost.low <= 4 * sight.coins.high;
 
   // 2. The drop plane, while it flies where a person can see it.
-  if (GameObject* plane = index_.Get("DropPlane")) {
+  if (GameObject* plane = settings_.tapsDropPlane ? index_.Get("DropPlane") : nullptr) {
     if (std::optional<Vector2> at = TapPointOf(scene, *plane);
         at && OnScreen(*at) && WorldReachable(scene, *at)) {
       TapWorld(*at, "drop plane");
@@ -374,7 +390,8 @@ bool Autoplayer::ThinkBoard(Scene& scene, const GameSight& sight) {
   }
 
   // 7. Now and then, the prize wheel.
-  if (engine_->time.time >= nextWheelAt_ && TapControl(scene, "WheelButton", "wheel")) {
+  if (settings_.visitsWheel && engine_->time.time >= nextWheelAt_ &&
+      TapControl(scene, "WheelButton", "wheel")) {
     nextWheelAt_ = engine_->time.time + settings_.wheelEverySeconds;
     wheelSpun_ = false;
     return true;

@@ -16,6 +16,7 @@
 //     buys a turret whenever it can afford one and a slot is free;
 //   - visits the prize wheel now and then;
 //   - on a full board without a pair, drops its weakest turret on "Destroy" to make room.
+// A persona (BotSettings::Persona) may leave some of these habits out and slow the pace.
 // It learns the last turret level from the game's own refusal (the toast), as a person would.
 //
 // It keeps a tally of the run through SaveWatch (the save, as a player could open it) and its
@@ -23,6 +24,7 @@
 // seeded from the settings: the same seed and store give the same game.
 #include <cstdint>
 #include <iosfwd>
+#include <optional>
 #include <random>
 #include <string>
 
@@ -58,6 +60,21 @@ struct BotSettings {
   float healthAtRisk = 0.5f;
   /// When set, one line per gesture ("  123.45s Game: buy") for tuning the game with the bot.
   std::ostream* trace = nullptr;
+
+  // Habits a persona may leave out.
+  bool buysShields = true;
+  bool tapsDropPlane = true;
+  bool doublesWaveReward = true;
+  bool visitsWheel = true;
+
+  /// The habits of a named persona, or nullopt for a name it does not know:
+  ///  - "expert" (the default): every habit above, a gesture every 4 to 9 frames;
+  ///  - "newcomer": a person in their first games: one gesture every 1.5 s; buys, merges,
+  ///    keeps its best turret in the use slot, opens reward boxes and closes dialogs, but buys
+  ///    no shields, does not chase the drop plane, takes no doubling and never spins the wheel.
+  static std::optional<BotSettings> Persona(const std::string& name);
+  /// The names Persona knows, for messages.
+  static constexpr const char* kPersonaNames = "expert, newcomer";
 };
 
 class Autoplayer {
