@@ -4,6 +4,7 @@
 #include <iostream>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <sstream>
 #include <vector>
 
@@ -50,17 +51,38 @@ void HeadlessDriver::Frames(int n) {
 std::string HeadlessDriver::PressObject(const std::string& name, bool down) {
   Scene* scene = engine_.activeScene();
   GameObject* target = scene ? FindTapTarget(*scene, name) : nullptr;
-  if (!target) return "no object a tap can reach is named '" + name + "'";
-  Vector2 p = *TapPointOf(*scene, *target);
-  if (down) {
-    engine_.input.FeedPointerMove(p);
-    engine_.input.FeedPointerDown(p);
-  } else {
-    engine_.input.FeedPointerMove(p);
-    engine_.input.FeedPointerUp(p);
+  std::optional<Vector2> at;
+  if (target) {
+    at = TapPointOf(*scene, *target);
+  } else if (!down && held_ && heldName_ == name) {
+    // What the press opened may have hidden the object (the drop plane goes once its offer
+    // shows): the finger comes up where it went down.
+    at = heldAt_;
   }
-  Frames(1);
+  if (!at) return "no object a tap can reach is named '" + name + "'";
+  if (down) {
+    PressAt(*at, name);
+  } else {
+    ReleaseAt(*at);
+  }
   return {};
+}
+
+void HeadlessDriver::PressAt(Vector2 canvas, const std::string& name) {
+  engine_.input.FeedPointerMove(canvas);
+  engine_.input.FeedPointerDown(canvas);
+  held_ = true;
+  heldAt_ = canvas;
+  heldName_ = name;
+  Frames(1);
+}
+
+void HeadlessDriver::ReleaseAt(Vector2 canvas) {
+  engine_.input.FeedPointerMove(canvas);
+  engine_.input.FeedPointerUp(canvas);
+  held_ = false;
+  heldName_.clear();
+  Frames(1);
 }
 
 std::string HeadlessDriver::Execute(const std::string& line) {
@@ -70,7 +92,9 @@ std::string HeadlessDriver::Execute(const std::string& line) {
   auto args = [&](std::size_t n) { return w.size() == n + 1; };
   if (cmd == "tap" && args(1)) {
     if (auto e = PressObject(w[1], true); !e.empty()) return e;
-    return PressObject(w[1], false);
+    // Released where it was pressed, as a finger does, whatever the press did to the object.
+    ReleaseAt(heldAt_);
+    return {};
   }
   if (cmd == "press" && args(1)) return PressObject(w[1], true);
   if (cmd == "release" && args(1)) return PressObject(w[1], false);
@@ -81,16 +105,13 @@ std::string HeadlessDriver::Execute(const std::string& line) {
     if (!from) return "no object a tap can reach is named '" + w[1] + "'";
     if (!to) return "no object a tap can reach is named '" + w[2] + "'";
     Vector2 a = *TapPointOf(*scene, *from), b = *TapPointOf(*scene, *to);
-    engine_.input.FeedPointerMove(a);
-    engine_.input.FeedPointerDown(a);
-    Frames(1);
+    PressAt(a, w[1]);
     constexpr int kSteps = 10;
     for (int i = 1; i <= kSteps; ++i) {
       engine_.input.FeedPointerMove(a + (b - a) * (float(i) / kSteps));
       Frames(1);
     }
-    engine_.input.FeedPointerUp(b);
-    Frames(1);
+    ReleaseAt(b);
     return {};
   }
   if (cmd == "point" && args(3)) {
@@ -102,17 +123,15 @@ std::string HeadlessDriver::Execute(const std::string& line) {
     if (!camera) return "the scene has no main camera";
     Vector2 p = camera->WorldToScreenPoint(Vector3(float(x), float(y), 0)).xy();
     if (w[3] == "down") {
-      engine_.input.FeedPointerMove(p);
-      engine_.input.FeedPointerDown(p);
+      PressAt(p, "");
     } else if (w[3] == "move") {
       engine_.input.FeedPointerMove(p);
+      Frames(1);
     } else if (w[3] == "up") {
-      engine_.input.FeedPointerMove(p);
-      engine_.input.FeedPointerUp(p);
+      ReleaseAt(p);
     } else {
       return "point ends with down, move or up, not '" + w[3] + "'";
     }
-    Frames(1);
     return {};
   }
   if (cmd == "key" && args(1)) {

@@ -1,7 +1,10 @@
 #pragma once
 // HeadlessDriver: runs the game without a window from a script of commands, one a line:
-//   tap NAME              press and release on the named object (UI control or world shape)
-//   press NAME / release NAME
+//   tap NAME              press on the named object (UI control or world shape) and release
+//                         at the same point, even when the press hid or moved the object
+//   press NAME            pointer down on the named object
+//   release NAME          pointer up on it; for the name pressed last, once a tap can no
+//                         longer reach it (the press hid it), where the press went down
 //   drag FROM TO          press on FROM, move over several frames, release on TO
 //   point X Y down|move|up   the pointer at a world point
 //   key KEY               a key press (Q, E, Escape, Space, Return, …)
@@ -15,6 +18,8 @@
 #include <functional>
 #include <iosfwd>
 #include <string>
+
+#include "platform/math.hpp"
 
 namespace mf {
 
@@ -41,9 +46,17 @@ class HeadlessDriver {
 
  private:
   std::string PressObject(const std::string& name, bool down);
+  /// Pointer down at a canvas point (one frame); `name` is what was pressed, or "".
+  void PressAt(Vector2 canvas, const std::string& name);
+  /// Pointer up at a canvas point (one frame).
+  void ReleaseAt(Vector2 canvas);
   Engine& engine_;
   std::ostream& out_;
   Screenshot screenshot_;
+  // The pointer as the script left it: held since a press, and where.
+  bool held_ = false;
+  Vector2 heldAt_;
+  std::string heldName_;
 };
 
 }  // namespace mf

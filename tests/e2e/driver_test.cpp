@@ -4,9 +4,13 @@
 #include <array>
 #include <cstdio>
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
+#include <set>
+#include <sstream>
 #include <string>
 
+#include "platform/prefs.hpp"
 #include "support/game_fixture.hpp"
 
 namespace mf {
@@ -65,6 +69,103 @@ TEST(HeadlessDriver, AScriptErrorNamesTheLineExitsTwoAndSavesTheStore) {
     EXPECT_NE(r.out.find(c.message), std::string::npos) << r.out;
   }
   EXPECT_TRUE(std::filesystem::exists(data.path() / "prefs.sqlite3"));
+}
+
+// The store a run starts from, written before the game opens the folder.
+void SaveGame(const std::filesystem::path& dir, const std::map<std::string, int>& ints) {
+  Prefs::OpenResult opened = Prefs::Open(dir);
+  ASSERT_TRUE(opened.prefs) << opened.error;
+  for (const auto& [key, value] : ints) opened.prefs->SetInt(key, value);
+  ASSERT_TRUE(opened.prefs->Save()) << opened.prefs->lastError();
+}
+
+// The first dump line of a run's output.
+nlohmann::json FirstDump(const std::string& out) {
+  const auto at = out.find("\n{");
+  if (at == std::string::npos) return {};
+  return nlohmann::json::parse(out.substr(at + 1, out.find('\n', at + 1) - at - 1));
+}
+
+// A press on the plane opens its offer and hides the plane; the tap still completes.
+TEST(HeadlessDriver, ATapOnAnObjectThePressHidesCompletes) {
+  test::TempDir data;
+  RunResult r = RunGame("--data-dir " + data.path().string() + " --scene Game",
+                        "wait 32\ntap DropPlane\ndump\nquit\n");
+  ASSERT_EQ(r.exitCode, 0) << r.out;
+  nlohmann::json dump = FirstDump(r.out);
+  ASSERT_TRUE(dump.is_object()) << r.out;
+  EXPECT_EQ(dump["dialogs"]["DropRewardDialog"], true);
+  EXPECT_FALSE(dump["controls"].contains("DropPlane"));
+}
+
+// The names of the README's "Tap" column, as they stand in its table (what stands in brackets
+// explains a name, such as a store key).
+std::set<std::string> ReadmeTapNames() {
+  std::ifstream in(std::string(MERGEFORT_SOURCE_DIR) + "/README.md");
+  std::set<std::string> names;
+  bool inSection = false;
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("## ", 0) == 0) inSection = line == "## Names a script can tap";
+    if (!inSection || line.rfind("| ", 0) != 0) continue;
+    // | scene | tap | shown |
+    const auto first = line.find('|', 1), second = line.find('|', first + 1);
+    const std::string cell = line.substr(first + 1, second - first - 1);
+    int depth = 0;
+    for (std::size_t i = 0; i < cell.size(); ++i) {
+      if (cell[i] == '(') ++depth;
+      if (cell[i] == ')') --depth;
+      if (cell[i] != '`') continue;
+      const auto close = cell.find('`', i + 1);
+      if (depth == 0) names.insert(cell.substr(i + 1, close - i - 1));
+      i = close;
+    }
+  }
+  return names;
+}
+
+// Each run reaches the states a player meets and taps every name of that state; a name a tap
+// cannot reach stops its script with exit code 2.
+TEST(HeadlessDriver, EveryNameTheReadmeListsAsTappableIsTapped) {
+  struct Run {
+    std::map<std::string, int> saved;
+    std::string args, script;
+  };
+  std::string board;
+  for (int i = 0; i < 9; ++i) board += "tap Slot" + std::to_string(i) + "\n";
+  const Run runs[] = {
+      {{}, "", "wait 6\ntap QuitButton\n"},
+      // A merge that unlocks a level and levels up, a turret that clears the first wave.
+      {{{"Slot_0", 0}, {"Slot_1", 0}, {"Slot_9", 14}, {"XP", 90}, {"Coins", 1000}},
+       "",
+       "wait 6\ntap PlayButton\nwait 5\n" + board +
+           "tap SlotForUse\ntap Destroy\ntap BuyButton\n"
+           "tap SettingsButton\ntap MusicSlider\ntap SFXSlider\ntap SettingsCloseButton\n"
+           "tap WheelButton\ntap SpinButton\ntap WheelCloseButton\n"
+           "drag Slot0 Slot1\ntap LevelUpCloseButton\ntap NewUnlockedCloseButton\n"
+           "tap ShieldUpgradeButton\nwait 30\ntap DoubleRewardButton\ntap NewWaveCloseButton\n"
+           "quit\n"},
+      // No turret: the plane's offer, then the keep falls.
+      {{}, "--scene Game", "wait 32\ntap DropPlane\ntap ClaimButton\nwait 50\ntap RestartButton\n"},
+      {{}, "--scene Game", "wait 60\ntap QuitButton\n"},
+  };
+  std::set<std::string> tapped;
+  for (const Run& run : runs) {
+    test::TempDir data;
+    if (!run.saved.empty()) SaveGame(data.path(), run.saved);
+    RunResult r = RunGame("--data-dir " + data.path().string() + " " + run.args, run.script);
+    EXPECT_EQ(r.exitCode, 0) << run.script
+                             << r.out.substr(r.out.size() -
+                                             std::min<std::size_t>(r.out.size(), 400));
+    std::istringstream lines(run.script);
+    for (std::string line; std::getline(lines, line);) {
+      if (line.rfind("tap ", 0) == 0) tapped.insert(line.substr(4));
+      if (line.rfind("drag ", 0) == 0) tapped.insert(line.substr(5, line.find(' ', 5) - 5));
+    }
+  }
+  const std::set<std::string> listed = ReadmeTapNames();
+  ASSERT_GT(listed.size(), 20u) << "the README's table was not found";
+  for (const std::string& name : listed)
+    EXPECT_TRUE(tapped.count(name)) << name << " is listed, never tapped here";
 }
 
 TEST(HeadlessDriver, AnUnusableDataFolderIsOneClearMessageAndExitOne) {
