@@ -9,6 +9,7 @@
 #include "battle/player.hpp"
 #include "board/board_effects.hpp"
 #include "board/board_looks.hpp"
+#include "board/first_run_guide.hpp"
 #include "board/game_controller.hpp"
 #include "board/game_resources.hpp"
 #include "board/item.hpp"
@@ -72,6 +73,16 @@ constexpr Vector2 kBuyButtonAt{636, 1148};  // right of the grid (its edge is ca
 // The use slot's tag, left of it in the slot's own units (the cell is 1.5 wide).
 constexpr Vector2 kUseTagAt{-1.3f, 0};
 constexpr Vector2 kUseTagSize{0.98f, 0.42f};
+
+// The first-run guide: its line sits in the free band under the grid, clear of the buy
+// control, so the hand pointing at it never covers the words.
+constexpr Vector2 kGuideLineAt{292, 1244};
+constexpr Vector2 kGuidePlateSize{560, 52};
+constexpr Vector2 kGuideHandSize{110, 110};
+constexpr Vector2 kGuideTurretSize{104, 104};  // the turret the hand shows dragging
+constexpr Vector2 kGuideHandTipInArt{44, 6};   // the fingertip in guide_hand.svg (128 × 128)
+// Below this (the grid's last row and the buy control) the hand points down from above.
+constexpr float kGuidePointDownBelow = 1080;
 
 // ---------------------------------------------------------------------------------------------
 // The feel: sparks in world units (the level-up's in canvas pixels, y down).
@@ -383,6 +394,34 @@ BoardEffects& BuildEffects(Scene& scene, Image& levelStar, GameController& board
   return effects;
 }
 
+FirstRunGuide& BuildGuide(Scene& scene, GameController& board, Button& buy) {
+  GameObject& root = MakeUiObject(scene, nullptr, "GuideCanvas", {0, 0}, {0, 0});
+  Image& plate = MakeImage(scene, &root, "GuidePlate", kGuideLineAt, kGuidePlateSize, "",
+                           Color{0.07f, 0.06f, 0.11f, 0.82f});
+  plate.cornerRadius = kGuidePlateSize.y / 2;
+  Text& line =
+      MakeText(scene, &root, "GuideText", kGuideLineAt,
+               {kGuidePlateSize.x - 36, kGuidePlateSize.y - 8}, "", 30, {1, 0.93f, 0.6f, 1});
+  Image& ghost = MakeImage(scene, &root, "GuideTurret", {0, 0}, kGuideTurretSize, "");
+  ghost.enabled = false;
+  Image& hand = MakeImage(scene, &root, "GuideHand", {0, 0}, kGuideHandSize, "guide_hand");
+
+  // On an object of its own: the guide hides its pictures, not itself.
+  FirstRunGuide& guide = scene.CreateObject("FirstRunGuide").AddComponent<FirstRunGuide>();
+  guide.board = board;
+  guide.root = root;
+  guide.hand = hand;
+  guide.ghost = ghost;
+  guide.line = line;
+  guide.buyButton = &buy.gameObject();
+  guide.handTip = Vector2{(kGuideHandTipInArt.x - 64) / 128 * kGuideHandSize.x,
+                          (kGuideHandTipInArt.y - 64) / 128 * kGuideHandSize.y};
+  guide.pointDownBelowY = kGuidePointDownBelow;
+  guide.lines = {"Tap BUY to get a turret", "Drag it onto the FIRES slot", "Buy another turret",
+                 "Drop a turret on its twin to merge", "Tap the gift box to open it"};
+  return guide;
+}
+
 }  // namespace
 
 void RegisterBoardAssets(Engine& engine) {
@@ -493,6 +532,13 @@ void BuildBoard(Scene& scene) {
   });
   levels.onLevelUp.push_back([feel](int) {
     if (feel) feel->OnLevelUp();
+  });
+
+  // Last of the board: the guide looks at a board, coins and levels that have started.
+  FirstRunGuide& guide = BuildGuide(scene, board, buy);
+  Ref<FirstRunGuide> guideRef(guide);
+  board.listeners.push_back([guideRef](BoardEvent event, Slot& slot) {
+    if (guideRef) guideRef->OnBoardEvent(event, slot);
   });
 }
 
