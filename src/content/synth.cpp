@@ -77,11 +77,6 @@ std::vector<float> Arpeggio(Wave wave, float baseHz, std::initializer_list<float
   return out;
 }
 
-std::vector<float> Gain(std::vector<float> s, float gain) {
-  for (float& v : s) v *= gain;
-  return s;
-}
-
 std::vector<float> Soften(std::vector<float> s) {
   for (float& v : s) v = std::tanh(v);
   return s;

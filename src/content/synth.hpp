@@ -28,8 +28,6 @@ float Pitch(float baseHz, float semitones);
 std::vector<float> Arpeggio(Wave wave, float baseHz, std::initializer_list<float> semitones,
                             float stepSeconds, float noteSeconds, float volume = 0.5f,
                             float decay = 3.0f);
-/// Every sample times `gain`.
-std::vector<float> Gain(std::vector<float> s, float gain);
 /// Clips the samples into [-1, 1] with a soft curve.
 std::vector<float> Soften(std::vector<float> s);
 
