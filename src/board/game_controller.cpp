@@ -164,6 +164,7 @@ void GameController::SendRayCast() {
       if (levels->CurrentXP <= INT_MAX - 10) levels->CurrentXP += 10;
       levels->RefreshXP();
     }
+    Tell(BoardEvent::Merged, *slot);
     return;
   }
   OnItemCarryFail();
@@ -202,6 +203,7 @@ void GameController::OpenRewardBox(Slot& slot) {
   // Again at the same point: a press now picks up the new turret, and a carried item meets it.
   SendRayCast();
   SaveSlots();
+  Tell(BoardEvent::BoxOpened, slot);
 }
 
 void GameController::OnItemSelected() {
@@ -324,6 +326,7 @@ void GameController::PlaceRandomItem() {
   // disk in one save, so a crash can never take the coins and lose the turret.
   coins->SubtractCurrency(price);
   if (SFXManager::Instance) SFXManager::Instance->PlayPurchaseClip();
+  Tell(BoardEvent::Purchased, *slot);
 }
 
 bool GameController::AllSlotsOccupied() const {
@@ -345,6 +348,10 @@ int GameController::NextCost() const {
   if (!(next < 2147483648.0f)) return INT_MAX;  // also a broken (NaN) increment
   if (next < -2147483648.0f) return INT_MIN;
   return static_cast<int>(next);
+}
+
+void GameController::Tell(BoardEvent event, Slot& slot) {
+  for (const Listener& listener : listeners) listener(event, slot);
 }
 
 void GameController::ShowCost() {

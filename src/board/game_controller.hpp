@@ -22,10 +22,12 @@
 //    entry before the final save, so leaving mid-drag loses nothing;
 //  - an item whose slot was taken meanwhile (a reward box placed during the drag) goes to the
 //    first empty slot, or, on a full board, takes the box's place.
+#include <functional>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "board/board_event.hpp"
 #include "platform/component.hpp"
 #include "platform/math.hpp"
 #include "platform/ref.hpp"
@@ -67,6 +69,13 @@ class GameController : public Component {
   Ref<Text> NewUnlockedItemDamage;
   /// The level after the new one; hidden when the new one is the last of the catalogue.
   Ref<Image> NextItemImage;
+
+  // --- what the player sees happen ---
+  /// Told after each purchase, merge and opened reward box, once the board and the store hold
+  /// the result; the board's looks and the first-run guide listen. A listener must not change
+  /// the board.
+  using Listener = std::function<void(BoardEvent, Slot&)>;
+  std::vector<Listener> listeners;
 
   /// Publishes the instance and loads the catalogue.
   void Awake() override;
@@ -126,6 +135,7 @@ class GameController : public Component {
   /// The next price as an integer, stopping at 2,147,483,647.
   int NextCost() const;
   void ShowCost();
+  void Tell(BoardEvent event, Slot& slot);
 };
 
 }  // namespace mf

@@ -7,6 +7,9 @@
 #include <vector>
 
 #include "battle/player.hpp"
+#include "board/board_effects.hpp"
+#include "board/board_looks.hpp"
+#include "board/first_run_guide.hpp"
 #include "board/game_controller.hpp"
 #include "board/game_resources.hpp"
 #include "board/item.hpp"
@@ -66,6 +69,78 @@ constexpr Vector2 kTurretSize{1.45f, 1.45f};
 
 constexpr float kStripY = 668;              // the coin / level strip at the top of the board half
 constexpr Vector2 kBuyButtonAt{636, 1148};  // right of the grid (its edge is canvas x 548)
+
+// The use slot's tag, left of it in the slot's own units (the cell is 1.5 wide).
+constexpr Vector2 kUseTagAt{-1.3f, 0};
+constexpr Vector2 kUseTagSize{0.98f, 0.42f};
+
+// The first-run guide: its line sits in the free band under the grid, clear of the buy
+// control, so the hand pointing at it never covers the words.
+constexpr Vector2 kGuideLineAt{292, 1244};
+constexpr Vector2 kGuidePlateSize{560, 52};
+constexpr Vector2 kGuideHandSize{110, 110};
+constexpr Vector2 kGuideTurretSize{104, 104};  // the turret the hand shows dragging
+constexpr Vector2 kGuideHandTipInArt{44, 6};   // the fingertip in guide_hand.svg (128 × 128)
+// Below this (the grid's last row and the buy control) the hand points down from above.
+constexpr float kGuidePointDownBelow = 1080;
+
+// ---------------------------------------------------------------------------------------------
+// The feel: sparks in world units (the level-up's in canvas pixels, y down).
+
+BoardEffects::BurstLook MergeBurst() {
+  BoardEffects::BurstLook b;
+  b.count = 18;
+  b.speedMin = 4;
+  b.speedMax = 7.5f;
+  b.seconds = 0.6f;
+  b.size = 0.4f;
+  b.gravity = -6;
+  b.drag = 3;
+  b.colors = {{1, 0.9f, 0.35f, 1}, {1, 1, 1, 1}, {1, 0.6f, 0.2f, 1}};
+  return b;
+}
+
+BoardEffects::BurstLook BoxBurst() {
+  BoardEffects::BurstLook b;
+  b.count = 22;
+  b.speedMin = 3.5f;
+  b.speedMax = 7;
+  b.seconds = 0.75f;
+  b.size = 0.38f;
+  b.gravity = -7;
+  b.drag = 3;
+  b.colors = {{0.75f, 0.4f, 1, 1}, {1, 0.85f, 0.3f, 1}, {1, 0.45f, 0.7f, 1}, {0.4f, 0.9f, 1, 1}};
+  return b;
+}
+
+// Dust where the bought turret lands, when its drop reaches the board.
+BoardEffects::BurstLook LandingPuff() {
+  BoardEffects::BurstLook b;
+  b.count = 8;
+  b.speedMin = 1.2f;
+  b.speedMax = 2.2f;
+  b.seconds = 0.35f;
+  b.size = 0.26f;
+  b.gravity = 0.5f;
+  b.drag = 4;
+  b.delay = BoardEffects::kDrop[1].seconds;
+  b.colors = {{0.9f, 0.88f, 0.82f, 0.85f}, {1, 1, 1, 0.75f}};
+  return b;
+}
+
+// Out of a dialog's picture: the level-up star, a new turret.
+BoardEffects::BurstLook DialogBurst() {
+  BoardEffects::BurstLook b;
+  b.count = 22;
+  b.speedMin = 260;
+  b.speedMax = 440;
+  b.seconds = 0.85f;
+  b.size = 34;
+  b.gravity = 480;
+  b.drag = 1.5f;
+  b.colors = {{1, 0.85f, 0.3f, 1}, {0.55f, 0.85f, 1, 1}, {1, 1, 1, 1}};
+  return b;
+}
 
 // ---------------------------------------------------------------------------------------------
 
@@ -170,6 +245,46 @@ std::vector<float> MusicLoop() {
   return Soften(std::move(music));
 }
 
+// Two turrets became one better one: a quick rising arpeggio with a shimmer on top.
+std::vector<float> MergeSound() {
+  using namespace synth;
+  constexpr float kC5 = 523.25f;
+  std::vector<float> s = Arpeggio(Wave::Triangle, kC5, {0, 4, 7, 12}, 0.055f, 0.14f, 0.4f, 3);
+  s = Mix(std::move(s), Note(Wave::Sine, 880, 2093, 0.22f, 0.2f, 3), 0.1f);
+  s = Mix(std::move(s), Note(Wave::Sine, 2093, 2093, 0.25f, 0.14f, 5), 0.22f);
+  return Soften(std::move(s));
+}
+
+// The box bursts open: a rustle and a pop, then a bright chime.
+std::vector<float> BoxOpenSound() {
+  using namespace synth;
+  std::vector<float> s =
+      Mix(Note(Wave::Noise, 0, 0, 0.12f, 0.3f, 6, 5), Note(Wave::Square, 300, 900, 0.1f, 0.25f, 3));
+  s = Mix(std::move(s), Arpeggio(Wave::Sine, 1046.5f, {0, 7, 12}, 0.05f, 0.2f, 0.25f, 4), 0.06f);
+  return Soften(std::move(s));
+}
+
+// A level-up: three rising notes, then the chord held over a low root.
+std::vector<float> LevelUpFanfare() {
+  using namespace synth;
+  constexpr float kC5 = 523.25f;
+  std::vector<float> s = Arpeggio(Wave::Square, kC5, {-5, 0, 4}, 0.12f, 0.16f, 0.22f, 2);
+  for (float n : {0.0f, 4.0f, 7.0f, 12.0f}) {
+    const float hz = Pitch(kC5, n);
+    s = Mix(std::move(s), Note(Wave::Saw, hz, hz, 0.75f, 0.12f, 2.5f), 0.36f);
+  }
+  const float root = Pitch(kC5, -12);
+  s = Mix(std::move(s), Note(Wave::Triangle, root, root, 0.8f, 0.3f, 2), 0.36f);
+  return Soften(std::move(s));
+}
+
+// A button press: a short, dry tick.
+std::vector<float> ClickSound() {
+  using namespace synth;
+  return Soften(Mix(Note(Wave::Square, 2200, 1400, 0.03f, 0.22f, 6),
+                    Note(Wave::Noise, 0, 0, 0.012f, 0.12f, 8, 3)));
+}
+
 void AddClip(Engine& engine, const std::string& name, std::vector<float> samples) {
   engine.resources.Add(std::make_unique<AudioClip>(name, std::move(samples), synth::kSampleRate));
 }
@@ -183,6 +298,17 @@ SpriteRenderer& AddSprite(GameObject& o, const std::string& sprite, Vector2 size
   return r;
 }
 
+// "FIRES" beside the use slot: the turret there is the one that shoots.
+void TagUseSlot(Scene& scene, GameObject& cell) {
+  Image& tag = MakeImage(scene, &cell, "SlotForUseTag", kUseTagAt, kUseTagSize, "",
+                         Color{0.6f, 0.1f, 0.12f, 0.92f});
+  tag.cornerRadius = 14;
+  tag.gameObject().GetComponent<RectTransform>()->worldSpace = true;
+  Text& text = MakeText(scene, &tag.gameObject(), "SlotForUseTagText", {0, 0}, kUseTagSize,
+                        "FIRES \u25B6", 22, {1, 0.9f, 0.45f, 1});
+  text.gameObject().GetComponent<RectTransform>()->worldSpace = true;
+}
+
 Slot& MakeSlot(Scene& scene, const std::string& name, Vector2 at, bool useSlot) {
   GameObject& cell = scene.CreateObject(name);
   cell.transform().localPosition = Vector3(at.x, at.y, 0);
@@ -194,6 +320,7 @@ Slot& MakeSlot(Scene& scene, const std::string& name, Vector2 at, bool useSlot) 
   GameObject& marker = scene.CreateObject(name + "Highlight", &cell);
   AddSprite(marker, "slot_highlight", {kCellSize, kCellSize}, 1);
   marker.SetActive(false);
+  if (useSlot) TagUseSlot(scene, cell);
   return cell.AddComponent<Slot>();
 }
 
@@ -229,11 +356,12 @@ void BuildUnlockDialog(Scene& scene, GameController& board) {
   board.NextItemImage = next;
 }
 
-void BuildLevelDialog(Scene& scene, LevelManager& levels) {
+// Returns the star the level-up burst comes out of.
+Image& BuildLevelDialog(Scene& scene, LevelManager& levels) {
   Dialog& dialog = MakeDialog(scene, "NewLevelDialog", {520, 580});
   GameObject* d = &dialog.gameObject();
   MakeText(scene, d, "NewLevelTitle", {0, -210}, {460, 70}, "LEVEL UP!", 50, {1, 0.85f, 0.3f, 1});
-  MakeImage(scene, d, "NewLevelStar", {0, -80}, {170, 170}, "xp");
+  Image& star = MakeImage(scene, d, "NewLevelStar", {0, -80}, {170, 170}, "xp");
   Text& level = MakeText(scene, d, "NewLevelDialogText", {0, -80}, {170, 110}, "2", 72);
   MakeImage(scene, d, "NewLevelPrizeIcon", {-90, 70}, {70, 70}, "coin");
   Text& prize = MakeText(scene, d, "NewLevelPrizeText", {40, 70}, {220, 70}, "0", 50);
@@ -241,6 +369,57 @@ void BuildLevelDialog(Scene& scene, LevelManager& levels) {
   levels.NewLevelDialog = dialog;
   levels.NewLevelDialogText = level;
   levels.NewLevelPrizeText = prize;
+  return star;
+}
+
+BoardEffects& BuildEffects(Scene& scene, Image& levelStar, GameController& board) {
+  Engine& engine = scene.engine();
+  GameObject& o = scene.CreateObject("BoardEffects");
+  BoardEffects& effects = o.AddComponent<BoardEffects>();
+  effects.audioSource = o.AddComponent<AudioSource>();
+  effects.MergeClip = engine.resources.Load<AudioClip>("Sounds/Merge");
+  effects.BoxOpenClip = engine.resources.Load<AudioClip>("Sounds/BoxOpen");
+  effects.LevelUpClip = engine.resources.Load<AudioClip>("Sounds/LevelUp");
+  effects.ClickClip = engine.resources.Load<AudioClip>("Sounds/Click");
+  effects.sparkSprite = engine.sprites.Get("sparkle", {0.3f, 0.3f});
+  effects.flashSprite = engine.sprites.Get("merge_flash", {1, 1});
+  effects.levelUpBurstFrom = &levelStar.gameObject();
+  if (board.NewUnlockedItemImage)
+    effects.unlockBurstFrom = &board.NewUnlockedItemImage->gameObject();
+  effects.mergeBurst = MergeBurst();
+  effects.boxBurst = BoxBurst();
+  effects.landingPuff = LandingPuff();
+  effects.levelUpBurst = DialogBurst();
+  effects.unlockBurst = DialogBurst();
+  return effects;
+}
+
+FirstRunGuide& BuildGuide(Scene& scene, GameController& board, Button& buy) {
+  GameObject& root = MakeUiObject(scene, nullptr, "GuideCanvas", {0, 0}, {0, 0});
+  Image& plate = MakeImage(scene, &root, "GuidePlate", kGuideLineAt, kGuidePlateSize, "",
+                           Color{0.07f, 0.06f, 0.11f, 0.82f});
+  plate.cornerRadius = kGuidePlateSize.y / 2;
+  Text& line =
+      MakeText(scene, &root, "GuideText", kGuideLineAt,
+               {kGuidePlateSize.x - 36, kGuidePlateSize.y - 8}, "", 30, {1, 0.93f, 0.6f, 1});
+  Image& ghost = MakeImage(scene, &root, "GuideTurret", {0, 0}, kGuideTurretSize, "");
+  ghost.enabled = false;
+  Image& hand = MakeImage(scene, &root, "GuideHand", {0, 0}, kGuideHandSize, "guide_hand");
+
+  // On an object of its own: the guide hides its pictures, not itself.
+  FirstRunGuide& guide = scene.CreateObject("FirstRunGuide").AddComponent<FirstRunGuide>();
+  guide.board = board;
+  guide.root = root;
+  guide.hand = hand;
+  guide.ghost = ghost;
+  guide.line = line;
+  guide.buyButton = &buy.gameObject();
+  guide.handTip = Vector2{(kGuideHandTipInArt.x - 64) / 128 * kGuideHandSize.x,
+                          (kGuideHandTipInArt.y - 64) / 128 * kGuideHandSize.y};
+  guide.pointDownBelowY = kGuidePointDownBelow;
+  guide.lines = {"Tap BUY to get a turret", "Drag it onto the FIRES slot", "Buy another turret",
+                 "Drop a turret on its twin to merge", "Tap the gift box to open it"};
+  return guide;
 }
 
 }  // namespace
@@ -267,6 +446,10 @@ void RegisterBoardAssets(Engine& engine) {
   for (int i = 0; i < 3; ++i)
     AddClip(engine, "Sounds/Monster" + std::to_string(i), MonsterVoice(i));
   AddClip(engine, "Music/Loop", MusicLoop());
+  AddClip(engine, "Sounds/Merge", MergeSound());
+  AddClip(engine, "Sounds/BoxOpen", BoxOpenSound());
+  AddClip(engine, "Sounds/LevelUp", LevelUpFanfare());
+  AddClip(engine, "Sounds/Click", ClickSound());
 }
 
 void BuildBoard(Scene& scene) {
@@ -335,7 +518,28 @@ void BuildBoard(Scene& scene) {
   });
 
   BuildUnlockDialog(scene, board);
-  BuildLevelDialog(scene, levels);
+  Image& levelStar = BuildLevelDialog(scene, levels);
+
+  // The feel: the looks of what the board's state is and of what just happened on it.
+  BoardLooks& looks = scene.CreateObject("BoardLooks").AddComponent<BoardLooks>();
+  looks.board = board;
+  looks.buyImage = buy.gameObject().GetComponent<Image>();
+  looks.buyPriceText = price;
+  BoardEffects& effects = BuildEffects(scene, levelStar, board);
+  Ref<BoardEffects> feel(effects);
+  board.listeners.push_back([feel](BoardEvent event, Slot& slot) {
+    if (feel) feel->OnBoardEvent(event, slot);
+  });
+  levels.onLevelUp.push_back([feel](int) {
+    if (feel) feel->OnLevelUp();
+  });
+
+  // Last of the board: the guide looks at a board, coins and levels that have started.
+  FirstRunGuide& guide = BuildGuide(scene, board, buy);
+  Ref<FirstRunGuide> guideRef(guide);
+  board.listeners.push_back([guideRef](BoardEvent event, Slot& slot) {
+    if (guideRef) guideRef->OnBoardEvent(event, slot);
+  });
 }
 
 }  // namespace mf::content

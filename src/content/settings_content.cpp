@@ -1,7 +1,9 @@
 // The sound settings of the "Game" scene: the music and sound-effect sources and managers,
-// and the small settings dialog with the two switches, opened from the board's top strip.
+// the small settings dialog with the two switches, opened from the board's top strip, and the
+// click every button of the scene makes.
 #include <string>
 
+#include "board/board_effects.hpp"
 #include "content/scene_parts.hpp"
 #include "content/ui_kit.hpp"
 #include "platform/audio.hpp"
@@ -74,6 +76,19 @@ void BuildSettings(Scene& scene) {
   sfxSlider.AddListener([sfxRef](float) {
     if (sfxRef) sfxRef->CheckSFX();
   });
+
+  // Built last, so every button of the scene is there: each clicks when pressed, after its own
+  // actions (the click obeys the sound-effect switch like every effect).
+  if (BoardEffects* effects = scene.FindObjectOfType<BoardEffects>()) {
+    Ref<BoardEffects> clicks(effects);
+    for (UiControl* control : scene.ui().controls()) {
+      if (auto* button = dynamic_cast<Button*>(control)) {
+        button->AddListener([clicks] {
+          if (clicks) clicks->PlayClick();
+        });
+      }
+    }
+  }
 }
 
 }  // namespace mf::content

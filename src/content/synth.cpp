@@ -61,6 +61,22 @@ std::vector<float> Mix(std::vector<float> a, const std::vector<float>& b, float 
   return a;
 }
 
+float Pitch(float baseHz, float semitones) {
+  return baseHz * std::pow(2.0f, semitones / 12.0f);
+}
+
+std::vector<float> Arpeggio(Wave wave, float baseHz, std::initializer_list<float> semitones,
+                            float stepSeconds, float noteSeconds, float volume, float decay) {
+  std::vector<float> out;
+  float at = 0;
+  for (float s : semitones) {
+    const float hz = Pitch(baseHz, s);
+    out = Mix(std::move(out), Note(wave, hz, hz, noteSeconds, volume, decay), at);
+    at += stepSeconds;
+  }
+  return out;
+}
+
 std::vector<float> Soften(std::vector<float> s) {
   for (float& v : s) v = std::tanh(v);
   return s;

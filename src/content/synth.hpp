@@ -2,6 +2,7 @@
 // A tiny synthesiser for the game's sounds: every clip is made by code from these pieces.
 // Samples are mono floats in [-1, 1] at kSampleRate.
 #include <cstdint>
+#include <initializer_list>
 #include <vector>
 
 namespace mf::content::synth {
@@ -20,6 +21,13 @@ std::vector<float> Rest(float seconds);
 std::vector<float> Then(std::vector<float> a, const std::vector<float>& b);
 /// `b` mixed over `a` starting at `offsetSeconds` (the result is as long as needed).
 std::vector<float> Mix(std::vector<float> a, const std::vector<float>& b, float offsetSeconds = 0);
+/// The pitch `semitones` above `baseHz` (below it when negative).
+float Pitch(float baseHz, float semitones);
+/// Notes at the pitches `semitones` above `baseHz`, one starting every `stepSeconds`, each
+/// `noteSeconds` long (longer than the step, they ring over each other).
+std::vector<float> Arpeggio(Wave wave, float baseHz, std::initializer_list<float> semitones,
+                            float stepSeconds, float noteSeconds, float volume = 0.5f,
+                            float decay = 3.0f);
 /// Clips the samples into [-1, 1] with a soft curve.
 std::vector<float> Soften(std::vector<float> s);
 

@@ -91,6 +91,7 @@ void LevelManager::CheckLevel() {
     } else {
       engine().log.Error("Level: no coin manager to pay the level-up prize to");
     }
+    for (const auto& listener : onLevelUp) listener(Level);
   }
   prefs.SetInt("XP", CurrentXP);
   prefs.SetInt("Level", Level);

@@ -13,6 +13,9 @@
 // Saving: "XP" and "Level" are written at every check; on a level-up the new level, XP and
 // prize base are written before the prize's coins are added, so the coin flush carries all
 // four and a crash cannot pay the same prize twice.
+#include <functional>
+#include <vector>
+
 #include "platform/component.hpp"
 #include "platform/ref.hpp"
 
@@ -38,6 +41,9 @@ class LevelManager : public Component {
   Ref<Text> NewLevelPrizeText;
   /// The prize paid at the last level-up (9000 before the first).
   int initialPrize = 9000;
+
+  /// Told after each level-up, once the prize is paid, with the new level (the looks listen).
+  std::vector<std::function<void(int level)>> onLevelUp;
 
   /// The table the levels are looked up in.
   static constexpr const char* kTableName = "XP";

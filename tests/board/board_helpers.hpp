@@ -66,6 +66,13 @@ inline std::map<int, int> BoardContents() {
   return out;
 }
 
+/// Puts a reward box into the slot at `index`, as the chest does.
+inline void PlaceBox(GameFixture& game, int index) {
+  Template* box = game.engine.resources.Load<Template>("Prefabs/RewardBox");
+  EXPECT_NE(box, nullptr);
+  if (box) SlotAt(index).CreateItem(*box);
+}
+
 /// The ten slot entries of the store, as slot index → id, −1 entries left out.
 inline std::map<int, int> StoredBoard(Prefs& store) {
   std::map<int, int> out;

@@ -141,6 +141,18 @@ TEST(Level, TheLastLevelOfTheTableIsTheHighestAndShowsMax) {
   EXPECT_EQ(Coins(), 0);
 }
 
+// The looks listen for level-ups: once each, with the new level, the prize already paid.
+TEST(Level, ALevelUpTellsItsListenersOnceAfterThePrizeIsPaid) {
+  GameFixture game(With(SavedGame({}, {{"XP", 90}, {"Coins", 0}})));
+  game.Step();
+  std::vector<std::pair<int, int>> told;  // level, coins at that moment
+  Levels().onLevelUp.push_back([&told](int level) { told.push_back({level, Coins()}); });
+  Levels().IncreaseXP(0);
+  Levels().IncreaseXP(0);  // a check without a level-up tells nothing
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_EQ(told[0], std::make_pair(2, 22500));
+}
+
 TEST(Level, AStoredLevelBelowOneIsReadAsOneWithoutAPrize) {
   GameFixture game(With(SavedGame({}, {{"Level", 0}, {"Coins", 0}})));
   game.Step();

@@ -1,0 +1,44 @@
+#pragma once
+// BoardLooks: what the board's state looks like, set every frame.
+//  - The turret that fires (the one in the use slot, its turret switched on) shows in full
+//    colour; every other turret on the board waits, drawn in `waitingTint`.
+//  - The buy control reads as out of reach while the balance is below the price: its picture
+//    takes `unaffordableTint` and its price `unaffordablePriceColor`. It stays a working
+//    control, so a press still tells the player "You don't have enough coins!".
+// Only colours change; what a press does never depends on them.
+#include "platform/component.hpp"
+#include "platform/math.hpp"
+#include "platform/ref.hpp"
+
+namespace mf {
+
+class GameController;
+class Image;
+class Text;
+
+class BoardLooks : public Component {
+ public:
+  Ref<GameController> board;
+  Color waitingTint{0.68f, 0.7f, 0.78f, 1};
+
+  Ref<Image> buyImage;
+  Ref<Text> buyPriceText;
+  Color unaffordableTint{0.55f, 0.55f, 0.6f, 1};
+  Color unaffordablePriceColor{1, 0.45f, 0.4f, 1};
+
+  /// Remembers the buy control's own colours, shown while the price is within reach.
+  void Start() override;
+  void Update() override;
+
+  /// True when the coins cover the price (also when there is no coin manager to ask).
+  bool BuyAffordable() const;
+
+ private:
+  void TintTurrets();
+  void TintBuy();
+
+  Color buyColor_ = Color::white();
+  Color priceColor_ = Color::white();
+};
+
+}  // namespace mf
