@@ -76,13 +76,16 @@ struct KingRecipe {
   float projectile2Speed;
 };
 
+// The knight king's reach is its sword's at its size: it stops beside the keep, not on it.
 const KingRecipe kKingKnight{
-    EnemyType::Knight, "king_knight", 1000, 30, 8, 0.35f, 1.5f, 2.5f, 1.3f, 3.5f, 2.0f};
+    EnemyType::Knight, "king_knight", 1000, 30, 8, 0.35f, 1.5f, 2.5f, 1.7f, 3.5f, 2.0f};
 const KingRecipe kKingArcher{
     EnemyType::Archer, "king_archer", 900, 16, 8, 0.3f, 1.6f, 2.5f, 3.6f, 4.0f, 2.0f};
 const KingRecipe kKingMage{
     EnemyType::Mage, "king_mage", 900, 14, 10, 0.3f, 1.8f, 2.2f, 3.8f, 3.5f, 2.2f};
-constexpr float kKingScale = 1.5f;
+// Twice a knight's height: the boss reads as the boss at a glance. The whole object is scaled,
+// so its shape (0.36 × 2 = 0.72 units, about its body), bar and muzzles grow with it.
+constexpr float kKingScale = 2.0f;
 
 struct ShotRecipe {
   const char* name;
@@ -184,8 +187,8 @@ void FillEnemy(GameObject& root, const EnemyRecipe& r, Template* shot, Template*
   enemy.HealthBarFill = &AddHealthBar(root, 0.62f, 0.8f);
 }
 
-void FillKing(GameObject& root, const KingRecipe& r, Template* shot1, Template* shot2,
-              Template* death) {
+void FillKing(GameObject& root, const KingRecipe& r, const char* title, Template* shot1,
+              Template* shot2, Template* death) {
   Scene& scene = root.scene();
   Engine& engine = scene.engine();
   root.tag = "Enemy";
@@ -198,6 +201,7 @@ void FillKing(GameObject& root, const KingRecipe& r, Template* shot1, Template* 
   root.AddComponent<Collider2D>().radius = 0.36f;
   King& king = root.AddComponent<King>();
   king.type = r.type;
+  king.title = title;
   king.health = r.health;
   king.damage1 = r.damage1;
   king.damage2 = r.damage2;
@@ -282,11 +286,16 @@ void RegisterBattleAssets(Engine& engine) {
   }
   Template* kingShot = shotNamed(kKingShot.name);
   Template* orb = shotNamed(kOrb.name);
-  for (auto [name, recipe] :
-       {std::pair{"Prefabs/KingKnight", &kKingKnight},
-        std::pair{"Prefabs/KingArcher", &kKingArcher}, std::pair{"Prefabs/KingMage", &kKingMage}}) {
-    AddTemplate(engine, name, [recipe, kingShot, orb, deathPtr](GameObject& root) {
-      FillKing(root, *recipe, kingShot, orb, deathPtr);
+  struct KingEntry {
+    const char* name;
+    const KingRecipe* recipe;
+    const char* title;  // the HUD's name for it
+  };
+  for (KingEntry k : {KingEntry{"Prefabs/KingKnight", &kKingKnight, "KNIGHT KING"},
+                      KingEntry{"Prefabs/KingArcher", &kKingArcher, "ARCHER KING"},
+                      KingEntry{"Prefabs/KingMage", &kKingMage, "MAGE KING"}}) {
+    AddTemplate(engine, k.name, [k, kingShot, orb, deathPtr](GameObject& root) {
+      FillKing(root, *k.recipe, k.title, kingShot, orb, deathPtr);
     });
   }
 

@@ -4,14 +4,15 @@
 //
 // Objects and controls by name:
 //   Battlefield, SpawnPoint0..2, PlayerUnit, WaveDirector, HUD, WaveText, HealthBar (with its
-//   "Background"), StartText, EndGameScreen (RestartButton, QuitButton), WinScreen
-//   (WinRestartButton, WinQuitButton), ShieldPanel (ShieldHealthText, ShieldHealthSlider,
-//   ShieldCostText, ShieldUpgradeButton), NewWaveManager, NewWaveDialog (EnemiesKilledText,
-//   CoinsEarnedText, DoubleRewardButton with DoubleCoinsText, NewWaveCloseButton),
-//   FadeMessageManager.
+//   "Background"), BossHealth (BossNameText, BossHealthBar), StartText, EndGameScreen
+//   (RestartButton, QuitButton), WinScreen (WinRestartButton, WinQuitButton), ShieldPanel
+//   (ShieldHealthText, ShieldHealthSlider, ShieldCostText, ShieldUpgradeButton), NewWaveManager,
+//   NewWaveDialog (EnemiesKilledText, CoinsEarnedText, DoubleRewardButton with DoubleCoinsText,
+//   NewWaveCloseButton), FadeMessageManager.
 #include <string>
 #include <vector>
 
+#include "battle/boss_bar.hpp"
 #include "battle/enemy.hpp"
 #include "battle/game.hpp"
 #include "battle/player.hpp"
@@ -33,9 +34,13 @@ namespace mf::content {
 namespace {
 
 constexpr Vector3 kPlayerUnitPosition{0, 1.0f, 0};
-constexpr Vector3 kSpawnPoints[] = {{-2.6f, 7.2f, 0}, {0, 7.4f, 0}, {2.6f, 7.2f, 0}};
+// Low enough that an enemy, placed up to 1 unit above its point, stands wholly below the HUD
+// (the wave label, the keep's bar and, on a boss wave, the boss's name and bar) from its first
+// frame: nobody walks in hidden under the labels.
+constexpr Vector3 kSpawnPoints[] = {{-2.6f, 5.0f, 0}, {0, 5.1f, 0}, {2.6f, 5.0f, 0}};
 constexpr Color kGold{1.0f, 0.86f, 0.35f, 1};
 constexpr Color kPale{0.92f, 0.94f, 1.0f, 1};
+constexpr Color kBossRed{1.0f, 0.36f, 0.3f, 1};
 
 // The type pattern of regular waves: knights lead, archers and mages behind them.
 const std::vector<const char*> kWavePattern = {"Prefabs/Knight", "Prefabs/Archer", "Prefabs/Knight",
@@ -78,6 +83,20 @@ Player& BuildPlayerUnit(Scene& scene) {
   return player;
 }
 
+// The boss's name and bar, under the keep's bar; shown only while a boss lives.
+void BuildBossBar(Scene& scene, GameObject& hud) {
+  GameObject& panel = MakeUiObject(scene, nullptr, "BossHealth", {360, 105}, {320, 38});
+  BossBar& bar = hud.AddComponent<BossBar>();
+  bar.panel = &panel;
+  bar.nameText = &MakeText(scene, &panel, "BossNameText", {0, -7}, {320, 24}, "", 22, kBossRed);
+  Slider& fill = MakeSlider(scene, &panel, "BossHealthBar", {0, 13}, {300, 12}, 0, 1, 1, false);
+  fill.interactable = false;
+  MakeImage(scene, &fill.gameObject(), "BossHealthBarFill", {0, 0}, {300, 12}, "", kBossRed)
+      .cornerRadius = 6;
+  bar.fill = &fill;
+  panel.SetActive(false);
+}
+
 UI& BuildHud(Scene& scene) {
   GameObject& hudObject = scene.CreateObject("HUD");
   UI& hud = hudObject.AddComponent<UI>();
@@ -91,6 +110,8 @@ UI& BuildHud(Scene& scene) {
   MakeImage(scene, &bar.gameObject(), "Background", {0, 0}, {348, 30}, "", Color::white())
       .cornerRadius = 15;
   hud.healthBar = &bar;
+
+  BuildBossBar(scene, hudObject);
 
   Text& start =
       MakeText(scene, nullptr, "StartText", {360, 300}, {640, 320}, "GET READY", 64, kGold);
