@@ -262,6 +262,11 @@ void RegisterBattleAssets(Engine& engine) {
                                 [](GameObject& root) { FillEffect(root, "effect_death", 1.1f); });
   Template& spark = AddTemplate(engine, "Prefabs/SparkEffect",
                                 [](GameObject& root) { FillEffect(root, "effect_spark", 0.7f); });
+  // The shield panel's pulse over the keep at each upgrade: a pale blue shield, half seen.
+  AddTemplate(engine, "Prefabs/ShieldBurst", [](GameObject& root) {
+    FillEffect(root, "shield", 1.6f);
+    root.GetComponent<SpriteRenderer>()->color = Color{0.7f, 0.92f, 1.0f, 0.8f};
+  });
 
   Template* sparkPtr = &spark;
   AddTemplate(engine, kBullet.name, [sparkPtr](GameObject& root) {

@@ -167,6 +167,7 @@ void BuildShieldPanel(Scene& scene, Player& unit) {
   shield.costText = &cost;
   shield.shieldPlayer = &unit;
   shield.upgradeButton = &buy;
+  shield.upgradeBurstPrefab = TemplateNamed(scene.engine(), "Prefabs/ShieldBurst");
   Ref<ShieldUpgradeManager> ref(&shield);
   buy.AddListener([ref] {
     if (ref) ref->UpgradeButtonClick();
