@@ -4,11 +4,11 @@
 //
 // Objects and controls by name:
 //   Battlefield, SpawnPoint0..2, PlayerUnit, WaveDirector, HUD, WaveText, HealthBar (with its
-//   "Background"), BossHealth (BossNameText, BossHealthBar), StartText, EndGameScreen
-//   (RestartButton, QuitButton), WinScreen (WinRestartButton, WinQuitButton), ShieldPanel
-//   (ShieldHealthText, ShieldHealthSlider, ShieldCostText, ShieldUpgradeButton), NewWaveManager,
-//   NewWaveDialog (EnemiesKilledText, CoinsEarnedText, DoubleRewardButton with DoubleCoinsText,
-//   NewWaveCloseButton), FadeMessageManager.
+//   "Background"), BossHealth (BossNameText, BossHealthBar), SpeedUpBadge (SpeedUpText),
+//   StartText, EndGameScreen (RestartButton, QuitButton), WinScreen (WinRestartButton,
+//   WinQuitButton), ShieldPanel (ShieldHealthText, ShieldHealthSlider, ShieldCostText,
+//   ShieldUpgradeButton), NewWaveManager, NewWaveDialog (EnemiesKilledText, CoinsEarnedText,
+//   DoubleRewardButton with DoubleCoinsText, NewWaveCloseButton), FadeMessageManager.
 #include <string>
 #include <vector>
 
@@ -28,6 +28,7 @@
 #include "platform/sprite_renderer.hpp"
 #include "rewards/fade_message_manager.hpp"
 #include "rewards/new_wave_manager.hpp"
+#include "rewards/speed_up_badge.hpp"
 
 namespace mf::content {
 
@@ -97,6 +98,19 @@ void BuildBossBar(Scene& scene, GameObject& hud) {
   panel.SetActive(false);
 }
 
+// "×2 7s" in the HUD's top right corner while a speed-up runs.
+void BuildSpeedUpBadge(Scene& scene, GameObject& hud) {
+  Image& back = MakeImage(scene, nullptr, "SpeedUpBadge", {640, 40}, {140, 50}, "",
+                          Color{0.08f, 0.1f, 0.16f, 0.78f});
+  back.cornerRadius = 25;
+  MakeImage(scene, &back.gameObject(), "SpeedUpIcon", {-44, 0}, {40, 40}, "icon_speed");
+  SpeedUpBadge& badge = hud.AddComponent<SpeedUpBadge>();
+  badge.badge = &back.gameObject();
+  badge.label =
+      &MakeText(scene, &back.gameObject(), "SpeedUpText", {20, 0}, {90, 40}, "", 26, kGold);
+  back.gameObject().SetActive(false);
+}
+
 UI& BuildHud(Scene& scene) {
   GameObject& hudObject = scene.CreateObject("HUD");
   UI& hud = hudObject.AddComponent<UI>();
@@ -112,6 +126,7 @@ UI& BuildHud(Scene& scene) {
   hud.healthBar = &bar;
 
   BuildBossBar(scene, hudObject);
+  BuildSpeedUpBadge(scene, hudObject);
 
   Text& start =
       MakeText(scene, nullptr, "StartText", {360, 300}, {640, 320}, "GET READY", 64, kGold);
