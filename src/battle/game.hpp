@@ -30,6 +30,7 @@ namespace mf {
 class UI;
 class Player;
 class Enemy;
+class FlyingCoins;
 
 class Game : public Component {
  public:
@@ -60,6 +61,8 @@ class Game : public Component {
   std::vector<Ref<Enemy>> enemies;
   /// Kills over the whole battle; never reset while the scene lives.
   int EnemiesKilled = 0;
+  /// Shows a killing blow's coins flying to the coin label (optional).
+  Ref<FlyingCoins> flyingCoins;
 
   void Awake() override;
   /// Loads "CurrentWave" (0 when absent) and starts the countdown.

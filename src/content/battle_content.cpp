@@ -232,6 +232,13 @@ void FillFadeMessage(GameObject& root) {
   text.color = Color{1.0f, 0.92f, 0.4f, 1};
 }
 
+// The coin a killing blow throws to the coin label.
+void FillFlyingCoin(GameObject& root) {
+  root.layer = "UI";
+  root.AddComponent<RectTransform>(Vector2{40, 40});
+  root.AddComponent<Image>(root.scene().engine().sprites.Get("coin"));
+}
+
 void AddClip(Engine& engine, const std::string& name, std::vector<float> samples) {
   engine.resources.Add(
       std::make_unique<AudioClip>(name, synth::Soften(std::move(samples)), synth::kSampleRate));
@@ -305,6 +312,7 @@ void RegisterBattleAssets(Engine& engine) {
   }
 
   AddTemplate(engine, "Prefabs/FadeMessage", FillFadeMessage);
+  AddTemplate(engine, "Prefabs/FlyingCoin", FillFlyingCoin);
 }
 
 }  // namespace mf::content

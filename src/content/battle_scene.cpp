@@ -8,12 +8,13 @@
 //   StartText, EndGameScreen (RestartButton, QuitButton), WinScreen (WinRestartButton,
 //   WinQuitButton), ShieldPanel (ShieldHealthText, ShieldHealthSlider, ShieldCostText,
 //   ShieldUpgradeButton), NewWaveManager, NewWaveDialog (EnemiesKilledText, CoinsEarnedText,
-//   DoubleRewardButton with DoubleCoinsText, NewWaveCloseButton), FadeMessageManager.
+//   DoubleRewardButton with DoubleCoinsText, NewWaveCloseButton), FlyingCoins, FadeMessageManager.
 #include <string>
 #include <vector>
 
 #include "battle/boss_bar.hpp"
 #include "battle/enemy.hpp"
+#include "battle/flying_coins.hpp"
 #include "battle/game.hpp"
 #include "battle/player.hpp"
 #include "battle/shield_upgrade_manager.hpp"
@@ -264,6 +265,15 @@ void BuildBattle(Scene& scene) {
   game.ui = &BuildHud(scene);
   BuildShieldPanel(scene, unit);
   BuildWaveDialog(scene);
+
+  FlyingCoins& coins = scene.CreateObject("FlyingCoins").AddComponent<FlyingCoins>();
+  coins.coinPrefab = TemplateNamed(engine, "Prefabs/FlyingCoin");
+  coins.canvas = &Canvas(scene);
+  // Into the coin picture at the left end of the coin label (the board's, built before the
+  // battle), as into a purse.
+  coins.target = scene.Find("CoinIcon");
+  if (!coins.target) coins.target = scene.Find("CoinText");
+  game.flyingCoins = &coins;
 
   FadeMessageManager& messages =
       scene.CreateObject("FadeMessageManager").AddComponent<FadeMessageManager>();
