@@ -6,6 +6,7 @@
 #include "battle/battle_math.hpp"
 #include "battle/enemy.hpp"
 #include "battle/king.hpp"
+#include "battle/pause_manager.hpp"
 #include "battle/player.hpp"
 #include "battle/ui.hpp"
 #include "platform/camera_shake.hpp"
@@ -55,7 +56,13 @@ void Game::Update() {
     player->attackRate = 0.05f;
     StartRoutine(ShakeCam(0.15f, 0.15f, 30));
   }
-  if (input.GetKeyDown(KeyCode::Escape)) engine().Quit();
+  if (input.GetKeyDown(KeyCode::Escape)) {
+    if (pause && pause->isPaused()) {
+      pause->Resume();
+    } else {
+      engine().Quit();
+    }
+  }
 }
 
 Routine Game::StartGameTimer() {

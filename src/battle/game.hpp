@@ -13,7 +13,8 @@
 // boss at 10); every stored value is a cleared wave, so a restart replays the wave that was lost.
 //
 // Every hit in the battle starts a camera shake on the director (ShakeCam). The keys: Q adds 5
-// to the player unit's damage, E sets its attackRate to 0.05, Escape quits.
+// to the player unit's damage, E sets its attackRate to 0.05, Escape quits (or, while the game
+// is paused, resumes it).
 #include <vector>
 
 #include "battle/enemy_type.hpp"
@@ -31,6 +32,7 @@ class UI;
 class Player;
 class Enemy;
 class FlyingCoins;
+class PauseManager;
 
 class Game : public Component {
  public:
@@ -63,11 +65,13 @@ class Game : public Component {
   int EnemiesKilled = 0;
   /// Shows a killing blow's coins flying to the coin label (optional).
   Ref<FlyingCoins> flyingCoins;
+  /// The battle's pause (optional): while it is paused, Escape resumes instead of quitting.
+  Ref<PauseManager> pause;
 
   void Awake() override;
   /// Loads "CurrentWave" (0 when absent) and starts the countdown.
   void Start() override;
-  /// Notices a cleared wave; answers Q, E and Escape.
+  /// Notices a cleared wave; answers Q, E and Escape (quit, or resume a pause).
   void Update() override;
 
   /// The countdown: "BEGINS IN" with 4, 3, 2, 1 a second apart, the label growing by 0.15 on

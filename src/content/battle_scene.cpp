@@ -8,7 +8,9 @@
 //   StartText, EndGameScreen (RestartButton, QuitButton), WinScreen (WinRestartButton,
 //   WinQuitButton), ShieldPanel (ShieldHealthText, ShieldHealthSlider, ShieldCostText,
 //   ShieldUpgradeButton), NewWaveManager, NewWaveDialog (EnemiesKilledText, CoinsEarnedText,
-//   DoubleRewardButton with DoubleCoinsText, NewWaveCloseButton), FlyingCoins, FadeMessageManager.
+//   DoubleRewardButton with DoubleCoinsText, NewWaveCloseButton), PauseManager, PauseButton,
+//   PauseDialog (PauseMusicSlider, PauseSFXSlider, ResumeButton, MenuButton), FlyingCoins,
+//   FadeMessageManager.
 #include <string>
 #include <vector>
 
@@ -16,6 +18,7 @@
 #include "battle/enemy.hpp"
 #include "battle/flying_coins.hpp"
 #include "battle/game.hpp"
+#include "battle/pause_manager.hpp"
 #include "battle/player.hpp"
 #include "battle/shield_upgrade_manager.hpp"
 #include "battle/ui.hpp"
@@ -47,6 +50,16 @@ constexpr Color kBossRed{1.0f, 0.36f, 0.3f, 1};
 // The type pattern of regular waves: knights lead, archers and mages behind them.
 const std::vector<const char*> kWavePattern = {"Prefabs/Knight", "Prefabs/Archer", "Prefabs/Knight",
                                                "Prefabs/Mage"};
+
+// The battle's dialogs stand over the battlefield, not over the board: a tap meant for a slot
+// that lands while one opens falls on the dimmed backdrop, never on one of its buttons.
+constexpr float kFieldDialogY = 340;  // canvas y of their panels' centre
+
+GameObject& PanelOverTheField(Dialog& dialog) {
+  GameObject& panel = *dialog.gameObject().transform().Find("Panel");
+  panel.transform().localPosition.y = kFieldDialogY - 640;
+  return panel;
+}
 
 Template* TemplateNamed(Engine& engine, const char* name) {
   return engine.resources.Load<Template>(name);
@@ -164,6 +177,44 @@ UI& BuildHud(Scene& scene) {
   return hud;
 }
 
+// The pause control in the HUD's top left corner and its dialog: resume, the two sound
+// switches, the way to the menu.
+void BuildPause(Scene& scene, Game& game) {
+  GameObject& managerObject = scene.CreateObject("PauseManager");
+  PauseManager& pause = managerObject.AddComponent<PauseManager>();
+  Ref<PauseManager> ref(&pause);
+  game.pause = &pause;
+
+  MakeButton(scene, nullptr, "PauseButton", {46, 40}, {60, 60}, "II", "button_blue", 30)
+      .AddListener([ref] {
+        if (ref) ref->Pause();
+      });
+
+  Dialog& dialog = MakeDialog(scene, "PauseDialog", {460, 500});
+  GameObject* panel = &PanelOverTheField(dialog);
+  MakeText(scene, panel, "PauseTitle", {0, -180}, {360, 70}, "PAUSED", 52, kGold);
+  MakeText(scene, panel, "PauseMusicLabel", {-100, -80}, {180, 50}, "Music", 34);
+  pause.musicSwitch =
+      &MakeSlider(scene, panel, "PauseMusicSlider", {90, -80}, {160, 44}, 0, 1, 1, true);
+  pause.musicSwitch->AddListener([ref](float) {
+    if (ref) ref->MusicSwitchChanged();
+  });
+  MakeText(scene, panel, "PauseSFXLabel", {-100, 0}, {180, 50}, "Effects", 34);
+  pause.sfxSwitch = &MakeSlider(scene, panel, "PauseSFXSlider", {90, 0}, {160, 44}, 0, 1, 1, true);
+  pause.sfxSwitch->AddListener([ref](float) {
+    if (ref) ref->SFXSwitchChanged();
+  });
+  MakeButton(scene, panel, "ResumeButton", {0, 95}, {300, 86}, "RESUME", "button_green", 38)
+      .AddListener([ref] {
+        if (ref) ref->Resume();
+      });
+  MakeButton(scene, panel, "MenuButton", {0, 190}, {300, 80}, "MENU", "button_blue", 34)
+      .AddListener([ref] {
+        if (ref) ref->GoToMenu();
+      });
+  pause.pauseDialog = &dialog;
+}
+
 void BuildShieldPanel(Scene& scene, Player& unit) {
   Image& panel = MakeImage(scene, nullptr, "ShieldPanel", {112, 574}, {208, 116}, "",
                            Color{0.08f, 0.1f, 0.16f, 0.78f});
@@ -264,6 +315,7 @@ void BuildBattle(Scene& scene) {
   game.player = &unit;
   game.ui = &BuildHud(scene);
   BuildShieldPanel(scene, unit);
+  BuildPause(scene, game);
   BuildWaveDialog(scene);
 
   FlyingCoins& coins = scene.CreateObject("FlyingCoins").AddComponent<FlyingCoins>();
