@@ -88,6 +88,7 @@ Routine Game::StartGameTimer() {
 void Game::NextWave() {
   if (EnemiesKilled != 0 && NewWaveManager::Instance) {
     NewWaveManager::Instance->ShowNewWaveDialog(EnemiesKilled);
+    PlayEffect(waveClearedClip);
   }
   curEnemies.clear();
   waveCount = BoundedAdd(waveCount, 1);
@@ -193,7 +194,14 @@ void Game::EndGame() {
 Routine Game::EndGameTimer() {
   co_await Seconds(kEndScreenSeconds);
   if (ui && ui->endGameScreen) ui->endGameScreen->SetActive(true);
+  PlayEffect(defeatClip);
   StartRoutine(ShakeCam(0.1f, 0.1f, 50));
+}
+
+void Game::PlayEffect(const AudioClip* clip) {
+  // The switch as it stands now, not as it stood when the battle began.
+  if (clip && audioSource && engine().prefs().GetInt("hasSFX", 1) == 1)
+    audioSource->PlayOneShot(*clip);
 }
 
 void Game::WinGame() {

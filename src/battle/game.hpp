@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "battle/enemy_type.hpp"
+#include "platform/audio.hpp"
 #include "platform/camera_shake.hpp"
 #include "platform/component.hpp"
 #include "platform/game_object.hpp"
@@ -67,6 +68,11 @@ class Game : public Component {
   Ref<FlyingCoins> flyingCoins;
   /// The battle's pause (optional): while it is paused, Escape resumes instead of quitting.
   Ref<PauseManager> pause;
+  /// Played when the wave dialog opens and when the end screen shows, while the stored
+  /// "hasSFX" reads 1 at that moment; on the director's own audio source.
+  const AudioClip* waveClearedClip = nullptr;
+  const AudioClip* defeatClip = nullptr;
+  Ref<AudioSource> audioSource;
 
   void Awake() override;
   /// Loads "CurrentWave" (0 when absent) and starts the countdown.
@@ -104,6 +110,7 @@ class Game : public Component {
   Routine ShakeCam(float dur, float amount, float intensity);
 
  private:
+  void PlayEffect(const AudioClip* clip);
   int baseEnemyCount = 5;
   int currentEnemyCount = 0;
   int i = 0;  // the next enemy of the wave

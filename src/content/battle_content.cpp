@@ -244,6 +244,31 @@ void AddClip(Engine& engine, const std::string& name, std::vector<float> samples
       std::make_unique<AudioClip>(name, synth::Soften(std::move(samples)), synth::kSampleRate));
 }
 
+// A wave cleared: a bright major arpeggio up to the octave (C, E, G, C), ringing out on the
+// last note with a softer octave over it.
+std::vector<float> WaveClearedJingle() {
+  using synth::Note;
+  using synth::Wave;
+  std::vector<float> up;
+  for (float hz : {523.25f, 659.25f, 783.99f}) {
+    up = synth::Then(std::move(up), Note(Wave::Square, hz, hz, 0.085f, 0.28f, 2));
+  }
+  std::vector<float> last = synth::Mix(Note(Wave::Triangle, 1046.5f, 1046.5f, 0.42f, 0.5f, 3),
+                                       Note(Wave::Sine, 2093.0f, 2093.0f, 0.3f, 0.16f, 4), 0.02f);
+  return synth::Then(std::move(up), last);
+}
+
+// The keep has fallen: a slow fall down a minor triad (G, E flat, C) that sags at the end, over
+// a low drone sliding down.
+std::vector<float> DefeatJingle() {
+  using synth::Note;
+  using synth::Wave;
+  std::vector<float> fall = synth::Then(Note(Wave::Triangle, 392.0f, 385.0f, 0.24f, 0.5f, 1.5f),
+                                        Note(Wave::Triangle, 311.13f, 305.0f, 0.24f, 0.5f, 1.5f));
+  fall = synth::Then(std::move(fall), Note(Wave::Triangle, 261.63f, 233.0f, 0.7f, 0.55f, 2.5f));
+  return synth::Mix(std::move(fall), Note(Wave::Saw, 130.8f, 98.0f, 1.1f, 0.14f, 2), 0.05f);
+}
+
 void RegisterBattleSounds(Engine& engine) {
   using synth::Note;
   using synth::Wave;
@@ -258,6 +283,8 @@ void RegisterBattleSounds(Engine& engine) {
           synth::Mix(Note(Wave::Sine, 160, 70, 0.18f, 0.6f, 3),
                      Note(Wave::Noise, 0, 0, 0.06f, 0.25f, 6, 3)));
   AddClip(engine, "Sounds/Hit1", Note(Wave::Noise, 0, 0, 0.14f, 0.4f, 4, 11));
+  AddClip(engine, "Sounds/WaveCleared", WaveClearedJingle());
+  AddClip(engine, "Sounds/Defeat", DefeatJingle());
 }
 
 }  // namespace

@@ -302,6 +302,9 @@ void BuildBattle(Scene& scene) {
     game.spawnPoints.push_back(&point);
   }
   game.cam = scene.Find("Main Camera");
+  game.audioSource = &game.gameObject().AddComponent<AudioSource>();
+  game.waveClearedClip = engine.resources.Load<AudioClip>("Sounds/WaveCleared");
+  game.defeatClip = engine.resources.Load<AudioClip>("Sounds/Defeat");
   game.knightPrefab = TemplateNamed(engine, "Prefabs/Knight");
   game.archerPrefab = TemplateNamed(engine, "Prefabs/Archer");
   game.magePrefab = TemplateNamed(engine, "Prefabs/Mage");
