@@ -1,6 +1,8 @@
 // The battle's part of the "Game" scene: the battlefield, its spawn points, the player unit,
-// the wave director, the HUD (a slim band at the top of the canvas), the shield panel (the
-// battlefield's lower left corner), the wave dialog and the floating damage numbers.
+// the wave director, the HUD (a slim band at the top of the canvas with the pause control, the
+// boss's bar and the speed-up badge), the shield panel (the battlefield's lower left corner),
+// the pause, wave, end and win dialogs (over the battlefield), the coins that fly to the coin
+// label and the floating damage numbers.
 //
 // Objects and controls by name:
 //   Battlefield, SpawnPoint0..2, PlayerUnit, WaveDirector, HUD, WaveText, HealthBar (with its
@@ -147,29 +149,30 @@ UI& BuildHud(Scene& scene) {
   start.gameObject().SetActive(false);
   hud.startText = &start;
 
+  // Titles keep clear of the panels' 48-pixel frames: a one-line label shrinks to its rect.
   Dialog& end = MakeDialog(scene, "EndGameScreen", {560, 480});
-  GameObject* endPanel = end.gameObject().transform().Find("Panel");
-  MakeText(scene, endPanel, "EndGameTitle", {0, -130}, {500, 110}, "GAME OVER", 72, kGold);
-  MakeText(scene, endPanel, "EndGameHint", {0, -40}, {500, 60}, "The keep has fallen", 32, kPale);
-  MakeButton(scene, endPanel, "RestartButton", {0, 60}, {300, 96}, "RESTART", "button_green", 38)
+  GameObject* endPanel = &PanelOverTheField(end);
+  MakeText(scene, endPanel, "EndGameTitle", {0, -140}, {420, 100}, "GAME OVER", 68, kGold);
+  MakeText(scene, endPanel, "EndGameHint", {0, -55}, {500, 60}, "The keep has fallen", 32, kPale);
+  MakeButton(scene, endPanel, "RestartButton", {0, 40}, {300, 90}, "RESTART", "button_green", 38)
       .AddListener([hudRef] {
         if (hudRef) hudRef->RestartButton();
       });
-  MakeButton(scene, endPanel, "QuitButton", {0, 170}, {300, 96}, "QUIT", "button_red", 38)
+  MakeButton(scene, endPanel, "QuitButton", {0, 145}, {300, 90}, "QUIT", "button_red", 38)
       .AddListener([hudRef] {
         if (hudRef) hudRef->QuitButton();
       });
   hud.endGameScreen = &end.gameObject();
 
   Dialog& win = MakeDialog(scene, "WinScreen", {560, 480});
-  GameObject* winPanel = win.gameObject().transform().Find("Panel");
-  MakeText(scene, winPanel, "WinTitle", {0, -130}, {500, 110}, "VICTORY!", 72, kGold);
-  MakeButton(scene, winPanel, "WinRestartButton", {0, 60}, {300, 96}, "PLAY AGAIN", "button_green",
+  GameObject* winPanel = &PanelOverTheField(win);
+  MakeText(scene, winPanel, "WinTitle", {0, -140}, {420, 100}, "VICTORY!", 68, kGold);
+  MakeButton(scene, winPanel, "WinRestartButton", {0, 40}, {300, 90}, "PLAY AGAIN", "button_green",
              36)
       .AddListener([hudRef] {
         if (hudRef) hudRef->RestartButton();
       });
-  MakeButton(scene, winPanel, "WinQuitButton", {0, 170}, {300, 96}, "QUIT", "button_red", 38)
+  MakeButton(scene, winPanel, "WinQuitButton", {0, 145}, {300, 90}, "QUIT", "button_red", 38)
       .AddListener([hudRef] {
         if (hudRef) hudRef->QuitButton();
       });
@@ -246,23 +249,23 @@ void BuildWaveDialog(Scene& scene) {
   NewWaveManager& manager = managerObject.AddComponent<NewWaveManager>();
   Ref<NewWaveManager> ref(&manager);
 
-  Dialog& dialog = MakeDialog(scene, "NewWaveDialog", {560, 640});
+  Dialog& dialog = MakeDialog(scene, "NewWaveDialog", {540, 560});
   GameObject& root = dialog.gameObject();
-  GameObject* panel = root.transform().Find("Panel");
-  MakeText(scene, panel, "NewWaveTitle", {0, -230}, {500, 90}, "WAVE CLEARED!", 56, kGold);
-  MakeText(scene, panel, "EnemiesKilledLabel", {0, -150}, {480, 44}, "ENEMIES KILLED", 30, kPale);
+  GameObject* panel = &PanelOverTheField(dialog);
+  MakeText(scene, panel, "NewWaveTitle", {0, -205}, {400, 70}, "WAVE CLEARED!", 48, kGold);
+  MakeText(scene, panel, "EnemiesKilledLabel", {0, -148}, {420, 40}, "ENEMIES KILLED", 28, kPale);
   manager.EnemiesKilledText =
-      &MakeText(scene, panel, "EnemiesKilledText", {0, -100}, {480, 60}, "0", 52);
-  MakeText(scene, panel, "CoinsEarnedLabel", {0, -30}, {480, 44}, "COINS EARNED", 30, kPale);
-  MakeImage(scene, panel, "CoinsEarnedCoin", {-90, 22}, {52, 52}, "coin");
+      &MakeText(scene, panel, "EnemiesKilledText", {0, -106}, {420, 54}, "0", 48);
+  MakeText(scene, panel, "CoinsEarnedLabel", {0, -55}, {420, 40}, "COINS EARNED", 28, kPale);
+  MakeImage(scene, panel, "CoinsEarnedCoin", {-90, -8}, {48, 48}, "coin");
   manager.CoinsEarnedText =
-      &MakeText(scene, panel, "CoinsEarnedText", {20, 22}, {220, 60}, "0", 52, kGold);
+      &MakeText(scene, panel, "CoinsEarnedText", {20, -8}, {220, 56}, "0", 48, kGold);
 
   Button& twice =
-      MakeButton(scene, panel, "DoubleRewardButton", {0, 130}, {360, 100}, "", "button_gold");
-  MakeText(scene, &twice.gameObject(), "DoubleRewardLabel", {0, -24}, {340, 36}, "DOUBLE IT", 28);
+      MakeButton(scene, panel, "DoubleRewardButton", {0, 88}, {340, 92}, "", "button_gold");
+  MakeText(scene, &twice.gameObject(), "DoubleRewardLabel", {0, -22}, {320, 34}, "DOUBLE IT", 26);
   manager.DoubleCoinsText =
-      &MakeText(scene, &twice.gameObject(), "DoubleCoinsText", {0, 14}, {340, 44}, "+ 0", 38);
+      &MakeText(scene, &twice.gameObject(), "DoubleCoinsText", {0, 14}, {320, 42}, "+ 0", 36);
   Ref<Button> twiceRef(&twice);
   // One doubling per dialog: the button greys out once used and the dialog re-arms it.
   twice.AddListener([ref, twiceRef] {
@@ -272,8 +275,8 @@ void BuildWaveDialog(Scene& scene) {
   manager.DoubleRewardButton = &twice;
 
   Ref<GameObject> rootRef(&root);
-  MakeButton(scene, panel, "NewWaveCloseButton", {0, 250}, {300, 90}, "CONTINUE", "button_green",
-             36)
+  MakeButton(scene, panel, "NewWaveCloseButton", {0, 190}, {280, 76}, "CONTINUE", "button_green",
+             34)
       .AddListener([rootRef] {
         if (rootRef) rootRef->SetActive(false);
       });
