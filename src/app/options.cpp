@@ -32,7 +32,8 @@ Options:
   --version           the version
 
 Keys: mouse or touch to drag turrets and press buttons; Q and E are the battle's test keys
-(+5 damage, fastest fire); Escape quits; F11 or Alt+Enter toggles fullscreen.
+(+5 damage, fastest fire); P pauses and resumes; Escape quits (or resumes while paused);
+F11 or Alt+Enter toggles fullscreen.
 )";
 }
 

@@ -5,6 +5,7 @@
 
 #include "battle/battle_math.hpp"
 #include "battle/fallen_unit.hpp"
+#include "battle/flying_coins.hpp"
 #include "battle/game.hpp"
 #include "battle/player.hpp"
 #include "battle/projectile.hpp"
@@ -110,6 +111,7 @@ void Enemy::TakeDamage(int dmg) {
     if (HealthBarFill) HealthBarFill->SetFillAmount(HealthBarFill->fillAmount() - share);
     if (FadeMessageManager::Instance)
       FadeMessageManager::Instance->ShowMessage(std::to_string(dmg), here);
+    if (Game::game && Game::game->flyingCoins) Game::game->flyingCoins->Throw(here);
     if (CurrencyManager::Instance) CurrencyManager::Instance->AddCurrency(dmg);
   } else {
     health = BoundedAdd(health, -static_cast<long long>(dmg));

@@ -6,6 +6,7 @@
 #include "battle/battle_math.hpp"
 #include "battle/enemy.hpp"
 #include "battle/king.hpp"
+#include "battle/pause_manager.hpp"
 #include "battle/player.hpp"
 #include "battle/ui.hpp"
 #include "platform/camera_shake.hpp"
@@ -55,7 +56,13 @@ void Game::Update() {
     player->attackRate = 0.05f;
     StartRoutine(ShakeCam(0.15f, 0.15f, 30));
   }
-  if (input.GetKeyDown(KeyCode::Escape)) engine().Quit();
+  if (input.GetKeyDown(KeyCode::Escape)) {
+    if (pause && pause->isPaused()) {
+      pause->Resume();
+    } else {
+      engine().Quit();
+    }
+  }
 }
 
 Routine Game::StartGameTimer() {
@@ -81,6 +88,7 @@ Routine Game::StartGameTimer() {
 void Game::NextWave() {
   if (EnemiesKilled != 0 && NewWaveManager::Instance) {
     NewWaveManager::Instance->ShowNewWaveDialog(EnemiesKilled);
+    PlayEffect(waveClearedClip);
   }
   curEnemies.clear();
   waveCount = BoundedAdd(waveCount, 1);
@@ -186,7 +194,14 @@ void Game::EndGame() {
 Routine Game::EndGameTimer() {
   co_await Seconds(kEndScreenSeconds);
   if (ui && ui->endGameScreen) ui->endGameScreen->SetActive(true);
+  PlayEffect(defeatClip);
   StartRoutine(ShakeCam(0.1f, 0.1f, 50));
+}
+
+void Game::PlayEffect(const AudioClip* clip) {
+  // The switch as it stands now, not as it stood when the battle began.
+  if (clip && audioSource && engine().prefs().GetInt("hasSFX", 1) == 1)
+    audioSource->PlayOneShot(*clip);
 }
 
 void Game::WinGame() {

@@ -13,10 +13,12 @@
 // boss at 10); every stored value is a cleared wave, so a restart replays the wave that was lost.
 //
 // Every hit in the battle starts a camera shake on the director (ShakeCam). The keys: Q adds 5
-// to the player unit's damage, E sets its attackRate to 0.05, Escape quits.
+// to the player unit's damage, E sets its attackRate to 0.05, Escape quits (or, while the game
+// is paused, resumes it).
 #include <vector>
 
 #include "battle/enemy_type.hpp"
+#include "platform/audio.hpp"
 #include "platform/camera_shake.hpp"
 #include "platform/component.hpp"
 #include "platform/game_object.hpp"
@@ -30,6 +32,8 @@ namespace mf {
 class UI;
 class Player;
 class Enemy;
+class FlyingCoins;
+class PauseManager;
 
 class Game : public Component {
  public:
@@ -60,11 +64,20 @@ class Game : public Component {
   std::vector<Ref<Enemy>> enemies;
   /// Kills over the whole battle; never reset while the scene lives.
   int EnemiesKilled = 0;
+  /// Shows a killing blow's coins flying to the coin label (optional).
+  Ref<FlyingCoins> flyingCoins;
+  /// The battle's pause (optional): while it is paused, Escape resumes instead of quitting.
+  Ref<PauseManager> pause;
+  /// Played when the wave dialog opens and when the end screen shows, while the stored
+  /// "hasSFX" reads 1 at that moment; on the director's own audio source.
+  const AudioClip* waveClearedClip = nullptr;
+  const AudioClip* defeatClip = nullptr;
+  Ref<AudioSource> audioSource;
 
   void Awake() override;
   /// Loads "CurrentWave" (0 when absent) and starts the countdown.
   void Start() override;
-  /// Notices a cleared wave; answers Q, E and Escape.
+  /// Notices a cleared wave; answers Q, E and Escape (quit, or resume a pause).
   void Update() override;
 
   /// The countdown: "BEGINS IN" with 4, 3, 2, 1 a second apart, the label growing by 0.15 on
@@ -97,6 +110,7 @@ class Game : public Component {
   Routine ShakeCam(float dur, float amount, float intensity);
 
  private:
+  void PlayEffect(const AudioClip* clip);
   int baseEnemyCount = 5;
   int currentEnemyCount = 0;
   int i = 0;  // the next enemy of the wave

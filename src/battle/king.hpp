@@ -10,6 +10,7 @@
 // (whatever its type). Both can happen in the same frame. The boss pays no coins itself; its
 // kill counts toward the wave reward. Every life, the first and each reuse from the pool,
 // begins with BeginLife, so a reused boss has a boss's full health, thresholds and burst again.
+#include <string>
 #include <vector>
 
 #include "battle/enemy_type.hpp"
@@ -51,6 +52,8 @@ class King : public Component {
   Ref<Image> HealthBarFill;
   std::vector<Ref<GameObject>> MonsterSkin;
   EnemyType type = EnemyType::Knight;
+  /// The boss's name as the HUD shows it over its health bar ("KNIGHT KING").
+  std::string title;
 
   void Start() override;
   void Update() override;

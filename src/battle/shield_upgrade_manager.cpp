@@ -1,5 +1,6 @@
 #include "battle/shield_upgrade_manager.hpp"
 
+#include <algorithm>
 #include <string>
 
 #include "battle/battle_math.hpp"
@@ -7,12 +8,22 @@
 #include "economy/currency_formatter.hpp"
 #include "economy/currency_manager.hpp"
 #include "platform/engine.hpp"
+#include "platform/image.hpp"
+#include "platform/object_pool.hpp"
 #include "platform/scene.hpp"
+#include "platform/sprite_renderer.hpp"
 #include "platform/toast.hpp"
 
 namespace mf {
 
 namespace {
+constexpr Color kFlashGold{1.0f, 0.86f, 0.35f, 1};
+
+Color Mix(Color a, Color b, float k) {
+  return {MoveByFraction(a.r, b.r, k), MoveByFraction(a.g, b.g, k), MoveByFraction(a.b, b.b, k),
+          MoveByFraction(a.a, b.a, k)};
+}
+
 std::string ShortNumber(int amount) {
   return CurrencyFormatter::FormatCurrency(static_cast<float>(amount));
 }
@@ -25,6 +36,8 @@ void ShieldUpgradeManager::Awake() {
 }
 
 void ShieldUpgradeManager::Start() {
+  if (healthText) healthColor_ = healthText->color;
+  if (costText) costColor_ = costText->color;
   UpdateUI();
 }
 
@@ -34,6 +47,10 @@ void ShieldUpgradeManager::Update() {
 
 bool ShieldUpgradeManager::priceAtBound() const {
   return cost >= kInt32Max;
+}
+
+bool ShieldUpgradeManager::affordable() const {
+  return CurrencyManager::Instance && CurrencyManager::Instance->currentBalance >= cost;
 }
 
 void ShieldUpgradeManager::UpdateUI() {
@@ -46,8 +63,18 @@ void ShieldUpgradeManager::UpdateUI() {
     healthSlider->maxValue = static_cast<float>(shownMaxHealth_);
     healthSlider->SetValue(static_cast<float>(health));
   }
-  if (costText) costText->text = priceAtBound() ? kMaxedText : ShortNumber(cost);
-  if (upgradeButton) upgradeButton->interactable = !priceAtBound();
+  // A maxed price greys the whole button out (it takes no presses); one merely too dear only
+  // looks out of reach.
+  const bool dear = !priceAtBound() && !affordable();
+  if (costText) {
+    costText->text = priceAtBound() ? kMaxedText : ShortNumber(cost);
+    costText->color = dear ? unaffordableCostColor : costColor_;
+  }
+  if (upgradeButton) {
+    upgradeButton->interactable = !priceAtBound();
+    if (auto* picture = upgradeButton->gameObject().GetComponent<Image>())
+      picture->color = dear ? unaffordableTint : Color::white();
+  }
 }
 
 void ShieldUpgradeManager::UpgradeButtonClick() {
@@ -72,6 +99,45 @@ void ShieldUpgradeManager::UpgradeButtonClick() {
   shieldPlayer->curHealth = newHealth;
   shieldPlayer->maxHealth = newHealth;
   CurrencyManager::Instance->SubtractCurrency(price);
+
+  UpdateUI();  // the new health shows in this frame, under its pop
+  StartRoutine(HealthFlash());
+  if (upgradeBurstPrefab) {
+    GameObject& burst =
+        scene().pool().Spawn(*upgradeBurstPrefab, shieldPlayer->transform().position(), 0);
+    StartRoutine(BurstFlash(&burst));
+  }
+}
+
+Routine ShieldUpgradeManager::HealthFlash() {
+  const unsigned mine = ++flashSerial_;
+  for (float t = 0;; t += engine().time.deltaTime) {
+    if (!healthText || flashSerial_ != mine) co_return;
+    const float left = std::clamp(1 - t / kFlashSeconds, 0.0f, 1.0f);  // 1 at the upgrade
+    const float s = 1 + 0.5f * left * left;
+    healthText->transform().localScale = {s, s, 1};
+    healthText->color = Mix(healthColor_, kFlashGold, left);
+    if (left <= 0) co_return;
+    co_await NextFrame();
+  }
+}
+
+Routine ShieldUpgradeManager::BurstFlash(Ref<GameObject> burst) {
+  Ref<SpriteRenderer> look = burst ? burst->GetComponent<SpriteRenderer>() : nullptr;
+  const float alpha = look ? look->color.a : 1;
+  for (float t = 0; t < kFlashSeconds; t += engine().time.deltaTime) {
+    if (!burst) co_return;
+    const float done = t / kFlashSeconds;
+    const float s = 1 + 1.5f * (1 - (1 - done) * (1 - done));  // fast out, easing to 2.5
+    burst->transform().localScale = {s, s, 1};
+    if (look) look->color.a = alpha * (1 - done);
+    co_await NextFrame();
+  }
+  if (!burst) co_return;
+  // A pooled copy comes back as it went: its next life starts from the template's look.
+  burst->transform().localScale = Vector3::one();
+  if (look) look->color.a = alpha;
+  scene().pool().Despawn(*burst);
 }
 
 }  // namespace mf

@@ -5,12 +5,21 @@
 // the unit and multiplies the price by costMultiplier. Nothing is stored: each scene load starts
 // again from the starting values.
 //
+// What the player sees of it: each upgrade pops the health text (larger and gold, easing back
+// over kFlashSeconds) and pulses upgradeBurstPrefab out of the unit. While the balance cannot
+// pay the price, the button is tinted unaffordableTint and the price unaffordableCostColor; the
+// button still answers, so a press says why nothing happens.
+//
 // Health and price stop at the 32-bit bound instead of wrapping. Once the price has reached the
 // bound the panel shows "MAX" for it and sells no more upgrades.
 #include "platform/button.hpp"
 #include "platform/component.hpp"
+#include "platform/game_object.hpp"
+#include "platform/math.hpp"
 #include "platform/ref.hpp"
+#include "platform/routine.hpp"
 #include "platform/slider.hpp"
+#include "platform/template.hpp"
 #include "platform/text.hpp"
 
 namespace mf {
@@ -31,6 +40,13 @@ class ShieldUpgradeManager : public Component {
   int costMultiplier = 4;
   /// The panel's buy control (optional): greyed out once the price has reached the bound.
   Ref<Button> upgradeButton;
+  /// The upgrade button's picture and the price's colour while the coins fall short.
+  Color unaffordableTint{0.5f, 0.5f, 0.56f, 1};
+  Color unaffordableCostColor{1.0f, 0.5f, 0.45f, 1};
+  /// Shown at the unit at each upgrade, growing and fading (optional; pooled).
+  Template* upgradeBurstPrefab = nullptr;
+  /// Game seconds the health text's pop and the burst last.
+  static constexpr float kFlashSeconds = 0.6f;
 
   /// Sets shieldPlayer's health and maximum to currentHealth.
   void Awake() override;
@@ -44,9 +60,19 @@ class ShieldUpgradeManager : public Component {
   void UpgradeButtonClick();
   /// The price can grow no further: no more upgrades are sold.
   bool priceAtBound() const;
+  /// The balance pays the next upgrade.
+  bool affordable() const;
+
+  /// The health text pops: 1.5 times its size and gold, back to normal over kFlashSeconds.
+  Routine HealthFlash();
+  /// `burst` (at the unit) grows to 2.5 times its size and fades out, then goes back to the pool.
+  Routine BurstFlash(Ref<GameObject> burst);
 
  private:
   int shownMaxHealth_ = 0;  // the unit's maximum as last shown, kept for after its death
+  Color healthColor_ = Color::white();  // the health text's own colour, kept from the start
+  Color costColor_ = Color::white();
+  unsigned flashSerial_ = 0;  // the latest pop owns the text; an older one stops
 };
 
 }  // namespace mf

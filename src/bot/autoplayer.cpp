@@ -209,6 +209,7 @@ bool Autoplayer::HandleDialog(Scene& scene, Dialog& dialog) {
     return TapControl(scene, "NewUnlockedCloseButton", "close new turret");
   if (name == "NewLevelDialog") return TapControl(scene, "LevelUpCloseButton", "close level up");
   if (name == "DropRewardDialog") return TapControl(scene, "ClaimButton", "claim drop");
+  if (name == "PauseDialog") return TapControl(scene, "ResumeButton", "resume");
   if (name == "NewWaveDialog") {
     // The doubling greys out once taken, so this takes it once per dialog.
     return (settings_.doublesWaveReward &&

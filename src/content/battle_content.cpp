@@ -76,13 +76,16 @@ struct KingRecipe {
   float projectile2Speed;
 };
 
+// The knight king's reach is its sword's at its size: it stops beside the keep, not on it.
 const KingRecipe kKingKnight{
-    EnemyType::Knight, "king_knight", 1000, 30, 8, 0.35f, 1.5f, 2.5f, 1.3f, 3.5f, 2.0f};
+    EnemyType::Knight, "king_knight", 1000, 30, 8, 0.35f, 1.5f, 2.5f, 1.7f, 3.5f, 2.0f};
 const KingRecipe kKingArcher{
     EnemyType::Archer, "king_archer", 900, 16, 8, 0.3f, 1.6f, 2.5f, 3.6f, 4.0f, 2.0f};
 const KingRecipe kKingMage{
     EnemyType::Mage, "king_mage", 900, 14, 10, 0.3f, 1.8f, 2.2f, 3.8f, 3.5f, 2.2f};
-constexpr float kKingScale = 1.5f;
+// Twice a knight's height: the boss reads as the boss at a glance. The whole object is scaled,
+// so its shape (0.36 × 2 = 0.72 units, about its body), bar and muzzles grow with it.
+constexpr float kKingScale = 2.0f;
 
 struct ShotRecipe {
   const char* name;
@@ -184,8 +187,8 @@ void FillEnemy(GameObject& root, const EnemyRecipe& r, Template* shot, Template*
   enemy.HealthBarFill = &AddHealthBar(root, 0.62f, 0.8f);
 }
 
-void FillKing(GameObject& root, const KingRecipe& r, Template* shot1, Template* shot2,
-              Template* death) {
+void FillKing(GameObject& root, const KingRecipe& r, const char* title, Template* shot1,
+              Template* shot2, Template* death) {
   Scene& scene = root.scene();
   Engine& engine = scene.engine();
   root.tag = "Enemy";
@@ -198,6 +201,7 @@ void FillKing(GameObject& root, const KingRecipe& r, Template* shot1, Template* 
   root.AddComponent<Collider2D>().radius = 0.36f;
   King& king = root.AddComponent<King>();
   king.type = r.type;
+  king.title = title;
   king.health = r.health;
   king.damage1 = r.damage1;
   king.damage2 = r.damage2;
@@ -228,9 +232,41 @@ void FillFadeMessage(GameObject& root) {
   text.color = Color{1.0f, 0.92f, 0.4f, 1};
 }
 
+// The coin a killing blow throws to the coin label.
+void FillFlyingCoin(GameObject& root) {
+  root.layer = "UI";
+  root.AddComponent<RectTransform>(Vector2{40, 40});
+  root.AddComponent<Image>(root.scene().engine().sprites.Get("coin"));
+}
+
 void AddClip(Engine& engine, const std::string& name, std::vector<float> samples) {
   engine.resources.Add(
       std::make_unique<AudioClip>(name, synth::Soften(std::move(samples)), synth::kSampleRate));
+}
+
+// A wave cleared: a bright major arpeggio up to the octave (C, E, G, C), ringing out on the
+// last note with a softer octave over it.
+std::vector<float> WaveClearedJingle() {
+  using synth::Note;
+  using synth::Wave;
+  std::vector<float> up;
+  for (float hz : {523.25f, 659.25f, 783.99f}) {
+    up = synth::Then(std::move(up), Note(Wave::Square, hz, hz, 0.085f, 0.28f, 2));
+  }
+  std::vector<float> last = synth::Mix(Note(Wave::Triangle, 1046.5f, 1046.5f, 0.42f, 0.5f, 3),
+                                       Note(Wave::Sine, 2093.0f, 2093.0f, 0.3f, 0.16f, 4), 0.02f);
+  return synth::Then(std::move(up), last);
+}
+
+// The keep has fallen: a slow fall down a minor triad (G, E flat, C) that sags at the end, over
+// a low drone sliding down.
+std::vector<float> DefeatJingle() {
+  using synth::Note;
+  using synth::Wave;
+  std::vector<float> fall = synth::Then(Note(Wave::Triangle, 392.0f, 385.0f, 0.24f, 0.5f, 1.5f),
+                                        Note(Wave::Triangle, 311.13f, 305.0f, 0.24f, 0.5f, 1.5f));
+  fall = synth::Then(std::move(fall), Note(Wave::Triangle, 261.63f, 233.0f, 0.7f, 0.55f, 2.5f));
+  return synth::Mix(std::move(fall), Note(Wave::Saw, 130.8f, 98.0f, 1.1f, 0.14f, 2), 0.05f);
 }
 
 void RegisterBattleSounds(Engine& engine) {
@@ -247,6 +283,8 @@ void RegisterBattleSounds(Engine& engine) {
           synth::Mix(Note(Wave::Sine, 160, 70, 0.18f, 0.6f, 3),
                      Note(Wave::Noise, 0, 0, 0.06f, 0.25f, 6, 3)));
   AddClip(engine, "Sounds/Hit1", Note(Wave::Noise, 0, 0, 0.14f, 0.4f, 4, 11));
+  AddClip(engine, "Sounds/WaveCleared", WaveClearedJingle());
+  AddClip(engine, "Sounds/Defeat", DefeatJingle());
 }
 
 }  // namespace
@@ -258,6 +296,11 @@ void RegisterBattleAssets(Engine& engine) {
                                 [](GameObject& root) { FillEffect(root, "effect_death", 1.1f); });
   Template& spark = AddTemplate(engine, "Prefabs/SparkEffect",
                                 [](GameObject& root) { FillEffect(root, "effect_spark", 0.7f); });
+  // The shield panel's pulse over the keep at each upgrade: a pale blue shield, half seen.
+  AddTemplate(engine, "Prefabs/ShieldBurst", [](GameObject& root) {
+    FillEffect(root, "shield", 1.6f);
+    root.GetComponent<SpriteRenderer>()->color = Color{0.7f, 0.92f, 1.0f, 0.8f};
+  });
 
   Template* sparkPtr = &spark;
   AddTemplate(engine, kBullet.name, [sparkPtr](GameObject& root) {
@@ -282,15 +325,21 @@ void RegisterBattleAssets(Engine& engine) {
   }
   Template* kingShot = shotNamed(kKingShot.name);
   Template* orb = shotNamed(kOrb.name);
-  for (auto [name, recipe] :
-       {std::pair{"Prefabs/KingKnight", &kKingKnight},
-        std::pair{"Prefabs/KingArcher", &kKingArcher}, std::pair{"Prefabs/KingMage", &kKingMage}}) {
-    AddTemplate(engine, name, [recipe, kingShot, orb, deathPtr](GameObject& root) {
-      FillKing(root, *recipe, kingShot, orb, deathPtr);
+  struct KingEntry {
+    const char* name;
+    const KingRecipe* recipe;
+    const char* title;  // the HUD's name for it
+  };
+  for (KingEntry k : {KingEntry{"Prefabs/KingKnight", &kKingKnight, "KNIGHT KING"},
+                      KingEntry{"Prefabs/KingArcher", &kKingArcher, "ARCHER KING"},
+                      KingEntry{"Prefabs/KingMage", &kKingMage, "MAGE KING"}}) {
+    AddTemplate(engine, k.name, [k, kingShot, orb, deathPtr](GameObject& root) {
+      FillKing(root, *k.recipe, k.title, kingShot, orb, deathPtr);
     });
   }
 
   AddTemplate(engine, "Prefabs/FadeMessage", FillFadeMessage);
+  AddTemplate(engine, "Prefabs/FlyingCoin", FillFlyingCoin);
 }
 
 }  // namespace mf::content

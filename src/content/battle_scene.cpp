@@ -1,19 +1,26 @@
 // The battle's part of the "Game" scene: the battlefield, its spawn points, the player unit,
-// the wave director, the HUD (a slim band at the top of the canvas), the shield panel (the
-// battlefield's lower left corner), the wave dialog and the floating damage numbers.
+// the wave director, the HUD (a slim band at the top of the canvas with the pause control, the
+// boss's bar and the speed-up badge), the shield panel (the battlefield's lower left corner),
+// the pause, wave, end and win dialogs (over the battlefield), the coins that fly to the coin
+// label and the floating damage numbers.
 //
 // Objects and controls by name:
 //   Battlefield, SpawnPoint0..2, PlayerUnit, WaveDirector, HUD, WaveText, HealthBar (with its
-//   "Background"), StartText, EndGameScreen (RestartButton, QuitButton), WinScreen
-//   (WinRestartButton, WinQuitButton), ShieldPanel (ShieldHealthText, ShieldHealthSlider,
-//   ShieldCostText, ShieldUpgradeButton), NewWaveManager, NewWaveDialog (EnemiesKilledText,
-//   CoinsEarnedText, DoubleRewardButton with DoubleCoinsText, NewWaveCloseButton),
+//   "Background"), BossHealth (BossNameText, BossHealthBar), SpeedUpBadge (SpeedUpText),
+//   StartText, EndGameScreen (RestartButton, QuitButton), WinScreen (WinRestartButton,
+//   WinQuitButton), ShieldPanel (ShieldHealthText, ShieldHealthSlider, ShieldCostText,
+//   ShieldUpgradeButton), NewWaveManager, NewWaveDialog (EnemiesKilledText, CoinsEarnedText,
+//   DoubleRewardButton with DoubleCoinsText, NewWaveCloseButton), PauseManager, PauseButton,
+//   PauseDialog (PauseMusicSlider, PauseSFXSlider, ResumeButton, MenuButton), FlyingCoins,
 //   FadeMessageManager.
 #include <string>
 #include <vector>
 
+#include "battle/boss_bar.hpp"
 #include "battle/enemy.hpp"
+#include "battle/flying_coins.hpp"
 #include "battle/game.hpp"
+#include "battle/pause_manager.hpp"
 #include "battle/player.hpp"
 #include "battle/shield_upgrade_manager.hpp"
 #include "battle/ui.hpp"
@@ -27,19 +34,34 @@
 #include "platform/sprite_renderer.hpp"
 #include "rewards/fade_message_manager.hpp"
 #include "rewards/new_wave_manager.hpp"
+#include "rewards/speed_up_badge.hpp"
 
 namespace mf::content {
 
 namespace {
 
 constexpr Vector3 kPlayerUnitPosition{0, 1.0f, 0};
-constexpr Vector3 kSpawnPoints[] = {{-2.6f, 7.2f, 0}, {0, 7.4f, 0}, {2.6f, 7.2f, 0}};
+// Low enough that an enemy, placed up to 1 unit above its point, stands wholly below the HUD
+// (the wave label, the keep's bar and, on a boss wave, the boss's name and bar) from its first
+// frame: nobody walks in hidden under the labels.
+constexpr Vector3 kSpawnPoints[] = {{-2.6f, 5.0f, 0}, {0, 5.1f, 0}, {2.6f, 5.0f, 0}};
 constexpr Color kGold{1.0f, 0.86f, 0.35f, 1};
 constexpr Color kPale{0.92f, 0.94f, 1.0f, 1};
+constexpr Color kBossRed{1.0f, 0.36f, 0.3f, 1};
 
 // The type pattern of regular waves: knights lead, archers and mages behind them.
 const std::vector<const char*> kWavePattern = {"Prefabs/Knight", "Prefabs/Archer", "Prefabs/Knight",
                                                "Prefabs/Mage"};
+
+// The battle's dialogs stand over the battlefield, not over the board: a tap meant for a slot
+// that lands while one opens falls on the dimmed backdrop, never on one of its buttons.
+constexpr float kFieldDialogY = 340;  // canvas y of their panels' centre
+
+GameObject& PanelOverTheField(Dialog& dialog) {
+  GameObject& panel = *dialog.gameObject().transform().Find("Panel");
+  panel.transform().localPosition.y = kFieldDialogY - 640;
+  return panel;
+}
 
 Template* TemplateNamed(Engine& engine, const char* name) {
   return engine.resources.Load<Template>(name);
@@ -78,6 +100,33 @@ Player& BuildPlayerUnit(Scene& scene) {
   return player;
 }
 
+// The boss's name and bar, under the keep's bar; shown only while a boss lives.
+void BuildBossBar(Scene& scene, GameObject& hud) {
+  GameObject& panel = MakeUiObject(scene, nullptr, "BossHealth", {360, 105}, {320, 38});
+  BossBar& bar = hud.AddComponent<BossBar>();
+  bar.panel = &panel;
+  bar.nameText = &MakeText(scene, &panel, "BossNameText", {0, -7}, {320, 24}, "", 22, kBossRed);
+  Slider& fill = MakeSlider(scene, &panel, "BossHealthBar", {0, 13}, {300, 12}, 0, 1, 1, false);
+  fill.interactable = false;
+  MakeImage(scene, &fill.gameObject(), "BossHealthBarFill", {0, 0}, {300, 12}, "", kBossRed)
+      .cornerRadius = 6;
+  bar.fill = &fill;
+  panel.SetActive(false);
+}
+
+// "×2 7s" in the HUD's top right corner while a speed-up runs.
+void BuildSpeedUpBadge(Scene& scene, GameObject& hud) {
+  Image& back = MakeImage(scene, nullptr, "SpeedUpBadge", {640, 40}, {140, 50}, "",
+                          Color{0.08f, 0.1f, 0.16f, 0.78f});
+  back.cornerRadius = 25;
+  MakeImage(scene, &back.gameObject(), "SpeedUpIcon", {-44, 0}, {40, 40}, "icon_speed");
+  SpeedUpBadge& badge = hud.AddComponent<SpeedUpBadge>();
+  badge.badge = &back.gameObject();
+  badge.label =
+      &MakeText(scene, &back.gameObject(), "SpeedUpText", {20, 0}, {90, 40}, "", 26, kGold);
+  back.gameObject().SetActive(false);
+}
+
 UI& BuildHud(Scene& scene) {
   GameObject& hudObject = scene.CreateObject("HUD");
   UI& hud = hudObject.AddComponent<UI>();
@@ -92,39 +141,81 @@ UI& BuildHud(Scene& scene) {
       .cornerRadius = 15;
   hud.healthBar = &bar;
 
+  BuildBossBar(scene, hudObject);
+  BuildSpeedUpBadge(scene, hudObject);
+
   Text& start =
       MakeText(scene, nullptr, "StartText", {360, 300}, {640, 320}, "GET READY", 64, kGold);
   start.gameObject().SetActive(false);
   hud.startText = &start;
 
+  // Titles keep clear of the panels' 48-pixel frames: a one-line label shrinks to its rect.
   Dialog& end = MakeDialog(scene, "EndGameScreen", {560, 480});
-  GameObject* endPanel = end.gameObject().transform().Find("Panel");
-  MakeText(scene, endPanel, "EndGameTitle", {0, -130}, {500, 110}, "GAME OVER", 72, kGold);
-  MakeText(scene, endPanel, "EndGameHint", {0, -40}, {500, 60}, "The keep has fallen", 32, kPale);
-  MakeButton(scene, endPanel, "RestartButton", {0, 60}, {300, 96}, "RESTART", "button_green", 38)
+  GameObject* endPanel = &PanelOverTheField(end);
+  MakeText(scene, endPanel, "EndGameTitle", {0, -140}, {420, 100}, "GAME OVER", 68, kGold);
+  MakeText(scene, endPanel, "EndGameHint", {0, -55}, {500, 60}, "The keep has fallen", 32, kPale);
+  MakeButton(scene, endPanel, "RestartButton", {0, 40}, {300, 90}, "RESTART", "button_green", 38)
       .AddListener([hudRef] {
         if (hudRef) hudRef->RestartButton();
       });
-  MakeButton(scene, endPanel, "QuitButton", {0, 170}, {300, 96}, "QUIT", "button_red", 38)
+  MakeButton(scene, endPanel, "QuitButton", {0, 145}, {300, 90}, "QUIT", "button_red", 38)
       .AddListener([hudRef] {
         if (hudRef) hudRef->QuitButton();
       });
   hud.endGameScreen = &end.gameObject();
 
   Dialog& win = MakeDialog(scene, "WinScreen", {560, 480});
-  GameObject* winPanel = win.gameObject().transform().Find("Panel");
-  MakeText(scene, winPanel, "WinTitle", {0, -130}, {500, 110}, "VICTORY!", 72, kGold);
-  MakeButton(scene, winPanel, "WinRestartButton", {0, 60}, {300, 96}, "PLAY AGAIN", "button_green",
+  GameObject* winPanel = &PanelOverTheField(win);
+  MakeText(scene, winPanel, "WinTitle", {0, -140}, {420, 100}, "VICTORY!", 68, kGold);
+  MakeButton(scene, winPanel, "WinRestartButton", {0, 40}, {300, 90}, "PLAY AGAIN", "button_green",
              36)
       .AddListener([hudRef] {
         if (hudRef) hudRef->RestartButton();
       });
-  MakeButton(scene, winPanel, "WinQuitButton", {0, 170}, {300, 96}, "QUIT", "button_red", 38)
+  MakeButton(scene, winPanel, "WinQuitButton", {0, 145}, {300, 90}, "QUIT", "button_red", 38)
       .AddListener([hudRef] {
         if (hudRef) hudRef->QuitButton();
       });
   hud.winScreen = &win.gameObject();
   return hud;
+}
+
+// The pause control in the HUD's top left corner and its dialog: resume, the two sound
+// switches, the way to the menu.
+void BuildPause(Scene& scene, Game& game) {
+  GameObject& managerObject = scene.CreateObject("PauseManager");
+  PauseManager& pause = managerObject.AddComponent<PauseManager>();
+  Ref<PauseManager> ref(&pause);
+  game.pause = &pause;
+
+  MakeButton(scene, nullptr, "PauseButton", {46, 40}, {60, 60}, "II", "button_blue", 30)
+      .AddListener([ref] {
+        if (ref) ref->Pause();
+      });
+
+  Dialog& dialog = MakeDialog(scene, "PauseDialog", {460, 500});
+  GameObject* panel = &PanelOverTheField(dialog);
+  MakeText(scene, panel, "PauseTitle", {0, -180}, {360, 70}, "PAUSED", 52, kGold);
+  MakeText(scene, panel, "PauseMusicLabel", {-100, -80}, {180, 50}, "Music", 34);
+  pause.musicSwitch =
+      &MakeSlider(scene, panel, "PauseMusicSlider", {90, -80}, {160, 44}, 0, 1, 1, true);
+  pause.musicSwitch->AddListener([ref](float) {
+    if (ref) ref->MusicSwitchChanged();
+  });
+  MakeText(scene, panel, "PauseSFXLabel", {-100, 0}, {180, 50}, "Effects", 34);
+  pause.sfxSwitch = &MakeSlider(scene, panel, "PauseSFXSlider", {90, 0}, {160, 44}, 0, 1, 1, true);
+  pause.sfxSwitch->AddListener([ref](float) {
+    if (ref) ref->SFXSwitchChanged();
+  });
+  MakeButton(scene, panel, "ResumeButton", {0, 95}, {300, 86}, "RESUME", "button_green", 38)
+      .AddListener([ref] {
+        if (ref) ref->Resume();
+      });
+  MakeButton(scene, panel, "MenuButton", {0, 190}, {300, 80}, "MENU", "button_blue", 34)
+      .AddListener([ref] {
+        if (ref) ref->GoToMenu();
+      });
+  pause.pauseDialog = &dialog;
 }
 
 void BuildShieldPanel(Scene& scene, Player& unit) {
@@ -146,6 +237,7 @@ void BuildShieldPanel(Scene& scene, Player& unit) {
   shield.costText = &cost;
   shield.shieldPlayer = &unit;
   shield.upgradeButton = &buy;
+  shield.upgradeBurstPrefab = TemplateNamed(scene.engine(), "Prefabs/ShieldBurst");
   Ref<ShieldUpgradeManager> ref(&shield);
   buy.AddListener([ref] {
     if (ref) ref->UpgradeButtonClick();
@@ -157,23 +249,23 @@ void BuildWaveDialog(Scene& scene) {
   NewWaveManager& manager = managerObject.AddComponent<NewWaveManager>();
   Ref<NewWaveManager> ref(&manager);
 
-  Dialog& dialog = MakeDialog(scene, "NewWaveDialog", {560, 640});
+  Dialog& dialog = MakeDialog(scene, "NewWaveDialog", {540, 560});
   GameObject& root = dialog.gameObject();
-  GameObject* panel = root.transform().Find("Panel");
-  MakeText(scene, panel, "NewWaveTitle", {0, -230}, {500, 90}, "WAVE CLEARED!", 56, kGold);
-  MakeText(scene, panel, "EnemiesKilledLabel", {0, -150}, {480, 44}, "ENEMIES KILLED", 30, kPale);
+  GameObject* panel = &PanelOverTheField(dialog);
+  MakeText(scene, panel, "NewWaveTitle", {0, -205}, {400, 70}, "WAVE CLEARED!", 48, kGold);
+  MakeText(scene, panel, "EnemiesKilledLabel", {0, -148}, {420, 40}, "ENEMIES KILLED", 28, kPale);
   manager.EnemiesKilledText =
-      &MakeText(scene, panel, "EnemiesKilledText", {0, -100}, {480, 60}, "0", 52);
-  MakeText(scene, panel, "CoinsEarnedLabel", {0, -30}, {480, 44}, "COINS EARNED", 30, kPale);
-  MakeImage(scene, panel, "CoinsEarnedCoin", {-90, 22}, {52, 52}, "coin");
+      &MakeText(scene, panel, "EnemiesKilledText", {0, -106}, {420, 54}, "0", 48);
+  MakeText(scene, panel, "CoinsEarnedLabel", {0, -55}, {420, 40}, "COINS EARNED", 28, kPale);
+  MakeImage(scene, panel, "CoinsEarnedCoin", {-90, -8}, {48, 48}, "coin");
   manager.CoinsEarnedText =
-      &MakeText(scene, panel, "CoinsEarnedText", {20, 22}, {220, 60}, "0", 52, kGold);
+      &MakeText(scene, panel, "CoinsEarnedText", {20, -8}, {220, 56}, "0", 48, kGold);
 
   Button& twice =
-      MakeButton(scene, panel, "DoubleRewardButton", {0, 130}, {360, 100}, "", "button_gold");
-  MakeText(scene, &twice.gameObject(), "DoubleRewardLabel", {0, -24}, {340, 36}, "DOUBLE IT", 28);
+      MakeButton(scene, panel, "DoubleRewardButton", {0, 88}, {340, 92}, "", "button_gold");
+  MakeText(scene, &twice.gameObject(), "DoubleRewardLabel", {0, -22}, {320, 34}, "DOUBLE IT", 26);
   manager.DoubleCoinsText =
-      &MakeText(scene, &twice.gameObject(), "DoubleCoinsText", {0, 14}, {340, 44}, "+ 0", 38);
+      &MakeText(scene, &twice.gameObject(), "DoubleCoinsText", {0, 14}, {320, 42}, "+ 0", 36);
   Ref<Button> twiceRef(&twice);
   // One doubling per dialog: the button greys out once used and the dialog re-arms it.
   twice.AddListener([ref, twiceRef] {
@@ -183,8 +275,8 @@ void BuildWaveDialog(Scene& scene) {
   manager.DoubleRewardButton = &twice;
 
   Ref<GameObject> rootRef(&root);
-  MakeButton(scene, panel, "NewWaveCloseButton", {0, 250}, {300, 90}, "CONTINUE", "button_green",
-             36)
+  MakeButton(scene, panel, "NewWaveCloseButton", {0, 190}, {280, 76}, "CONTINUE", "button_green",
+             34)
       .AddListener([rootRef] {
         if (rootRef) rootRef->SetActive(false);
       });
@@ -213,6 +305,9 @@ void BuildBattle(Scene& scene) {
     game.spawnPoints.push_back(&point);
   }
   game.cam = scene.Find("Main Camera");
+  game.audioSource = &game.gameObject().AddComponent<AudioSource>();
+  game.waveClearedClip = engine.resources.Load<AudioClip>("Sounds/WaveCleared");
+  game.defeatClip = engine.resources.Load<AudioClip>("Sounds/Defeat");
   game.knightPrefab = TemplateNamed(engine, "Prefabs/Knight");
   game.archerPrefab = TemplateNamed(engine, "Prefabs/Archer");
   game.magePrefab = TemplateNamed(engine, "Prefabs/Mage");
@@ -226,7 +321,17 @@ void BuildBattle(Scene& scene) {
   game.player = &unit;
   game.ui = &BuildHud(scene);
   BuildShieldPanel(scene, unit);
+  BuildPause(scene, game);
   BuildWaveDialog(scene);
+
+  FlyingCoins& coins = scene.CreateObject("FlyingCoins").AddComponent<FlyingCoins>();
+  coins.coinPrefab = TemplateNamed(engine, "Prefabs/FlyingCoin");
+  coins.canvas = &Canvas(scene);
+  // Into the coin picture at the left end of the coin label (the board's, built before the
+  // battle), as into a purse.
+  coins.target = scene.Find("CoinIcon");
+  if (!coins.target) coins.target = scene.Find("CoinText");
+  game.flyingCoins = &coins;
 
   FadeMessageManager& messages =
       scene.CreateObject("FadeMessageManager").AddComponent<FadeMessageManager>();

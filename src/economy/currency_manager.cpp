@@ -21,9 +21,35 @@ void CurrencyManager::Awake() {
 
 void CurrencyManager::Start() {
   LoadBalance();
+  // The balance the game starts with is shown as it is; only later gains count up.
+  counting_ = false;
+  ShowValue(currentBalance);
+}
+
+void CurrencyManager::Update() {
+  if (!counting_) return;
+  counted_ += engine().time.unscaledDeltaTime;
+  const double k = std::min(1.0, counted_ / kCountSeconds);
+  ShowValue(countFrom_ + static_cast<long long>((currentBalance - countFrom_) * k));
+  counting_ = k < 1;
+}
+
+void CurrencyManager::ShowBalance() {
+  if (currentBalance <= shown_) {
+    counting_ = false;
+    ShowValue(currentBalance);
+    return;
+  }
+  // A gain during a count goes on from what the label reads now.
+  countFrom_ = shown_;
+  counted_ = 0;
+  counting_ = true;
+}
+
+void CurrencyManager::ShowValue(long long value) {
+  shown_ = value;
   if (currentBalanceText) {
-    currentBalanceText->text =
-        CurrencyFormatter::FormatCurrency(static_cast<float>(currentBalance));
+    currentBalanceText->text = CurrencyFormatter::FormatCurrency(static_cast<float>(value));
   }
 }
 
@@ -51,10 +77,7 @@ void CurrencyManager::StoreAndShow() {
   Prefs& prefs = engine().prefs();
   prefs.SetInt(currencyName, currentBalance);
   if (!prefs.Save()) engine().log.Error("The coins could not be saved: " + prefs.lastError());
-  if (currentBalanceText) {
-    currentBalanceText->text =
-        CurrencyFormatter::FormatCurrency(static_cast<float>(currentBalance));
-  }
+  ShowBalance();
 }
 
 }  // namespace mf

@@ -10,6 +10,8 @@ KeyCode KeyCodeFromSdl(SDL_Keycode key) {
       return KeyCode::Q;
     case SDLK_e:
       return KeyCode::E;
+    case SDLK_p:
+      return KeyCode::P;
     case SDLK_ESCAPE:
       return KeyCode::Escape;
     case SDLK_SPACE:

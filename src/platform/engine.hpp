@@ -2,7 +2,8 @@
 // Engine: the services every component reaches through engine() and the frame loop.
 //
 // Frame order, one call of Tick(realSeconds):
-//   1. clock: deltas (the real delta capped at 1/3 s) and the time scale;
+//   1. clock: deltas (the real delta capped at 1/3 s; both 0 while time.paused) and the time
+//      scale;
 //   2. input: this frame's snapshot of the pointer and keys (UI first);
 //   3. start steps of components not yet started (enabled, on active objects);
 //   4. physics: velocity-driven bodies move, then the new overlaps' "enter" events;

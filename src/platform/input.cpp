@@ -12,11 +12,12 @@ KeyCode KeyCodeFromName(std::string_view name) {
     KeyCode code;
   };
   static constexpr Entry kTable[] = {
-      {"Q", KeyCode::Q},           {"q", KeyCode::Q},           {"E", KeyCode::E},
-      {"e", KeyCode::E},           {"Escape", KeyCode::Escape}, {"Space", KeyCode::Space},
-      {"Return", KeyCode::Return}, {"F11", KeyCode::F11},       {"Up", KeyCode::Up},
-      {"Down", KeyCode::Down},     {"Left", KeyCode::Left},     {"Right", KeyCode::Right},
-      {"1", KeyCode::Alpha1},      {"2", KeyCode::Alpha2},
+      {"Q", KeyCode::Q},           {"q", KeyCode::Q},         {"E", KeyCode::E},
+      {"e", KeyCode::E},           {"P", KeyCode::P},         {"p", KeyCode::P},
+      {"Escape", KeyCode::Escape}, {"Space", KeyCode::Space}, {"Return", KeyCode::Return},
+      {"F11", KeyCode::F11},       {"Up", KeyCode::Up},       {"Down", KeyCode::Down},
+      {"Left", KeyCode::Left},     {"Right", KeyCode::Right}, {"1", KeyCode::Alpha1},
+      {"2", KeyCode::Alpha2},
   };
   for (const Entry& e : kTable) {
     if (e.name == name) return e.code;

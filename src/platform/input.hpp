@@ -23,6 +23,7 @@ enum class KeyCode {
   None,
   Q,
   E,
+  P,
   Escape,
   Space,
   Return,
@@ -35,7 +36,7 @@ enum class KeyCode {
   Alpha2
 };
 
-/// "Q", "E", "Escape", "Space", "Return", "F11", "Up", "Down", "Left", "Right", "1", "2".
+/// "Q", "E", "P", "Escape", "Space", "Return", "F11", "Up", "Down", "Left", "Right", "1", "2".
 KeyCode KeyCodeFromName(std::string_view name);
 
 class Input {

@@ -21,10 +21,14 @@ class Time {
   double realtimeSinceStartup = 0;
   /// Frames run so far; the current frame's number during a tick.
   unsigned long long frameCount = 0;
+  /// While true, frames still run (the UI answers, waits for a frame go on) but cover no time:
+  /// both deltas are 0, game time and real time hold, and so every wait in seconds of either
+  /// kind holds. timeScale keeps its value for when the pause ends.
+  bool paused = false;
 
-  /// Clock stage of a frame: takes `realSeconds` (capped) as the new frame's length.
+  /// Clock stage of a frame: takes `realSeconds` (capped; 0 while paused) as its length.
   void Advance(double realSeconds) {
-    if (realSeconds < 0) realSeconds = 0;
+    if (realSeconds < 0 || paused) realSeconds = 0;
     if (realSeconds > kMaxFrameSeconds) realSeconds = kMaxFrameSeconds;
     unscaledDeltaTime = static_cast<float>(realSeconds);
     deltaTime = unscaledDeltaTime * timeScale;

@@ -1,11 +1,29 @@
 #include "rewards/fade_message_manager.hpp"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/camera.hpp"
 #include "platform/engine.hpp"
+#include "platform/rect_transform.hpp"
 #include "platform/scene.hpp"
 #include "platform/text.hpp"
 
 namespace mf {
+
+namespace {
+// A message ends in the frame in which its second is up, as a wait of 1 s would end; the slack
+// keeps whole seconds over 1/60 s frames from falling a hair short.
+constexpr double kTimeSlack = 1e-6;
+// Places tried above a crowded point before giving up and taking the last one.
+constexpr int kPlacesTried = 8;
+constexpr float kGap = 2;  // canvas pixels between two stacked messages
+
+bool Overlap(Vector2 a, Vector2 aSize, Vector2 b, Vector2 bSize) {
+  return std::fabs(a.x - b.x) * 2 < aSize.x + bSize.x &&
+         std::fabs(a.y - b.y) * 2 < aSize.y + bSize.y;
+}
+}  // namespace
 
 void FadeMessageManager::Awake() {
   Instance = this;
@@ -17,13 +35,48 @@ void FadeMessageManager::ShowMessage(std::string Message, Vector3 Pos) {
   StartRoutine(Show(std::move(Message), screen));
 }
 
+Vector3 FadeMessageManager::FreePlace(Vector3 at, Vector2 size) {
+  std::erase_if(onScreen_, [](const Ref<GameObject>& m) { return !m || m->removalPending(); });
+  Vector3 place = at;
+  for (int k = 0; k < kPlacesTried; ++k) {
+    // Straight up the first time, then up and alternately right and left, a row higher each
+    // time: a crowd of hits on one enemy reads as a small fan of numbers.
+    const float side = k == 0 ? 0 : (k % 2 ? 1.0f : -1.0f) * size.x * 0.25f;
+    place = {at.x + side, at.y - k * (size.y + kGap), at.z};
+    const bool free =
+        std::none_of(onScreen_.begin(), onScreen_.end(), [&](const Ref<GameObject>& m) {
+          const RectTransform* rect = m->GetComponent<RectTransform>();
+          return rect && Overlap(place.xy(), size, rect->center(), rect->scaledSize());
+        });
+    if (free) break;
+  }
+  return place;
+}
+
 Routine FadeMessageManager::Show(std::string Message, Vector3 Pos) {
   if (!MessagePrefab) co_return;
-  GameObject& copy =
-      scene().Instantiate(*MessagePrefab, Vector3{Pos.x, Pos.y, 0}, 0, UICanvas.get());
-  if (auto* label = copy.GetComponentInChildren<Text>(true)) label->text = std::move(Message);
+  const RectTransform* shape = MessagePrefab->prototype().GetComponent<RectTransform>();
+  const Vector3 start = FreePlace({Pos.x, Pos.y, 0}, shape ? shape->scaledSize() : Vector2{});
+  GameObject& copy = scene().Instantiate(*MessagePrefab, start, 0, UICanvas.get());
+  Ref<Text> label = copy.GetComponentInChildren<Text>(true);
+  if (label) label->text = std::move(Message);
+  const float opaque = label ? label->color.a : 1;
   Ref<GameObject> made = copy;
-  co_await Seconds(kLifeSeconds);
+  onScreen_.push_back(made);
+
+  const double born = engine().time.time;
+  for (;;) {
+    const double age = engine().time.time - born;
+    if (age + kTimeSlack >= kLifeSeconds) break;
+    if (!made) co_return;
+    const float share = static_cast<float>(age / kLifeSeconds);
+    made->transform().SetPosition({start.x, start.y - kRisePixels * static_cast<float>(age), 0});
+    if (label) {
+      const float fade = std::clamp((share - kFadeFrom) / (1 - kFadeFrom), 0.0f, 1.0f);
+      label->color.a = opaque * (1 - fade);
+    }
+    co_await NextFrame();
+  }
   if (made) scene().Destroy(*made);
 }
 

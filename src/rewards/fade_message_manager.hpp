@@ -2,7 +2,13 @@
 // FadeMessageManager: short texts floated over a point of the battlefield (the damage numbers)
 // for 1 s of game time. Every call makes its own copy of MessagePrefab under UICanvas; any
 // number may show at once.
+//
+// A message rises at a steady kRisePixels a second and fades out over the last part of its
+// life (from kFadeFrom on). Messages never cover each other: a new one whose rectangle would
+// meet a message still on screen is moved up (a little to one side, then the other) until it
+// meets none. All rise at the same speed, so messages placed apart stay apart.
 #include <string>
+#include <vector>
 
 #include "platform/component.hpp"
 #include "platform/game_object.hpp"
@@ -13,10 +19,16 @@
 
 namespace mf {
 
+class Text;
+
 class FadeMessageManager : public Component {
  public:
   /// Game seconds a message stays.
   static constexpr double kLifeSeconds = 1.0;
+  /// Canvas pixels a message rises per game second.
+  static constexpr float kRisePixels = 60;
+  /// Share of the life after which the message fades, reaching transparent at its end.
+  static constexpr float kFadeFrom = 0.4f;
 
   static inline Ref<FadeMessageManager> Instance;
   /// Parent of every message copy (the canvas root).
@@ -28,8 +40,14 @@ class FadeMessageManager : public Component {
 
   /// Floats `Message` over the world point `Pos` (through the main camera); returns at once.
   void ShowMessage(std::string Message, Vector3 Pos);
-  /// Makes the copy at the canvas point `Pos`, sets its first Text, waits 1 s, removes it.
+  /// Makes the copy at the canvas point `Pos` (or the nearest free place above it), sets its
+  /// first Text, lets it rise and fade for 1 s of game time, removes it.
   Routine Show(std::string Message, Vector3 Pos);
+
+ private:
+  // Where a message of `size` wanting to stand at `at` meets no message on screen.
+  Vector3 FreePlace(Vector3 at, Vector2 size);
+  std::vector<Ref<GameObject>> onScreen_;
 };
 
 }  // namespace mf

@@ -181,6 +181,43 @@ TEST(Shield, TooFewCoinsChangeNothingAndTheExactPriceIsEnough) {
   EXPECT_EQ(b.coins(), 0);
 }
 
+TEST(Shield, AnUpgradeShowsItsNewHealthWithAPopAndAPulseOverTheKeep) {
+  Battle b([](Prefs& p) { p.SetInt("Coins", 5000); });
+  Text& health = *b.game.Get<Text>("ShieldHealthText");
+  const Color normal = health.color;
+  b.game.Tap("ShieldUpgradeButton");
+  EXPECT_EQ(health.text, "1600/1600");
+  EXPECT_GT(health.transform().localScale.x, 1.3f);
+  EXPECT_NE(health.color, normal);
+  std::vector<GameObject*> bursts = b.live("Prefabs/ShieldBurst");
+  ASSERT_EQ(bursts.size(), 1u);
+  EXPECT_EQ(bursts[0]->transform().position(), b.unit().transform().position());
+  b.game.RunFor(0.3);
+  EXPECT_GT(bursts[0]->transform().localScale.x, 1.5f);  // it spreads out
+
+  b.game.RunFor(0.4);
+  EXPECT_EQ(health.transform().localScale, Vector3::one());
+  EXPECT_EQ(health.color, normal);
+  EXPECT_TRUE(b.live("Prefabs/ShieldBurst").empty());
+}
+
+TEST(Shield, APriceTooDearLooksOutOfReachYetItsPressStillSaysWhy) {
+  Battle b([](Prefs& p) { p.SetInt("Coins", 1999); });
+  const Image& picture = *b.game.Get<Image>("ShieldUpgradeButton");
+  const Text& price = *b.game.Get<Text>("ShieldCostText");
+  // The button's picture and its white price both change colour.
+  EXPECT_NE(picture.color, Color::white());
+  EXPECT_NE(price.color, Color::white());
+  EXPECT_TRUE(b.game.Get<Button>("ShieldUpgradeButton")->interactable);
+  b.game.Tap("ShieldUpgradeButton");
+  EXPECT_EQ(Toast::Of(b.scene()).message(), "You don't have enough coins!");
+
+  CurrencyManager::Instance->AddCurrency(1);
+  b.game.Step();
+  EXPECT_EQ(picture.color, Color::white());
+  EXPECT_EQ(price.color, Color::white());
+}
+
 TEST(Shield, AnUpgradeRefillsTheUnitMidBattleAndItsPanelFollows) {
   Battle b([](Prefs& p) { p.SetInt("Coins", 5000); });
   b.unit().TakeDamage(900);

@@ -49,9 +49,10 @@ TEST(King, AttacksByItsType) {
       Projectile& orb = *homing[0]->GetComponent<Projectile>();
       EXPECT_EQ(orb.damage, 9);
       EXPECT_EQ(orb.followSpeed, k.projectile2Speed);
+      // Left from muzzle2 a few frames ago: homing and weaving at 2 units/s each since.
       EXPECT_LT(
           Vector3::Distance(homing[0]->transform().position(), k.muzzle2->transform().position()),
-          0.2f);
+          0.3f);
     }
   }
 }

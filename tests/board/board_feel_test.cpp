@@ -151,9 +151,9 @@ TEST(Feel, EveryButtonOfTheSceneClicks) {
   for (const Ref<Button>& button : buttons) {
     if (!button) continue;
     const std::string name = button->gameObject().name;
-    // Pressed outside a frame, a restart reloads the scene at once; in the game the reload
-    // waits for the end of the frame, after the click.
-    if (name.find("Restart") != std::string::npos) continue;
+    // Pressed outside a frame, a restart or the way to the menu loads a scene at once; in the
+    // game the load waits for the end of the frame, after the click.
+    if (name.find("Restart") != std::string::npos || name == "MenuButton") continue;
     const int before = game.audio().OneShotCount("Sounds/Click");
     button->Press();
     EXPECT_EQ(game.audio().OneShotCount("Sounds/Click"), before + 1) << name << " makes no click";

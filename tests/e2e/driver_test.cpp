@@ -147,6 +147,11 @@ TEST(HeadlessDriver, EveryNameTheReadmeListsAsTappableIsTapped) {
       // No turret: the plane's offer, then the keep falls.
       {{}, "--scene Game", "wait 32\ntap DropPlane\ntap ClaimButton\nwait 50\ntap RestartButton\n"},
       {{}, "--scene Game", "wait 60\ntap QuitButton\n"},
+      // The pause dialog, then the way to the menu.
+      {{},
+       "--scene Game",
+       "wait 1\ntap PauseButton\ntap PauseMusicSlider\ntap PauseSFXSlider\ntap ResumeButton\n"
+       "tap PauseButton\ntap MenuButton\nwait 1\ntap QuitButton\n"},
   };
   std::set<std::string> tapped;
   for (const Run& run : runs) {

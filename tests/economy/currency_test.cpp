@@ -69,6 +69,28 @@ TEST(Coins, EveryChangeIsStoredFlushedAndShown) {
   EXPECT_EQ(coins.GetCurrencyBalance(), -5);
 }
 
+TEST(Coins, TheLabelCountsUpToAGainAndDropsToASpendingAtOnce) {
+  GameFixture game;
+  game.Step();
+  CurrencyManager& coins = *CurrencyManager::Instance;
+  const Text& label = *game.Get<Text>("CoinText");
+  coins.AddCurrency(500);
+  EXPECT_EQ(coins.currentBalance, 720);  // the balance and the store move at once
+  EXPECT_EQ(game.store().GetInt("Coins", 0), 720);
+  game.RunFor(CurrencyManager::kCountSeconds / 2);
+  const int halfway = std::stoi(label.text);
+  EXPECT_GT(halfway, 220);
+  EXPECT_LT(halfway, 720);
+  coins.AddCurrency(80);  // a gain during the count goes on from what the label reads
+  game.Step();
+  EXPECT_GE(std::stoi(label.text), halfway);
+  game.RunFor(CurrencyManager::kCountSeconds + 0.05);
+  EXPECT_EQ(label.text, "800");
+
+  coins.SubtractCurrency(300);
+  EXPECT_EQ(label.text, "500");
+}
+
 TEST(Coins, SumsStopAtTheEdgesOfThe32BitRange) {
   GameFixture game(With(SavedGame({}, {{"Coins", INT_MAX - 10}})));
   game.Step();

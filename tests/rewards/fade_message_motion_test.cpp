@@ -1,0 +1,80 @@
+// How damage numbers move: they rise and fade over their second, and never cover each other.
+#include <vector>
+
+#include "battle/battle_test_support.hpp"
+#include "content/layout.hpp"
+#include "platform/rect_transform.hpp"
+#include "platform/text.hpp"
+#include "rewards/fade_message_manager.hpp"
+
+namespace mf::test {
+namespace {
+
+std::vector<GameObject*> Messages(Battle& b) {
+  return b.live("Prefabs/FadeMessage");
+}
+
+bool AnyTwoOverlap(const std::vector<GameObject*>& messages) {
+  for (std::size_t i = 0; i < messages.size(); ++i) {
+    for (std::size_t j = i + 1; j < messages.size(); ++j) {
+      const RectTransform& a = *messages[i]->GetComponent<RectTransform>();
+      const RectTransform& c = *messages[j]->GetComponent<RectTransform>();
+      const Vector2 d = a.center() - c.center(), room = (a.scaledSize() + c.scaledSize()) / 2;
+      if (std::abs(d.x) < room.x && std::abs(d.y) < room.y) return true;
+    }
+  }
+  return false;
+}
+
+TEST(FadeMessageMotion, RisesSteadilyAndFadesOutBeforeItGoes) {
+  Battle b;
+  FadeMessageManager::Instance->ShowMessage("42", {1, 5, 0});
+  GameObject& message = *Messages(b).at(0);
+  const Text& label = *message.GetComponent<Text>();
+  const float startY = message.transform().position().y;
+  EXPECT_FLOAT_EQ(label.color.a, 1);
+
+  float lastY = startY, lastAlpha = 1;
+  for (int f = 0; f < 57; ++f) {  // 0.95 s
+    b.game.Step();
+    const float y = message.transform().position().y;
+    EXPECT_LT(y, lastY);  // canvas y points down: it moves up every frame
+    EXPECT_LE(label.color.a, lastAlpha);
+    lastY = y, lastAlpha = label.color.a;
+  }
+  EXPECT_NEAR(startY - lastY, FadeMessageManager::kRisePixels * 0.95f, 1.5f);
+  EXPECT_LT(lastAlpha, 0.1f);
+  EXPECT_NEAR(message.transform().position().x, content::CanvasOf({1, 5}).x, 1e-3);  // straight up
+}
+
+TEST(FadeMessageMotion, NumbersShownTogetherAtOnePlaceAreSpreadAndStayApart) {
+  Battle b;
+  FadeMessageManager& m = *FadeMessageManager::Instance;
+  // Four hits on one enemy in one frame, a fifth a hair away, then two more a moment later.
+  for (int k = 0; k < 4; ++k) m.ShowMessage(std::to_string(100 + k), {1, 5, 0});
+  m.ShowMessage("7", {1.05f, 5.02f, 0});
+  ASSERT_EQ(Messages(b).size(), 5u);
+  EXPECT_FALSE(AnyTwoOverlap(Messages(b)));
+  b.game.Step(6);
+  m.ShowMessage("8", {1, 5, 0});
+  m.ShowMessage("9", {1, 5, 0});
+  for (int f = 0; f < 50; ++f) {
+    ASSERT_FALSE(AnyTwoOverlap(Messages(b))) << "frame " << f;
+    b.game.Step();
+  }
+}
+
+TEST(FadeMessageMotion, NumbersFarApartKeepTheirOwnPoints) {
+  Battle b;
+  FadeMessageManager::Instance->ShowMessage("1", {-2, 5, 0});
+  FadeMessageManager::Instance->ShowMessage("2", {2, 5, 0});
+  for (GameObject* m : Messages(b)) {
+    const Vector2 at = m->transform().position().xy();
+    const float x = m->GetComponent<Text>()->text == "1" ? -2.0f : 2.0f;
+    EXPECT_NEAR(at.x, content::CanvasOf({x, 5}).x, 1e-3);
+    EXPECT_NEAR(at.y, content::CanvasOf({x, 5}).y, 1e-3);
+  }
+}
+
+}  // namespace
+}  // namespace mf::test
