@@ -78,7 +78,7 @@ struct KingRecipe {
 
 // The knight king's reach is its sword's at its size: it stops beside the keep, not on it.
 const KingRecipe kKingKnight{
-    EnemyType::Knight, "king_knight", 1000, 30, 8, 0.35f, 1.5f, 2.5f, 1.7f, 3.5f, 2.0f};
+    EnemyType::Knight, "king_knight", 1400, 30, 8, 0.35f, 1.5f, 2.5f, 1.7f, 3.5f, 2.0f};
 const KingRecipe kKingArcher{
     EnemyType::Archer, "king_archer", 900, 16, 8, 0.3f, 1.6f, 2.5f, 3.6f, 4.0f, 2.0f};
 const KingRecipe kKingMage{

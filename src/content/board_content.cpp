@@ -41,9 +41,9 @@ namespace {
 constexpr int kTurretLevels = 15;
 constexpr float kBaseDamage = 200;
 constexpr float kDamageGrowth = 1.6f;
-constexpr float kFirstAttackRate = 0.5f;  // seconds between shots, level 1
-constexpr float kLastAttackRate = 0.2f;   // level 15
-constexpr float kBulletSpeed = 10;        // world units a second
+constexpr float kFirstAttackRate = 0.4f;  // seconds between shots, level 1
+constexpr float kLastAttackRate = 0.1f;   // level 15
+constexpr float kBulletSpeed = 16;        // world units a second
 
 // XP totals per level: round(kXpFirst × n^kXpExponent) to tens, for levels 1 … kXpLevels.
 constexpr int kXpLevels = 30;
@@ -52,7 +52,7 @@ constexpr float kXpExponent = 1.5f;
 
 // Buying: the scene's values (the component's own defaults, stated here so they can be tuned).
 constexpr int kStartingCost = 100;
-constexpr float kIncrementPercentage = 0.2f;
+constexpr float kIncrementPercentage = 0.1f;
 constexpr int kStartingBalance = 220;
 
 // ---------------------------------------------------------------------------------------------

@@ -79,7 +79,8 @@ TEST(Autoplayer, FromTheMenuPressesPlayAndGetsToWork) {
   GameFixture game(menu);
   Play(game, 4);
   EXPECT_EQ(game.engine.scenes().activeName(), "Game");
-  EXPECT_EQ(game.store().GetInt("Slot_9", -1), 0) << "the first purchase went into the use slot";
+  // The first purchases went into the use slot (and may have merged there already).
+  EXPECT_GE(game.store().GetInt("Slot_9", -1), 0) << "no turret in the use slot";
 }
 
 TEST(Autoplayer, ClosesADialogItDidNotOpenAndGoesBackToTheBoard) {
@@ -120,11 +121,11 @@ TEST(Autoplayer, MergesEqualPairsOntoTheUseSlotFirst) {
 }
 
 TEST(Autoplayer, BuysWhatItCanAffordAndNoMore) {
-  // 100 + 121 + 146 = 367: three purchases, then the fourth (176) is out of reach.
+  // 100 + 110 + 121 = 331: three purchases, then the fourth (134) is out of reach.
   GameFixture game(Saved({}, 400));
   Play(game, 3);
-  EXPECT_EQ(game.store().GetInt("Coins", -1), 400 - 367);
-  EXPECT_EQ(game.store().GetInt("Cost", -1), 176);
+  EXPECT_EQ(game.store().GetInt("Coins", -1), 400 - 331);
+  EXPECT_EQ(game.store().GetInt("Cost", -1), 134);
 }
 
 TEST(Autoplayer, DropsItsWeakestTurretWhenAFullBoardHasNoPair) {

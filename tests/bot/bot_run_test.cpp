@@ -31,8 +31,9 @@ GameFixture::Options From(std::string scene, std::filesystem::path dataDir = {},
 }
 
 bot::RunStats Play(GameFixture& game, double minutes, std::uint32_t seed = 1,
-                   std::function<bool()> interrupted = {}) {
+                   std::function<bool()> interrupted = {}, const char* persona = "expert") {
   bot::RunOptions options;
+  options.bot = *bot::BotSettings::Persona(persona);
   options.minutes = minutes;
   options.seed = seed;
   options.interrupted = std::move(interrupted);
@@ -68,6 +69,16 @@ TEST(AutoplayRun, ClearsWaveEightWithinTenMinutesFromAFreshStore) {
   EXPECT_GT(stats.coinsEarned, 0);
   EXPECT_GT(stats.coinsSpent, 0);
   EXPECT_GE(stats.highestTurretLevel, 4);
+}
+
+// A person in their first games (no shields, no wheel, no plane) gets through the first waves
+// without falling in the first five minutes.
+TEST(AutoplayRun, ANewcomerClearsWaveEightInFiveMinutesWithoutFalling) {
+  GameFixture game(From("Loading"));
+  bot::RunStats stats = Play(game, 5, 1, {}, "newcomer");
+  EXPECT_GE(stats.lastClearedWave, 8) << stats.SummaryText();
+  EXPECT_EQ(stats.deaths, 0) << stats.SummaryText();
+  EXPECT_EQ(stats.errorsLogged, 0);
 }
 
 TEST(AutoplayRun, TheSameSeedAndStoreGiveTheSameGame) {
