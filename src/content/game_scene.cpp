@@ -15,6 +15,17 @@ void BuildCamera(Scene& scene) {
   camera.aspect = kCameraAspect;
 }
 
+namespace {
+// The screens that end a game show at once, over any dialog: a level-up or a wave's result
+// left open must not hold the end back (the battle is over, and restart reloads the scene).
+void EndScreensGoFirst(Scene& scene) {
+  for (const auto& o : scene.objects()) {  // hidden ones too: both start hidden
+    if (o->name != "EndGameScreen" && o->name != "WinScreen") continue;
+    if (Dialog* dialog = o->GetComponent<Dialog>()) dialog->urgent = true;
+  }
+}
+}  // namespace
+
 void BuildGameScene(Scene& scene) {
   BuildCamera(scene);
   Canvas(scene);
@@ -22,6 +33,7 @@ void BuildGameScene(Scene& scene) {
   BuildBattle(scene);
   BuildRewards(scene);
   BuildSettings(scene);
+  EndScreensGoFirst(scene);
 }
 
 }  // namespace mf::content

@@ -31,7 +31,11 @@ void DropRewardManager::ShowRandomReward() {
     engine().log.Error("No valid rewards available.");
     return;
   }
-  if (dropRewardDialog) dropRewardDialog->SetActive(true);
+  if (Dialog* d = dialog()) {
+    d->Show();
+  } else if (dropRewardDialog) {
+    dropRewardDialog->SetActive(true);
+  }
   if (dropRewardText) dropRewardText->text = randomReward->rewardName;
   if (dropRewardIcon) dropRewardIcon->sprite = randomReward->rewardIcon;
 }
@@ -47,7 +51,15 @@ void DropRewardManager::ClaimReward() {
   } else if (name == "x4 Reward Box") {
     FreeRewardManager::PlaceRewardBoxes(engine(), 4);
   }
-  if (dropRewardDialog) dropRewardDialog->SetActive(false);
+  if (Dialog* d = dialog()) {
+    d->Hide();
+  } else if (dropRewardDialog) {
+    dropRewardDialog->SetActive(false);
+  }
+}
+
+Dialog* DropRewardManager::dialog() const {
+  return dropRewardDialog ? dropRewardDialog->GetComponent<Dialog>() : nullptr;
 }
 
 Routine DropRewardManager::SpeedUp(float newTimeScale, float duration) {
