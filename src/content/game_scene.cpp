@@ -2,7 +2,10 @@
 #include "content/scene_parts.hpp"
 #include "content/ui_kit.hpp"
 #include "platform/camera.hpp"
+#include "platform/rect_transform.hpp"
 #include "platform/scene.hpp"
+#include "platform/text.hpp"
+#include "platform/toast.hpp"
 
 namespace mf::content {
 
@@ -16,6 +19,16 @@ void BuildCamera(Scene& scene) {
 }
 
 namespace {
+// The scene's toast, made here so that it stands where it covers no control (Toast::Of would
+// make one at the bottom centre, over the board).
+void BuildToast(Scene& scene) {
+  GameObject& o = scene.CreateObject("Toast");
+  o.transform().localPosition = {kToastAt.x, kToastAt.y, 0};
+  o.AddComponent<RectTransform>(kToastSize);
+  o.AddComponent<Text>("", kToastFontSize);
+  o.AddComponent<Toast>();
+}
+
 // The screens that end a game show at once, over any dialog: a level-up or a wave's result
 // left open must not hold the end back (the battle is over, and restart reloads the scene).
 void EndScreensGoFirst(Scene& scene) {
@@ -34,6 +47,7 @@ void BuildGameScene(Scene& scene) {
   BuildRewards(scene);
   BuildSettings(scene);
   EndScreensGoFirst(scene);
+  BuildToast(scene);
 }
 
 }  // namespace mf::content

@@ -17,6 +17,15 @@ inline constexpr float kBattlefieldTop = 8;
 inline constexpr float kBoardTop = 0;
 inline constexpr float kBoardBottom = -8;
 
+/// The toast: on the strip between the battlefield and the board, where it covers no control:
+/// not the board's slots or Buy below, not the drop plane's flight or the battle's buttons above,
+/// nor the controls of a dialog over the battlefield. It stands right of the coin count (which
+/// stays readable in the common case) and left of the sound button. Canvas pixels; the panel
+/// behind the text reaches at most 20 px past the rect's sides.
+inline constexpr Vector2 kToastAt{392, 668};
+inline constexpr Vector2 kToastSize{480, 56};
+inline constexpr float kToastFontSize = 26;
+
 /// Canvas point over a world point (camera at rest).
 constexpr Vector2 CanvasOf(Vector2 world) {
   return {360 + world.x * kPixelsPerUnit, 640 - world.y * kPixelsPerUnit};

@@ -59,13 +59,14 @@ void BuildDropRewards(Scene& scene) {
   auto& flight = route.AddComponent<DropPlaneFlight>();
   flight.plane = &plane;
 
-  // The offer.
-  Dialog& dialog = MakeDialog(scene, "DropRewardDialog", {560, 640});
-  GameObject* panel = &dialog.gameObject();
-  MakeText(scene, panel, "DropRewardTitle", {0, -240}, {480, 70}, "REWARD!", 54, kGold);
-  Image& icon = MakeImage(scene, panel, "DropRewardIcon", {0, -60}, {220, 220}, "icon_box");
-  Text& name = MakeText(scene, panel, "DropRewardText", {0, 100}, {480, 70}, "", 42);
-  Button& claim = MakeButton(scene, panel, "ClaimButton", {0, 220}, {260, 96}, "CLAIM");
+  // The offer, over the battlefield where the plane was: a tap meant for the board below never
+  // lands on its claim control.
+  Dialog& dialog = MakeDialog(scene, "DropRewardDialog", {560, 600}, kOverBattlefield);
+  GameObject* panel = &PanelOf(dialog);
+  MakeText(scene, panel, "DropRewardTitle", {0, -215}, {480, 70}, "REWARD!", 54, kGold);
+  Image& icon = MakeImage(scene, panel, "DropRewardIcon", {0, -65}, {200, 200}, "icon_box");
+  Text& name = MakeText(scene, panel, "DropRewardText", {0, 85}, {480, 70}, "", 42);
+  Button& claim = MakeButton(scene, panel, "ClaimButton", {0, 195}, {260, 96}, "CLAIM");
 
   auto& manager = scene.CreateObject("DropRewardManager").AddComponent<DropRewardManager>();
   manager.dropRewardDialog = &dialog.gameObject();
