@@ -41,6 +41,12 @@ void EndScreensGoFirst(Scene& scene) {
 
 void BuildGameScene(Scene& scene) {
   BuildCamera(scene);
+  // The battle's hits shake the camera; the board below must hold still under the player's
+  // finger, and its edges must not show.
+  if (Camera* camera = scene.mainCamera()) {
+    camera->steadyArea = kSteadyBoardArea;
+    camera->restPosition = kCameraPosition;
+  }
   Canvas(scene);
   BuildBoard(scene);
   BuildBattle(scene);

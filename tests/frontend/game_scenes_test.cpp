@@ -7,6 +7,7 @@
 
 #include "board/game_controller.hpp"
 #include "board/slot.hpp"
+#include "content/layout.hpp"
 #include "content/rewards_drop_plane_flight.hpp"
 #include "frontend/picture.hpp"
 #include "platform/camera.hpp"
@@ -251,6 +252,34 @@ TEST(GameScenes, TheWheelOpensWithItsPieces) {
   }
   EXPECT_GE(hues.size(), std::min<std::size_t>(4, wheel->pieces.size()));
   ExpectDrawnInPlace(game, {wheel}, "wheel", 40);
+}
+
+// The battle's hits shake the camera; the board holds still under the player's finger. With
+// the camera off its rest (as a shake leaves it in any frame), the board looks as it did, no
+// edge shows, the battlefield has moved, and a press where a turret shows picks it up.
+TEST(GameScenes, TheBoardHoldsStillWhileTheBattleShakes) {
+  GameFixture::Options options;
+  options.prepare = [](Prefs& p) { p.SetInt("Slot_0", 2); };
+  GameFixture game(options);
+  game.Step(10);
+  Picture rest = Shoot(game.engine, "shake_rest");
+  const Vector2 slot = content::CanvasOf(game.Find("Slot0")->transform().position().xy());
+  game.scene().mainCamera()->transform().localPosition = {0.3f, 0.3f, -10};
+  Picture shaken = Shoot(game.engine, "shake_moved");
+  EXPECT_EQ(shaken.Differs(rest, 0, 700, 720, 1280), 0) << "the board moved with the battle";
+  EXPECT_GT(shaken.Differs(rest, 0, 0, 720, 640), 0.05) << "the battlefield shakes";
+  for (int x : {0, 719}) {  // its sides and top reach past the view: no dark edge
+    for (int y : {0, 320, 630}) {
+      EXPECT_GT(shaken.At(x, y).brightness(), 40) << x << "," << y;
+    }
+  }
+
+  // Farther off than any shake goes (a slot's width), so a press read through the moving view
+  // would land on the empty slot beside it.
+  game.scene().mainCamera()->transform().localPosition = {1.0f, 0.5f, -10};
+  game.engine.input.FeedPointerDown(slot);
+  game.Step();
+  EXPECT_TRUE(GameController::instance->carryingItem) << "the press landed beside the turret";
 }
 
 // Every dialog's words stand inside its panel, clear of the frame's gold line: a title too long
