@@ -127,10 +127,15 @@ void BuildWheel(Scene& scene) {
   close.AddListener([shown] {
     if (shown) shown->Hide();
   });
-  Button& open =
-      MakeButton(scene, nullptr, "WheelButton", {650, 596}, {128, 64}, "WHEEL", "button_gold", 28);
-  open.AddListener([shown] {
-    if (shown) shown->Show();
+  // The handler opens the wheel while a free spin is ready, and otherwise says when it will be.
+  Button& open = MakeButton(scene, nullptr, "WheelButton", {650, 596}, {128, 64}, "FREE SPIN",
+                            "button_gold", 28);
+  demo.wheelDialog = &dialog;
+  demo.wheelButtonText =
+      open.gameObject().transform().Find("WheelButtonLabel")->GetComponent<Text>();
+  Ref<Demo> handler(&demo);
+  open.AddListener([handler] {
+    if (handler) handler->OpenWheel();
   });
 }
 
