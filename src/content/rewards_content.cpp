@@ -98,7 +98,8 @@ void BuildWheel(Scene& scene) {
   Engine& engine = scene.engine();
   Dialog& dialog = MakeDialog(scene, "WheelDialog", {660, 900});
   GameObject* panel = &dialog.gameObject();
-  MakeText(scene, panel, "WheelTitle", {0, -380}, {560, 70}, "PRIZE WHEEL", 52, kGold);
+  // Clear of the close control at its right: a long result line shrinks to fit between.
+  Text& title = MakeText(scene, panel, "WheelTitle", {0, -380}, {440, 70}, Demo::kTitle, 52, kGold);
 
   GameObject& disc = MakeUiObject(scene, panel, "PrizeWheel", {0, -10}, {520, 520});
   auto& wheel = disc.AddComponent<PrizeWheel>();
@@ -131,6 +132,7 @@ void BuildWheel(Scene& scene) {
   Button& open = MakeButton(scene, nullptr, "WheelButton", {650, 596}, {128, 64}, "FREE SPIN",
                             "button_gold", 28);
   demo.wheelDialog = &dialog;
+  demo.wheelTitle = &title;
   demo.wheelButtonText =
       open.gameObject().transform().Find("WheelButtonLabel")->GetComponent<Text>();
   Ref<Demo> handler(&demo);

@@ -608,6 +608,39 @@ void SceneRenderer::DrawWheelFace(const PrizeWheel& wheel, Vector2 c, float radi
   }
 }
 
+void SceneRenderer::DrawWheelHighlight(const PrizeWheel& wheel, Vector2 c, float radius) {
+  const int n = static_cast<int>(wheel.pieces.size());
+  const int won = wheel.highlightedPiece;
+  if (n == 0 || won < 0 || won >= n) return;
+  // The other pieces sink into shadow; the won one keeps its colours inside a bright rim, so
+  // the eye finds it at once wherever the wheel stands.
+  const float sector = 360.0f / n;
+  const float from = wheel.angle() + won * sector, to = from + sector;
+  if (n > 1) painter_.Pie(c, radius, to, from + 360, {0, 0, 0, 0.5f});
+  strip_.clear();
+  const SDL_Color rim = Painter::ToSdl({1.0f, 0.95f, 0.55f, 1});
+  const float inner = radius * 0.955f, outer = radius * 1.045f;
+  const int steps = std::max(2, static_cast<int>(std::ceil(sector / 4)));
+  for (int k = 0; k < steps; ++k) {
+    const Vector2 a = Clockwise(from + sector * k / steps),
+                  b = Clockwise(from + sector * (k + 1) / steps);
+    const SDL_FPoint p0{c.x + a.x * inner, c.y + a.y * inner},
+        p1{c.x + a.x * outer, c.y + a.y * outer}, p2{c.x + b.x * inner, c.y + b.y * inner},
+        p3{c.x + b.x * outer, c.y + b.y * outer};
+    for (SDL_FPoint p : {p0, p1, p2, p1, p3, p2}) strip_.push_back({p, rim, {0, 0}});
+  }
+  // The two edges of the piece, from the hub out to the rim.
+  const float half = std::max(1.5f, radius * 0.02f);
+  for (float deg : {from, to}) {
+    const Vector2 d = Clockwise(deg), nrm{-d.y * half, d.x * half};
+    const Vector2 tip = c + d * outer, base = c + d * (radius * 0.2f);
+    const SDL_FPoint a{base.x + nrm.x, base.y + nrm.y}, b{base.x - nrm.x, base.y - nrm.y},
+        e{tip.x + nrm.x, tip.y + nrm.y}, f{tip.x - nrm.x, tip.y - nrm.y};
+    for (SDL_FPoint p : {a, b, e, b, f, e}) strip_.push_back({p, rim, {0, 0}});
+  }
+  painter_.Triangles(strip_);
+}
+
 // True when an active image of `art` stands beside the wheel (under the wheel's parent): the
 // scene has put its own pointer or hub there.
 bool HasArtNearby(const GameObject& wheel, const std::string& art) {
@@ -661,6 +694,7 @@ void SceneRenderer::DrawWheel(const PrizeWheel& wheel, const Box& box, const Sty
   } else {
     DrawWheelFace(wheel, c, radius, wheel.angle(), pixelScale_);
   }
+  DrawWheelHighlight(wheel, c, radius);
   if (!HasArtNearby(wheel.gameObject(), "wheel_hub")) {
     const float hub = radius * 0.22f;
     DrawArt("wheel_hub", {c.x - hub, c.y - hub, 2 * hub, 2 * hub}, 0, SDL_FLIP_NONE,

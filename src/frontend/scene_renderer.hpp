@@ -136,6 +136,8 @@ class SceneRenderer {
   void DrawWheel(const PrizeWheel& wheel, const Box& box, const Style& style);
   void DrawWheelFace(const PrizeWheel& wheel, Vector2 center, float radius, float turnDeg,
                      float ps);
+  /// The won piece over the turned face: the others dimmed, it lit and rimmed.
+  void DrawWheelHighlight(const PrizeWheel& wheel, Vector2 center, float radius);
   void DrawToastPanel(const Toast& toast, const Text* text, const Box& box);
 
   /// The art `name` drawn in `dst` (canvas pixels), with the tint rules above. Returns false

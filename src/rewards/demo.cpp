@@ -79,11 +79,17 @@ void Demo::ShowState() {
     wheelButtonText->text = spinReady() ? "FREE SPIN" : "WHEEL " + Clock(readyIn_);
 }
 
+std::string Demo::SpeedUpNews() {
+  return "Double speed for " + DecimalText(kSpeedUpSeconds) + " s!";
+}
+
 void Demo::OpenWheel() {
   if (!spinReady()) {
     Toast::Show(scene(), "Next free spin in " + Clock(readyIn_));
     return;
   }
+  if (wheelTitle) wheelTitle->text = kTitle;
+  if (wheel) wheel->highlightedPiece = -1;
   if (wheelDialog) wheelDialog->Show();
 }
 
@@ -121,6 +127,14 @@ void Demo::OnSpinEnd(const WheelPiece& piece) {
     StartRoutine(SpeedUp(kSpeedUpScale, kSpeedUpSeconds));
   } else if (label == "x4 Reward Box") {
     FreeRewardManager::PlaceRewardBoxes(engine(), 4);
+  }
+  const std::string won = "You won: " + label + "!";
+  if (wheelTitle) wheelTitle->text = won;
+  const bool seen = wheelDialog && wheelDialog->shown();
+  if (label == "Speed Up") {
+    Toast::Show(scene(), SpeedUpNews());
+  } else if (!seen) {
+    Toast::Show(scene(), won);
   }
   ShowState();
 }

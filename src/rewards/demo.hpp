@@ -5,6 +5,10 @@
 //   "Upgrade Fire Rate", "Damage Upgrade": every Player present (reward.hpp);
 //   "Speed Up": double speed for 10 s of real time;
 //   any other label: only the log line.
+// The result is announced on the wheel: its title says what was won ("You won: Speed Up!") and
+// the wheel shows that piece highlighted until the next spin or the next visit; a result that
+// comes while the dialog is closed is told in a toast, and a speed-up is always told what it
+// does ("Double speed for 10 s!"), since nothing else shows it.
 // While the wheel turns the control reads "Spinning" and takes no presses. Closing the wheel's
 // dialog mid-spin does not hold the spin up: the handler keeps the wheel turning (unseen and
 // silent), and the prize comes when it stops, in the same frame it would with the dialog open.
@@ -41,6 +45,9 @@ class Demo : public Component {
   Ref<Dialog> wheelDialog;
   /// The caption of the button that opens the wheel (optional): the countdown.
   Ref<Text> wheelButtonText;
+  /// The wheel's title (optional): `kTitle` on each visit, then what the spin won.
+  Ref<Text> wheelTitle;
+  static constexpr const char* kTitle = "PRIZE WHEEL";
 
   static constexpr float kSpeedUpScale = 2;
   static constexpr float kSpeedUpSeconds = 10;
@@ -57,14 +64,14 @@ class Demo : public Component {
   /// The scene goes: the wait left is stored.
   void OnDestroy() override;
 
-  /// The wheel's button: opens the dialog when a spin is ready, else tells in a toast when the
-  /// next one will be ("Next free spin in 2:41").
+  /// The wheel's button: opens the dialog afresh (title, no piece highlighted) when a spin is
+  /// ready, else tells in a toast when the next one will be ("Next free spin in 2:41").
   void OpenWheel();
   /// The spin action: control to "Spinning" and not interactive, then the wheel spins and
   /// calls OnSpinEnd when it stops. Ignored while the wheel turns or a spin is not ready.
   void Spin();
-  /// The result action: logs the piece, applies its effect, makes the control ready ("Spin")
-  /// when a spin is, else greyed with the wait.
+  /// The result action: logs the piece, applies its effect, announces it, makes the control
+  /// ready ("Spin") when a spin is, else greyed with the wait.
   void OnSpinEnd(const WheelPiece& piece);
   /// As DropRewardManager::SpeedUp: the scale for `duration` s of real time, then 1.
   Routine SpeedUp(float newTimeScale, float duration);
@@ -74,6 +81,8 @@ class Demo : public Component {
   bool spinReady() const { return readyIn_ <= 0; }
   /// "m:ss" of a whole number of seconds, rounded up: 161.2 -> "2:42".
   static std::string Clock(double seconds);
+  /// What a speed-up is announced with.
+  static std::string SpeedUpNews();
 
  private:
   void PlayTick();

@@ -42,7 +42,9 @@ class DropRewardManager : public Component {
   void Update() override;
   /// Draws a reward and shows it; without one logs "No valid rewards available." instead.
   void ShowRandomReward();
-  /// The claim control: applies the offered reward's effect and hides the dialog.
+  /// The claim control: applies the offered reward's effect, tells it in a toast ("You got:
+  /// Damage Upgrade!", "Double speed for 10 s!"; nothing for a name without effect) and hides
+  /// the dialog.
   void ClaimReward();
   /// Sets the time scale to `newTimeScale`, waits `duration` s of real time, then sets it to 1
   /// (not to what it was: the first speed-up to end, from a drop or the wheel, ends them all).

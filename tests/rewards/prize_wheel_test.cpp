@@ -173,6 +173,39 @@ TEST(PrizeWheelClosedMidSpin, ThePrizeComesInTheFrameTheWheelStopsOpenOrNot) {
   EXPECT_EQ(closed.ticksWhileClosed, 0) << "a hidden wheel turns without a sound";
 }
 
+// The wheel says what it gave: its title names the prize and the piece stays highlighted; the
+// next visit starts afresh. A result nobody sees, and a speed-up, are told in a toast.
+TEST_F(PrizeWheelTest, TheResultIsAnnouncedOnTheWheelWithItsPieceHighlighted) {
+  demo().freeSpinWait = 0;
+  Text& title = *demo().wheelTitle;
+  Open();
+  EXPECT_EQ(title.text, "PRIZE WHEEL");
+  game.Tap("SpinButton");
+  EXPECT_EQ(wheel().highlightedPiece, -1);
+  game.RunFor(wheel().spinSeconds + 0.5);
+  const WheelPiece& won = wheel().pieces[wheel().targetPiece()];
+  EXPECT_EQ(title.text, "You won: " + won.label + "!");
+  EXPECT_EQ(wheel().highlightedPiece, wheel().targetPiece());
+  EXPECT_FALSE(Toast::Of(game.scene()).showing() && won.label != "Speed Up")
+      << "a result on the open wheel needs no toast";
+
+  game.Tap("SpinButton");
+  EXPECT_EQ(wheel().highlightedPiece, -1) << "a new spin clears the last prize";
+  game.Tap("WheelCloseButton");
+  game.RunFor(wheel().spinSeconds + 0.5);
+  const WheelPiece& unseen = wheel().pieces[wheel().targetPiece()];
+  EXPECT_EQ(Toast::Of(game.scene()).message(), unseen.label == "Speed Up"
+                                                   ? "Double speed for 10 s!"
+                                                   : "You won: " + unseen.label + "!");
+  Open();
+  EXPECT_EQ(title.text, "PRIZE WHEEL");
+  EXPECT_EQ(wheel().highlightedPiece, -1);
+
+  demo().OnSpinEnd({4, "Speed Up", 2, 15, nullptr});
+  EXPECT_EQ(title.text, "You won: Speed Up!");
+  EXPECT_EQ(Toast::Of(game.scene()).message(), "Double speed for 10 s!");
+}
+
 TEST_F(PrizeWheelTest, TheResultLineListsThePiece) {
   demo().OnSpinEnd({3, "Jackpot", 5, 12.5f, nullptr});
   demo().OnSpinEnd({0, "Jackpot", 1, 10, nullptr});
