@@ -9,6 +9,7 @@
 #include "platform/button.hpp"
 #include "platform/engine.hpp"
 #include "platform/game_object.hpp"
+#include "platform/prize_wheel.hpp"
 #include "platform/scene.hpp"
 #include "platform/tap_target.hpp"
 #include "platform/ui_control.hpp"
@@ -222,15 +223,14 @@ bool Autoplayer::HandleDialog(Scene& scene, Dialog& dialog) {
         wheelSpun_ = true;
         return true;
       }
-      return false;
-    }
-    // While the wheel turns its spin control is greyed; once it can be pressed again the
-    // prize has been handed out.
-    GameObject* spin = index_.Get("SpinButton");
-    std::optional<Vector2> at = spin ? TapPointOf(scene, *spin) : std::nullopt;
-    const UiControl* reached = at ? scene.ui().ControlAt(*at) : nullptr;
-    if (reached && &reached->gameObject() == spin)
+      // No free spin yet (its control waits, greyed): nothing to do here.
       return TapControl(scene, "WheelCloseButton", "close wheel");
+    }
+    // Once the wheel has stopped the prize has been handed out (the spin control stays greyed
+    // for the wait before the next free spin).
+    GameObject* disc = index_.Get("PrizeWheel");
+    const PrizeWheel* wheel = disc ? disc->GetComponent<PrizeWheel>() : nullptr;
+    if (wheel && !wheel->isSpinning()) return TapControl(scene, "WheelCloseButton", "close wheel");
     return false;
   }
   // Anything else (the sound settings, opened by a stray press): its close control, if it has

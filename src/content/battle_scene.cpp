@@ -150,7 +150,10 @@ UI& BuildHud(Scene& scene) {
   hud.startText = &start;
 
   // Titles keep clear of the panels' 48-pixel frames: a one-line label shrinks to its rect.
+  // The screens that end a game show at once, over any dialog: a level-up or a wave's result
+  // left open must not hold the end back (the battle is over, and restart reloads the scene).
   Dialog& end = MakeDialog(scene, "EndGameScreen", {560, 480});
+  end.urgent = true;
   GameObject* endPanel = &PanelOverTheField(end);
   MakeText(scene, endPanel, "EndGameTitle", {0, -140}, {420, 100}, "GAME OVER", 68, kGold);
   MakeText(scene, endPanel, "EndGameHint", {0, -55}, {500, 60}, "The keep has fallen", 32, kPale);
@@ -165,6 +168,7 @@ UI& BuildHud(Scene& scene) {
   hud.endGameScreen = &end.gameObject();
 
   Dialog& win = MakeDialog(scene, "WinScreen", {560, 480});
+  win.urgent = true;
   GameObject* winPanel = &PanelOverTheField(win);
   MakeText(scene, winPanel, "WinTitle", {0, -140}, {420, 100}, "VICTORY!", 68, kGold);
   MakeButton(scene, winPanel, "WinRestartButton", {0, 40}, {300, 90}, "PLAY AGAIN", "button_green",

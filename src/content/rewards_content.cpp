@@ -59,13 +59,14 @@ void BuildDropRewards(Scene& scene) {
   auto& flight = route.AddComponent<DropPlaneFlight>();
   flight.plane = &plane;
 
-  // The offer.
-  Dialog& dialog = MakeDialog(scene, "DropRewardDialog", {560, 640});
-  GameObject* panel = &dialog.gameObject();
-  MakeText(scene, panel, "DropRewardTitle", {0, -240}, {480, 70}, "REWARD!", 54, kGold);
-  Image& icon = MakeImage(scene, panel, "DropRewardIcon", {0, -60}, {220, 220}, "icon_box");
-  Text& name = MakeText(scene, panel, "DropRewardText", {0, 100}, {480, 70}, "", 42);
-  Button& claim = MakeButton(scene, panel, "ClaimButton", {0, 220}, {260, 96}, "CLAIM");
+  // The offer, over the battlefield where the plane was: a tap meant for the board below never
+  // lands on its claim control.
+  Dialog& dialog = MakeDialog(scene, "DropRewardDialog", {560, 600}, kOverBattlefield);
+  GameObject* panel = &PanelOf(dialog);
+  MakeText(scene, panel, "DropRewardTitle", {0, -215}, {480, 70}, "REWARD!", 54, kGold);
+  Image& icon = MakeImage(scene, panel, "DropRewardIcon", {0, -65}, {200, 200}, "icon_box");
+  Text& name = MakeText(scene, panel, "DropRewardText", {0, 85}, {480, 70}, "", 42);
+  Button& claim = MakeButton(scene, panel, "ClaimButton", {0, 195}, {260, 96}, "CLAIM");
 
   auto& manager = scene.CreateObject("DropRewardManager").AddComponent<DropRewardManager>();
   manager.dropRewardDialog = &dialog.gameObject();
@@ -97,7 +98,8 @@ void BuildWheel(Scene& scene) {
   Engine& engine = scene.engine();
   Dialog& dialog = MakeDialog(scene, "WheelDialog", {660, 900});
   GameObject* panel = &dialog.gameObject();
-  MakeText(scene, panel, "WheelTitle", {0, -380}, {560, 70}, "PRIZE WHEEL", 52, kGold);
+  // Clear of the close control at its right: a long result line shrinks to fit between.
+  Text& title = MakeText(scene, panel, "WheelTitle", {0, -380}, {440, 70}, Demo::kTitle, 52, kGold);
 
   GameObject& disc = MakeUiObject(scene, panel, "PrizeWheel", {0, -10}, {520, 520});
   auto& wheel = disc.AddComponent<PrizeWheel>();
@@ -126,10 +128,16 @@ void BuildWheel(Scene& scene) {
   close.AddListener([shown] {
     if (shown) shown->Hide();
   });
-  Button& open =
-      MakeButton(scene, nullptr, "WheelButton", {650, 596}, {128, 64}, "WHEEL", "button_gold", 28);
-  open.AddListener([shown] {
-    if (shown) shown->Show();
+  // The handler opens the wheel while a free spin is ready, and otherwise says when it will be.
+  Button& open = MakeButton(scene, nullptr, "WheelButton", {650, 596}, {128, 64}, "FREE SPIN",
+                            "button_gold", 28);
+  demo.wheelDialog = &dialog;
+  demo.wheelTitle = &title;
+  demo.wheelButtonText =
+      open.gameObject().transform().Find("WheelButtonLabel")->GetComponent<Text>();
+  Ref<Demo> handler(&demo);
+  open.AddListener([handler] {
+    if (handler) handler->OpenWheel();
   });
 }
 

@@ -3,12 +3,20 @@
 #include <algorithm>
 
 #include "platform/engine.hpp"
+#include "platform/ui_control.hpp"
 
 namespace mf::content {
 
 void DropPlaneFlight::Start() {
   if (plane) plane->SetActive(false);
   StartRoutine(Schedule());
+}
+
+bool DropPlaneFlight::OfferOpen() const {
+  if (!offerDialog) return false;
+  // An offer waiting for its turn behind another dialog counts: the tap has been answered.
+  if (const Dialog* d = offerDialog->GetComponent<Dialog>()) return d->shownOrWaiting();
+  return offerDialog->activeInHierarchy();
 }
 
 void DropPlaneFlight::Launch() {
@@ -33,7 +41,7 @@ Routine DropPlaneFlight::Fly() {
   while (t < flightSeconds) {
     co_await NextFrame();
     if (!plane) co_return;
-    if (offerDialog && offerDialog->activeInHierarchy()) break;
+    if (OfferOpen()) break;
     t += engine().time.deltaTime;
     const float x = startX + (endX - startX) * std::clamp(t / flightSeconds, 0.0f, 1.0f);
     plane->transform().SetPosition({x, y, 0});

@@ -31,6 +31,7 @@ class DropPlaneFlight : public Component {
   Routine Fly();
 
  private:
+  bool OfferOpen() const;
   bool flying_ = false;
 };
 

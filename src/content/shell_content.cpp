@@ -26,6 +26,7 @@ void BuildTitle(Scene& scene, const std::string& backdrop, float logoY) {
 // start a second load while the first one runs.
 GameLauncher& BuildGameLauncher(Scene& scene) {
   Dialog& panel = MakeDialog(scene, "LoadingPanel", {560, 260});
+  panel.urgent = true;  // the game is loading behind it: it waits for no other dialog
   GameObject& root = panel.gameObject();
   if (auto* backdrop = root.GetComponent<Image>()) {
     backdrop->sprite = scene.engine().sprites.Get("loading_bg");

@@ -1,8 +1,35 @@
 #include "content/ui_kit.hpp"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/engine.hpp"
 
 namespace mf::content {
+
+namespace {
+
+// A text may overrun its rect by a few pixels before the front end shrinks it; this much more
+// room is kept free inside the frame.
+constexpr float kTextGap = 8;
+
+// The panel a label put under `parent` lies on, and the label's offset from the panel's centre
+// for a position given under `parent`; nullptr when `parent` is not a dialog or its panel.
+const RectTransform* PanelFor(const GameObject* parent, Vector2 position, Vector2& fromPanel) {
+  if (!parent) return nullptr;
+  const GameObject* panel = nullptr;
+  if (parent->GetComponent<Dialog>()) {
+    panel = parent->transform().Find("Panel");
+    if (panel) position = position - panel->transform().localPosition.xy();
+  } else if (parent->name == "Panel" && parent->transform().parent() &&
+             parent->transform().parent()->GetComponent<Dialog>()) {
+    panel = parent;
+  }
+  fromPanel = position;
+  return panel ? panel->GetComponent<RectTransform>() : nullptr;
+}
+
+}  // namespace
 
 GameObject& Canvas(Scene& scene) {
   for (const auto& o : scene.objects()) {
@@ -33,6 +60,11 @@ Image& MakeImage(Scene& scene, GameObject* parent, std::string name, Vector2 pos
 
 Text& MakeText(Scene& scene, GameObject* parent, std::string name, Vector2 position, Vector2 size,
                std::string text, float fontSize, Color color) {
+  Vector2 fromPanel;
+  if (const RectTransform* panel = PanelFor(parent, position, fromPanel)) {
+    const float room = panel->size.x - 2 * (kPanelFrame + kTextGap) - 2 * std::fabs(fromPanel.x);
+    size.x = std::min(size.x, std::max(room, 0.0f));
+  }
   GameObject& o = MakeUiObject(scene, parent, std::move(name), position, size);
   Text& t = o.AddComponent<Text>(std::move(text), fontSize);
   t.color = color;
@@ -66,14 +98,20 @@ Slider& MakeSlider(Scene& scene, GameObject* parent, std::string name, Vector2 p
   return slider;
 }
 
-Dialog& MakeDialog(Scene& scene, std::string name, Vector2 panelSize) {
-  Image& dim = MakeImage(scene, nullptr, std::move(name), {360, 640}, {720, 1280}, "",
+Dialog& MakeDialog(Scene& scene, std::string name, Vector2 panelSize, Vector2 panelAt) {
+  Image& dim = MakeImage(scene, nullptr, std::move(name), kCanvasMiddle, {720, 1280}, "",
                          Color{0, 0, 0, 0.55f});
   GameObject& o = dim.gameObject();
   Dialog& dialog = o.AddComponent<Dialog>();
-  MakeImage(scene, &o, "Panel", {0, 0}, panelSize, "panel");
+  MakeImage(scene, &o, "Panel", panelAt - kCanvasMiddle, panelSize, "panel");
   o.SetActive(false);
   return dialog;
+}
+
+GameObject& PanelOf(Dialog& dialog) {
+  GameObject* panel = dialog.gameObject().transform().Find("Panel");
+  MF_ASSERT(panel, "a dialog made by MakeDialog has a Panel");
+  return *panel;
 }
 
 }  // namespace mf::content

@@ -25,7 +25,9 @@ GameObject& MakeUiObject(Scene& scene, GameObject* parent, std::string name, Vec
 /// An image; `spriteName` empty gives a plain rectangle in `color`.
 Image& MakeImage(Scene& scene, GameObject* parent, std::string name, Vector2 position, Vector2 size,
                  const std::string& spriteName, Color color = Color::white());
-/// A label.
+/// A label. A label put straight into a dialog (under the object MakeDialog returns or under
+/// its "Panel") is kept inside the panel's frame: its rect is narrowed to the room between the
+/// frame's sides, where the front end shrinks a one-line text that is still too long.
 Text& MakeText(Scene& scene, GameObject* parent, std::string name, Vector2 position, Vector2 size,
                std::string text, float fontSize, Color color = Color::white());
 /// A button with a picture (button_green, button_blue, button_red, button_gold or any sprite)
@@ -36,9 +38,20 @@ Button& MakeButton(Scene& scene, GameObject* parent, std::string name, Vector2 p
 /// A horizontal slider with a track image and a fill image (the front end draws the knob).
 Slider& MakeSlider(Scene& scene, GameObject* parent, std::string name, Vector2 position,
                    Vector2 size, float minValue, float maxValue, float value, bool wholeNumbers);
+/// Where a dialog's panel stands: the middle of the canvas, or the middle of the battlefield
+/// (the top half), where a tap meant for the board below never lands on the dialog's controls.
+inline constexpr Vector2 kCanvasMiddle{360, 640};
+inline constexpr Vector2 kOverBattlefield{360, 320};
+/// The width of the panel art's frame on screen, canvas pixels: contents stay inside it.
+inline constexpr float kPanelFrame = 48;
+
 /// A modal dialog: a full-canvas dimming object named `name` carrying the Dialog, with a
-/// framed panel child ("Panel") of `panelSize` at the centre. Starts hidden. Put the dialog's
-/// contents under the returned Dialog's object (or its "Panel").
-Dialog& MakeDialog(Scene& scene, std::string name, Vector2 panelSize);
+/// framed panel child ("Panel") of `panelSize` centred at `panelAt` (canvas pixels). Starts
+/// hidden. Put the dialog's contents under its "Panel" (positions from the panel's centre);
+/// contents under the Dialog's own object are placed from the canvas middle.
+Dialog& MakeDialog(Scene& scene, std::string name, Vector2 panelSize,
+                   Vector2 panelAt = kCanvasMiddle);
+/// The "Panel" of a dialog made by MakeDialog.
+GameObject& PanelOf(Dialog& dialog);
 
 }  // namespace mf::content

@@ -106,7 +106,7 @@ void SceneRenderer::SetFontPath(const std::string& fontPath, Log* log) {
 void SceneRenderer::Draw(Scene& scene) {
   ++frame_;
   textures_.SetLog(&scene.engine().log);
-  SDL_RenderSetClipRect(renderer_, nullptr);
+  SetClip(nullptr);
   const SDL_Color bg = Painter::ToSdl(kBackground);
   SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
   SDL_RenderClear(renderer_);
@@ -168,35 +168,64 @@ void SceneRenderer::DrawWorld(Scene& scene, const Camera& camera) {
     return a.serial < b.serial;
   });
   const double now = scene.engine().time.time;
+  if (!camera.split()) {
+    DrawWorldItems(camera.view(), now, Skip::None, {});
+    return;
+  }
+  // The moving part, then the steady area over it, cleared and drawn from the rest.
+  const ScreenRect& area = camera.steadyArea;
+  DrawWorldItems(camera.view(), now, Skip::Inside, area);
+  const SDL_Rect clip{static_cast<int>(std::floor(area.x)), static_cast<int>(std::floor(area.y)),
+                      static_cast<int>(std::ceil(area.w)), static_cast<int>(std::ceil(area.h))};
+  SetClip(&clip);
+  painter_.FillRect({area.x, area.y, area.w, area.h}, kBackground);
+  DrawWorldItems(camera.steadyView(), now, Skip::Outside, area);
+  SetClip(nullptr);
+}
+
+void SceneRenderer::DrawWorldItems(const CameraView& view, double now, Skip skip,
+                                   const ScreenRect& area) {
   for (const WorldItem& item : world_) {
     switch (item.kind) {
       case 0:
-        DrawSprite(*static_cast<SpriteRenderer*>(item.what), camera);
+        DrawSprite(*static_cast<SpriteRenderer*>(item.what), view, skip, area);
         break;
       case 1:
-        DrawTrail(*static_cast<TrailRenderer*>(item.what), camera, now);
+        DrawTrail(*static_cast<TrailRenderer*>(item.what), view, now);
         break;
       default:
-        DrawWorldUi(*static_cast<GameObject*>(item.what), camera);
+        DrawWorldUi(*static_cast<GameObject*>(item.what), view);
         break;
     }
   }
 }
 
-void SceneRenderer::DrawSprite(const SpriteRenderer& sr, const Camera& camera) {
+void SceneRenderer::SetClip(const SDL_Rect* rect) {
+  clipped_ = rect != nullptr;
+  if (rect) clip_ = *rect;
+  SDL_RenderSetClipRect(renderer_, rect);
+}
+
+void SceneRenderer::DrawSprite(const SpriteRenderer& sr, const CameraView& view, Skip skip,
+                               const ScreenRect& area) {
   if (sr.color.a <= 0.002f) return;
   const Transform& t = sr.transform();
   const Vector3 lossy = t.lossyScale();
-  const float ppuY = camera.screenSize.y / (2 * camera.orthographicSize);
-  const float ppuX = camera.screenSize.x / (2 * camera.orthographicSize * camera.aspect);
-  const float w = sr.sprite->worldSize.x * std::fabs(lossy.x) * ppuX;
-  const float h = sr.sprite->worldSize.y * std::fabs(lossy.y) * ppuY;
+  const float w = sr.sprite->worldSize.x * std::fabs(lossy.x) * view.pixelsPerUnitX();
+  const float h = sr.sprite->worldSize.y * std::fabs(lossy.y) * view.pixelsPerUnitY();
   if (w < 0.5f || h < 0.5f) return;
-  const Vector2 c = camera.WorldToScreenPoint(t.position()).xy();
+  const Vector2 c = view.WorldToScreen(t.position()).xy();
   const float reach = std::max(w, h);  // a turned sprite reaches this far at most
-  if (c.x + reach < 0 || c.y + reach < 0 || c.x - reach > camera.screenSize.x ||
-      c.y - reach > camera.screenSize.y) {
+  if (c.x + reach < 0 || c.y + reach < 0 || c.x - reach > view.screenSize.x ||
+      c.y - reach > view.screenSize.y) {
     return;
+  }
+  if (skip != Skip::None) {
+    const bool inside = c.x - reach >= area.x && c.y - reach >= area.y &&
+                        c.x + reach <= area.x + area.w && c.y + reach <= area.y + area.h;
+    const bool outside = c.x + reach <= area.x || c.y + reach <= area.y ||
+                         c.x - reach >= area.x + area.w || c.y - reach >= area.y + area.h;
+    if ((skip == Skip::Inside && inside) || (skip == Skip::Outside && outside)) return;
   }
   int flip = SDL_FLIP_NONE;
   if (sr.flipX != (lossy.x < 0)) flip |= SDL_FLIP_HORIZONTAL;
@@ -218,7 +247,7 @@ void SceneRenderer::DrawSprite(const SpriteRenderer& sr, const Camera& camera) {
   }
 }
 
-void SceneRenderer::DrawTrail(TrailRenderer& trail, const Camera& camera, double now) {
+void SceneRenderer::DrawTrail(TrailRenderer& trail, const CameraView& view, double now) {
   const std::vector<TrailHistory::Point>* points = &trails_.Track(trail, now);
   std::vector<TrailHistory::Point> guessed;
   if (points->size() < 2 && extrapolateTrails) {
@@ -234,12 +263,12 @@ void SceneRenderer::DrawTrail(TrailRenderer& trail, const Camera& camera, double
     }
   }
   if (points->size() < 2 || trail.time <= 0) return;
-  const float ppu = camera.screenSize.y / (2 * camera.orthographicSize);
+  const float ppu = view.pixelsPerUnitY();
   const std::size_t n = points->size();
   strip_.clear();
   std::vector<SDL_FPoint> screen(n);
   for (std::size_t i = 0; i < n; ++i) {
-    const Vector2 s = camera.WorldToScreenPoint((*points)[i].position).xy();
+    const Vector2 s = view.WorldToScreen((*points)[i].position).xy();
     screen[i] = {s.x, s.y};
   }
   auto edge = [&](std::size_t i, SDL_FPoint out[2], SDL_Color& col) {
@@ -271,13 +300,13 @@ void SceneRenderer::DrawTrail(TrailRenderer& trail, const Camera& camera, double
   painter_.Triangles(strip_);
 }
 
-void SceneRenderer::DrawWorldUi(GameObject& root, const Camera& camera) {
-  DrawCanvasTree(root, Style{}, false, &camera);
+void SceneRenderer::DrawWorldUi(GameObject& root, const CameraView& view) {
+  DrawCanvasTree(root, Style{}, false, &view);
 }
 
 // --- the canvas ---
 
-bool SceneRenderer::BoxOf(GameObject& object, const Style& style, const Camera* worldCamera,
+bool SceneRenderer::BoxOf(GameObject& object, const Style& style, const CameraView* worldView,
                           Box& out) const {
   const RectTransform* rt = object.GetComponent<RectTransform>();
   if (!rt) return false;
@@ -285,10 +314,10 @@ bool SceneRenderer::BoxOf(GameObject& object, const Style& style, const Camera* 
   const Vector3 lossy = t.lossyScale();
   Vector2 center;
   float sx = std::fabs(lossy.x), sy = std::fabs(lossy.y), textScale = sy;
-  if (rt->worldSpace && worldCamera) {
-    center = worldCamera->WorldToScreenPoint(t.position()).xy();
-    sy *= worldCamera->screenSize.y / (2 * worldCamera->orthographicSize);
-    sx *= worldCamera->screenSize.x / (2 * worldCamera->orthographicSize * worldCamera->aspect);
+  if (rt->worldSpace && worldView) {
+    center = worldView->WorldToScreen(t.position()).xy();
+    sy *= worldView->pixelsPerUnitY();
+    sx *= worldView->pixelsPerUnitX();
   } else {
     center = rt->center();
   }
@@ -305,10 +334,10 @@ bool SceneRenderer::BoxOf(GameObject& object, const Style& style, const Camera* 
 }
 
 void SceneRenderer::DrawCanvasTree(GameObject& object, Style style, bool topLevel,
-                                   const Camera* worldCamera) {
+                                   const CameraView* worldView) {
   if (!object.activeInHierarchy()) return;
   const RectTransform* rt = object.GetComponent<RectTransform>();
-  if (rt && rt->worldSpace && !worldCamera) return;  // drawn with the world (or not at all)
+  if (rt && rt->worldSpace && !worldView) return;  // drawn with the world (or not at all)
   if (topLevel) {
     if (EnabledComponent<Dialog>(object)) {
       dialogs_.push_back(&object);
@@ -320,12 +349,12 @@ void SceneRenderer::DrawCanvasTree(GameObject& object, Style style, bool topLeve
     }
   }
   Style childStyle = style;
-  DrawCanvasObject(object, childStyle, style, worldCamera);
+  DrawCanvasObject(object, childStyle, style, worldView);
   for (GameObject* child : object.transform().children())
-    DrawCanvasTree(*child, childStyle, topLevel, worldCamera);
+    DrawCanvasTree(*child, childStyle, topLevel, worldView);
   if (const Slider* slider = EnabledComponent<Slider>(object)) {
     Box box;
-    if (BoxOf(object, childStyle, worldCamera, box)) {
+    if (BoxOf(object, childStyle, worldView, box)) {
       bool fillChild = false;
       for (GameObject* child : object.transform().children()) {
         fillChild |= EndsWith(child->name, "Fill") && child->GetComponent<Image>();
@@ -336,9 +365,9 @@ void SceneRenderer::DrawCanvasTree(GameObject& object, Style style, bool topLeve
 }
 
 void SceneRenderer::DrawCanvasObject(GameObject& object, Style& childStyle, const Style& style,
-                                     const Camera* worldCamera) {
+                                     const CameraView* worldView) {
   Box box;
-  if (!BoxOf(object, style, worldCamera, box)) return;
+  if (!BoxOf(object, style, worldView, box)) return;
   const Button* button = EnabledComponent<Button>(object);
   const bool pressed = button && button->interactable && button->pressed();
   const bool greyed = button && !button->interactable;
@@ -349,7 +378,7 @@ void SceneRenderer::DrawCanvasObject(GameObject& object, Style& childStyle, cons
     childStyle.scale = style.scale * k;
     childStyle.offset = style.offset * k + c * (1 - k);
     childStyle.dim = style.dim * 0.78f;
-    BoxOf(object, childStyle, worldCamera, box);
+    BoxOf(object, childStyle, worldView, box);
   } else if (greyed) {
     childStyle.dim = style.dim * 0.85f;
   }
@@ -401,9 +430,9 @@ void SceneRenderer::DrawImage(const Image& image, const Box& box, const Style& s
   if (image.fillMethod == FillMethod::Horizontal) across = std::min(across, image.fillAmount());
   if (across <= 0) return;
   if (across < 1) {
-    const SDL_Rect clip{static_cast<int>(std::floor(r.x)), static_cast<int>(std::floor(r.y)),
-                        static_cast<int>(std::ceil(r.w * across)),
-                        static_cast<int>(std::ceil(r.h)) + 1};
+    SDL_Rect clip{static_cast<int>(std::floor(r.x)), static_cast<int>(std::floor(r.y)),
+                  static_cast<int>(std::ceil(r.w * across)), static_cast<int>(std::ceil(r.h)) + 1};
+    if (clipped_ && !SDL_IntersectRect(&clip, &clip_, &clip)) return;
     if (clip.w <= 0) return;
     SDL_RenderSetClipRect(renderer_, &clip);
   }
@@ -450,7 +479,7 @@ void SceneRenderer::DrawImage(const Image& image, const Box& box, const Style& s
       painter_.RoundedRect(r, image.cornerRadius * box.scale, color);
     }
   }
-  if (across < 1) SDL_RenderSetClipRect(renderer_, nullptr);
+  if (across < 1) SDL_RenderSetClipRect(renderer_, clipped_ ? &clip_ : nullptr);
 }
 
 void SceneRenderer::DrawTextBlock(const TextBlock& block, Vector2 topLeft, float scale, float alpha,
@@ -579,6 +608,39 @@ void SceneRenderer::DrawWheelFace(const PrizeWheel& wheel, Vector2 c, float radi
   }
 }
 
+void SceneRenderer::DrawWheelHighlight(const PrizeWheel& wheel, Vector2 c, float radius) {
+  const int n = static_cast<int>(wheel.pieces.size());
+  const int won = wheel.highlightedPiece;
+  if (n == 0 || won < 0 || won >= n) return;
+  // The other pieces sink into shadow; the won one keeps its colours inside a bright rim, so
+  // the eye finds it at once wherever the wheel stands.
+  const float sector = 360.0f / n;
+  const float from = wheel.angle() + won * sector, to = from + sector;
+  if (n > 1) painter_.Pie(c, radius, to, from + 360, {0, 0, 0, 0.5f});
+  strip_.clear();
+  const SDL_Color rim = Painter::ToSdl({1.0f, 0.95f, 0.55f, 1});
+  const float inner = radius * 0.955f, outer = radius * 1.045f;
+  const int steps = std::max(2, static_cast<int>(std::ceil(sector / 4)));
+  for (int k = 0; k < steps; ++k) {
+    const Vector2 a = Clockwise(from + sector * k / steps),
+                  b = Clockwise(from + sector * (k + 1) / steps);
+    const SDL_FPoint p0{c.x + a.x * inner, c.y + a.y * inner},
+        p1{c.x + a.x * outer, c.y + a.y * outer}, p2{c.x + b.x * inner, c.y + b.y * inner},
+        p3{c.x + b.x * outer, c.y + b.y * outer};
+    for (SDL_FPoint p : {p0, p1, p2, p1, p3, p2}) strip_.push_back({p, rim, {0, 0}});
+  }
+  // The two edges of the piece, from the hub out to the rim.
+  const float half = std::max(1.5f, radius * 0.02f);
+  for (float deg : {from, to}) {
+    const Vector2 d = Clockwise(deg), nrm{-d.y * half, d.x * half};
+    const Vector2 tip = c + d * outer, base = c + d * (radius * 0.2f);
+    const SDL_FPoint a{base.x + nrm.x, base.y + nrm.y}, b{base.x - nrm.x, base.y - nrm.y},
+        e{tip.x + nrm.x, tip.y + nrm.y}, f{tip.x - nrm.x, tip.y - nrm.y};
+    for (SDL_FPoint p : {a, b, e, b, f, e}) strip_.push_back({p, rim, {0, 0}});
+  }
+  painter_.Triangles(strip_);
+}
+
 // True when an active image of `art` stands beside the wheel (under the wheel's parent): the
 // scene has put its own pointer or hub there.
 bool HasArtNearby(const GameObject& wheel, const std::string& art) {
@@ -632,6 +694,7 @@ void SceneRenderer::DrawWheel(const PrizeWheel& wheel, const Box& box, const Sty
   } else {
     DrawWheelFace(wheel, c, radius, wheel.angle(), pixelScale_);
   }
+  DrawWheelHighlight(wheel, c, radius);
   if (!HasArtNearby(wheel.gameObject(), "wheel_hub")) {
     const float hub = radius * 0.22f;
     DrawArt("wheel_hub", {c.x - hub, c.y - hub, 2 * hub, 2 * hub}, 0, SDL_FLIP_NONE,

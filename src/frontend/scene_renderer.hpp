@@ -6,7 +6,9 @@
 //  1. the world, through the main camera (its position moves the view, so camera shakes show):
 //     sprite renderers and trails sorted by the sorting layer's place in kSortingLayers, then
 //     sortingOrder, then creation order; world-space rects (health bars over units) after the
-//     "Effects" layer and before "Carried";
+//     "Effects" layer and before "Carried". A camera with a steady area, moved off its rest,
+//     is drawn in two parts: the screen outside that area from where the camera stands, then
+//     the area itself (cleared first) from the camera's rest, so that part holds still;
 //  2. the canvas: objects with a RectTransform, roots in creation order, each object before its
 //     children (images, texts, buttons, sliders, the prize wheel);
 //  3. open dialogs, the one opened last (topmost for the pointer, too) on top;
@@ -37,6 +39,8 @@ namespace mf {
 class Scene;
 class GameObject;
 class Camera;
+struct CameraView;
+struct ScreenRect;
 class Image;
 class Text;
 class Slider;
@@ -106,16 +110,25 @@ class SceneRenderer {
     void* what;
   };
 
+  // Which sprites a pass of the world leaves out: those wholly inside `area` (the part another
+  // pass draws) or wholly outside it (a part no other pass covers is never skipped).
+  enum class Skip { None, Inside, Outside };
+
   void CollectWorld(GameObject& object);
   void DrawWorld(Scene& scene, const Camera& camera);
-  void DrawSprite(const SpriteRenderer& sprite, const Camera& camera);
-  void DrawTrail(TrailRenderer& trail, const Camera& camera, double now);
-  void DrawWorldUi(GameObject& root, const Camera& camera);
+  void DrawWorldItems(const CameraView& view, double now, Skip skip, const ScreenRect& area);
+  void DrawSprite(const SpriteRenderer& sprite, const CameraView& view, Skip skip,
+                  const ScreenRect& area);
+  void DrawTrail(TrailRenderer& trail, const CameraView& view, double now);
+  void DrawWorldUi(GameObject& root, const CameraView& view);
 
-  void DrawCanvasTree(GameObject& object, Style style, bool topLevel, const Camera* worldCamera);
+  void DrawCanvasTree(GameObject& object, Style style, bool topLevel, const CameraView* worldView);
   void DrawCanvasObject(GameObject& object, Style& childStyle, const Style& style,
-                        const Camera* worldCamera);
-  bool BoxOf(GameObject& object, const Style& style, const Camera* worldCamera, Box& out) const;
+                        const CameraView* worldView);
+  bool BoxOf(GameObject& object, const Style& style, const CameraView* worldView, Box& out) const;
+  /// Clips drawing to `rect` (canvas pixels), or not at all for nullptr; pieces that clip
+  /// themselves (an image's fill) clip within it.
+  void SetClip(const SDL_Rect* rect);
   void DrawImage(const Image& image, const Box& box, const Style& style, bool pressed, bool greyed,
                  float clipFill);
   void DrawText(const Text& text, const Box& box, const Style& style);
@@ -123,6 +136,8 @@ class SceneRenderer {
   void DrawWheel(const PrizeWheel& wheel, const Box& box, const Style& style);
   void DrawWheelFace(const PrizeWheel& wheel, Vector2 center, float radius, float turnDeg,
                      float ps);
+  /// The won piece over the turned face: the others dimmed, it lit and rimmed.
+  void DrawWheelHighlight(const PrizeWheel& wheel, Vector2 center, float radius);
   void DrawToastPanel(const Toast& toast, const Text* text, const Box& box);
 
   /// The art `name` drawn in `dst` (canvas pixels), with the tint rules above. Returns false
@@ -145,6 +160,9 @@ class SceneRenderer {
   std::string fontPath_;
   TrailHistory trails_;
   float pixelScale_ = 1;
+
+  bool clipped_ = false;
+  SDL_Rect clip_{};
 
   // Per-frame scratch.
   std::vector<WorldItem> world_;

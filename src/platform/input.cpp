@@ -43,6 +43,9 @@ void Input::FeedKey(KeyCode key) {
 }
 
 void Input::BeginFrame(UiSystem* ui) {
+  // Dialogs that code showed or hid through their objects since the last frame take their
+  // turns before this frame's presses meet them.
+  if (ui) ui->SettleDialogs();
   worldDown_ = worldUp_ = false;
   keysDown_.swap(keysQueued_);
   keysQueued_.clear();

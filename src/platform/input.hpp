@@ -62,7 +62,7 @@ class Input {
   void FeedKey(KeyCode key);
 
   /// Input stage: builds this frame's snapshot from the events fed since the last frame.
-  /// Presses and releases are offered to `ui` first.
+  /// `ui` first settles its dialogs' turns; presses and releases are offered to it first.
   void BeginFrame(UiSystem* ui);
   /// Drops queued events and the held state (scene change).
   void Reset();

@@ -52,6 +52,7 @@ void PrizeWheel::Spin() {
 
   sectorDegrees_ = 360.0f / static_cast<float>(count);
   target_ = pick;
+  highlightedPiece = -1;
   // The sector centre of `pick` sits at (pick + 0.5) sectors clockwise from the top on the
   // wheel; turning the wheel clockwise by `goal` brings it under the pointer.
   const float goal = Wrap(360.0f - (static_cast<float>(pick) + 0.5f) * sectorDegrees_);
@@ -101,6 +102,7 @@ void PrizeWheel::Advance() {
   TickPassedBoundaries();
   spinning_ = false;
   if (target_ < 0 || target_ >= static_cast<int>(pieces.size())) return;  // pieces were cut
+  highlightedPiece = target_;
   // Copies: the callback may edit the pieces, replace itself or start the next spin.
   const WheelPiece piece = pieces[static_cast<std::size_t>(target_)];
   auto end = onSpinEnd;

@@ -35,6 +35,10 @@ class PrizeWheel : public Component {
   std::function<void(const WheelPiece&)> onSpinEnd;
   /// Called each time a piece boundary passes the pointer (the tick sound).
   std::function<void()> onTick;
+  /// The piece drawn highlighted, the others dimmed: the one the last spin stopped on, from
+  /// the frame it stops (before the callback) until the next spin begins; -1 for none. Whoever
+  /// shows the wheel afresh may clear it.
+  int highlightedPiece = -1;
 
   /// Starts a spin; ignored while spinning or without pieces. The piece is drawn at once with
   /// one draw of the engine's generator, so a fixed seed gives the same pieces. Pieces are equal

@@ -1,8 +1,9 @@
 #pragma once
-// Toast: a short message shown for 2 s of real time at the bottom centre of the screen, in
-// the toast's colour (or one given with the message). A new message replaces the one shown.
-// Each scene has at most one; Toast::Show finds it, making it on first use, so the text is an
-// active Text named "Toast" while it shows.
+// Toast: a short message shown for 2 s of real time, in the toast's colour (or one given with
+// the message). A new message replaces the one shown. Each scene has at most one; Toast::Show
+// finds it, making it on first use at the bottom centre of the screen, so the text is an active
+// Text named "Toast" while it shows. A scene that wants it elsewhere (clear of its controls)
+// builds its own object "Toast" with a RectTransform, a Text and the Toast.
 //
 // The toast's object stays active all the time (its frame step times the message); the Text
 // on the same object is enabled, with the message, only while a message shows, and is

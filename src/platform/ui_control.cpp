@@ -28,11 +28,14 @@ bool UiControl::Contains(Vector2 canvas) const {
 bool Dialog::shown() const {
   return gameObject().activeInHierarchy();
 }
+bool Dialog::waiting() const {
+  return scene().ui().IsWaiting(*this);
+}
 void Dialog::Show() {
-  gameObject().SetActive(true);
+  scene().ui().ShowDialog(*this);
 }
 void Dialog::Hide() {
-  gameObject().SetActive(false);
+  scene().ui().HideDialog(*this);
 }
 
 }  // namespace mf

@@ -50,12 +50,30 @@ class UiControl : public Component {
 };
 
 /// Dialog: marks an object as a modal dialog, open while the object is active.
+///
+/// Dialogs take turns: one is shown at a time. Show() while another is shown puts this one in
+/// the scene's queue (UiSystem), and it shows when the ones before it have been hidden; an
+/// urgent dialog shows at once instead, and the one it covers goes back to the head of the
+/// queue. A dialog that code shows or hides through its object (SetActive) takes its turn too:
+/// the queue is settled at every Show() and Hide(), after each UI release and at the start of
+/// every frame's input stage, before anything is drawn or pressed.
 class Dialog : public UiControl {
  public:
+  /// Shows at once even over another dialog (the screens that end a game, a loading panel):
+  /// such a screen must not wait behind a dialog that nobody may ever close.
+  bool urgent = false;
+
   bool isDialog() const override { return true; }
   bool takesPointer() const override { return false; }
+  /// Shown now (its object is active).
   bool shown() const;
+  /// Waiting in the queue for its turn.
+  bool waiting() const;
+  /// Shown, or waiting to be: what a caller that asked for it to show should go by.
+  bool shownOrWaiting() const { return shown() || waiting(); }
+  /// Shows it now, or queues it (see above). A shown or waiting dialog keeps its place.
   void Show();
+  /// Hides it, or takes it out of the queue; the next waiting dialog shows at once.
   void Hide();
 };
 

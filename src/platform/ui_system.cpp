@@ -22,6 +22,8 @@ void UiSystem::Register(UiControl& control) {
 
 void UiSystem::Unregister(UiControl& control) {
   std::erase(controls_, &control);
+  std::erase_if(waiting_, [&](const Ref<Dialog>& d) { return !d || d.get() == &control; });
+  if (current_.get() == &control) current_ = nullptr;
   if (pressed_ == &control) pressed_ = nullptr;
   if (hovered_ == &control) hovered_ = nullptr;
 }
@@ -32,14 +34,92 @@ bool UiSystem::AnyDialogOpen() const {
   });
 }
 
-UiControl* UiSystem::ControlAt(Vector2 canvas, bool interactableOnly) const {
-  const GameObject* dialog = nullptr;
+// --- dialogs taking turns ---
+
+Dialog* UiSystem::shownDialog() const {
+  if (current_ && current_->shown()) return current_.get();
+  // Code showed one through its object and the queue has not settled since: the one made last
+  // is on top (it takes the pointer and is drawn over the others).
   for (auto it = controls_.rbegin(); it != controls_.rend(); ++it) {
-    if ((*it)->isDialog() && (*it)->gameObject().activeInHierarchy()) {
-      dialog = &(*it)->gameObject();
-      break;
+    if ((*it)->isDialog() && (*it)->gameObject().activeInHierarchy())
+      return static_cast<Dialog*>(*it);
+  }
+  return nullptr;
+}
+
+std::vector<Dialog*> UiSystem::waitingDialogs() const {
+  std::vector<Dialog*> out;
+  for (const Ref<Dialog>& d : waiting_) {
+    if (d) out.push_back(d.get());
+  }
+  return out;
+}
+
+bool UiSystem::IsWaiting(const Dialog& dialog) const {
+  return std::any_of(waiting_.begin(), waiting_.end(),
+                     [&](const Ref<Dialog>& d) { return d.get() == &dialog; });
+}
+
+void UiSystem::ShowDialog(Dialog& dialog) {
+  SettleDialogs();
+  if (dialog.shown() || IsWaiting(dialog)) return;
+  if (current_ && current_->shown()) {
+    if (!dialog.urgent) {
+      waiting_.emplace_back(dialog);
+      return;
+    }
+    Dialog& covered = *current_;
+    waiting_.insert(waiting_.begin(), Ref<Dialog>(covered));
+    covered.gameObject().SetActive(false);
+  }
+  current_ = dialog;
+  dialog.gameObject().SetActive(true);
+}
+
+void UiSystem::HideDialog(Dialog& dialog) {
+  std::erase_if(waiting_, [&](const Ref<Dialog>& d) { return !d || d.get() == &dialog; });
+  dialog.gameObject().SetActive(false);
+  SettleDialogs();
+}
+
+void UiSystem::SettleDialogs() {
+  std::erase_if(waiting_, [](const Ref<Dialog>& d) { return !d; });
+  std::vector<Dialog*> shown;
+  for (UiControl* c : controls_) {
+    if (c->isDialog() && c->gameObject().activeInHierarchy())
+      shown.push_back(static_cast<Dialog*>(c));
+  }
+  Dialog* keep = current_ && current_->shown() ? current_.get() : nullptr;
+  if (!keep || !keep->urgent) {
+    // An urgent newcomer takes the turn; among several, the one made last (drawn on top).
+    for (Dialog* d : shown) {
+      if (d->urgent) keep = d;
     }
   }
+  if (!keep && !shown.empty()) keep = shown.front();
+  // The one whose turn it was goes back to the head of the queue, newcomers to its end; one
+  // that was waiting already keeps its place.
+  std::vector<Ref<Dialog>> covered, newcomers;
+  for (Dialog* d : shown) {
+    if (d == keep) continue;
+    d->gameObject().SetActive(false);
+    if (IsWaiting(*d)) continue;
+    (d == current_.get() ? covered : newcomers).emplace_back(d);
+  }
+  waiting_.insert(waiting_.begin(), covered.begin(), covered.end());
+  waiting_.insert(waiting_.end(), newcomers.begin(), newcomers.end());
+  if (keep) std::erase_if(waiting_, [&](const Ref<Dialog>& d) { return d.get() == keep; });
+  current_ = keep;
+  if (!current_ && !waiting_.empty()) {
+    current_ = waiting_.front();
+    waiting_.erase(waiting_.begin());
+    current_->gameObject().SetActive(true);
+  }
+}
+
+UiControl* UiSystem::ControlAt(Vector2 canvas, bool interactableOnly) const {
+  const Dialog* shown = shownDialog();
+  const GameObject* dialog = shown ? &shown->gameObject() : nullptr;
   for (auto it = controls_.rbegin(); it != controls_.rend(); ++it) {
     UiControl* c = *it;
     if (!c->takesPointer() || !c->enabled || (interactableOnly && !c->interactable)) continue;
@@ -51,6 +131,7 @@ UiControl* UiSystem::ControlAt(Vector2 canvas, bool interactableOnly) const {
 }
 
 bool UiSystem::PointerDown(Vector2 canvas) {
+  SettleDialogs();
   UiControl* c = ControlAt(canvas, /*interactableOnly=*/true);
   if (c) {
     pressed_ = c;
@@ -85,6 +166,8 @@ void UiSystem::PointerUp(Vector2 canvas) {
   if (!c) return;
   c->pressed_ = false;
   c->OnPointerUp(canvas, c->Contains(canvas));
+  // A close control may have hidden its dialog through the object: the next one's turn.
+  SettleDialogs();
 }
 
 }  // namespace mf

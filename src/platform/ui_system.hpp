@@ -4,16 +4,21 @@
 // that lands on an active control that takes presses (greyed buttons included; display-only
 // bars not), or anywhere while a dialog is open (dialogs are modal), belongs to the UI.
 //
+// Dialogs take turns: one is shown at a time, the others wait in a queue (see Dialog in
+// ui_control.hpp for the rules a scene's code relies on).
+//
 // Controls register themselves when they are added to an object of the scene.
 #include <vector>
 
 #include "platform/math.hpp"
+#include "platform/ref.hpp"
 
 namespace mf {
 
 class Scene;
 class GameObject;
 class UiControl;
+class Dialog;
 
 class UiSystem {
  public:
@@ -33,6 +38,21 @@ class UiSystem {
   /// True while some dialog is shown.
   bool AnyDialogOpen() const;
 
+  // --- dialogs taking turns ---
+  /// The dialog whose turn it is, or nullptr when none is shown.
+  Dialog* shownDialog() const;
+  /// The dialogs waiting for their turn, the next first.
+  std::vector<Dialog*> waitingDialogs() const;
+  bool IsWaiting(const Dialog& dialog) const;
+  /// Dialog::Show and Dialog::Hide.
+  void ShowDialog(Dialog& dialog);
+  void HideDialog(Dialog& dialog);
+  /// Puts the turns right again after code has shown or hidden dialogs through their objects:
+  /// of several shown, the one whose turn it was stays (an urgent newcomer takes its place, and
+  /// it goes back to the head of the queue) and the others join the queue in creation order;
+  /// with none shown, the first waiting one shows. The input stage calls it every frame.
+  void SettleDialogs();
+
   void Register(UiControl& control);
   void Unregister(UiControl& control);
   const std::vector<UiControl*>& controls() const { return controls_; }
@@ -40,6 +60,8 @@ class UiSystem {
  private:
   Scene* scene_;
   std::vector<UiControl*> controls_;  // creation order
+  std::vector<Ref<Dialog>> waiting_;  // the queue, the next first
+  Ref<Dialog> current_;               // whose turn it is, as of the last settle
   UiControl* pressed_ = nullptr;
   UiControl* hovered_ = nullptr;
 };

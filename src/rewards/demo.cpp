@@ -1,11 +1,14 @@
 #include "rewards/demo.hpp"
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <string>
 
 #include "platform/engine.hpp"
 #include "platform/game_object.hpp"
 #include "platform/scene.hpp"
+#include "platform/toast.hpp"
 #include "rewards/free_reward_manager.hpp"
 #include "rewards/reward.hpp"
 
@@ -20,7 +23,19 @@ std::string DecimalText(float value) {
 }
 }  // namespace
 
+std::string Demo::Clock(double seconds) {
+  const long long whole = static_cast<long long>(std::ceil(std::max(0.0, seconds)));
+  const long long s = whole % 60;
+  return std::to_string(whole / 60) + (s < 10 ? ":0" : ":") + std::to_string(s);
+}
+
 void Demo::Start() {
+  // A stored wait longer than a whole one (an older save, a hand-edited store) is cut to it.
+  const int stored = engine().prefs().GetInt(kReadyInKey, 0);
+  readyIn_ = std::clamp(static_cast<double>(stored), 0.0, static_cast<double>(freeSpinWait));
+  storedWait_ = stored;
+  StoreWait();
+  ShowState();
   Ref<Demo> self(this);
   if (uiSpinButton)
     uiSpinButton->AddListener([self] {
@@ -34,21 +49,65 @@ void Demo::Start() {
 
 void Demo::Update() {
   if (wheel && wheel->isSpinning()) wheel->Advance();
+  if (readyIn_ > 0) {
+    readyIn_ = std::max(0.0, readyIn_ - engine().time.deltaTime);
+    StoreWait();
+  }
+  ShowState();
+}
+
+void Demo::OnDestroy() {
+  StoreWait();
+}
+
+void Demo::StoreWait() {
+  const int whole = static_cast<int>(std::ceil(readyIn_));
+  if (whole == storedWait_) return;
+  storedWait_ = whole;
+  engine().prefs().SetInt(kReadyInKey, whole);
+}
+
+void Demo::ShowState() {
+  const bool spinning = wheel && wheel->isSpinning();
+  if (uiSpinButton) uiSpinButton->interactable = !spinning && spinReady();
+  if (uiSpinButtonText) {
+    uiSpinButtonText->text = spinning      ? "Spinning"
+                             : spinReady() ? "Spin"
+                                           : "Next " + Clock(readyIn_);
+  }
+  if (wheelButtonText)
+    wheelButtonText->text = spinReady() ? "FREE SPIN" : "WHEEL " + Clock(readyIn_);
+}
+
+std::string Demo::SpeedUpNews() {
+  return "Double speed for " + DecimalText(kSpeedUpSeconds) + " s!";
+}
+
+void Demo::OpenWheel() {
+  if (!spinReady()) {
+    Toast::Show(scene(), "Next free spin in " + Clock(readyIn_));
+    return;
+  }
+  if (wheelTitle) wheelTitle->text = kTitle;
+  if (wheel) wheel->highlightedPiece = -1;
+  if (wheelDialog) wheelDialog->Show();
 }
 
 void Demo::Spin() {
-  // The control is greyed while the wheel turns, but a press can also come from code.
-  if (!wheel || wheel->isSpinning()) return;
+  // The control is greyed while the wheel turns or waits, but a press can also come from code.
+  if (!wheel || wheel->isSpinning() || !spinReady()) return;
   if (wheel->pieces.empty()) {
     engine().log.Error("Demo: the prize wheel has no pieces");
     return;
   }
-  SetReady(false);
+  readyIn_ = freeSpinWait;
+  StoreWait();
   Ref<Demo> self(this);
   wheel->onSpinEnd = [self](const WheelPiece& piece) {
     if (self) self->OnSpinEnd(piece);
   };
   wheel->Spin();
+  ShowState();
 }
 
 void Demo::OnSpinEnd(const WheelPiece& piece) {
@@ -69,18 +128,21 @@ void Demo::OnSpinEnd(const WheelPiece& piece) {
   } else if (label == "x4 Reward Box") {
     FreeRewardManager::PlaceRewardBoxes(engine(), 4);
   }
-  SetReady(true);
+  const std::string won = "You won: " + label + "!";
+  if (wheelTitle) wheelTitle->text = won;
+  const bool seen = wheelDialog && wheelDialog->shown();
+  if (label == "Speed Up") {
+    Toast::Show(scene(), SpeedUpNews());
+  } else if (!seen) {
+    Toast::Show(scene(), won);
+  }
+  ShowState();
 }
 
 Routine Demo::SpeedUp(float newTimeScale, float duration) {
   engine().time.timeScale = newTimeScale;
   co_await RealSeconds(duration);
   engine().time.timeScale = 1;
-}
-
-void Demo::SetReady(bool ready) {
-  if (uiSpinButton) uiSpinButton->interactable = ready;
-  if (uiSpinButtonText) uiSpinButtonText->text = ready ? "Spin" : "Spinning";
 }
 
 void Demo::PlayTick() {

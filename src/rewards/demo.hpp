@@ -5,9 +5,23 @@
 //   "Upgrade Fire Rate", "Damage Upgrade": every Player present (reward.hpp);
 //   "Speed Up": double speed for 10 s of real time;
 //   any other label: only the log line.
+// The result is announced on the wheel: its title says what was won ("You won: Speed Up!") and
+// the wheel shows that piece highlighted until the next spin or the next visit; a result that
+// comes while the dialog is closed is told in a toast, and a speed-up is always told what it
+// does ("Double speed for 10 s!"), since nothing else shows it.
 // While the wheel turns the control reads "Spinning" and takes no presses. Closing the wheel's
 // dialog mid-spin does not hold the spin up: the handler keeps the wheel turning (unseen and
 // silent), and the prize comes when it stops, in the same frame it would with the dialog open.
+//
+// The spin is free, one at a time: a spin starts a wait of `freeSpinWait` seconds of game time
+// before the next. Meanwhile the spin control is greyed and shows the time left ("Next 2:41"),
+// the wheel's own button counts down ("WHEEL 2:41", then "FREE SPIN" when a spin is ready), and
+// a press on that button shows the time left in a toast instead of opening the wheel. The time
+// left is kept in the store under "wheelReadyIn" (whole seconds, rounded up; 0 or missing: a
+// spin is ready), written as it changes and when the scene goes, so neither a restart nor a new
+// run gives a spin back early.
+#include <string>
+
 #include "platform/audio.hpp"
 #include "platform/button.hpp"
 #include "platform/component.hpp"
@@ -15,6 +29,7 @@
 #include "platform/ref.hpp"
 #include "platform/routine.hpp"
 #include "platform/text.hpp"
+#include "platform/ui_control.hpp"
 
 namespace mf {
 
@@ -26,26 +41,56 @@ class Demo : public Component {
   /// Played on the wheel's AudioSource each time a piece passes the pointer, while "hasSFX"
   /// reads 1.
   const AudioClip* tickSFX = nullptr;
+  /// The wheel's dialog, opened by OpenWheel (optional).
+  Ref<Dialog> wheelDialog;
+  /// The caption of the button that opens the wheel (optional): the countdown.
+  Ref<Text> wheelButtonText;
+  /// The wheel's title (optional): `kTitle` on each visit, then what the spin won.
+  Ref<Text> wheelTitle;
+  static constexpr const char* kTitle = "PRIZE WHEEL";
 
   static constexpr float kSpeedUpScale = 2;
   static constexpr float kSpeedUpSeconds = 10;
+  /// Game seconds from one free spin to the next.
+  float freeSpinWait = 180;
+  static constexpr const char* kReadyInKey = "wheelReadyIn";
 
-  /// Before the first frame: the spin control's press action and the wheel's tick sound.
+  /// Before the first frame: the spin control's press action, the wheel's tick sound and the
+  /// stored wait.
   void Start() override;
-  /// Keeps a spinning wheel turning while its dialog is closed (a hidden wheel has no frame
-  /// step of its own).
+  /// Counts the wait down, shows it, and keeps a spinning wheel turning while its dialog is
+  /// closed (a hidden wheel has no frame step of its own).
   void Update() override;
+  /// The scene goes: the wait left is stored.
+  void OnDestroy() override;
+
+  /// The wheel's button: opens the dialog afresh (title, no piece highlighted) when a spin is
+  /// ready, else tells in a toast when the next one will be ("Next free spin in 2:41").
+  void OpenWheel();
   /// The spin action: control to "Spinning" and not interactive, then the wheel spins and
-  /// calls OnSpinEnd when it stops.
+  /// calls OnSpinEnd when it stops. Ignored while the wheel turns or a spin is not ready.
   void Spin();
-  /// The result action: logs the piece, applies its effect, makes the control ready ("Spin").
+  /// The result action: logs the piece, applies its effect, announces it, makes the control
+  /// ready ("Spin") when a spin is, else greyed with the wait.
   void OnSpinEnd(const WheelPiece& piece);
   /// As DropRewardManager::SpeedUp: the scale for `duration` s of real time, then 1.
   Routine SpeedUp(float newTimeScale, float duration);
 
+  /// Game seconds until the next free spin; 0 when one is ready.
+  double readyIn() const { return readyIn_; }
+  bool spinReady() const { return readyIn_ <= 0; }
+  /// "m:ss" of a whole number of seconds, rounded up: 161.2 -> "2:42".
+  static std::string Clock(double seconds);
+  /// What a speed-up is announced with.
+  static std::string SpeedUpNews();
+
  private:
   void PlayTick();
-  void SetReady(bool ready);
+  void ShowState();
+  void StoreWait();
+
+  double readyIn_ = 0;
+  int storedWait_ = -1;  // the whole seconds last written to the store
 };
 
 }  // namespace mf

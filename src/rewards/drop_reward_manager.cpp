@@ -4,6 +4,7 @@
 #include "platform/collider2d.hpp"
 #include "platform/engine.hpp"
 #include "platform/scene.hpp"
+#include "platform/toast.hpp"
 #include "rewards/free_reward_manager.hpp"
 #include "rewards/reward_system.hpp"
 
@@ -31,23 +32,40 @@ void DropRewardManager::ShowRandomReward() {
     engine().log.Error("No valid rewards available.");
     return;
   }
-  if (dropRewardDialog) dropRewardDialog->SetActive(true);
+  if (Dialog* d = dialog()) {
+    d->Show();
+  } else if (dropRewardDialog) {
+    dropRewardDialog->SetActive(true);
+  }
   if (dropRewardText) dropRewardText->text = randomReward->rewardName;
   if (dropRewardIcon) dropRewardIcon->sprite = randomReward->rewardIcon;
 }
 
 void DropRewardManager::ClaimReward() {
   const std::string name = randomReward ? randomReward->rewardName : std::string();
+  std::string news = "You got: " + name + "!";
   if (name == "Upgrade Fire Rate") {
     UpgradeFireRate(scene());
   } else if (name == "Damage Upgrade") {
     UpgradeDamage(scene());
   } else if (name == "Speed Up") {
     StartRoutine(SpeedUp(kSpeedUpScale, kSpeedUpSeconds));
+    news = "Double speed for " + std::to_string(static_cast<int>(kSpeedUpSeconds)) + " s!";
   } else if (name == "x4 Reward Box") {
     FreeRewardManager::PlaceRewardBoxes(engine(), 4);
+  } else {
+    news.clear();  // nothing happened, so nothing is told
   }
-  if (dropRewardDialog) dropRewardDialog->SetActive(false);
+  if (!news.empty()) Toast::Show(scene(), news);
+  if (Dialog* d = dialog()) {
+    d->Hide();
+  } else if (dropRewardDialog) {
+    dropRewardDialog->SetActive(false);
+  }
+}
+
+Dialog* DropRewardManager::dialog() const {
+  return dropRewardDialog ? dropRewardDialog->GetComponent<Dialog>() : nullptr;
 }
 
 Routine DropRewardManager::SpeedUp(float newTimeScale, float duration) {

@@ -14,6 +14,7 @@
 #include "platform/ref.hpp"
 #include "platform/routine.hpp"
 #include "platform/text.hpp"
+#include "platform/ui_control.hpp"
 #include "rewards/reward.hpp"
 
 namespace mf {
@@ -24,9 +25,10 @@ class DropRewardManager : public Component {
  public:
   static inline Ref<DropRewardManager> Instance;
 
-  Ref<GameObject> dropRewardDialog;  ///< shown with an offer, hidden by the claim
-  Ref<Text> dropRewardText;          ///< the offered reward's name
-  Ref<Image> dropRewardIcon;         ///< the offered reward's icon
+  /// Shown with an offer (through its Dialog: after a dialog already shown), hidden by the claim.
+  Ref<GameObject> dropRewardDialog;
+  Ref<Text> dropRewardText;   ///< the offered reward's name
+  Ref<Image> dropRewardIcon;  ///< the offered reward's icon
   /// The list to draw from (an asset: lives as long as the engine).
   const RewardSystem* rewardSystem = nullptr;
   /// The reward on offer: an empty one at first, none after a failed draw.
@@ -40,12 +42,17 @@ class DropRewardManager : public Component {
   void Update() override;
   /// Draws a reward and shows it; without one logs "No valid rewards available." instead.
   void ShowRandomReward();
-  /// The claim control: applies the offered reward's effect and hides the dialog.
+  /// The claim control: applies the offered reward's effect, tells it in a toast ("You got:
+  /// Damage Upgrade!", "Double speed for 10 s!"; nothing for a name without effect) and hides
+  /// the dialog.
   void ClaimReward();
   /// Sets the time scale to `newTimeScale`, waits `duration` s of real time, then sets it to 1
   /// (not to what it was: the first speed-up to end, from a drop or the wheel, ends them all).
   /// Leaving the scene ends the wait; the scene load itself puts the scale back to 1.
   Routine SpeedUp(float newTimeScale, float duration);
+
+ private:
+  Dialog* dialog() const;
 };
 
 }  // namespace mf

@@ -18,6 +18,10 @@ void Pay(int amount) {
 }
 }  // namespace
 
+Dialog* NewWaveManager::dialog() const {
+  return NewWaveDialog ? NewWaveDialog->GetComponent<Dialog>() : nullptr;
+}
+
 void NewWaveManager::Awake() {
   Instance = this;
 }
@@ -27,11 +31,16 @@ int NewWaveManager::RewardFor(int kills) const {
 }
 
 bool NewWaveManager::dialogShown() const {
+  if (const Dialog* d = dialog()) return d->shownOrWaiting();
   return NewWaveDialog && NewWaveDialog->activeSelf();
 }
 
 void NewWaveManager::ShowNewWaveDialog(int EnemiesKilled) {
-  if (NewWaveDialog) NewWaveDialog->SetActive(true);
+  if (Dialog* d = dialog()) {
+    d->Show();
+  } else if (NewWaveDialog) {
+    NewWaveDialog->SetActive(true);
+  }
   if (DoubleRewardButton) DoubleRewardButton->interactable = true;
   totalEnemiesKilled = EnemiesKilled;
   const int reward = RewardFor(EnemiesKilled);

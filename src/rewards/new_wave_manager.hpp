@@ -9,6 +9,7 @@
 #include "platform/game_object.hpp"
 #include "platform/ref.hpp"
 #include "platform/text.hpp"
+#include "platform/ui_control.hpp"
 
 namespace mf {
 
@@ -19,7 +20,8 @@ class NewWaveManager : public Component {
   /// "+ " and the same short number text: what the doubling adds.
   Ref<Text> DoubleCoinsText;
   Ref<Text> EnemiesKilledText;
-  /// The dialog's root; hidden by its own close control.
+  /// The dialog's root; hidden by its own close control. Shown through its Dialog, so it takes
+  /// its turn after a dialog already shown.
   Ref<GameObject> NewWaveDialog;
   int killReward = 160;
   /// The kill count given to the last ShowNewWaveDialog.
@@ -34,11 +36,15 @@ class NewWaveManager : public Component {
   void ShowNewWaveDialog(int EnemiesKilled);
   /// Pays killReward × totalEnemiesKilled again and shows "You've doubled your reward!".
   void DoubleWaveReward();
-  /// True while the dialog is shown.
+  /// True while the dialog is shown, or waits for its turn behind another dialog: the player
+  /// has not yet seen the wave's result, so the next wave waits too.
   bool dialogShown() const;
 
   /// The wave reward for `kills`, stopped at the 32-bit bound.
   int RewardFor(int kills) const;
+
+ private:
+  Dialog* dialog() const;
 };
 
 }  // namespace mf

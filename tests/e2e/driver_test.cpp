@@ -141,7 +141,7 @@ TEST(HeadlessDriver, EveryNameTheReadmeListsAsTappableIsTapped) {
            "tap SlotForUse\ntap Destroy\ntap BuyButton\n"
            "tap SettingsButton\ntap MusicSlider\ntap SFXSlider\ntap SettingsCloseButton\n"
            "tap WheelButton\ntap SpinButton\ntap WheelCloseButton\n"
-           "drag Slot0 Slot1\ntap LevelUpCloseButton\ntap NewUnlockedCloseButton\n"
+           "drag Slot0 Slot1\ntap NewUnlockedCloseButton\ntap LevelUpCloseButton\n"
            "tap ShieldUpgradeButton\nwait 30\ntap DoubleRewardButton\ntap NewWaveCloseButton\n"
            "quit\n"},
       // No turret: the plane's offer, then the keep falls.

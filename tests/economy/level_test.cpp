@@ -50,7 +50,8 @@ TEST(Level, TheMergeThatReachesTheTableValueRaisesTheLevelAndPaysThePrize) {
   game.Drag("Slot0", "Slot1");
   EXPECT_EQ(Levels().CurrentXP, 100);
   EXPECT_EQ(Levels().Level, 2);
-  EXPECT_TRUE(Levels().NewLevelDialog->shown());
+  // The new turret's dialog opened first: the level-up takes its turn after it.
+  EXPECT_TRUE(Levels().NewLevelDialog->waiting());
   EXPECT_EQ(Levels().NewLevelDialogText->text, "2");
   EXPECT_EQ(Levels().NewLevelPrizeText->text, "22K");
   EXPECT_EQ(Levels().LevelText->text, "2");
@@ -66,6 +67,8 @@ TEST(Level, TheMergeThatReachesTheTableValueRaisesTheLevelAndPaysThePrize) {
   EXPECT_EQ(saved["XP"], "100");
   EXPECT_EQ(saved["initialPrize"], "22500");
 
+  game.Tap("NewUnlockedCloseButton");
+  EXPECT_TRUE(Levels().NewLevelDialog->shown());
   game.Tap("LevelUpCloseButton");
   EXPECT_FALSE(Levels().NewLevelDialog->shown());
 }

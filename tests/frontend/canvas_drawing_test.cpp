@@ -246,5 +246,26 @@ TEST(CanvasDrawing, PrizeWheelTurnsItsPiecesUnderThePointer) {
   EXPECT_TRUE(near(at(turned, 12), pieces[wheel.targetPiece()])) << "angle " << wheel.angle();
 }
 
+// The piece a spin won stands out wherever the wheel stands: it keeps its colours, the others
+// sink into shadow.
+TEST(CanvasDrawing, TheWonPieceIsLitAndTheOthersDimmed) {
+  SceneFixture f([](Scene& s) {
+    GameObject& o = UiObject(s, "Wheel", {360, 640}, {600, 600});
+    PrizeWheel& wheel = o.AddComponent<PrizeWheel>();
+    for (int i = 0; i < 4; ++i) wheel.pieces.push_back({i, "", 1, 25, nullptr});
+  });
+  PrizeWheel& wheel = *f.scene().Find("Wheel")->GetComponent<PrizeWheel>();
+  Picture plain = Shoot(f.engine, "wheel_plain");
+  wheel.highlightedPiece = 2;
+  Picture lit = Shoot(f.engine, "wheel_won");
+  auto mean = [](const Picture& p, int piece) {  // a patch in the middle of the piece
+    const float a = (90 * piece + 45) * kDegToRad;
+    const int x = int(360 + 170 * std::sin(a)), y = int(640 - 170 * std::cos(a));
+    return p.Mean(x - 12, y - 12, x + 12, y + 12).brightness();
+  };
+  EXPECT_NEAR(mean(lit, 2), mean(plain, 2), 3);
+  for (int other : {0, 1, 3}) EXPECT_LT(mean(lit, other), mean(plain, other) * 0.65) << other;
+}
+
 }  // namespace
 }  // namespace mf::test

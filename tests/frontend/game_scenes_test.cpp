@@ -7,14 +7,19 @@
 
 #include "board/game_controller.hpp"
 #include "board/slot.hpp"
+#include "content/layout.hpp"
+#include "content/rewards_drop_plane_flight.hpp"
 #include "frontend/picture.hpp"
 #include "platform/camera.hpp"
+#include "platform/collider2d.hpp"
 #include "platform/image.hpp"
 #include "platform/prize_wheel.hpp"
 #include "platform/rect_transform.hpp"
 #include "platform/sprite.hpp"
 #include "platform/sprite_renderer.hpp"
+#include "platform/tap_target.hpp"
 #include "platform/text.hpp"
+#include "platform/toast.hpp"
 #include "platform/ui_control.hpp"
 #include "support/game_fixture.hpp"
 
@@ -247,6 +252,126 @@ TEST(GameScenes, TheWheelOpensWithItsPieces) {
   }
   EXPECT_GE(hues.size(), std::min<std::size_t>(4, wheel->pieces.size()));
   ExpectDrawnInPlace(game, {wheel}, "wheel", 40);
+}
+
+// The battle's hits shake the camera; the board holds still under the player's finger. With
+// the camera off its rest (as a shake leaves it in any frame), the board looks as it did, no
+// edge shows, the battlefield has moved, and a press where a turret shows picks it up.
+TEST(GameScenes, TheBoardHoldsStillWhileTheBattleShakes) {
+  GameFixture::Options options;
+  options.prepare = [](Prefs& p) { p.SetInt("Slot_0", 2); };
+  GameFixture game(options);
+  game.Step(10);
+  Picture rest = Shoot(game.engine, "shake_rest");
+  const Vector2 slot = content::CanvasOf(game.Find("Slot0")->transform().position().xy());
+  game.scene().mainCamera()->transform().localPosition = {0.3f, 0.3f, -10};
+  Picture shaken = Shoot(game.engine, "shake_moved");
+  EXPECT_EQ(shaken.Differs(rest, 0, 700, 720, 1280), 0) << "the board moved with the battle";
+  EXPECT_GT(shaken.Differs(rest, 0, 0, 720, 640), 0.05) << "the battlefield shakes";
+  for (int x : {0, 719}) {  // its sides and top reach past the view: no dark edge
+    for (int y : {0, 320, 630}) {
+      EXPECT_GT(shaken.At(x, y).brightness(), 40) << x << "," << y;
+    }
+  }
+
+  // Farther off than any shake goes (a slot's width), so a press read through the moving view
+  // would land on the empty slot beside it.
+  game.scene().mainCamera()->transform().localPosition = {1.0f, 0.5f, -10};
+  game.engine.input.FeedPointerDown(slot);
+  game.Step();
+  EXPECT_TRUE(GameController::instance->carryingItem) << "the press landed beside the turret";
+}
+
+// Every dialog's words stand inside its panel, clear of the frame's gold line: a title too long
+// for its panel is narrowed and shrunk, not drawn over the frame.
+TEST(GameScenes, EveryDialogKeepsItsWordsInsideItsFrame) {
+  constexpr int kFrameLine = 34;  // the panel art's gold line lies about 30 px inside its edge
+  for (const char* sceneName : {"Game", "Menu"}) {
+    GameFixture game(SceneNamed(sceneName));
+    game.Step();
+    std::vector<Dialog*> dialogs;
+    for (UiControl* c : game.scene().ui().controls()) {
+      if (c->isDialog()) dialogs.push_back(static_cast<Dialog*>(c));
+    }
+    ASSERT_FALSE(dialogs.empty());
+    for (Dialog* dialog : dialogs) {
+      SCOPED_TRACE(dialog->gameObject().name);
+      dialog->Show();
+      GameObject* panel = dialog->gameObject().transform().Find("Panel");
+      ASSERT_NE(panel, nullptr);
+      std::vector<Text*> texts;
+      dialog->gameObject().GetComponentsInChildren(texts);
+      for (Text* t : texts) {
+        if (t->text.empty()) t->text = "Upgrade Fire Rate";  // the longest reward name
+      }
+      Picture with = Shoot(game.engine, "frame_" + dialog->gameObject().name);
+      for (Text* t : texts) t->enabled = false;
+      Picture without = Shoot(game.engine, "frame_" + dialog->gameObject().name + "_bare");
+      for (Text* t : texts) t->enabled = true;
+      Box b = BoxOf(game.scene(), *panel, -kFrameLine);
+      int ink = 0, outside = 0;
+      for (int y = 0; y < with.height(); ++y) {
+        for (int x = 0; x < with.width(); ++x) {
+          if (with.Differs(without, x, y, x + 1, y + 1) == 0) continue;
+          ++ink;
+          outside += !b.Contains(x, y);
+        }
+      }
+      EXPECT_GT(ink, 200) << "its words are drawn";
+      EXPECT_EQ(outside, 0) << "words reach the frame";
+      dialog->Hide();
+    }
+  }
+}
+
+// The toast's panel, drawn with a long message, covers no control a player may want in the
+// meantime: no button or slot of the board and the battle, not the drop plane anywhere on its
+// flight, nor a control of the dialogs that stand over the battlefield (the wave's doubling
+// shows a toast while its dialog is open).
+TEST(GameScenes, TheToastCoversNoControl) {
+  GameFixture game;
+  game.Step(10);
+  Picture bare = Shoot(game.engine, "toast_none");
+  Toast::Show(game.scene(), "You've merged to the maximum upgrade of Turret");
+  Picture shown = Shoot(game.engine, "toast_long");
+  Box toast{720, 1280, 0, 0};
+  for (int y = 0; y < 1280; ++y) {
+    for (int x = 0; x < 720; ++x) {
+      if (shown.Differs(bare, x, y, x + 1, y + 1) == 0) continue;
+      toast = {std::min(toast.x0, x), std::min(toast.y0, y), std::max(toast.x1, x + 1),
+               std::max(toast.y1, y + 1)};
+    }
+  }
+  ASSERT_LT(toast.x0, toast.x1) << "the toast is drawn";
+  auto overlaps = [&](const Box& b) {
+    return b.x0 < toast.x1 && toast.x0 < b.x1 && b.y0 < toast.y1 && toast.y0 < b.y1;
+  };
+
+  std::vector<std::pair<std::string, Box>> controls;
+  for (UiControl* c : game.scene().ui().controls()) {
+    const GameObject& o = c->gameObject();
+    const GameObject* dialog = &o;
+    while (dialog && !dialog->GetComponent<Dialog>()) dialog = dialog->transform().parent();
+    const bool overBattlefield =
+        dialog && (dialog->name == "NewWaveDialog" || dialog->name == "DropRewardDialog");
+    if (!c->takesPointer() || (!o.activeInHierarchy() && !overBattlefield)) continue;
+    controls.push_back({o.name, BoxOf(game.scene(), c->gameObject())});
+  }
+  for (const TapTarget& t : TapTargets(game.scene())) {
+    const Collider2D* shape = t.object->GetComponent<Collider2D>();
+    if (!shape) continue;
+    const Vector2 half = shape->size * 40;  // 80 canvas pixels a world unit
+    controls.push_back({t.object->name, Box{int(t.canvas.x - half.x), int(t.canvas.y - half.y),
+                                            int(t.canvas.x + half.x), int(t.canvas.y + half.y)}});
+  }
+  const auto& flight = *game.Get<content::DropPlaneFlight>("DropPlaneFlight");
+  const Vector2 plane = flight.plane->GetComponent<Collider2D>()->size * 40;
+  const Vector2 low = game.CanvasOf({0, flight.minY}), high = game.CanvasOf({0, flight.maxY});
+  controls.push_back(
+      {"DropPlane's flight", Box{0, int(high.y - plane.y), 720, int(low.y + plane.y)}});
+
+  EXPECT_GE(controls.size(), 19u);
+  for (const auto& [name, box] : controls) EXPECT_FALSE(overlaps(box)) << name;
 }
 
 }  // namespace

@@ -126,6 +126,35 @@ TEST(WorldDrawing, TheViewFollowsTheCameraButTheCanvasStays) {
   EXPECT_TRUE(Bluish(shaken.At(100, 100)));
 }
 
+// A camera with a steady area: when it moves, the world in that area is drawn from the rest,
+// cleared first (nothing of the moving view shows through), and screen points there convert
+// through the steady view; the rest of the screen follows the camera.
+TEST(WorldDrawing, ASteadyAreaHoldsStillWhileTheCameraMoves) {
+  SceneFixture f([](Scene& s) {
+    AddCamera(s);
+    WorldSprite(s, "Above", "shield", {0, 4}, {1, 1}).color = kGreen;
+    WorldSprite(s, "Below", "shield", {0, -4}, {1, 1}).color = kBlue;
+  });
+  Camera& camera = *f.scene().mainCamera();
+  camera.steadyArea = {0, 640, 720, 640};
+  Picture still = Shoot(f.engine, "steady_still");
+  camera.transform().localPosition = {0.5f, 0.25f, -10};
+  Picture moved = Shoot(f.engine, "steady_moved");
+  EXPECT_EQ(moved.Differs(still, 0, 640, 720, 1280), 0) << "the lower half holds still";
+  EXPECT_GT(moved.Differs(still, 0, 0, 720, 640), 0.005) << "the upper half follows the camera";
+  EXPECT_TRUE(Greenish(moved.At(Px(0) - 40, Py(4) + 20)));
+
+  // Conversions go through the view that shows the point, both ways.
+  const Vector3 below = camera.ScreenToWorldPoint({float(Px(0)), float(Py(-4)), 0});
+  EXPECT_FLOAT_EQ(below.x, 0);
+  EXPECT_FLOAT_EQ(below.y, -4);
+  const Vector3 above = camera.ScreenToWorldPoint({float(Px(0)), float(Py(4)), 0});
+  EXPECT_FLOAT_EQ(above.x, 0.5f);
+  EXPECT_FLOAT_EQ(above.y, 4.25f);
+  EXPECT_FLOAT_EQ(camera.WorldToScreenPoint({0, -4, 0}).y, float(Py(-4)));
+  EXPECT_FLOAT_EQ(camera.WorldToScreenPoint({0, 4, 0}).x, float(Px(0) - 40));
+}
+
 TEST(WorldDrawing, HiddenObjectsAndDisabledRenderersAreNotDrawn) {
   SceneFixture f([](Scene& s) {
     AddCamera(s);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -159,6 +160,85 @@ TEST_F(UiTest, WorldGestureKeepsItsReleaseWhenADialogOpensMeanwhile) {
   EXPECT_EQ(Frame(), (WorldSees{false, true, false}));
   EXPECT_EQ(Release({360, 640}), (WorldSees{false, false, true}));
   EXPECT_EQ(Press({360, 640}), kNothing) << "the next gesture meets the open dialog";
+}
+
+// --- dialogs take turns ---
+
+class DialogTurnsTest : public UiTest {
+ protected:
+  // Dialogs A, B, C and the urgent U, hidden, each with an OK button in the middle that
+  // hides it through its object (as a scene's close control may do).
+  void SetUp() override {
+    UiTest::SetUp();
+    Load([&](mf::Scene& s) {
+      for (const char* name : {"A", "B", "C", "U"}) {
+        mf::GameObject& o = Area(s, name, {360, 640}, {720, 1280});
+        mf::Dialog& d = o.AddComponent<mf::Dialog>();
+        d.urgent = std::string(name) == "U";
+        MakeButton(s, std::string(name) + "ok", {0, 0}, &o).AddListener([&o] {
+          o.SetActive(false);
+        });
+        o.SetActive(false);
+        dialogs[name] = &d;
+      }
+    });
+  }
+  mf::Dialog& D(const std::string& name) { return *dialogs.at(name); }
+  // "shown | waiting…": what the player sees and what comes next, in turn order.
+  std::string Turns() {
+    std::string out;
+    for (const auto& [name, d] : dialogs) out += d->shown() ? name : "";
+    out += " |";
+    for (mf::Dialog* w : scene().ui().waitingDialogs()) out += " " + w->gameObject().name;
+    return out;
+  }
+  std::map<std::string, mf::Dialog*> dialogs;
+};
+
+TEST_F(DialogTurnsTest, ALaterDialogWaitsUntilTheShownOneIsClosed) {
+  D("A").Show();
+  D("B").Show();
+  D("C").Show();
+  D("B").Show();  // asked again: keeps its place
+  EXPECT_EQ(Turns(), "A | B C");
+  EXPECT_TRUE(D("B").waiting());
+  EXPECT_TRUE(D("B").shownOrWaiting());
+
+  Tap({360, 640});  // A's OK, hiding A through its object: B's turn at once
+  EXPECT_EQ(clicks, std::vector<std::string>{"Aok"});
+  EXPECT_EQ(Turns(), "B | C");
+  D("C").Hide();  // a waiting dialog can be taken out of the queue
+  EXPECT_EQ(Turns(), "B |");
+  EXPECT_FALSE(D("C").shownOrWaiting());
+  D("B").Hide();
+  EXPECT_EQ(Turns(), " |");
+  EXPECT_FALSE(scene().ui().AnyDialogOpen());
+}
+
+TEST_F(DialogTurnsTest, DialogsShownOrHiddenThroughTheirObjectsTakeTurnsBeforeTheNextFrame) {
+  D("A").Show();
+  D("C").gameObject().SetActive(true);
+  D("B").gameObject().SetActive(true);
+  Frame();
+  EXPECT_EQ(Turns(), "A | B C") << "the one shown first stays; the others wait, oldest first";
+  D("A").gameObject().SetActive(false);
+  Frame();
+  EXPECT_EQ(Turns(), "B | C");
+}
+
+TEST_F(DialogTurnsTest, AnUrgentDialogShowsAtOnceAndTheCoveredOneComesBackFirst) {
+  D("A").Show();
+  D("B").Show();
+  D("U").Show();
+  EXPECT_EQ(Turns(), "U | A B");
+  Tap({360, 640});
+  EXPECT_EQ(clicks, std::vector<std::string>{"Uok"}) << "only the urgent one takes presses";
+  EXPECT_EQ(Turns(), "A | B");
+
+  // Shown through its object over a shown dialog, it wins the same way.
+  D("U").gameObject().SetActive(true);
+  Frame();
+  EXPECT_EQ(Turns(), "U | A B");
 }
 
 // A button fires only if a press at the release point would still reach it.

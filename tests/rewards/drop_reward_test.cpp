@@ -6,6 +6,7 @@
 #include "content/rewards_drop_plane_flight.hpp"
 #include "platform/camera.hpp"
 #include "platform/rect_transform.hpp"
+#include "platform/toast.hpp"
 #include "rewards/drop_reward_manager.hpp"
 #include "rewards/reward_system.hpp"
 #include "rewards/reward_test_support.hpp"
@@ -224,6 +225,23 @@ TEST_F(DropRewards, LeavingTheSceneDuringASpeedUpPutsTheGameBackToNormalSpeed) {
   game.RunFor(1);
   ASSERT_EQ(game.engine.scenes().LoadScene("Menu"), "");
   EXPECT_FLOAT_EQ(game.engine.time.timeScale, 1);
+}
+
+// What a claim did is told at once, since most rewards show nowhere else; a name without an
+// effect tells nothing.
+TEST_F(DropRewards, EachClaimIsToldInAToast) {
+  const std::map<std::string, std::string> told = {
+      {"Upgrade Fire Rate", "You got: Upgrade Fire Rate!"},
+      {"Damage Upgrade", "You got: Damage Upgrade!"},
+      {"Speed Up", "Double speed for 10 s!"},
+      {"x4 Reward Box", "You got: x4 Reward Box!"},
+      {"speed up", ""},
+  };
+  for (const auto& [name, message] : told) {
+    Toast::Of(game.scene()).Hide();
+    Claim(name);
+    EXPECT_EQ(Toast::Of(game.scene()).message(), message) << name;
+  }
 }
 
 TEST_F(DropRewards, AnUnknownNameClosesTheDialogWithoutEffect) {

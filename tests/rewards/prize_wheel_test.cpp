@@ -4,6 +4,7 @@
 #include <numeric>
 #include <set>
 
+#include "platform/toast.hpp"
 #include "rewards/demo.hpp"
 #include "rewards/reward_test_support.hpp"
 
@@ -52,10 +53,13 @@ TEST_F(PrizeWheelTest, OpensFromItsButtonAndCloses) {
   EXPECT_EQ(game.Find("WheelDialog"), nullptr);
 }
 
-TEST_F(PrizeWheelTest, ASpinIsIgnoredWhileTheWheelTurnsAndTheControlComesBack) {
+TEST_F(PrizeWheelTest, ASpinIsIgnoredWhileTheWheelTurnsAndTheNextFreeOneWaits) {
+  demo().freeSpinWait = 30;  // three minutes in the game; the keep would fall meanwhile here
   Open();
   Text& caption = *demo().uiSpinButtonText;
+  Text& button = *game.Get<Text>("WheelButtonLabel");
   EXPECT_EQ(caption.text, "Spin");
+  EXPECT_EQ(button.text, "FREE SPIN");
   game.Tap("SpinButton");
   ASSERT_TRUE(wheel().isSpinning());
   EXPECT_EQ(caption.text, "Spinning");
@@ -70,11 +74,62 @@ TEST_F(PrizeWheelTest, ASpinIsIgnoredWhileTheWheelTurnsAndTheControlComesBack) {
   EXPECT_FALSE(wheel().isSpinning());
   EXPECT_EQ(wheel().targetPiece(), target);
   EXPECT_EQ(ResultLines(), 1);
-  EXPECT_EQ(caption.text, "Spin");
-  EXPECT_TRUE(demo().uiSpinButton->interactable);
 
-  game.Tap("SpinButton");  // ready for the next one
+  // The free spin is taken: the control waits, greyed, and both captions count down.
+  const double waited = wheel().spinSeconds + 0.5 + 4 * test::GameFixture::kFrame;
+  EXPECT_NEAR(demo().readyIn(), demo().freeSpinWait - waited, 0.05);
+  EXPECT_EQ(caption.text, "Next " + Demo::Clock(demo().readyIn()));
+  EXPECT_EQ(button.text, "WHEEL " + Demo::Clock(demo().readyIn()));
+  EXPECT_EQ(Demo::Clock(175.2), "2:56");
+  EXPECT_FALSE(demo().uiSpinButton->interactable);
+  demo().Spin();
+  EXPECT_FALSE(wheel().isSpinning());
+
+  // Meanwhile the wheel's button answers with the time instead of the wheel.
+  game.Tap("WheelCloseButton");
+  game.Tap("WheelButton");
+  EXPECT_EQ(game.Find("WheelDialog"), nullptr);
+  EXPECT_EQ(Toast::Of(game.scene()).message(),
+            "Next free spin in " + Demo::Clock(demo().readyIn()));
+
+  game.RunFor(demo().readyIn() - 0.1);
+  EXPECT_FALSE(demo().spinReady());
+  game.RunFor(0.15);
+  EXPECT_TRUE(demo().spinReady());
+  EXPECT_EQ(button.text, "FREE SPIN");
+  Open();
+  EXPECT_EQ(caption.text, "Spin");
+  game.Tap("SpinButton");
   EXPECT_TRUE(wheel().isSpinning());
+}
+
+// The wait lives in the store: a restart of the scene and a new run carry on with it, and a run
+// from a store that says nothing has a spin ready.
+TEST(PrizeWheelWait, ARestartOrANewRunDoesNotGiveTheSpinBack) {
+  test::TempDir dir;
+  test::GameFixture::Options o;
+  o.dataDir = dir.path();
+  {
+    test::GameFixture game(o);
+    game.Step();
+    EXPECT_TRUE(game.Get<Demo>("WheelHandler")->spinReady());
+    game.Tap("WheelButton");
+    game.Tap("SpinButton");
+    game.RunFor(20);
+    EXPECT_EQ(game.store().GetInt(Demo::kReadyInKey, -1), 160) << "written as it counts down";
+
+    game.engine.scenes().LoadScene("Game");  // what the restart control does
+    game.Step();
+    EXPECT_NEAR(game.Get<Demo>("WheelHandler")->readyIn(), 160, 0.1);
+    game.RunFor(30.5);
+    game.engine.Shutdown();  // a normal quit saves the store
+  }
+  test::GameFixture again(o);
+  again.Step();
+  Demo& demo = *again.Get<Demo>("WheelHandler");
+  EXPECT_NEAR(demo.readyIn(), 130, 1.0);
+  EXPECT_FALSE(demo.spinReady());
+  EXPECT_EQ(again.Get<Text>("WheelButtonLabel")->text, "WHEEL " + Demo::Clock(demo.readyIn()));
 }
 
 // Closing the dialog mid-spin must not hold the prize back until it is opened again.
@@ -82,7 +137,7 @@ TEST(PrizeWheelClosedMidSpin, ThePrizeComesInTheFrameTheWheelStopsOpenOrNot) {
   struct Run {
     int frames = -1;  // from the spin's press to the result, -1: none within 10 s
     int ticksWhileClosed = 0;
-    bool ready = false;
+    bool waiting = false;  // the control greyed for the next free spin
     std::string line;
   };
   auto spin = [](bool close) {
@@ -105,7 +160,8 @@ TEST(PrizeWheelClosedMidSpin, ThePrizeComesInTheFrameTheWheelStopsOpenOrNot) {
     }
     if (close) run.ticksWhileClosed = game.audio().OneShotCount("WheelTick") - ticks;
     Demo& demo = *game.Get<Demo>("WheelHandler");
-    run.ready = demo.uiSpinButton->interactable && demo.uiSpinButtonText->text == "Spin";
+    run.waiting =
+        !demo.uiSpinButton->interactable && demo.uiSpinButtonText->text.rfind("Next ", 0) == 0;
     return run;
   };
   const Run open = spin(false);
@@ -113,8 +169,41 @@ TEST(PrizeWheelClosedMidSpin, ThePrizeComesInTheFrameTheWheelStopsOpenOrNot) {
   ASSERT_GT(open.frames, 0);
   EXPECT_EQ(closed.frames, open.frames);
   EXPECT_EQ(closed.line, open.line);
-  EXPECT_TRUE(closed.ready);
+  EXPECT_TRUE(closed.waiting);
   EXPECT_EQ(closed.ticksWhileClosed, 0) << "a hidden wheel turns without a sound";
+}
+
+// The wheel says what it gave: its title names the prize and the piece stays highlighted; the
+// next visit starts afresh. A result nobody sees, and a speed-up, are told in a toast.
+TEST_F(PrizeWheelTest, TheResultIsAnnouncedOnTheWheelWithItsPieceHighlighted) {
+  demo().freeSpinWait = 0;
+  Text& title = *demo().wheelTitle;
+  Open();
+  EXPECT_EQ(title.text, "PRIZE WHEEL");
+  game.Tap("SpinButton");
+  EXPECT_EQ(wheel().highlightedPiece, -1);
+  game.RunFor(wheel().spinSeconds + 0.5);
+  const WheelPiece& won = wheel().pieces[wheel().targetPiece()];
+  EXPECT_EQ(title.text, "You won: " + won.label + "!");
+  EXPECT_EQ(wheel().highlightedPiece, wheel().targetPiece());
+  EXPECT_FALSE(Toast::Of(game.scene()).showing() && won.label != "Speed Up")
+      << "a result on the open wheel needs no toast";
+
+  game.Tap("SpinButton");
+  EXPECT_EQ(wheel().highlightedPiece, -1) << "a new spin clears the last prize";
+  game.Tap("WheelCloseButton");
+  game.RunFor(wheel().spinSeconds + 0.5);
+  const WheelPiece& unseen = wheel().pieces[wheel().targetPiece()];
+  EXPECT_EQ(Toast::Of(game.scene()).message(), unseen.label == "Speed Up"
+                                                   ? "Double speed for 10 s!"
+                                                   : "You won: " + unseen.label + "!");
+  Open();
+  EXPECT_EQ(title.text, "PRIZE WHEEL");
+  EXPECT_EQ(wheel().highlightedPiece, -1);
+
+  demo().OnSpinEnd({4, "Speed Up", 2, 15, nullptr});
+  EXPECT_EQ(title.text, "You won: Speed Up!");
+  EXPECT_EQ(Toast::Of(game.scene()).message(), "Double speed for 10 s!");
 }
 
 TEST_F(PrizeWheelTest, TheResultLineListsThePiece) {
@@ -129,6 +218,7 @@ TEST_F(PrizeWheelTest, TheResultLineListsThePiece) {
 }
 
 TEST_F(PrizeWheelTest, TheTickPlaysAsPiecesPassOnlyWhileSoundEffectsAreOn) {
+  demo().freeSpinWait = 0;  // two spins in a row
   Open();
   game.Tap("SpinButton");
   game.RunFor(wheel().spinSeconds + 0.5);

@@ -2,9 +2,11 @@
 #include <limits>
 
 #include "battle/battle_test_support.hpp"
+#include "economy/level_manager.hpp"
 #include "platform/button.hpp"
 #include "platform/text.hpp"
 #include "platform/toast.hpp"
+#include "platform/ui_control.hpp"
 #include "rewards/new_wave_manager.hpp"
 
 namespace mf::test {
@@ -85,6 +87,37 @@ TEST(WaveDialog, EachWaveEndPaysForEveryKillOfTheBattle) {
   b.game.Step();
   watchPayout(30);
   EXPECT_EQ(paid, 30 * 160);  // the first wave's kills are paid again
+}
+
+// One dialog at a time: a wave's result that comes while the level-up dialog is open waits for
+// it, and holds the next wave as an open dialog would; the end screen waits for nothing.
+TEST(WaveDialog, TakesItsTurnAfterADialogAlreadyOpenAndTheEndScreenTakesNoTurn) {
+  Battle b;
+  NewWaveManager& m = *NewWaveManager::Instance;
+  Dialog& levelUp = *LevelManager::Instance->NewLevelDialog;
+  Dialog& wave = *m.NewWaveDialog->GetComponent<Dialog>();
+  levelUp.Show();
+  const int coins = b.coins();
+  m.ShowNewWaveDialog(7);
+  b.game.Step();
+  EXPECT_TRUE(levelUp.shown());
+  EXPECT_FALSE(wave.shown());
+  EXPECT_TRUE(m.dialogShown()) << "waiting for its turn counts: the next wave waits";
+  EXPECT_EQ(b.coins() - coins, 1120) << "the reward is paid when it is asked for";
+  EXPECT_EQ(b.game.Find("NewWaveCloseButton"), nullptr);
+
+  b.game.Tap("LevelUpCloseButton");
+  EXPECT_TRUE(wave.shown());
+  EXPECT_FALSE(levelUp.shown());
+
+  // The keep falls with the wave's result still open: the end screen shows over it.
+  b.unit().TakeDamage(b.unit().curHealth);
+  b.game.RunFor(2.5);
+  Dialog& end = *b.hud().endGameScreen->GetComponent<Dialog>();
+  EXPECT_TRUE(end.shown());
+  EXPECT_FALSE(wave.shown());
+  EXPECT_TRUE(wave.waiting());
+  EXPECT_NE(b.game.Find("RestartButton"), nullptr);
 }
 
 }  // namespace
