@@ -5,7 +5,8 @@
 #   scripts/balance.sh [path/to/mergefort]
 #
 # Environment: SEEDS (default "1 2 3 4 5"), MINUTES (default "10 30 60"), JOBS (runs side by
-# side, default 5), RUNS=1 to print every run's line too.
+# side, default 5), PERSONA (the bot's persona, default expert; newcomer plays as a person in
+# their first games), RUNS=1 to print every run's line too.
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -13,6 +14,7 @@ bin="${1:-$root/build/mergefort}"
 seeds="${SEEDS:-1 2 3 4 5}"
 minutes="${MINUTES:-10 30 60}"
 jobs="${JOBS:-5}"
+persona="${PERSONA:-expert}"
 
 if [ ! -x "$bin" ]; then
   echo "balance.sh: no game binary at $bin (build the mergefort target, or pass its path)" >&2
@@ -27,7 +29,8 @@ trap 'rm -rf "$work"' EXIT
 run_one() {
   local m="$1" s="$2" dir="$work/data-$1-$2"
   mkdir -p "$dir"
-  if ! "$bin" --headless --autoplay --minutes "$m" --seed "$s" --data-dir "$dir" --json \
+  if ! "$bin" --headless --autoplay --persona "$persona" --minutes "$m" --seed "$s" \
+      --data-dir "$dir" --json \
       >"$work/run-$m-$s.json" 2>/dev/null; then
     echo "balance.sh: run failed (minutes $m, seed $s)" >&2
     return 1
