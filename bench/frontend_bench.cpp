@@ -1,5 +1,8 @@
 // The desktop front end's costs, on the software renderer (the slowest one it may get):
 //  - drawing one "Game" frame mid-wave (40 enemies, 200 shots with trails, 20 floating numbers);
+//  - the same frame with every effect of play on at once: merge bursts and pops on the board,
+//    coins flying to the label, the camera off its rest (the board drawn from its steady view),
+//    the game ticking between frames so the effects move;
 //  - the game's own update of that frame (Engine::Tick), for comparison;
 //  - start-up: from a new engine to the first drawn frame of "Loading", caches cold.
 #include <SDL2/SDL.h>
@@ -8,10 +11,15 @@
 #include <memory>
 #include <vector>
 
+#include "battle/flying_coins.hpp"
+#include "board/board_effects.hpp"
+#include "board/board_event.hpp"
+#include "board/slot.hpp"
 #include "content/game_content.hpp"
 #include "frontend/asset_locator.hpp"
 #include "frontend/scene_renderer.hpp"
 #include "frontend/sdl_handles.hpp"
+#include "platform/camera.hpp"
 #include "platform/collider2d.hpp"
 #include "platform/engine.hpp"
 #include "platform/scene.hpp"
@@ -90,6 +98,40 @@ void BM_DrawGameFrameMidWave(benchmark::State& state) {
   state.counters["shots"] = wave.shots.size();
 }
 BENCHMARK(BM_DrawGameFrameMidWave)->Unit(benchmark::kMillisecond);
+
+void BM_DrawGameFrameMidWaveWithEffects(benchmark::State& state) {
+  MidWave wave;
+  Scene& scene = wave.scene();
+  std::vector<BoardEffects*> effects = scene.FindObjectsOfType<BoardEffects>();
+  std::vector<FlyingCoins*> coins = scene.FindObjectsOfType<FlyingCoins>();
+  std::vector<Slot*> slots = scene.FindObjectsOfType<Slot>();
+  Camera* camera = scene.mainCamera();
+  Canvas canvas;
+  frontend::SceneRenderer renderer(canvas.renderer.get(), frontend::FindAssetsFolder(), "",
+                                   &wave.engine->log);
+  renderer.Draw(scene);
+  SDL_RenderFlush(canvas.renderer.get());
+  int frame = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    wave.engine->Tick(1.0 / 60);
+    wave.TopUp();
+    // Three merges a third of a second, five coins a frame, the camera shaken.
+    if (frame % 20 == 0 && !effects.empty()) {
+      for (std::size_t i = 0; i < slots.size() && i < 3; ++i)
+        effects[0]->OnBoardEvent(BoardEvent::Merged, *slots[(frame / 20 + i) % slots.size()]);
+    }
+    for (std::size_t i = 0; !coins.empty() && i < 5 && i < wave.enemies.size(); ++i) {
+      if (wave.enemies[i]) coins[0]->Throw(wave.enemies[i]->transform().position());
+    }
+    if (camera) camera->transform().SetPosition({0.12f, -0.08f, -10});
+    ++frame;
+    state.ResumeTiming();
+    renderer.Draw(scene);
+    SDL_RenderFlush(canvas.renderer.get());
+  }
+}
+BENCHMARK(BM_DrawGameFrameMidWaveWithEffects)->Unit(benchmark::kMillisecond);
 
 void BM_GameUpdateMidWave(benchmark::State& state) {
   MidWave wave;
