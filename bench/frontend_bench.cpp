@@ -1,8 +1,8 @@
 // The desktop front end's costs, on the software renderer (the slowest one it may get):
 //  - drawing one "Game" frame mid-wave (40 enemies, 200 shots with trails, 20 floating numbers);
-//  - the same frame with every effect of play on at once: merge bursts and pops on the board,
-//    coins flying to the label, the camera off its rest (the board drawn from its steady view),
-//    the game ticking between frames so the effects move;
+//  - frames of that battle playing on (the game ticks between them), plain and with the
+//    effects of play on top: a merge burst, coins flying to the label, the camera shaken (the
+//    board then drawn from its steady view);
 //  - the game's own update of that frame (Engine::Tick), for comparison;
 //  - start-up: from a new engine to the first drawn frame of "Loading", caches cold.
 #include <SDL2/SDL.h>
@@ -99,7 +99,10 @@ void BM_DrawGameFrameMidWave(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawGameFrameMidWave)->Unit(benchmark::kMillisecond);
 
-void BM_DrawGameFrameMidWaveWithEffects(benchmark::State& state) {
+// The battle ticking between frames (shots move and leave trails, enemies fall), with or
+// without the effects of play on top: a merge's burst and flash on the board every 0.6 s (each
+// lasts that long), a coin flying to the label for six kills a second, the camera off its rest.
+void DrawPlayingFrames(benchmark::State& state, bool effectsOn) {
   MidWave wave;
   Scene& scene = wave.scene();
   std::vector<BoardEffects*> effects = scene.FindObjectsOfType<BoardEffects>();
@@ -116,20 +119,26 @@ void BM_DrawGameFrameMidWaveWithEffects(benchmark::State& state) {
     state.PauseTiming();
     wave.engine->Tick(1.0 / 60);
     wave.TopUp();
-    // Three merges a third of a second, five coins a frame, the camera shaken.
-    if (frame % 20 == 0 && !effects.empty()) {
-      for (std::size_t i = 0; i < slots.size() && i < 3; ++i)
-        effects[0]->OnBoardEvent(BoardEvent::Merged, *slots[(frame / 20 + i) % slots.size()]);
+    if (effectsOn) {
+      if (frame % 36 == 0 && !effects.empty() && !slots.empty())
+        effects[0]->OnBoardEvent(BoardEvent::Merged, *slots[(frame / 36) % slots.size()]);
+      const Ref<GameObject>& fallen = wave.enemies[frame % wave.enemies.size()];
+      if (frame % 10 == 0 && !coins.empty() && fallen)
+        coins[0]->Throw(fallen->transform().position());
+      if (camera) camera->transform().SetPosition({0.12f, -0.08f, -10});
     }
-    for (std::size_t i = 0; !coins.empty() && i < 5 && i < wave.enemies.size(); ++i) {
-      if (wave.enemies[i]) coins[0]->Throw(wave.enemies[i]->transform().position());
-    }
-    if (camera) camera->transform().SetPosition({0.12f, -0.08f, -10});
     ++frame;
     state.ResumeTiming();
     renderer.Draw(scene);
     SDL_RenderFlush(canvas.renderer.get());
   }
+}
+void BM_DrawGameFrameMidWavePlaying(benchmark::State& state) {
+  DrawPlayingFrames(state, false);
+}
+BENCHMARK(BM_DrawGameFrameMidWavePlaying)->Unit(benchmark::kMillisecond);
+void BM_DrawGameFrameMidWaveWithEffects(benchmark::State& state) {
+  DrawPlayingFrames(state, true);
 }
 BENCHMARK(BM_DrawGameFrameMidWaveWithEffects)->Unit(benchmark::kMillisecond);
 
