@@ -1,0 +1,73 @@
+// The save under trouble: a disk that refuses writes, a turret in the hand when the game dies.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
+
+#include "board/board_helpers.hpp"
+#include "platform/save_monitor.hpp"
+#include "platform/toast.hpp"
+
+namespace mf::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+void Sqlite(const fs::path& dir, const std::string& sql) {
+  const std::string command = "sqlite3 '" + (dir / "prefs.sqlite3").string() + "' \"" + sql + "\"";
+  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+}
+
+// Another program makes the store refuse every write, as a full or read-only disk would.
+void Refuse(const fs::path& dir) {
+  Sqlite(dir,
+         "CREATE TRIGGER refuse_new BEFORE INSERT ON prefs BEGIN SELECT RAISE(ABORT, 'refused'); "
+         "END; CREATE TRIGGER refuse_change BEFORE UPDATE ON prefs BEGIN SELECT RAISE(ABORT, "
+         "'refused'); END");
+}
+void Allow(const fs::path& dir) {
+  Sqlite(dir, "DROP TRIGGER refuse_new; DROP TRIGGER refuse_change");
+}
+
+std::string ToastText(GameFixture& game) {
+  return Toast::Of(game.scene()).message();
+}
+
+TEST(SaveSafety, AFailedSaveIsShownKeptAndRetriedUntilTheDiskTakesIt) {
+  TempDir dir;
+  GameFixture game(With(SavedGame({}, {{"Coins", 500}}), dir.path()));
+  game.Step();
+  ASSERT_TRUE(game.store().Save());
+  Refuse(dir.path());
+
+  game.Tap("BuyButton");  // the purchase's coin flush fails
+  const std::string failed =
+      std::string(SaveMonitor::kFailedPrefix) + "the save file refused the write";
+  EXPECT_EQ(ToastText(game), failed);
+  EXPECT_EQ(StoreFile(dir.path())["Coins"], "500");
+  EXPECT_GT(game.store().pendingCount(), 0u);
+  const int newPrice = Board().currentCost;  // the game goes on as if saved
+  ASSERT_GT(newPrice, 100);
+
+  // Still refused at the retry: the player is told again, not left guessing.
+  game.RunFor(SaveMonitor::kRetrySeconds + 0.2);
+  EXPECT_EQ(ToastText(game), failed);
+  EXPECT_EQ(StoreFile(dir.path())["Coins"], "500");
+
+  // The disk takes writes again: the next retry commits everything the game holds.
+  Allow(dir.path());
+  game.RunFor(SaveMonitor::kRetrySeconds + 0.2);
+  EXPECT_EQ(ToastText(game), SaveMonitor::kRecovered);
+  EXPECT_EQ(game.store().pendingCount(), 0u);
+  std::map<std::string, std::string> saved = StoreFile(dir.path());
+  EXPECT_EQ(saved["Coins"], "400");
+  EXPECT_EQ(saved["Cost"], std::to_string(newPrice));
+  int turrets = 0;
+  for (int i = 0; i < 10; ++i) turrets += saved["Slot_" + std::to_string(i)] == "0";
+  EXPECT_EQ(turrets, 1);
+}
+
+}  // namespace
+}  // namespace mf::test
