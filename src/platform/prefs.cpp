@@ -501,7 +501,7 @@ Prefs::OpenResult Prefs::Open(const fs::path& dataDir) {
       restored = !from.empty();
       if (restored) {
         result.warning += " and the backup of " + from + " was restored";
-        result.notice = "Your save could not be read; the backup of " + from + " was restored.";
+        result.notice = "Save unreadable: the backup of " + from + " is back.";
       } else {
         result.warning += " and a fresh one was begun";
         result.notice = "Your save could not be read; a new game begins.";

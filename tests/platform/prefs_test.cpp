@@ -714,8 +714,7 @@ TEST(PrefsTest, ADamagedStoreIsReplacedByTheNewestGoodBackup) {
   EXPECT_EQ(opened.prefs->GetInt("gold"), 1);
   EXPECT_TRUE(std::regex_search(
       opened.notice,
-      std::regex(
-          R"(^Your save could not be read; the backup of \d{4}-\d\d-\d\d \d\d:\d\d was restored\.$)")))
+      std::regex(R"(^Save unreadable: the backup of \d{4}-\d\d-\d\d \d\d:\d\d is back\.$)")))
       << opened.notice;
   EXPECT_NE(opened.warning.find("was restored"), std::string::npos) << opened.warning;
   ASSERT_EQ(FilesNamed(dir.path(), ".broken-").size(), 1u);
