@@ -78,21 +78,23 @@ int main(int argc, char** argv) {
   // scene's music is heard; every other mode starts the scene now.
   const bool windowed = options.screenshot.empty() && !options.headless;
   if (!windowed) engine.scenes().LoadScene(start);
-  if (!store.warning.empty()) {
-    engine.log.Error(store.warning);
-    const char* kLostSave = "Your save could not be read; a new game begins.";
+  if (!store.warning.empty()) engine.log.Error(store.warning);
+  if (!store.notice.empty()) {
+    const std::string notice = store.notice;
     if (engine.activeScene()) {
-      mf::Toast::Show(*engine.activeScene(), kLostSave);
+      mf::Toast::Show(*engine.activeScene(), notice);
     } else if (!options.autoplay) {
       auto shown = std::make_shared<bool>(false);
-      engine.scenes().onSceneLoaded = [shown, kLostSave](mf::Scene& scene) {
-        if (!*shown) mf::Toast::Show(scene, kLostSave);
+      engine.scenes().onSceneLoaded = [shown, notice](mf::Scene& scene) {
+        if (!*shown) mf::Toast::Show(scene, notice);
         *shown = true;
       };
     }
   }
+  // A closed terminal (SIGHUP) ends the game like a polite kill: the loop stops, the store saves.
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
+  std::signal(SIGHUP, OnSignal);
 
   mf::HeadlessDriver::Screenshot screenshot;
 #ifdef MERGEFORT_HAS_FRONTEND
@@ -182,5 +184,10 @@ int main(int argc, char** argv) {
 #endif
   }
   engine.Shutdown();  // the scene's last steps, then the final save
+  if (engine.prefs().pendingCount() != 0) {
+    // Progress would be lost without a word: this outranks every other way out.
+    std::cerr << "mergefort: the game could not be saved: " << engine.prefs().lastError() << "\n";
+    return 3;
+  }
   return code;
 }

@@ -34,6 +34,10 @@ Options:
 Keys: mouse or touch to drag turrets and press buttons; Q and E are the battle's test keys
 (+5 damage, fastest fire); P pauses and resumes; Escape quits (or resumes while paused);
 F11 or Alt+Enter toggles fullscreen.
+
+Exit codes: 0 done; 1 the data folder or the save cannot be used (another game holds it, a
+save of a newer version), or no display; 2 a bad flag or script line; 3 the game could not be
+saved at the end (the reason is on standard error).
 )";
 }
 

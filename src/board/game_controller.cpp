@@ -74,6 +74,12 @@ void GameController::Start() {
     slotDictionary[static_cast<int>(i)] = slots[i];
   }
   currentCost = engine().prefs().GetInt(kCostKey, startingCost);
+  if (currentCost < startingCost) {
+    // The price only ever rises from the starting price: a lower one was not the game's.
+    engine().log.Error("Cost: the stored price " + std::to_string(currentCost) +
+                       " is below the starting price; using " + std::to_string(startingCost));
+    currentCost = startingCost;
+  }
   ShowCost();
   LoadSlotsItem();
   LoadItemsUnlocked();
@@ -88,18 +94,9 @@ void GameController::Update() {
 }
 
 void GameController::OnDestroy() {
-  // A copy already dropped this frame is no longer carried: its item has its place.
-  if (!carryingItem || carryingItem->gameObject().removalPending()) return;
-  const int itemId = carryingItem->itemId;
+  // The entries put a carried item back where it goes (see SaveSlots); the scene is going, so
+  // there is no use in making its objects.
   SaveSlots();
-  Ref<Slot> home = HomeFor(carryingItem->slotId);
-  const int index = home ? IndexOf(*home) : -1;
-  if (index < 0) {
-    engine().log.Error("The carried turret had no slot to go back to and is lost");
-    return;
-  }
-  // Only the entry: the scene is going, so there is no use in making the item's objects.
-  engine().prefs().SetInt(SlotKey(index), itemId);
 }
 
 // --- the pointer ---
@@ -416,10 +413,22 @@ void GameController::LoadItemsUnlocked() {
 
 void GameController::SaveSlots() {
   Prefs& prefs = engine().prefs();
+  // A copy dropped this frame is no longer carried: its item already has its place.
+  int carriedIndex = -1;
+  if (Carrying() && !carryingItem->gameObject().removalPending()) {
+    Ref<Slot> home = HomeFor(carryingItem->slotId);
+    carriedIndex = home ? IndexOf(*home) : -1;
+    if (carriedIndex < 0) engine().log.Error("The carried turret has no slot to be saved in");
+  }
   for (std::size_t i = 0; i < slots.size(); ++i) {
     const Slot* slot = slots[i].get();
     int value = -1;
-    if (slot && slot->state != SlotState::Empty && slot->currentItem) value = slot->currentItem->id;
+    if (static_cast<int>(i) == carriedIndex) {
+      // Where a carry fail would put it back: whatever flush comes, the turret is on disk.
+      value = carryingItem->itemId;
+    } else if (slot && slot->state != SlotState::Empty && slot->currentItem) {
+      value = slot->currentItem->id;
+    }
     prefs.SetInt(SlotKey(static_cast<int>(i)), value);
   }
 }

@@ -9,17 +9,18 @@
 // "Destroy", and otherwise puts it back where it came from. A touch on a reward box opens it
 // into a level-0 turret (and, on a press, picks that turret up at once).
 //
-// Store keys: "Slot_0" … "Slot_9" (item id or −1; written at every change and every frame of a
-// carry, with no flush of their own), "Cost" (the price), "itemsUnlocked" (a JSON list of
-// names, flushed when it grows).
+// Store keys: "Slot_0" … "Slot_9" (item id or −1, a carried item in its slot; written at every
+// change and every frame of a carry, with no flush of their own), "Cost" (the price),
+// "itemsUnlocked" (a JSON list of names, flushed when it grows).
 //
 // Safety the player can count on:
 //  - a purchase writes the new slot entry and the new price before the coins are taken, so the
 //    flush of the coins puts all three on disk together;
 //  - a merge that makes a level for the first time writes the slots before the unlock list is
 //    flushed, so the merged turret and its unlock reach the disk together;
-//  - an item still carried when the scene goes (quit, scene change) is put back into its slot's
-//    entry before the final save, so leaving mid-drag loses nothing;
+//  - a carried item is saved where a failed drop would put it back (its slot, see below), so
+//    any flush during a drag (a kill's coins, a level-up) and the final save at a quit or scene
+//    change all keep it: neither a crash nor leaving mid-drag loses it;
 //  - an item whose slot was taken meanwhile (a reward box placed during the drag) goes to the
 //    first empty slot, or, on a full board, takes the box's place.
 #include <functional>
@@ -109,7 +110,8 @@ class GameController : public Component {
 
   void SaveItemsUnlocked();
   void LoadItemsUnlocked();
-  /// Writes the ten slot entries (no flush).
+  /// Writes the ten slot entries (no flush); a carried item is written into the slot it would
+  /// go back to.
   void SaveSlots();
   /// Restores the board from the slot entries. A value that is neither −1 nor a catalogue id
   /// leaves its slot empty, with an error line.

@@ -32,6 +32,12 @@ void LevelManager::LoadPlayerData() {
     engine().log.Error("Level: the stored level " + std::to_string(Level) + " is below 1; using 1");
     Level = 1;
   }
+  if (initialPrize < 0) {
+    // Prizes only grow from 9000: a negative base would take coins at the next level-up.
+    engine().log.Error("initialPrize: the stored prize base " + std::to_string(initialPrize) +
+                       " is below 0; using 9000");
+    initialPrize = 9000;
+  }
 }
 
 int LevelManager::MaxLevel() const {

@@ -10,6 +10,8 @@ Engine::Engine(std::unique_ptr<Prefs> prefs, std::uint32_t seed)
       audio_(std::make_unique<RecordingAudio>()),
       scenes_(*this) {
   prototypes_ = std::make_unique<Scene>(*this, "(prototypes)", true);
+  prefs_->onSave = [this](bool saved) { saves_.Saw(saved); };
+  prefs_->onProblem = [this](const std::string& error) { log.Error(error); };
 }
 
 Engine::~Engine() {
@@ -30,14 +32,15 @@ void Engine::Tick(double realSeconds) {
     scene->RunRemovals();               // 7. removals
   }
   inFrame_ = false;
-  scenes_.EndFrame();  // 7b. scene switch
+  scenes_.EndFrame();   // 7b. scene switch
+  saves_.RetryIfDue();  // 7c. a failed save tried again
 }
 
 void Engine::Shutdown() {
   if (shutDown_) return;
   shutDown_ = true;
   scenes_.UnloadActive();
-  if (!prefs_->Save()) log.Error("the game could not be saved: " + prefs_->lastError());
+  prefs_->Save();  // a failure is logged by saves_
 }
 
 }  // namespace mf

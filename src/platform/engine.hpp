@@ -10,7 +10,8 @@
 //   5. frame steps of every enabled component on an active object, in creation order;
 //   6. routines whose wait is over;
 //   7. removals due this frame (delayed pool hand-backs first); Refs to removed objects now
-//      read as none; then a pending scene switch;
+//      read as none; then a pending scene switch, then a failed save retried when due
+//      (SaveMonitor);
 //   8. drawing (front end only, after Tick returns).
 // Scene loading: every creation moment first (at the switch), then the start steps before
 // the scene's first frame.
@@ -23,6 +24,7 @@
 #include "platform/prefs.hpp"
 #include "platform/random.hpp"
 #include "platform/resources.hpp"
+#include "platform/save_monitor.hpp"
 #include "platform/scene_manager.hpp"
 #include "platform/sprite.hpp"
 #include "platform/time.hpp"
@@ -46,7 +48,10 @@ class Engine {
   Resources resources;
   SpriteLibrary sprites;
 
+  /// The store. Its saves and the problems found in it are reported to saves() and the log.
   Prefs& prefs() { return *prefs_; }
+  /// Where the store's saves stand (failed saves are shown and retried).
+  SaveMonitor& saves() { return saves_; }
   AudioDevice& audio() { return *audio_; }
   /// Replaces the audio device (the SDL front end's mixer). The recording device is the default.
   void SetAudioDevice(std::unique_ptr<AudioDevice> device) { audio_ = std::move(device); }
@@ -64,7 +69,8 @@ class Engine {
   /// Asks the application to quit; the loop ends after this frame.
   void Quit() { quitRequested_ = true; }
   bool quitRequested() const { return quitRequested_; }
-  /// Normal end: unloads the scene (its OnDestroy steps run) and saves the store.
+  /// Normal end: unloads the scene (its OnDestroy steps run) and saves the store. When that
+  /// save fails, prefs().pendingCount() stays above 0 (main exits 3).
   void Shutdown();
 
   /// Creation serials, shared by every scene so creation order is global.
@@ -72,6 +78,7 @@ class Engine {
 
  private:
   std::unique_ptr<Prefs> prefs_;
+  SaveMonitor saves_{*this};
   std::unique_ptr<AudioDevice> audio_;
   std::unique_ptr<Scene> prototypes_;
   SceneManager scenes_;

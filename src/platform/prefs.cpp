@@ -8,13 +8,17 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <fstream>
 #include <limits>
 #include <system_error>
 #include <utility>
+
+#include "platform/store_backups.hpp"
 
 namespace mf {
 namespace fs = std::filesystem;
@@ -23,6 +27,7 @@ namespace {
 
 constexpr const char* kFileName = "prefs.sqlite3";
 constexpr const char* kLockName = ".lock";
+constexpr const char* kBackupFolder = "backups";
 
 // How long a write waits for another connection (say, the sqlite3 shell left in a transaction)
 // before Save() gives up. Save runs on the game thread, so this is kept well under a second.
@@ -39,10 +44,6 @@ using Statement = std::unique_ptr<sqlite3_stmt, FinalizeStatement>;
 
 std::string Quoted(const fs::path& path) {
   return "'" + path.string() + "'";
-}
-
-std::string ErrnoText(int error) {
-  return std::error_code(error, std::generic_category()).message();
 }
 
 std::string FolderError(const fs::path& dir, const std::string& why) {
@@ -115,10 +116,12 @@ std::optional<std::string> ForeignFile(const fs::path& file) {
 // What opening the file came to: a ready connection with its rows, a file to move aside, or a
 // plain failure.
 struct OpenAttempt {
-  enum class Outcome { Ready, Unreadable, Failed } outcome = Outcome::Failed;
+  // Unreadable: move it aside. Refused: a newer format, leave it be. Failed: cannot get at it.
+  enum class Outcome { Ready, Unreadable, Refused, Failed } outcome = Outcome::Failed;
   std::string reason;
   DbHandle db;
   std::map<std::string, Prefs::Value> values;
+  std::map<std::string, std::string> unusable;  // key → what it holds, for the error line
 };
 
 class Opener {
@@ -142,15 +145,16 @@ class Opener {
     sqlite3_extended_result_codes(db(), 1);
     sqlite3_busy_timeout(db(), kBusyTimeoutMs);
 
-    // Read before writing anything: a broken file is moved aside as it was found.
-    if (!QuickCheck() || !CheckShape()) return std::move(attempt_);
+    // Read before writing anything: a broken file is moved aside as it was found, and a newer
+    // save is left exactly as it is.
+    if (!QuickCheck() || !CheckShape() || !CheckOwner()) return std::move(attempt_);
 
     // WAL with synchronous=NORMAL: a commit is in the log before Save() returns, so it survives
     // the process being killed, and it costs no fsync (only checkpoints sync). A power cut can
     // lose the last few commits but cannot corrupt the file.
     if (!Exec("PRAGMA journal_mode=WAL") || !Exec("PRAGMA synchronous=NORMAL") ||
         !Exec("CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, value ANY) STRICT") ||
-        !Load()) {
+        !Mark() || !Load()) {
       return std::move(attempt_);
     }
     attempt_.outcome = OpenAttempt::Outcome::Ready;
@@ -237,6 +241,56 @@ class Opener {
     return true;
   }
 
+  int PragmaNumber(const char* sql) {
+    int rc = SQLITE_OK;
+    Statement pragma = Prepare(sql, &rc);
+    if (rc != SQLITE_OK || sqlite3_step(pragma.get()) != SQLITE_ROW) return 0;
+    return sqlite3_column_int(pragma.get(), 0);
+  }
+
+  // Whose file this is. Ours: our application_id, or (a save from before the mark) no id and
+  // nothing but our table. Anything else belongs to another program and is moved aside, never
+  // written into. A newer save format than ours is refused untouched.
+  bool CheckOwner() {
+    applicationId_ = PragmaNumber("PRAGMA application_id");
+    userVersion_ = PragmaNumber("PRAGMA user_version");
+    int rc = SQLITE_OK;
+    Statement others = Prepare(
+        "SELECT count(*) FROM sqlite_schema WHERE name NOT LIKE 'sqlite_%' AND "
+        "(tbl_name <> 'prefs' COLLATE NOCASE)",
+        &rc);
+    if (rc != SQLITE_OK) return Failed(rc);
+    if (sqlite3_step(others.get()) != SQLITE_ROW) return Failed(sqlite3_errcode(db()));
+    const int otherThings = sqlite3_column_int(others.get(), 0);
+
+    char id[16] = {};
+    std::snprintf(id, sizeof id, "0x%08X", static_cast<unsigned>(applicationId_));
+    if (applicationId_ != 0 && applicationId_ != Prefs::kApplicationId) {
+      return Failed(SQLITE_FORMAT,
+                    std::string("it belongs to another program (application id ") + id + ")");
+    }
+    if (applicationId_ == 0 && otherThings > 0) {
+      return Failed(SQLITE_FORMAT, "it holds other tables and is not marked as a Mergefort save");
+    }
+    if (applicationId_ == Prefs::kApplicationId && userVersion_ > Prefs::kSaveFormat) {
+      attempt_.outcome = OpenAttempt::Outcome::Refused;
+      attempt_.reason = "it was saved by a newer Mergefort (save format " +
+                        std::to_string(userVersion_) + "; this game reads up to format " +
+                        std::to_string(Prefs::kSaveFormat) + "); it was left as it is";
+      attempt_.db.reset();
+      return false;
+    }
+    return true;
+  }
+
+  // A new store, or an older one of ours, is marked as this game's in the save format it has.
+  bool Mark() {
+    if (applicationId_ == Prefs::kApplicationId && userVersion_ == Prefs::kSaveFormat) return true;
+    const std::string mark = "PRAGMA application_id = " + std::to_string(Prefs::kApplicationId) +
+                             "; PRAGMA user_version = " + std::to_string(Prefs::kSaveFormat);
+    return Exec(mark.c_str());
+  }
+
   bool Load() {
     int rc = SQLITE_OK;
     Statement select = Prepare("SELECT key, value FROM prefs", &rc);
@@ -259,8 +313,25 @@ class Opener {
           attempt_.values[std::move(key)] = std::string(text ? text : "", text ? size : 0);
           break;
         }
+        case SQLITE_FLOAT: {
+          // A whole number typed in as 5000.0 is that number; a fraction is nothing we wrote.
+          const double real = sqlite3_column_double(select.get(), 1);
+          if (std::isfinite(real) && real == std::floor(real)) {
+            attempt_.values[std::move(key)] = static_cast<int>(std::clamp<double>(
+                real, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+          } else {
+            attempt_.unusable[std::move(key)] =
+                "the fraction " +
+                std::string(reinterpret_cast<const char*>(sqlite3_column_text(select.get(), 1)));
+          }
+          break;
+        }
+        case SQLITE_BLOB:
+          attempt_.unusable[std::move(key)] = "a blob";
+          break;
         default:
-          break;  // REAL, BLOB or NULL: not something Prefs wrote, and not worth failing over
+          attempt_.unusable[std::move(key)] = "NULL";
+          break;
       }
     }
     return rc == SQLITE_DONE || Failed(rc);
@@ -268,7 +339,32 @@ class Opener {
 
   fs::path file_;
   OpenAttempt attempt_;
+  int applicationId_ = 0;
+  int userVersion_ = 0;
 };
+
+// What a failed write means to the player, in a few words.
+std::string ProblemFor(int rc) {
+  switch (rc & 0xff) {
+    case SQLITE_FULL:
+      return "the disk is full";
+    case SQLITE_READONLY:
+      return "the save file is read-only";
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+      return "another program holds the save file";
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+    case SQLITE_CANTOPEN:
+      return "no permission to write the save";
+    case SQLITE_CONSTRAINT:
+      return "the save file refused the write";
+    case SQLITE_IOERR:
+      return "the disk reported an error";
+    default:
+      return "the save file reported an error";
+  }
+}
 
 // SQLite's side files travel with the main file: a log left behind would be replayed into the
 // fresh store and spoil it.
@@ -276,21 +372,26 @@ constexpr const char* kSideFiles[] = {"-wal", "-shm", "-journal"};
 
 // Moves `file` (and its side files) to file.broken-YYYYMMDD-HHMMSS, or ...-HHMMSS-N when that
 // name is taken. Returns the new name, or "" with `error` set.
-fs::path MoveAside(const fs::path& file, std::string* error) {
+// file + kind + YYYYMMDD-HHMMSS, or ...-HHMMSS-N when that name (or a side file of it) is taken.
+fs::path FreeName(const fs::path& file, const char* kind) {
   const std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);
   char stamp[32] = {};
   std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-  const std::string base = file.string() + ".broken-" + stamp;
+  const std::string base = file.string() + kind + stamp;
 
   fs::path target;
   for (int n = 1;; ++n) {
     target = n == 1 ? fs::path(base) : fs::path(base + "-" + std::to_string(n));
     bool taken = Exists(target);
     for (const char* suffix : kSideFiles) taken = taken || Exists(WithSuffix(target, suffix));
-    if (!taken) break;
+    if (!taken) return target;
   }
+}
+
+fs::path MoveAside(const fs::path& file, std::string* error) {
+  const fs::path target = FreeName(file, ".broken-");
 
   std::error_code ec;
   fs::rename(file, target, ec);
@@ -309,6 +410,28 @@ fs::path MoveAside(const fs::path& file, std::string* error) {
     }
   }
   return target;
+}
+
+// Copies the newest backup that opens as a good store of ours to `file` (which is not there:
+// it was just moved aside), leaving `attempt` open on it. Returns when that backup was taken,
+// or "" when no backup would do (then nothing is left at `file`).
+std::string RestoreNewestBackup(const fs::path& dataDir, const fs::path& file,
+                                OpenAttempt* attempt) {
+  for (const fs::path& backup : StoreBackups(dataDir / kBackupFolder).Newest()) {
+    std::string error;
+    if (StoreBackups::CopyFile(backup, file, &error)) {
+      OpenAttempt restored = Opener(file).Run();
+      if (restored.outcome == OpenAttempt::Outcome::Ready) {
+        *attempt = std::move(restored);
+        return StoreBackups::TakenAt(backup);
+      }
+    }
+    // Only our own copy is thrown away here, never a file the player had.
+    std::error_code ec;
+    fs::remove(file, ec);
+    for (const char* suffix : kSideFiles) fs::remove(WithSuffix(file, suffix), ec);
+  }
+  return {};
 }
 
 }  // namespace
@@ -344,24 +467,27 @@ Prefs::OpenResult Prefs::Open(const fs::path& dataDir) {
     }
 
     std::unique_ptr<Prefs> prefs(new Prefs());
-    // Opening the lock file is also the first write into the folder, so a read-only folder is
-    // reported here, naming the folder rather than some file in it.
-    prefs->lockFd_ = ::open((dataDir / kLockName).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    if (prefs->lockFd_ < 0) {
-      result.error = FolderError(dataDir, ErrnoText(errno));
-      return result;
+    // Taking the folder's lock is also the first write into the folder, so a read-only folder
+    // is reported here, naming the folder rather than some file in it.
+    std::string lockError;
+    switch (prefs->folderLock_.Acquire(dataDir / kLockName, &lockError)) {
+      case FileLock::Result::Locked:
+        break;
+      case FileLock::Result::Taken:
+        result.error =
+            "another Mergefort is already running with the data folder " + Quoted(dataDir);
+        return result;
+      case FileLock::Result::Failed:
+        result.error = FolderError(dataDir, lockError);
+        return result;
     }
-    if (::flock(prefs->lockFd_, LOCK_EX | LOCK_NB) != 0) {
-      const int error = errno;
-      result.error =
-          error == EWOULDBLOCK
-              ? "another Mergefort is already running with the data folder " + Quoted(dataDir)
-              : FolderError(dataDir, ErrnoText(error));
-      return result;
-    }
-
     prefs->path_ = dataDir / kFileName;
+    // The store file's own lock: another folder can reach the same file (a symlink to it, a
+    // hard link), and two games must never write one store.
+    if (!prefs->LockFile(&result.error)) return result;
+
     OpenAttempt attempt = Opener(prefs->path_).Run();
+    bool restored = false;
     if (attempt.outcome == OpenAttempt::Outcome::Unreadable) {
       std::string moveError;
       const fs::path aside = MoveAside(prefs->path_, &moveError);
@@ -370,13 +496,32 @@ Prefs::OpenResult Prefs::Open(const fs::path& dataDir) {
         return result;
       }
       result.warning = "the prefs file " + Quoted(prefs->path_) + " could not be read (" +
-                       attempt.reason + "); it was moved to " + Quoted(aside) +
-                       " and a fresh one was begun";
-      attempt = Opener(prefs->path_).Run();
+                       attempt.reason + "); it was moved to " + Quoted(aside);
+      const std::string from = RestoreNewestBackup(dataDir, prefs->path_, &attempt);
+      restored = !from.empty();
+      if (restored) {
+        result.warning += " and the backup of " + from + " was restored";
+        result.notice = "Save unreadable: the backup of " + from + " is back.";
+      } else {
+        result.warning += " and a fresh one was begun";
+        result.notice = "Your save could not be read; a new game begins.";
+        attempt = Opener(prefs->path_).Run();
+      }
+      // The lock went with the moved file: take the one now under the store's name.
+      if (!prefs->fileLock_.Covers(prefs->path_) && !prefs->LockFile(&result.error)) {
+        return result;
+      }
     }
     if (attempt.outcome != OpenAttempt::Outcome::Ready) {
       result.error = "cannot open the prefs file " + Quoted(prefs->path_) + ": " + attempt.reason;
       return result;
+    }
+    // Each start keeps a copy of the store it found good (a restored one is a copy already).
+    if (!restored && !attempt.values.empty()) {
+      std::string backupError;
+      if (StoreBackups(dataDir / kBackupFolder).Make(attempt.db.get(), &backupError).empty()) {
+        result.warning += (result.warning.empty() ? "" : "; ") + backupError;
+      }
     }
 
     auto db = std::make_unique<Db>();
@@ -401,7 +546,9 @@ Prefs::OpenResult Prefs::Open(const fs::path& dataDir) {
       }
     }
     prefs->db_ = std::move(db);
+    for (const auto& [key, value] : attempt.values) prefs->fromFile_.insert(key);
     prefs->values_ = std::move(attempt.values);
+    prefs->unusable_ = std::move(attempt.unusable);
     result.prefs = std::move(prefs);
   } catch (const std::exception& e) {
     // Only allocation or path conversion can throw here; the caller still gets a plain answer.
@@ -412,51 +559,135 @@ Prefs::OpenResult Prefs::Open(const fs::path& dataDir) {
 }
 
 Prefs::~Prefs() {
-  // Close the store before letting go of the lock, so no second game can open it mid-close.
+  // Close the store before letting go of the locks, so no second game can open it mid-close
+  // (and so the file lock's descriptor outlives SQLite's own locks on the file).
   db_.reset();
-  if (lockFd_ >= 0) ::close(lockFd_);
+  fileLock_.Release();
+  folderLock_.Release();
+}
+
+bool Prefs::LockFile(std::string* error) {
+  std::string why;
+  switch (fileLock_.Acquire(path_, &why)) {
+    case FileLock::Result::Locked:
+      return true;
+    case FileLock::Result::Taken:
+      *error = "another Mergefort is already running with the save file " + Quoted(path_) +
+               " (through another data folder)";
+      return false;
+    case FileLock::Result::Failed:
+      *error = "cannot use the save file " + Quoted(path_) + ": " + why;
+      return false;
+  }
+  return false;
+}
+
+namespace {
+
+// The number `text` spells exactly (an optional minus sign and decimal digits, in range).
+std::optional<int> ExactInteger(const std::string& text) {
+  if (text.empty() || text.size() > 11) return std::nullopt;
+  std::size_t at = text[0] == '-' ? 1 : 0;
+  if (at == text.size()) return std::nullopt;
+  long long number = 0;
+  for (; at < text.size(); ++at) {
+    if (text[at] < '0' || text[at] > '9') return std::nullopt;
+    number = number * 10 + (text[at] - '0');
+  }
+  if (text[0] == '-') number = -number;
+  if (number < std::numeric_limits<int>::min() || number > std::numeric_limits<int>::max())
+    return std::nullopt;
+  return static_cast<int>(number);
+}
+
+}  // namespace
+
+void Prefs::Unusable(const std::string& key, const std::string& what) const {
+  if (!reported_.insert(key).second) return;
+  keepAside_ = true;
+  if (onProblem) {
+    onProblem("the store's " + key + " holds " + what +
+              ", which the game cannot use; it counts as missing, and the file as it was is "
+              "kept aside before the next save");
+  }
 }
 
 int Prefs::GetInt(const std::string& key, int defaultValue) const {
   const auto it = values_.find(key);
-  if (it == values_.end()) return defaultValue;
-  const int* value = std::get_if<int>(&it->second);
-  return value ? *value : defaultValue;
+  if (it == values_.end()) {
+    if (const auto bad = unusable_.find(key); bad != unusable_.end()) Unusable(key, bad->second);
+    return defaultValue;
+  }
+  if (const int* value = std::get_if<int>(&it->second)) return *value;
+  const std::string& text = std::get<std::string>(it->second);
+  if (std::optional<int> number = ExactInteger(text)) return *number;
+  if (fromFile_.count(key)) Unusable(key, "the text '" + text + "' where a number belongs");
+  return defaultValue;
 }
 
 std::string Prefs::GetString(const std::string& key, const std::string& defaultValue) const {
   const auto it = values_.find(key);
-  if (it == values_.end()) return defaultValue;
-  const std::string* value = std::get_if<std::string>(&it->second);
-  return value ? *value : defaultValue;
+  if (it == values_.end()) {
+    if (const auto bad = unusable_.find(key); bad != unusable_.end()) Unusable(key, bad->second);
+    return defaultValue;
+  }
+  if (const std::string* value = std::get_if<std::string>(&it->second)) return *value;
+  if (fromFile_.count(key)) {
+    Unusable(key,
+             "the number " + std::to_string(std::get<int>(it->second)) + " where a text belongs");
+  }
+  return defaultValue;
 }
 
 void Prefs::SetInt(const std::string& key, int value) {
   values_[key] = value;
   pending_[key] = value;
+  fromFile_.erase(key);
+  unusable_.erase(key);
 }
 
 void Prefs::SetString(const std::string& key, const std::string& value) {
   values_[key] = value;
   pending_[key] = value;
+  fromFile_.erase(key);
+  unusable_.erase(key);
 }
 
 bool Prefs::HasKey(const std::string& key) const {
   return values_.count(key) != 0;
 }
 
+void Prefs::KeepBadValuesAside() {
+  if (!keepAside_ || !db_) return;
+  keepAside_ = false;
+  // A copy, not a move: the store stays in use, and the copy holds every value as found.
+  const fs::path copy = FreeName(path_, ".bad-value-");
+  std::string error;
+  if (!StoreBackups::CopyOpen(db_->handle.get(), copy, &error)) {
+    if (onProblem) onProblem("cannot keep the store aside as " + Quoted(copy) + ": " + error);
+  } else if (onProblem) {
+    onProblem("the store as it was is kept as " + Quoted(copy));
+  }
+}
+
 bool Prefs::Save() {
   if (!db_ || pending_.empty()) {
     pending_.clear();  // an in-memory store has nowhere to keep them
     lastError_.clear();
+    saveProblem_.clear();
     return true;
   }
+  KeepBadValuesAside();
   sqlite3* db = db_->handle.get();
   std::string failure;
+  int failureCode = SQLITE_OK;
   // Steps a prepared statement to its end and readies it for the next use.
   const auto run = [&](sqlite3_stmt* statement) {
     const int rc = sqlite3_step(statement);
-    if (rc != SQLITE_DONE && failure.empty()) failure = sqlite3_errmsg(db);
+    if (rc != SQLITE_DONE && failure.empty()) {
+      failure = sqlite3_errmsg(db);
+      failureCode = rc;
+    }
     sqlite3_reset(statement);
     return rc == SQLITE_DONE;
   };
@@ -477,6 +708,7 @@ bool Prefs::Save() {
     }
     if (rc != SQLITE_OK) {
       failure = sqlite3_errmsg(db);
+      failureCode = rc;
       ok = false;
       break;
     }
@@ -490,10 +722,14 @@ bool Prefs::Save() {
     // file holds either every pending write or none, and try again at the next Save.
     if (!sqlite3_get_autocommit(db)) run(db_->rollback.get());
     lastError_ = "cannot save the prefs to " + Quoted(path_) + ": " + failure;
+    saveProblem_ = ProblemFor(failureCode);
+    if (onSave) onSave(false);
     return false;
   }
   pending_.clear();
   lastError_.clear();
+  saveProblem_.clear();
+  if (onSave) onSave(true);
   return true;
 }
 

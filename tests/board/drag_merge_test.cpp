@@ -39,7 +39,7 @@ TEST(Drag, PressPicksTheItemUpAndAReleaseOnItsOwnSlotPutsItBack) {
   EXPECT_EQ(carried.transform().localScale, Vector3(2, 2, 2));
   EXPECT_FALSE(carried.visualRenderer->GetComponent<Player>()->enabled);
   EXPECT_EQ(SlotAt(0).state, SlotState::Empty);
-  EXPECT_EQ(game.store().GetInt("Slot_0", 99), -1);  // a carried item is stored nowhere
+  EXPECT_EQ(game.store().GetInt("Slot_0", 99), 2);  // stored where it goes back to
 
   game.Release("Slot0");
   game.Step();

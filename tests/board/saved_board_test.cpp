@@ -56,7 +56,6 @@ TEST(SavedBoard, ATurretCarriedWhenTheGameQuitsIsBackInItsSlotOnDisk) {
     GameFixture game(With(SavedGame({{4, 7}, {5, 2}}), dir.path()));
     game.Step();
     game.Press("Slot4");
-    ASSERT_EQ(game.store().GetInt("Slot_4", 99), -1);
     game.engine.Shutdown();
   }
   std::map<std::string, std::string> saved = StoreFile(dir.path());

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <csignal>
 #include <cstdlib>
@@ -399,6 +400,20 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"View",
                    [](const fs::path& store) {
                      Sql(store).Exec("CREATE VIEW prefs AS SELECT 'gold' AS key, 1 AS value");
+                   }},
+        // Another program's database, even one with a table shaped like ours, is never used.
+        BrokenCase{"OtherTables",
+                   [](const fs::path& store) {
+                     Sql(store).Exec(
+                         "CREATE TABLE prefs(key TEXT PRIMARY KEY, value ANY) STRICT;"
+                         "CREATE TABLE songs(title TEXT); INSERT INTO songs VALUES('a')");
+                   }},
+        BrokenCase{"OtherApplication",
+                   [](const fs::path& store) {
+                     Sql(store).Exec(
+                         "PRAGMA application_id = 1234;"
+                         "CREATE TABLE prefs(key TEXT PRIMARY KEY, value ANY) STRICT;"
+                         "INSERT INTO prefs VALUES('gold', 9)");
                    }}),
     BrokenCaseName);
 
@@ -550,6 +565,179 @@ TEST(DataDirTest, FirstChoiceThatIsSetWins) {
         << ", XDG_DATA_HOME " << c.xdg.value_or("(unset)") << ", HOME "
         << c.home.value_or("(unset)");
   }
+}
+
+// --- what the store checks about itself ---
+
+std::vector<fs::path> FilesNamed(const fs::path& dir, const std::string& part) {
+  std::vector<fs::path> found;
+  for (const fs::directory_entry& entry : fs::directory_iterator(dir)) {
+    if (entry.path().filename().string().find(part) != std::string::npos) {
+      found.push_back(entry.path());
+    }
+  }
+  return found;
+}
+
+struct StoredValueCase {
+  const char* sql;   // the value as SQL, under the key "k"
+  bool asText;       // read with GetString (else GetInt)
+  const char* read;  // what the read gives, the default being 7 / "none"
+  bool unusable;     // reported, and the file kept aside before the next save
+};
+
+TEST(PrefsTest, AValueOfTheWrongKindIsReadWhenItIsAnExactNumberAndElseKeptAside) {
+  const StoredValueCase cases[] = {
+      {"'5000'", false, "5000", false},  {"'-12'", false, "-12", false},
+      {"5000.0", false, "5000", false},  {"'lots'", false, "7", true},
+      {"' 5'", false, "7", true},        {"'99999999999'", false, "7", true},
+      {"2.5", false, "7", true},         {"x'00ff'", false, "7", true},
+      {"NULL", false, "7", true},        {"5", true, "none", true},
+      {"'words'", true, "words", false},
+  };
+  for (const StoredValueCase& c : cases) {
+    SCOPED_TRACE(c.sql);
+    TempDir dir;
+    Sql(dir.store())
+        .Exec(
+            "CREATE TABLE prefs(key TEXT PRIMARY KEY, value ANY) STRICT;"
+            "INSERT INTO prefs VALUES('k', " +
+            std::string(c.sql) + "), ('other', 1)");
+    std::unique_ptr<mf::Prefs> prefs = OpenOk(dir.path());
+    ASSERT_NE(prefs, nullptr);
+    std::vector<std::string> problems;
+    prefs->onProblem = [&](const std::string& line) { problems.push_back(line); };
+    for (int twice = 0; twice < 2; ++twice) {
+      const std::string read =
+          c.asText ? prefs->GetString("k", "none") : std::to_string(prefs->GetInt("k", 7));
+      EXPECT_EQ(read, c.read);
+    }
+    EXPECT_EQ(problems.size(), c.unusable ? 1u : 0u);  // once, however often it is read
+    if (c.unusable) {
+      ASSERT_FALSE(problems.empty());
+      EXPECT_NE(problems[0].find("the store's k holds "), std::string::npos) << problems[0];
+    }
+
+    prefs->SetInt("k", 1);
+    ASSERT_TRUE(prefs->Save()) << prefs->lastError();
+    const std::vector<fs::path> aside = FilesNamed(dir.path(), ".bad-value-");
+    ASSERT_EQ(aside.size(), c.unusable ? 1u : 0u);
+    if (c.unusable) {
+      EXPECT_TRUE(std::regex_match(aside[0].filename().string(),
+                                   std::regex(R"(prefs\.sqlite3\.bad-value-\d{8}-\d{6})")));
+      EXPECT_EQ(Sql(aside[0]).Rows("SELECT quote(value) = quote(" + std::string(c.sql) +
+                                   ") FROM prefs WHERE key = 'k'"),
+                std::vector<std::string>{"1"})
+          << "the copy holds the value as it was found";
+    }
+  }
+}
+
+TEST(PrefsTest, TheStoreIsMarkedAsOursAndAnOlderSaveOfOursIsAdopted) {
+  const std::string marked =
+      std::to_string(mf::Prefs::kApplicationId) + "|" + std::to_string(mf::Prefs::kSaveFormat);
+  TempDir fresh;
+  OpenOk(fresh.path());
+  EXPECT_EQ(Sql(fresh.store()).Rows("SELECT * FROM pragma_application_id, pragma_user_version"),
+            std::vector<std::string>{marked});
+
+  TempDir older;  // a save from before the store marked itself
+  Sql(older.store())
+      .Exec(
+          "CREATE TABLE prefs(key TEXT PRIMARY KEY, value ANY) STRICT;"
+          "INSERT INTO prefs VALUES('gold', 12)");
+  std::unique_ptr<mf::Prefs> adopted = OpenOk(older.path());
+  ASSERT_NE(adopted, nullptr);
+  EXPECT_EQ(adopted->GetInt("gold"), 12);
+  adopted.reset();
+  EXPECT_EQ(Sql(older.store()).Rows("SELECT * FROM pragma_application_id, pragma_user_version"),
+            std::vector<std::string>{marked});
+}
+
+TEST(PrefsTest, ASaveOfANewerFormatIsRefusedAndLeftUntouched) {
+  TempDir dir;
+  Sql(dir.store())
+      .Exec("PRAGMA application_id = " + std::to_string(mf::Prefs::kApplicationId) +
+            "; PRAGMA user_version = " + std::to_string(mf::Prefs::kSaveFormat + 1) +
+            "; CREATE TABLE prefs(key TEXT PRIMARY KEY, value ANY) STRICT;"
+            "INSERT INTO prefs VALUES('gold', 12)");
+  const std::string before = ReadBytes(dir.store());
+
+  mf::Prefs::OpenResult opened = mf::Prefs::Open(dir.path());
+  EXPECT_EQ(opened.prefs, nullptr);
+  EXPECT_NE(opened.error.find("saved by a newer Mergefort (save format 2"), std::string::npos)
+      << opened.error;
+  EXPECT_EQ(ReadBytes(dir.store()), before);
+  EXPECT_TRUE(FilesNamed(dir.path(), ".broken-").empty());
+}
+
+// Runs one game's worth of store use: open, write gold, save, close.
+void PlayOnce(const fs::path& dir, int gold) {
+  std::unique_ptr<mf::Prefs> prefs = OpenOk(dir);
+  ASSERT_NE(prefs, nullptr);
+  prefs->SetInt("gold", gold);
+  ASSERT_TRUE(prefs->Save()) << prefs->lastError();
+}
+
+TEST(PrefsTest, EachStartBacksTheStoreUpAndKeepsTheLastThree) {
+  TempDir dir;
+  for (int gold = 1; gold <= 5; ++gold) PlayOnce(dir.path(), gold);
+  // The first start found nothing to keep; starts 2 to 5 each kept what the one before saved.
+  const std::vector<fs::path> backups = FilesNamed(dir.path() / "backups", "prefs-");
+  ASSERT_EQ(backups.size(), 3u);
+  std::vector<std::string> golds;
+  for (const fs::path& backup : backups) {
+    EXPECT_TRUE(std::regex_match(backup.filename().string(),
+                                 std::regex(R"(prefs-\d{8}-\d{6}(-\d+)?\.sqlite3)")))
+        << backup;
+    std::vector<std::string> rows = Sql(backup).Rows("SELECT value FROM prefs WHERE key='gold'");
+    golds.push_back(rows.empty() ? "" : rows[0]);
+  }
+  std::sort(golds.begin(), golds.end());
+  EXPECT_EQ(golds, (std::vector<std::string>{"2", "3", "4"}));
+}
+
+TEST(PrefsTest, ADamagedStoreIsReplacedByTheNewestGoodBackup) {
+  TempDir dir;
+  for (int gold = 1; gold <= 3; ++gold) PlayOnce(dir.path(), gold);
+  // Backups now hold gold 1 (older) and 2 (newer); the newest is damaged too.
+  std::vector<fs::path> backups = FilesNamed(dir.path() / "backups", "prefs-");
+  ASSERT_EQ(backups.size(), 2u);
+  std::sort(backups.begin(), backups.end(), [](const fs::path& a, const fs::path& b) {
+    return fs::last_write_time(a) > fs::last_write_time(b);
+  });
+  WriteBytes(backups[0], std::string(4096, 'x'));
+  WriteBytes(dir.store(), std::string(4096, 'g'));
+
+  mf::Prefs::OpenResult opened = mf::Prefs::Open(dir.path());
+  ASSERT_NE(opened.prefs, nullptr) << opened.error;
+  EXPECT_EQ(opened.prefs->GetInt("gold"), 1);
+  EXPECT_TRUE(std::regex_search(
+      opened.notice,
+      std::regex(R"(^Save unreadable: the backup of \d{4}-\d\d-\d\d \d\d:\d\d is back\.$)")))
+      << opened.notice;
+  EXPECT_NE(opened.warning.find("was restored"), std::string::npos) << opened.warning;
+  ASSERT_EQ(FilesNamed(dir.path(), ".broken-").size(), 1u);
+  EXPECT_EQ(ReadBytes(FilesNamed(dir.path(), ".broken-")[0]), std::string(4096, 'g'));
+  opened.prefs->SetInt("gold", 9);
+  EXPECT_TRUE(opened.prefs->Save()) << opened.prefs->lastError();
+}
+
+TEST(PrefsTest, TheSameStoreFileReachedFromAnotherFolderIsRefused) {
+  TempDir first, second, third;
+  std::unique_ptr<mf::Prefs> running = OpenOk(first.path());
+  ASSERT_NE(running, nullptr);
+  fs::create_symlink(first.store(), second.store());
+  fs::create_hard_link(first.store(), third.store());
+  for (const TempDir* other : {&second, &third}) {
+    mf::Prefs::OpenResult refused = mf::Prefs::Open(other->path());
+    EXPECT_EQ(refused.prefs, nullptr);
+    EXPECT_NE(refused.error.find("another Mergefort is already running with the save file"),
+              std::string::npos)
+        << refused.error;
+  }
+  running.reset();
+  EXPECT_NE(OpenOk(second.path()), nullptr);
 }
 
 }  // namespace
