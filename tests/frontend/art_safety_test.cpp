@@ -226,10 +226,17 @@ TEST_P(DamagedArt, AGameFrameDrawsWithoutACrashOrASlowFrame) {
   EXPECT_LT(damaged.later, 0.100) << "a later frame took " << damaged.later * 1000 << " ms";
 }
 
+std::string DamageName(const ::testing::TestParamInfo<Damage>& info) {
+  static const char* const kNames[] = {"Truncated",  "RandomBytes", "BadNumbers",    "HugePaths",
+                                       "FineDashes", "Oversized",   "NoRegularFiles"};
+  return kNames[static_cast<int>(info.param)];
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryKind, DamagedArt,
                          ::testing::Values(Damage::Truncated, Damage::RandomBytes,
                                            Damage::BadNumbers, Damage::HugePaths,
-                                           Damage::FineDashes, Damage::Oversized, Damage::Odd));
+                                           Damage::FineDashes, Damage::Oversized, Damage::Odd),
+                         DamageName);
 
 }  // namespace
 }  // namespace mf::test
