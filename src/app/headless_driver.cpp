@@ -45,7 +45,7 @@ Vector2 CanvasToWorld(Scene& scene, Vector2 canvas) {
 }  // namespace
 
 void HeadlessDriver::Frames(int n) {
-  for (int i = 0; i < n && !engine_.quitRequested(); ++i) engine_.Tick(kFrame);
+  for (int i = 0; i < n && !engine_.quitRequested() && !Stopping(); ++i) engine_.Tick(kFrame);
 }
 
 std::string HeadlessDriver::PressObject(const std::string& name, bool down) {
@@ -143,13 +143,16 @@ std::string HeadlessDriver::Execute(const std::string& line) {
   }
   if (cmd == "wait" && args(1)) {
     double s;
-    if (!ParseNumber(w[1], s) || s < 0) return "wait needs a number of seconds";
+    constexpr double kMaxSeconds = kMaxFrames * kFrame;
+    if (!ParseNumber(w[1], s) || s < 0 || s > kMaxSeconds)
+      return "wait needs a number of seconds from 0 to " + std::to_string(std::lround(kMaxSeconds));
     Frames(static_cast<int>(std::lround(s / kFrame)));
     return {};
   }
   if (cmd == "frames" && args(1)) {
     double n;
-    if (!ParseNumber(w[1], n) || n < 0 || n != std::floor(n)) return "frames needs a whole number";
+    if (!ParseNumber(w[1], n) || n < 0 || n != std::floor(n) || n > kMaxFrames)
+      return "frames needs a whole number from 0 to " + std::to_string(kMaxFrames);
     Frames(static_cast<int>(n));
     return {};
   }
@@ -184,11 +187,19 @@ std::string HeadlessDriver::Execute(const std::string& line) {
 int HeadlessDriver::Run(std::istream& script) {
   std::string line;
   for (int number = 1; !engine_.quitRequested() && std::getline(script, line); ++number) {
+    if (Stopping()) {
+      std::cerr << "script stopped before line " << number << "\n";
+      return 0;
+    }
     if (!line.empty() && line.back() == '\r') line.pop_back();
     std::string error = Execute(line);
     if (!error.empty()) {
       std::cerr << "script line " << number << ": " << error << "\n";
       return 2;
+    }
+    if (Stopping()) {
+      std::cerr << "script stopped at line " << number << "\n";
+      return 0;
     }
   }
   return 0;

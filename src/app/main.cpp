@@ -24,9 +24,10 @@
 
 namespace {
 
+// The signal that asked the run to stop (SIGINT, SIGTERM), 0 while none has.
 volatile std::sig_atomic_t gStop = 0;
-void OnSignal(int) {
-  gStop = 1;
+void OnSignal(int signal) {
+  gStop = signal;
 }
 
 }  // namespace
@@ -44,6 +45,10 @@ int main(int argc, char** argv) {
   if (options.version) {
     std::cout << "mergefort " << MERGEFORT_VERSION << "\n";
     return 0;
+  }
+  if (std::string error = mf::CheckFiles(options); !error.empty()) {
+    std::cerr << "mergefort: " << error << "\n";
+    return 1;
   }
 
 #ifdef MERGEFORT_HAS_BOT
@@ -159,6 +164,7 @@ int main(int argc, char** argv) {
 #endif
   } else if (options.headless) {
     mf::HeadlessDriver driver(engine, std::cout, screenshot);
+    driver.stopRequested = [] { return gStop != 0; };
     if (!options.script.empty()) {
       if (options.script == "-") {
         code = driver.Run(std::cin);
@@ -189,5 +195,7 @@ int main(int argc, char** argv) {
     std::cerr << "mergefort: the game could not be saved: " << engine.prefs().lastError() << "\n";
     return 3;
   }
+  // A run a signal cut short says so, as shells expect: 128 + the signal (130, 143).
+  if (gStop && code == 0) code = 128 + gStop;
   return code;
 }

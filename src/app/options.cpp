@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 
 namespace mf {
 
@@ -19,7 +20,8 @@ Options:
   --seed N            seed of the random numbers (default: from the clock)
   --data-dir DIR      where the save lives (default $MERGEFORT_DATA_DIR, else
                       $XDG_DATA_HOME/mergefort, else ~/.local/share/mergefort)
-  --font PATH         a TrueType font to draw text with (default: DejaVu Sans Bold via fontconfig)
+  --font PATH         a TrueType font file to draw text with (default: DejaVu Sans Bold via
+                      fontconfig); a path that is no regular file stops with exit code 1
   --fullscreen        start in desktop fullscreen (F11 or Alt+Enter toggles)
   --screenshot FILE   render off screen after --frames N frames (default 60), save a PNG, exit
   --frames N          with --headless and no script: run N frames, then quit
@@ -35,9 +37,10 @@ Keys: mouse or touch to drag turrets and press buttons; Q and E are the battle's
 (+5 damage, fastest fire); P pauses and resumes; Escape quits (or resumes while paused);
 F11 or Alt+Enter toggles fullscreen.
 
-Exit codes: 0 done; 1 the data folder or the save cannot be used (another game holds it, a
-save of a newer version), or no display; 2 a bad flag or script line; 3 the game could not be
-saved at the end (the reason is on standard error).
+Exit codes: 0 done; 1 the data folder, the save or --font cannot be used (another game holds
+it, a save of a newer version), or no display; 2 a bad flag or script line; 3 the game could not
+be saved at the end (the reason is on standard error); 128 + the signal that stopped it (129
+SIGHUP, 130 SIGINT, 143 SIGTERM), the save written as at a quit.
 )";
 }
 
@@ -101,6 +104,18 @@ std::string ParseOptions(int argc, char** argv, Options& o) {
     } else {
       return "unknown option '" + a + "' (see --help)";
     }
+  }
+  return {};
+}
+
+std::string CheckFiles(const Options& o) {
+  if (!o.font.empty()) {
+    std::error_code ec;
+    const auto status = std::filesystem::status(o.font, ec);
+    if (ec || !std::filesystem::exists(status)) return "--font: there is no file '" + o.font + "'";
+    if (!std::filesystem::is_regular_file(status))
+      return "--font: '" + o.font + "' is not a font file (" +
+             (std::filesystem::is_directory(status) ? "a folder" : "not a regular file") + ")";
   }
   return {};
 }

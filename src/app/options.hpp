@@ -25,6 +25,10 @@ struct Options {
 
 /// Parses argv; returns "" or a message naming the bad argument.
 std::string ParseOptions(int argc, char** argv, Options& out);
+/// Checks that the files the options name can be used now: --font must be a regular file (a
+/// folder or a device such as /dev/zero would hold or crash the text renderer). Returns "" or
+/// the message; the program then stops with exit code 1.
+std::string CheckFiles(const Options& options);
 /// The --help text.
 std::string UsageText();
 

@@ -37,9 +37,13 @@ RunStats AutoplayRun::Run() {
   const double length = options_.minutes * 60.0;
   double nextProgress = 60.0;
   int frames = 0;
+  bool interrupted = false;
   const auto wallStart = std::chrono::steady_clock::now();
   while (engine.time.time - start < length && !engine.quitRequested()) {
-    if (options_.interrupted && options_.interrupted()) break;
+    if (options_.interrupted && options_.interrupted()) {
+      interrupted = true;
+      break;
+    }
     engine.Tick(kFrame);
     if (++frames % kLogEveryFrames == 0) DrainLog();
     const double played = engine.time.time - start;
@@ -54,10 +58,14 @@ RunStats AutoplayRun::Run() {
   engine.log.echo = echo;
 
   RunStats stats = bot_.Stats();
-  stats.gameMinutes = options_.minutes;
+  const double played = engine.time.time - start;
+  // A run that went the distance played the minutes asked (its last frame may pass them by a
+  // fraction of a frame); one cut short says how far it got.
+  const bool complete = played >= length;
+  stats.gameMinutes = complete ? options_.minutes : played / 60.0;
+  stats.interrupted = interrupted;
   stats.seed = options_.seed;
   stats.errorsLogged = errors_;
-  const double played = engine.time.time - start;
   stats.gameSecondsPerWallSecond = wall > 0 ? played / wall : 0;
   return stats;
 }

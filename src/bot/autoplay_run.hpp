@@ -25,7 +25,8 @@ struct RunOptions {
   std::uint32_t seed = 1;
   /// Where the progress lines go; nullptr for none.
   std::ostream* progress = nullptr;
-  /// Asked once a frame; true ends the run early (an interrupt).
+  /// Asked once a frame; true ends the run early (an interrupt): its RunStats then say
+  /// `interrupted` and count the game minutes actually played.
   std::function<bool()> interrupted;
   /// The bot's pace and habits.
   BotSettings bot;

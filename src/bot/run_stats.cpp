@@ -15,8 +15,10 @@ long long Rounded(double v) {
 
 std::string RunStats::SummaryText() const {
   std::ostringstream out;
-  out << "Autoplay summary (" << gameMinutes << " game minutes, seed " << seed << ")\n"
-      << "  waves cleared:        " << wavesCleared << " (last cleared wave " << lastClearedWave
+  out << "Autoplay summary (" << gameMinutes << " game minutes, seed " << seed
+      << (interrupted ? ", interrupted" : "") << ")\n";
+  if (interrupted) out << "  interrupted:          stopped before the minutes asked were played\n";
+  out << "  waves cleared:        " << wavesCleared << " (last cleared wave " << lastClearedWave
       << ")\n"
       << "  boss waves won:       " << bossWavesWon << "\n"
       << "  deaths / restarts:    " << deaths << " / " << restarts << "\n"
@@ -47,6 +49,7 @@ std::string RunStats::SummaryJson() const {
   j["level"] = level;
   j["highestTurretLevel"] = highestTurretLevel;
   j["errorsLogged"] = errorsLogged;
+  j["interrupted"] = interrupted;
   j["gameSecondsPerWallSecond"] = Rounded(gameSecondsPerWallSecond);
   return j.dump();
 }

@@ -9,7 +9,7 @@
 namespace mf::bot {
 
 struct RunStats {
-  double gameMinutes = 0;  ///< the game time the run lasted
+  double gameMinutes = 0;  ///< the game time the run lasted (less than asked when interrupted)
   std::uint32_t seed = 0;
   int wavesCleared = 0;          ///< each time the save's last cleared wave moved on
   int bossWavesWon = 0;          ///< cleared waves whose number is a multiple of 10
@@ -22,6 +22,7 @@ struct RunStats {
   int level = 1;                 ///< the player level at the end
   int highestTurretLevel = 0;    ///< the best turret seen on the board, counted from 1 as shown
   int errorsLogged = 0;          ///< error lines the game wrote during the run
+  bool interrupted = false;      ///< stopped before its minutes were played (a signal)
   /// Game seconds simulated per second of wall time (the one figure that varies run to run).
   double gameSecondsPerWallSecond = 0;
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 
 #include "platform/log.hpp"
 
@@ -19,6 +20,12 @@ bool EnsureTtf() {
 
 bool Opens(const std::string& path, std::string* why = nullptr) {
   if (path.empty() || !EnsureTtf()) return false;
+  // A folder or a device (/dev/zero) is no font: FreeType would read it forever or fail oddly.
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) {
+    if (why) *why = "not a regular file";
+    return false;
+  }
   TTF_Font* f = TTF_OpenFont(path.c_str(), 16);
   if (!f) {
     if (why) *why = TTF_GetError();

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "frontend/art_check.hpp"
 #include "platform/log.hpp"
 
 namespace mf::frontend {
@@ -66,20 +67,42 @@ SpriteTextures::Art& SpriteTextures::Load(const std::string& name) {
   Art& art = it->second;
   if (art.loaded) return art;
   art.loaded = true;
-  std::ifstream in(folder_ / (name + ".svg"), std::ios::binary);
+  const std::filesystem::path file = folder_ / (name + ".svg");
+  // Only a regular file of a sane size is read: a symlink to /dev/zero or a huge file would
+  // hold the frame.
+  std::error_code ec;
+  const bool regular = std::filesystem::is_regular_file(file, ec);
+  const std::uintmax_t bytes = regular ? std::filesystem::file_size(file, ec) : 0;
+  if (regular && !ec && bytes > kMaxArtBytes) {
+    Refuse(name, art, "larger than " + std::to_string(kMaxArtBytes) + " bytes");
+    return art;
+  }
+  std::ifstream in;
+  if (regular) in.open(file, std::ios::binary);
   std::ostringstream text;
   if (in) text << in.rdbuf();
   art.svg = text.str();
   if (art.svg.find("<svg") == std::string::npos) {
     art.missing = true;
     if (log_) {
-      log_->Error("No art for the sprite \"" + name + "\" (" +
-                  (folder_ / (name + ".svg")).string() + "); it is drawn as a placeholder.");
+      log_->Error("No art for the sprite \"" + name + "\" (" + file.string() +
+                  "); it is drawn as a placeholder.");
     }
     return art;
   }
   art.size = DeclaredSize(art.svg);
+  if (std::string why = ArtProblem(art.svg, art.size); !why.empty()) Refuse(name, art, why);
   return art;
+}
+
+void SpriteTextures::Refuse(const std::string& name, Art& art, const std::string& why) {
+  art.missing = true;
+  art.svg.clear();
+  art.svg.shrink_to_fit();
+  if (log_) {
+    log_->Error("The art for the sprite \"" + name + "\" (" + (folder_ / (name + ".svg")).string() +
+                ") is not drawn: " + why + "; it is drawn as a placeholder.");
+  }
 }
 
 Vector2 SpriteTextures::ArtSize(const std::string& name) {
@@ -170,7 +193,11 @@ SpriteTexture SpriteTextures::Get(const std::string& name, int width, int height
   if (!best) {
     Raster fresh;
     fresh.pixels = Rasterise(art, wantW, wantH);
-    if (!fresh.pixels) return {};
+    if (!fresh.pixels) {
+      // Art the SVG library cannot read at all is not tried again every frame.
+      Refuse(name, art, std::string("the SVG library could not read it (") + IMG_GetError() + ")");
+      return {};
+    }
     fresh.width = fresh.pixels->w;
     fresh.height = fresh.pixels->h;
     fresh.opaque = AllOpaque(fresh.pixels.get());

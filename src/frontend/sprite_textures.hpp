@@ -52,7 +52,7 @@ class SpriteTextures {
   /// The art `name` (assets/NAME.svg) for a picture of `width` × `height` output pixels, its
   /// colours multiplied by `tint` (baked into the texture: the software renderer copies
   /// untinted textures several times faster than tinted ones); the texture is null when the file
-  /// is missing or unreadable (logged once per name).
+  /// is missing, unreadable or refused by the checks of art_check.hpp (logged once per name).
   SpriteTexture Get(const std::string& name, int width, int height, Look look = Look::Plain,
                     Tint tint = kNoTint);
   /// The art's own size in its units (the SVG's viewBox), {0, 0} when it is missing.
@@ -91,6 +91,8 @@ class SpriteTextures {
     std::vector<Raster> rasters;
   };
   Art& Load(const std::string& name);
+  /// Marks the art as missing (drawn as a placeholder from now on) and logs why, once.
+  void Refuse(const std::string& name, Art& art, const std::string& why);
   SurfacePtr Rasterise(const Art& art, int width, int height);
   TexturePtr MakeVariant(const Raster& raster, Look look, Tint tint);
 

@@ -1,25 +1,28 @@
 #include "platform/audio.hpp"
 
-#include <algorithm>
-
 #include "platform/engine.hpp"
 
 namespace mf {
 
+void RecordingAudio::Record(Event event) {
+  if (event.kind == Event::Kind::OneShot) ++oneShots_[event.clip];
+  ++recorded_;
+  events.push_back(std::move(event));
+  if (events.size() > kKeptEvents) events.pop_front();
+}
 void RecordingAudio::PlayOneShot(const AudioClip& clip, float volume) {
-  events.push_back({Event::Kind::OneShot, clip.name, volume, false});
+  Record({Event::Kind::OneShot, clip.name, volume, false});
 }
 int RecordingAudio::StartVoice(const AudioClip& clip, float volume, bool loop) {
-  events.push_back({Event::Kind::Start, clip.name, volume, loop});
+  Record({Event::Kind::Start, clip.name, volume, loop});
   return nextVoice_++;
 }
 void RecordingAudio::StopVoice(int) {
-  events.push_back({Event::Kind::Stop, "", 0, false});
+  Record({Event::Kind::Stop, "", 0, false});
 }
 int RecordingAudio::OneShotCount(const std::string& clip) const {
-  return static_cast<int>(std::count_if(events.begin(), events.end(), [&](const Event& e) {
-    return e.kind == Event::Kind::OneShot && e.clip == clip;
-  }));
+  const auto it = oneShots_.find(clip);
+  return it == oneShots_.end() ? 0 : it->second;
 }
 
 void AudioSource::Awake() {

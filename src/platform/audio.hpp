@@ -2,6 +2,10 @@
 // Audio models. AudioClip holds samples made by code; AudioSource plays a clip, stops it and
 // plays one-shots with a volume scale; the AudioDevice behind the engine mixes them. The
 // headless device (RecordingAudio) only records what was played, so tests can assert sounds.
+#include <cstddef>
+#include <deque>
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,7 +41,9 @@ class AudioDevice {
   virtual void SetVoiceVolume(int voice, float volume) = 0;
 };
 
-/// The headless device: a list of what was played, in order.
+/// The headless device: what was played, in order. It keeps the last kKeptEvents events and
+/// counts every one-shot by clip, so a bot playing for hours holds a few hundred kilobytes at
+/// most, not a record of every shot.
 class RecordingAudio : public AudioDevice {
  public:
   struct Event {
@@ -50,12 +56,20 @@ class RecordingAudio : public AudioDevice {
   int StartVoice(const AudioClip& clip, float volume, bool loop) override;
   void StopVoice(int voice) override;
   void SetVoiceVolume(int, float) override {}
-  /// How many one-shots of the clip named `clip` were played.
+  /// How many one-shots of the clip named `clip` were played, since the device was made.
   int OneShotCount(const std::string& clip) const;
-  std::vector<Event> events;
+  /// How many events were recorded since the device was made (kept or not).
+  std::size_t recorded() const { return recorded_; }
+
+  static constexpr std::size_t kKeptEvents = 1024;
+  /// The last kKeptEvents events, oldest first.
+  std::deque<Event> events;
 
  private:
+  void Record(Event event);
   int nextVoice_ = 1;
+  std::size_t recorded_ = 0;
+  std::map<std::string, int, std::less<>> oneShots_;
 };
 
 class AudioSource : public Component {

@@ -6,10 +6,12 @@
 #include <unistd.h>
 
 #include <array>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <thread>
 
 #include "bot/autoplay_run.hpp"
 #include "support/game_fixture.hpp"
@@ -120,10 +122,57 @@ TEST(AutoplayCommand, PrintsOneJsonSummaryThatOnlyTheSpeedSetsApart) {
   EXPECT_EQ(a["seed"], 5);
   EXPECT_EQ(a["gameMinutes"], 2.0);
   EXPECT_EQ(a["errorsLogged"], 0);
+  EXPECT_EQ(a["interrupted"], false);
   for (const char* key : {"wavesCleared", "bossWavesWon", "lastClearedWave", "deaths", "restarts",
                           "coinsEarned", "coinsSpent", "coins", "level", "highestTurretLevel"}) {
     EXPECT_TRUE(a.contains(key)) << key;
     EXPECT_EQ(a[key], b[key]) << key;
+  }
+}
+
+TEST(AutoplayRun, AnInterruptedRunSaysSoAndCountsTheMinutesItPlayed) {
+  GameFixture game(From("Loading"));
+  const bot::RunStats stats = Play(game, 10, 1, [&game] { return game.engine.time.time >= 90; });
+  EXPECT_TRUE(stats.interrupted);
+  EXPECT_NEAR(stats.gameMinutes, 1.5, 0.01);
+  EXPECT_NE(stats.SummaryText().find("interrupted"), std::string::npos) << stats.SummaryText();
+  EXPECT_EQ(nlohmann::json::parse(stats.SummaryJson())["interrupted"], true);
+}
+
+// `mergefort --headless --autoplay` stopped by a signal: the summary of what it played, and
+// the shell's code for the signal.
+TEST(AutoplayCommand, ASignalEndsTheRunWithItsSummaryAndTheSignalsExitCode) {
+  for (auto [signal, code, json] :
+       {std::tuple{SIGINT, 130, true}, std::tuple{SIGTERM, 143, false}}) {
+    TempDir data;
+    const std::string out = (data.path() / "out.txt").string();
+    const std::string dir = data.path().string();
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      std::freopen(out.c_str(), "w", stdout);
+      std::freopen("/dev/null", "w", stderr);
+      execl(MERGEFORT_BINARY, MERGEFORT_BINARY, "--headless", "--autoplay", "--minutes", "600",
+            "--seed", "1", "--data-dir", dir.c_str(), json ? "--json" : "--headless", nullptr);
+      _exit(127);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    kill(child, signal);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), code);
+    std::ifstream in(out);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (json) {
+      const nlohmann::json summary = nlohmann::json::parse(text);
+      EXPECT_EQ(summary["interrupted"], true);
+      EXPECT_GT(summary["gameMinutes"].get<double>(), 0);
+      EXPECT_LT(summary["gameMinutes"].get<double>(), 600);
+    } else {
+      EXPECT_NE(text.find(", interrupted)"), std::string::npos) << text;
+      EXPECT_EQ(text.find("(600 game minutes"), std::string::npos) << text;
+    }
   }
 }
 

@@ -1,7 +1,12 @@
 // The mergefort binary as outside tools use it: scripts in, JSON dump lines out, exit codes.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -9,6 +14,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "platform/prefs.hpp"
 #include "support/game_fixture.hpp"
@@ -69,6 +75,97 @@ TEST(HeadlessDriver, AScriptErrorNamesTheLineExitsTwoAndSavesTheStore) {
     EXPECT_NE(r.out.find(c.message), std::string::npos) << r.out;
   }
   EXPECT_TRUE(std::filesystem::exists(data.path() / "prefs.sqlite3"));
+}
+
+// Counts a script cannot run are errors, not hangs or overflows.
+TEST(HeadlessDriver, FramesAndWaitsBeyondWhatCanBeCountedAreScriptErrors) {
+  test::TempDir data;
+  for (const char* line :
+       {"frames 1e12", "frames 3000000000", "frames 5184001", "frames -1", "frames 2.5",
+        "wait 1e300", "wait 86401", "wait -1", "wait inf", "wait nan"}) {
+    RunResult r = RunGame("--data-dir " + data.path().string(), "frames 1\n" + std::string(line));
+    EXPECT_EQ(r.exitCode, 2) << line << ": " << r.out;
+    EXPECT_NE(r.out.find("script line 2: "), std::string::npos) << line << ": " << r.out;
+  }
+}
+
+TEST(HeadlessDriver, AFontPathThatIsNoFileIsOneClearMessageAndExitOne) {
+  test::TempDir folder;
+  for (const std::string font : {folder.path().string(), std::string("/dev/zero"),
+                                 (folder.path() / "missing.ttf").string()}) {
+    RunResult r = RunGame("--font " + font, "quit\n");
+    EXPECT_EQ(r.exitCode, 1) << font << ": " << r.out;
+    EXPECT_NE(r.out.find("mergefort: --font: "), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(font), std::string::npos) << r.out;
+    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.out;
+  }
+}
+
+// The game started as a child with `args`; signalled after `after`, it must end soon after.
+struct Signalled {
+  int exitCode = -1;
+  double secondsToEnd = 0;
+};
+Signalled RunAndSignal(const std::vector<std::string>& args, int signal,
+                       std::chrono::milliseconds after) {
+  std::vector<char*> argv{const_cast<char*>(MERGEFORT_BINARY)};
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  const pid_t child = fork();
+  if (child == 0) {
+    std::freopen("/dev/null", "w", stdout);
+    std::freopen("/dev/null", "w", stderr);
+    execv(MERGEFORT_BINARY, argv.data());
+    _exit(127);
+  }
+  Signalled out;
+  if (child < 0) return out;
+  std::this_thread::sleep_for(after);
+  kill(child, signal);
+  const auto start = std::chrono::steady_clock::now();
+  int status = 0;
+  while (waitpid(child, &status, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() - start > std::chrono::seconds(20)) {
+      kill(child, SIGKILL);
+      waitpid(child, &status, 0);
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  out.secondsToEnd =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  out.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return out;
+}
+
+TEST(HeadlessDriver, ASignalStopsARunningScriptAndTheStoreIsSavedAsAtAQuit) {
+  // What the script's tap changed (a reward box may land in another slot as time passes).
+  auto storeOf = [](const std::filesystem::path& dir) {
+    std::string out;
+    auto store = Prefs::Open(dir);
+    EXPECT_TRUE(store.prefs) << store.error;
+    if (!store.prefs) return out;
+    for (const char* key : {"Coins", "Cost", "Slot_4", "guideStep"})
+      out += std::string(key) + "=" + std::to_string(store.prefs->GetInt(key, -9)) + ";";
+    return out;
+  };
+  test::TempDir quit;
+  ASSERT_EQ(
+      RunGame("--scene Game --data-dir " + quit.path().string(), "tap BuyButton\nquit\n").exitCode,
+      0);
+  for (auto [signal, code] : {std::pair{SIGTERM, 143}, std::pair{SIGINT, 130}}) {
+    test::TempDir data;
+    const std::filesystem::path script = data.path() / "script.txt";
+    // A day of game time: far longer than the signal takes to come.
+    std::ofstream(script) << "tap BuyButton\nwait 86400\ndump\n";
+    const Signalled run =
+        RunAndSignal({"--headless", "--seed", "1", "--scene", "Game", "--data-dir",
+                      data.path().string(), "--script", script.string()},
+                     signal, std::chrono::milliseconds(800));
+    EXPECT_EQ(run.exitCode, code) << "signal " << signal;
+    EXPECT_LT(run.secondsToEnd, 5);
+    EXPECT_EQ(storeOf(data.path()), storeOf(quit.path())) << "signal " << signal;
+  }
 }
 
 // The store a run starts from, written before the game opens the folder.

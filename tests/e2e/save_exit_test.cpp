@@ -67,7 +67,7 @@ TEST(SaveAtExit, AHangUpSavesTheGameAsAQuitDoes) {
   int status = 0;
   ::waitpid(child, &status, 0);
   ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
-  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(WEXITSTATUS(status), 128 + SIGHUP);  // stopped by a signal, and says which
   // The quit's save writes what the scene holds, the ten slots among it.
   EXPECT_EQ(Sqlite(data.path(), "SELECT count(*) FROM prefs WHERE key LIKE 'Slot_%'"), "10\n");
 }

@@ -1,0 +1,242 @@
+// The art cannot take the game down: every shipped picture draws, and damaged art (cut short,
+// scribbled over, numbers out of any range, paths and dashes no frame could draw) is a
+// placeholder and a log line, never a crash or a frozen frame.
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+
+#include "frontend/art_check.hpp"
+#include "frontend/asset_locator.hpp"
+#include "frontend/scene_renderer.hpp"
+#include "frontend/sdl_handles.hpp"
+#include "frontend/sprite_textures.hpp"
+#include "support/game_fixture.hpp"
+
+namespace mf::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A software renderer over a canvas-sized picture in memory.
+struct Canvas {
+  frontend::SurfacePtr surface{
+      SDL_CreateRGBSurfaceWithFormat(0, 720, 1280, 32, SDL_PIXELFORMAT_ARGB8888)};
+  frontend::RendererPtr renderer{SDL_CreateSoftwareRenderer(surface.get())};
+
+  // The share of the box [0, w) × [0, h) that is not fully transparent.
+  double Ink(int w, int h) {
+    SDL_RenderFlush(renderer.get());
+    long inked = 0;
+    for (int y = 0; y < h; ++y) {
+      const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) +
+                                                        y * surface->pitch);
+      for (int x = 0; x < w; ++x) inked += (row[x] >> 24) != 0;
+    }
+    return double(inked) / (w * h);
+  }
+};
+
+std::string ReadAll(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+TEST(ShippedArt, EveryPictureDrawsAndPassesTheChecks) {
+  const fs::path folder = frontend::FindAssetsFolder();
+  ASSERT_FALSE(folder.empty());
+  Canvas canvas;
+  ASSERT_TRUE(canvas.renderer);
+  Log log;
+  log.echo = false;
+  frontend::SpriteTextures textures(canvas.renderer.get(), folder);
+  textures.SetLog(&log);
+  int drawn = 0;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    if (entry.path().extension() != ".svg") continue;
+    const std::string name = entry.path().stem().string();
+    const std::string svg = ReadAll(entry.path());
+    EXPECT_LE(svg.size(), frontend::kMaxArtBytes / 4) << name << ": keep art well under the limit";
+    EXPECT_EQ(frontend::ArtProblem(svg, textures.ArtSize(name)), "") << name;
+    const frontend::SpriteTexture tex = textures.Get(name, 128, 128);
+    ASSERT_NE(tex.texture, nullptr) << name;
+    SDL_SetRenderDrawColor(canvas.renderer.get(), 0, 0, 0, 0);
+    SDL_SetRenderDrawBlendMode(canvas.renderer.get(), SDL_BLENDMODE_NONE);
+    SDL_RenderClear(canvas.renderer.get());
+    const SDL_Rect dst{0, 0, tex.width, tex.height};
+    SDL_RenderCopy(canvas.renderer.get(), tex.texture, nullptr, &dst);
+    EXPECT_GT(canvas.Ink(tex.width, tex.height), 0.02) << name << " rasterised to nothing";
+    ++drawn;
+  }
+  EXPECT_GT(drawn, 40);
+  for (const Log::Line& line : log.lines()) ADD_FAILURE() << line.text;
+}
+
+TEST(ArtCheck, RefusesWhatTheSvgLibraryCannotSurvive) {
+  const Vector2 size{128, 128};
+  auto svg = [](const std::string& body) {
+    return "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 128 128\">" + body + "</svg>";
+  };
+  struct Case {
+    std::string body;
+    bool refused;
+  } cases[] = {
+      {"<rect x=\"4.5\" y=\".5\" width=\"120\" height=\"1e2\" fill=\"#1e4000\"/>", false},
+      {"<path d=\"M-2000-1.5e3L64,64Z\" opacity=\"0.000001\"/>", false},  // tiny is harmless
+      {"<path d=\"M0 0L1e-400 3\"/>", false},
+      {"<circle r=\"10\" stroke-dasharray=\"4 2\"/>", false},
+      {"<circle r=\"10\" style=\"stroke-dasharray:0\"/>", false},  // no dashes at all
+      {"<radialGradient id=\"g\" r=\"1e400\"/>", true},
+      {"<rect width=\"1e38\" height=\"10\"/>", true},
+      {"<rect width=\"10\" height=\"-1000001\"/>", true},
+      {"<path d=\"M0 0L" + std::string(400, '9') + " 0\"/>", true},
+      {"<circle r=\"10\" stroke-dasharray=\"0.00001 0.00001\"/>", true},
+      {"<circle r=\"10\" style=\"fill:red;stroke-dasharray: .001\"/>", true},
+      {"<path d=\"M0 0" +
+           [] {
+             std::string p;
+             for (int i = 0; i < 6000; ++i) p += "L1 2";
+             return p;
+           }() +
+           "\"/>",
+       true},
+      {"<!--" + std::string(frontend::kMaxArtBytes, ' ') + "-->", true},
+  };
+  for (const Case& c : cases) {
+    const std::string why = frontend::ArtProblem(svg(c.body), size);
+    EXPECT_EQ(!why.empty(), c.refused) << c.body.substr(0, 80) << ": " << why;
+  }
+  // A damaged size: a sliver, a speck.
+  EXPECT_EQ(frontend::ArtProblem(svg(""), {256, 96}), "");
+  EXPECT_NE(frontend::ArtProblem(svg(""), {12, 128}), "");
+  EXPECT_NE(frontend::ArtProblem(svg(""), {0.01f, 0.01f}), "");
+}
+
+// --- damaged art folders ---
+
+// One kind of damage done to a copy of the art: every file of the folder is touched.
+enum class Damage { Truncated, RandomBytes, BadNumbers, HugePaths, FineDashes, Oversized, Odd };
+
+std::string Damaged(std::string svg, Damage damage, std::mt19937& rnd) {
+  auto at = [&](std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n)(rnd); };
+  switch (damage) {
+    case Damage::Truncated:
+      return svg.substr(0, at(svg.size()));
+    case Damage::RandomBytes:
+      for (int i = 0; i < 40; ++i) svg[at(svg.size() - 1)] = static_cast<char>(rnd());
+      return svg;
+    case Damage::BadNumbers: {
+      const char* bad[] = {"1e400", "nan", "inf", "1e38", "-1e38", "-inf", "1e-400", "3e9"};
+      for (int i = 0; i < 6; ++i) {
+        const std::size_t digit = svg.find_first_of("0123456789", at(svg.size() - 1));
+        if (digit != std::string::npos) svg.insert(digit, bad[rnd() % std::size(bad)]);
+      }
+      return svg;
+    }
+    case Damage::HugePaths: {
+      std::string path = "<path fill=\"red\" stroke=\"blue\" stroke-width=\"3\" d=\"M0 0";
+      const std::size_t length = 40 * 1024 + at(160 * 1024);
+      while (path.size() < length)
+        path += " L" + std::to_string(rnd() % 900000) + " " + std::to_string(rnd() % 900000);
+      svg.insert(svg.find('>', svg.find("<svg")) + 1, path + "\"/>");
+      return svg;
+    }
+    case Damage::FineDashes:
+      svg.insert(svg.find('>', svg.find("<svg")) + 1,
+                 "<g stroke=\"red\" stroke-width=\"2\" stroke-dasharray=\"0.0001\">"
+                 "<path d=\"M0 0 L900000 900000 L0 900000 Z\"/></g>");
+      return svg;
+    case Damage::Oversized:
+      return svg + std::string(frontend::kMaxArtBytes, '\n');
+    case Damage::Odd:
+      return {};
+  }
+  return svg;
+}
+
+class DamagedArt : public ::testing::TestWithParam<Damage> {};
+
+TEST_P(DamagedArt, AGameFrameDrawsWithoutACrashOrASlowFrame) {
+  const fs::path source = frontend::FindAssetsFolder();
+  ASSERT_FALSE(source.empty());
+  TempDir copy;
+  std::mt19937 rnd(static_cast<unsigned>(GetParam()) + 1);
+  for (const auto& entry : fs::directory_iterator(source)) {
+    const fs::path to = copy.path() / entry.path().filename();
+    if (entry.path().extension() != ".svg") {
+      fs::copy(entry.path(), to);
+      continue;
+    }
+    if (GetParam() == Damage::Odd) {
+      // Things that are no file: a folder, a device, a loop of links.
+      switch (rnd() % 3) {
+        case 0:
+          fs::create_directory(to);
+          break;
+        case 1:
+          fs::create_symlink("/dev/zero", to);
+          break;
+        default:
+          fs::create_symlink(to, to);
+          break;
+      }
+      continue;
+    }
+    std::ofstream(to, std::ios::binary) << Damaged(ReadAll(entry.path()), GetParam(), rnd);
+  }
+
+  // The first frame rasterises every picture cold: with the shipped art alone that takes tens
+  // of milliseconds (the two backdrops), so damage may add at most 100 ms to it; every later
+  // frame is under 100 ms. The better of two tries each, so that another program's burst on a
+  // shared machine is not taken for the art's.
+  struct Times {
+    double first = 0, later = 0;
+  };
+  auto frameTimes = [](const fs::path& folder) {
+    GameFixture game;
+    game.Step(2);
+    Canvas canvas;
+    frontend::SceneRenderer renderer(canvas.renderer.get(), folder, "", &game.log());
+    Times t;
+    for (int frame = 0; frame < 3; ++frame) {
+      const auto start = std::chrono::steady_clock::now();
+      renderer.Draw(game.scene());
+      SDL_RenderFlush(canvas.renderer.get());
+      const double took =
+          std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      (frame == 0 ? t.first : t.later) = std::max(frame == 0 ? t.first : t.later, took);
+      game.Step();
+    }
+    return t;
+  };
+  auto best = [&](const fs::path& folder) {
+    const Times a = frameTimes(folder), b = frameTimes(folder);
+    return Times{std::min(a.first, b.first), std::min(a.later, b.later)};
+  };
+  const Times shipped = best(source), damaged = best(copy.path());
+  EXPECT_LT(damaged.first, shipped.first + 0.100)
+      << "the first frame took " << damaged.first * 1000 << " ms, with the shipped art "
+      << shipped.first * 1000 << " ms";
+  EXPECT_LT(damaged.later, 0.100) << "a later frame took " << damaged.later * 1000 << " ms";
+}
+
+std::string DamageName(const ::testing::TestParamInfo<Damage>& info) {
+  static const char* const kNames[] = {"Truncated",  "RandomBytes", "BadNumbers",    "HugePaths",
+                                       "FineDashes", "Oversized",   "NoRegularFiles"};
+  return kNames[static_cast<int>(info.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryKind, DamagedArt,
+                         ::testing::Values(Damage::Truncated, Damage::RandomBytes,
+                                           Damage::BadNumbers, Damage::HugePaths,
+                                           Damage::FineDashes, Damage::Oversized, Damage::Odd),
+                         DamageName);
+
+}  // namespace
+}  // namespace mf::test
