@@ -26,6 +26,7 @@
 #include "platform/scene_manager.hpp"
 #include "platform/sprite.hpp"
 #include "platform/time.hpp"
+#include "platform/wiring.hpp"
 
 namespace mf {
 
@@ -45,6 +46,8 @@ class Engine {
   Log log;
   Resources resources;
   SpriteLibrary sprites;
+  /// The content's lookups by name, and the check that none of them misses (wiring.hpp).
+  Wiring wiring{*this};
 
   Prefs& prefs() { return *prefs_; }
   AudioDevice& audio() { return *audio_; }
