@@ -15,6 +15,7 @@
 #include "platform/scene.hpp"
 #include "platform/toast.hpp"
 #ifdef MERGEFORT_HAS_FRONTEND
+#include "frontend/asset_locator.hpp"
 #include "frontend/frontend.hpp"
 #endif
 #ifdef MERGEFORT_HAS_BOT
@@ -28,6 +29,28 @@ namespace {
 volatile std::sig_atomic_t gStop = 0;
 void OnSignal(int signal) {
   gStop = signal;
+}
+
+// A name the content refers to that is not there (a template, a sound, a sprite's art, a scene
+// object) stops the start: the game would run on without what it names, and say nothing.
+bool WiringIsSound() {
+  mf::Wiring::ArtExists art;
+#ifdef MERGEFORT_HAS_FRONTEND
+  // Without a folder of art the window draws placeholders; the sprites then go unchecked.
+  if (std::filesystem::path folder = mf::frontend::FindAssetsFolder(); !folder.empty()) {
+    art = [folder](std::string_view name) {
+      std::error_code ec;
+      return std::filesystem::is_regular_file(folder / (std::string(name) + ".svg"), ec);
+    };
+  }
+#endif
+  const std::vector<std::string> problems = mf::content::CheckWiring(art);
+  constexpr std::size_t kShown = 10;
+  for (std::size_t i = 0; i < problems.size() && i < kShown; ++i)
+    std::cerr << "mergefort: broken reference: " << problems[i] << "\n";
+  if (problems.size() > kShown)
+    std::cerr << "mergefort: ... and " << problems.size() - kShown << " more\n";
+  return problems.empty();
 }
 
 }  // namespace
@@ -73,6 +96,7 @@ int main(int argc, char** argv) {
           : static_cast<std::uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
   mf::Engine engine(std::move(store.prefs), seed);
   mf::content::RegisterGame(engine);
+  if (!WiringIsSound()) return 1;
   std::string start =
       options.scene.empty() ? engine.scenes().buildList().front().name : options.scene;
   if (!engine.scenes().Contains(start)) {

@@ -312,19 +312,19 @@ void RegisterBattleAssets(Engine& engine) {
   }
 
   Template* deathPtr = &death;
-  auto shotNamed = [&engine](const char* name) -> Template* {
-    return name ? engine.resources.Load<Template>(name) : nullptr;
+  auto shotNamed = [&engine](const char* referrer, const char* name) -> Template* {
+    return name ? engine.wiring.Require<Template>(referrer, name) : nullptr;
   };
   for (auto [name, recipe] :
        {std::pair{"Prefabs/Knight", &kKnight}, std::pair{"Prefabs/Archer", &kArcher},
         std::pair{"Prefabs/Mage", &kMage}}) {
-    Template* shot = shotNamed(recipe->shot);
+    Template* shot = shotNamed(name, recipe->shot);
     AddTemplate(engine, name, [recipe, shot, deathPtr](GameObject& root) {
       FillEnemy(root, *recipe, shot, deathPtr);
     });
   }
-  Template* kingShot = shotNamed(kKingShot.name);
-  Template* orb = shotNamed(kOrb.name);
+  Template* kingShot = shotNamed("the kings", kKingShot.name);
+  Template* orb = shotNamed("the kings", kOrb.name);
   struct KingEntry {
     const char* name;
     const KingRecipe* recipe;

@@ -58,13 +58,13 @@ const std::vector<const char*> kWavePattern = {"Prefabs/Knight", "Prefabs/Archer
 constexpr float kFieldDialogY = 340;  // canvas y of their panels' centre
 
 GameObject& PanelOverTheField(Dialog& dialog) {
-  GameObject& panel = *dialog.gameObject().transform().Find("Panel");
+  GameObject& panel = PanelOf(dialog);
   panel.transform().localPosition.y = kFieldDialogY - 640;
   return panel;
 }
 
-Template* TemplateNamed(Engine& engine, const char* name) {
-  return engine.resources.Load<Template>(name);
+Template* TemplateNamed(Engine& engine, const char* referrer, const char* name) {
+  return engine.wiring.Require<Template>(referrer, name);
 }
 
 // The king of the next boss wave: the first boss (wave 10) is the knight king, then the archer
@@ -75,7 +75,10 @@ Template* KingFor(Engine& engine, int storedWave) {
                                            "Prefabs/KingMage"};
   const long long first = storedWave < 0 ? 2 : static_cast<long long>(storedWave) + 2;
   const long long bossWave = (first + 9) / 10 * 10;
-  return TemplateNamed(engine, kKings[(bossWave / 10 - 1) % 3]);
+  // All three, whichever this battle takes: a later battle takes another.
+  Template* kings[3];
+  for (int k = 0; k < 3; ++k) kings[k] = TemplateNamed(engine, "WaveDirector", kKings[k]);
+  return kings[(bossWave / 10 - 1) % 3];
 }
 
 Player& BuildPlayerUnit(Scene& scene) {
@@ -93,9 +96,9 @@ Player& BuildPlayerUnit(Scene& scene) {
   // The keep neither aims nor fires: only the turret in the use slot does.
   player.isControllable = false;
   player.sr = &look;
-  player.deathEffect = TemplateNamed(engine, "Prefabs/DeathEffect");
+  player.deathEffect = TemplateNamed(engine, "PlayerUnit", "Prefabs/DeathEffect");
   for (const char* clip : {"Sounds/Hit0", "Sounds/Hit1"}) {
-    if (auto* c = engine.resources.Load<AudioClip>(clip)) player.GetHitSFX.push_back(c);
+    if (auto* c = engine.wiring.Require<AudioClip>(unit.name, clip)) player.GetHitSFX.push_back(c);
   }
   return player;
 }
@@ -241,7 +244,8 @@ void BuildShieldPanel(Scene& scene, Player& unit) {
   shield.costText = &cost;
   shield.shieldPlayer = &unit;
   shield.upgradeButton = &buy;
-  shield.upgradeBurstPrefab = TemplateNamed(scene.engine(), "Prefabs/ShieldBurst");
+  shield.upgradeBurstPrefab =
+      TemplateNamed(scene.engine(), "ShieldUpgradeManager", "Prefabs/ShieldBurst");
   Ref<ShieldUpgradeManager> ref(&shield);
   buy.AddListener([ref] {
     if (ref) ref->UpgradeButtonClick();
@@ -308,16 +312,17 @@ void BuildBattle(Scene& scene) {
     point.transform().localPosition = kSpawnPoints[k];
     game.spawnPoints.push_back(&point);
   }
-  game.cam = scene.Find("Main Camera");
+  const char* director = "WaveDirector";
+  game.cam = engine.wiring.Find(scene, director, "Main Camera");
   game.audioSource = &game.gameObject().AddComponent<AudioSource>();
-  game.waveClearedClip = engine.resources.Load<AudioClip>("Sounds/WaveCleared");
-  game.defeatClip = engine.resources.Load<AudioClip>("Sounds/Defeat");
-  game.knightPrefab = TemplateNamed(engine, "Prefabs/Knight");
-  game.archerPrefab = TemplateNamed(engine, "Prefabs/Archer");
-  game.magePrefab = TemplateNamed(engine, "Prefabs/Mage");
+  game.waveClearedClip = engine.wiring.Require<AudioClip>(director, "Sounds/WaveCleared");
+  game.defeatClip = engine.wiring.Require<AudioClip>(director, "Sounds/Defeat");
+  game.knightPrefab = TemplateNamed(engine, director, "Prefabs/Knight");
+  game.archerPrefab = TemplateNamed(engine, director, "Prefabs/Archer");
+  game.magePrefab = TemplateNamed(engine, director, "Prefabs/Mage");
   game.kingPrefab = KingFor(engine, engine.prefs().GetInt("CurrentWave", 0));
   for (const char* name : kWavePattern) {
-    if (Template* t = TemplateNamed(engine, name))
+    if (Template* t = TemplateNamed(engine, director, name))
       game.enemies.push_back(t->prototype().GetComponent<Enemy>());
   }
 
@@ -329,18 +334,17 @@ void BuildBattle(Scene& scene) {
   BuildWaveDialog(scene);
 
   FlyingCoins& coins = scene.CreateObject("FlyingCoins").AddComponent<FlyingCoins>();
-  coins.coinPrefab = TemplateNamed(engine, "Prefabs/FlyingCoin");
+  coins.coinPrefab = TemplateNamed(engine, "FlyingCoins", "Prefabs/FlyingCoin");
   coins.canvas = &Canvas(scene);
   // Into the coin picture at the left end of the coin label (the board's, built before the
   // battle), as into a purse.
-  coins.target = scene.Find("CoinIcon");
-  if (!coins.target) coins.target = scene.Find("CoinText");
+  coins.target = engine.wiring.Find(scene, "FlyingCoins", "CoinIcon");
   game.flyingCoins = &coins;
 
   FadeMessageManager& messages =
       scene.CreateObject("FadeMessageManager").AddComponent<FadeMessageManager>();
   messages.UICanvas = &Canvas(scene);
-  messages.MessagePrefab = TemplateNamed(engine, "Prefabs/FadeMessage");
+  messages.MessagePrefab = TemplateNamed(engine, "FadeMessageManager", "Prefabs/FadeMessage");
 }
 
 }  // namespace mf::content

@@ -185,10 +185,12 @@ void TurretRecipe(GameObject& root, int level) {
   turret.damage = TurretDamage(level);
   turret.attackRate = TurretAttackRate(level);
   turret.bulletSpeed = kBulletSpeed;
-  // The battle registers these after the board, so they are looked up when a copy is made.
-  turret.bulletPrefab = engine.resources.Load<Template>("Prefabs/Bullet");
+  // The battle registers these after the board, so they are looked up when a copy is made
+  // (the wiring check makes one of each template before the game starts).
+  const std::string self = TurretName(level);
+  turret.bulletPrefab = engine.wiring.Require<Template>(self, "Prefabs/Bullet");
   for (const char* name : {"Sounds/Shot0", "Sounds/Shot1", "Sounds/Shot2"}) {
-    if (const AudioClip* clip = engine.resources.Load<AudioClip>(name))
+    if (const AudioClip* clip = engine.wiring.Require<AudioClip>(self, name))
       turret.ShootSFX.push_back(clip);
   }
   turret.sr = picture;
@@ -377,10 +379,10 @@ BoardEffects& BuildEffects(Scene& scene, Image& levelStar, GameController& board
   GameObject& o = scene.CreateObject("BoardEffects");
   BoardEffects& effects = o.AddComponent<BoardEffects>();
   effects.audioSource = o.AddComponent<AudioSource>();
-  effects.MergeClip = engine.resources.Load<AudioClip>("Sounds/Merge");
-  effects.BoxOpenClip = engine.resources.Load<AudioClip>("Sounds/BoxOpen");
-  effects.LevelUpClip = engine.resources.Load<AudioClip>("Sounds/LevelUp");
-  effects.ClickClip = engine.resources.Load<AudioClip>("Sounds/Click");
+  effects.MergeClip = engine.wiring.Require<AudioClip>(o.name, "Sounds/Merge");
+  effects.BoxOpenClip = engine.wiring.Require<AudioClip>(o.name, "Sounds/BoxOpen");
+  effects.LevelUpClip = engine.wiring.Require<AudioClip>(o.name, "Sounds/LevelUp");
+  effects.ClickClip = engine.wiring.Require<AudioClip>(o.name, "Sounds/Click");
   effects.sparkSprite = engine.sprites.Get("sparkle", {0.3f, 0.3f});
   effects.flashSprite = engine.sprites.Get("merge_flash", {1, 1});
   effects.levelUpBurstFrom = &levelStar.gameObject();
@@ -454,6 +456,10 @@ void RegisterBoardAssets(Engine& engine) {
 
 void BuildBoard(Scene& scene) {
   Engine& engine = scene.engine();
+  // The board's own code loads these by name when it starts (Slot, GameController, Utils).
+  engine.wiring.Require<Template>("Slot", "Prefabs/Item");
+  engine.wiring.Require<Template>("GameController", "Prefabs/ItemDummy");
+  engine.wiring.Require<GameResources>("GameController", "GameResources");
 
   GameObject& backdrop = scene.CreateObject("BoardBackground");
   backdrop.transform().localPosition = Vector3(0, (kBoardTop + kBoardBottom) / 2, 0);

@@ -17,4 +17,11 @@ void RegisterGame(Engine& engine) {
   scenes.Register("Assets/Scenes/Game.scene", BuildGameScene);
 }
 
+std::vector<std::string> CheckWiring(const Wiring::ArtExists& artExists) {
+  Engine probe;
+  probe.log.echo = false;  // what it finds is returned, for the caller to say
+  RegisterGame(probe);
+  return probe.wiring.Check(artExists);
+}
+
 }  // namespace mf::content

@@ -72,7 +72,7 @@ void BuildDropRewards(Scene& scene) {
   manager.dropRewardDialog = &dialog.gameObject();
   manager.dropRewardText = &name;
   manager.dropRewardIcon = &icon;
-  manager.rewardSystem = engine.resources.Load<RewardSystem>(kRewardSystem);
+  manager.rewardSystem = engine.wiring.Require<RewardSystem>("DropRewardManager", kRewardSystem);
   flight.offerDialog = &dialog.gameObject();
   Ref<DropRewardManager> drops(&manager);
   claim.AddListener([drops] {
@@ -91,7 +91,8 @@ void BuildChest(Scene& scene) {
 
   auto& chest = scene.CreateObject("FreeRewardManager").AddComponent<FreeRewardManager>();
   chest.RewardChestIcon = &icon;
-  chest.rewardBoxPrefab = scene.engine().resources.Load<Template>("Prefabs/RewardBox");
+  chest.rewardBoxPrefab =
+      scene.engine().wiring.Require<Template>("FreeRewardManager", "Prefabs/RewardBox");
 }
 
 void BuildWheel(Scene& scene) {
@@ -119,10 +120,11 @@ void BuildWheel(Scene& scene) {
 
   auto& demo = scene.CreateObject("WheelHandler").AddComponent<Demo>();
   demo.uiSpinButton = &spin;
-  demo.uiSpinButtonText =
-      spin.gameObject().transform().Find("SpinButtonLabel")->GetComponent<Text>();
+  if (GameObject* label =
+          engine.wiring.FindChild(spin.gameObject(), "WheelHandler", "SpinButtonLabel"))
+    demo.uiSpinButtonText = label->GetComponent<Text>();
   demo.wheel = &wheel;
-  demo.tickSFX = engine.resources.Load<AudioClip>(kWheelTick);
+  demo.tickSFX = engine.wiring.Require<AudioClip>("WheelHandler", kWheelTick);
 
   Ref<Dialog> shown(&dialog);
   close.AddListener([shown] {
@@ -133,8 +135,9 @@ void BuildWheel(Scene& scene) {
                             "button_gold", 28);
   demo.wheelDialog = &dialog;
   demo.wheelTitle = &title;
-  demo.wheelButtonText =
-      open.gameObject().transform().Find("WheelButtonLabel")->GetComponent<Text>();
+  if (GameObject* label =
+          engine.wiring.FindChild(open.gameObject(), "WheelHandler", "WheelButtonLabel"))
+    demo.wheelButtonText = label->GetComponent<Text>();
   Ref<Demo> handler(&demo);
   open.AddListener([handler] {
     if (handler) handler->OpenWheel();

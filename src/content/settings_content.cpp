@@ -49,7 +49,7 @@ void BuildSettings(Scene& scene) {
 
   GameObject& musicObject = scene.CreateObject("MusicSource");
   AudioSource& musicSource = musicObject.AddComponent<AudioSource>();
-  musicSource.clip = engine.resources.Load<AudioClip>("Music/Loop");
+  musicSource.clip = engine.wiring.Require<AudioClip>(musicObject.name, "Music/Loop");
   musicSource.loop = true;
   musicSource.volume = kMusicVolume;
   MusicManager& music = musicObject.AddComponent<MusicManager>();
@@ -64,10 +64,10 @@ void BuildSettings(Scene& scene) {
   AudioSource& sfxSource = sfxObject.AddComponent<AudioSource>();
   SFXManager& sfx = sfxObject.AddComponent<SFXManager>();
   sfx.audioSource = sfxSource;
-  sfx.PurchaseClip = engine.resources.Load<AudioClip>("Sounds/Purchase");
+  sfx.PurchaseClip = engine.wiring.Require<AudioClip>(sfxObject.name, "Sounds/Purchase");
   for (int i = 0; i < 3; ++i) {
-    if (const AudioClip* voice =
-            engine.resources.Load<AudioClip>("Sounds/Monster" + std::to_string(i))) {
+    if (const AudioClip* voice = engine.wiring.Require<AudioClip>(
+            sfxObject.name, "Sounds/Monster" + std::to_string(i))) {
       sfx.MonsterVoices.push_back(voice);
     }
   }

@@ -32,7 +32,7 @@ GameLauncher& BuildGameLauncher(Scene& scene) {
     backdrop->sprite = scene.engine().sprites.Get("loading_bg");
     backdrop->color = Color::white();
   }
-  GameObject* frame = root.transform().Find("Panel");
+  GameObject* frame = &PanelOf(panel);
   Text& text = MakeText(scene, frame, "LoadingText", {0, -50}, {500, 70}, "Loading... 0%", 44);
   Slider& bar = MakeSlider(scene, frame, "LoadingBar", {0, 40}, {460, 36}, 0, 1, 0, false);
   // The bar shows progress; the player does not drag it.
@@ -86,7 +86,7 @@ void BuildMenuScene(Scene& scene) {
   MenuUI& menu = scene.CreateObject("MenuUI").AddComponent<MenuUI>();
   menu.playButton = &play.gameObject();
   menu.quitButton = &quit.gameObject();
-  menu.cam = scene.Find("Main Camera");
+  menu.cam = scene.engine().wiring.Find(scene, "MenuUI", "Main Camera");
   menu.gameLauncher = &launcher;
   WireMenuButton(play, menu, &MenuUI::Play);
   WireMenuButton(quit, menu, &MenuUI::Quit);

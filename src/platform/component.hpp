@@ -7,15 +7,17 @@
 //  - Awake():   creation moment, once, when the object is first active in a built scene
 //    (objects made inactive have theirs when first shown);
 //  - Start():   start step, once, before the component's first frame step;
-//  - Update():  frame step, every frame while enabled on an active object (a class that keeps
-//    Component's own Update, which does nothing, is dropped from the frame stage after its
-//    first frame step: such an Update is never to be called from an override);
-//  - OnTriggerEnter2D(other): a physics shape began to overlap a trigger shape of this object
-//    (Component's own, which does nothing, is likewise not called again once it has run);
+//  - Update():  frame step, every frame while enabled on an active object;
+//  - OnTriggerEnter2D(other): a physics shape began to overlap a trigger shape of this object;
 //  - OnDestroy(): the object is being removed (also when its scene is unloaded).
 // A disabled component (`enabled` false) runs neither its start step nor frame steps; it
 // starts in the first frame after it is enabled.
-#include <memory>
+//
+// Component's own Update and OnTriggerEnter2D do nothing, and a class that does not override
+// one is never called for it: GameObject::AddComponent<T> sees at compile time which of the
+// two T overrides, so the frame stage and the physics pass over the others (most components,
+// pictures and shapes, have neither). Calling the base's from an override is harmless.#include
+// <memory>
 
 #include "platform/ref.hpp"
 #include "platform/routine.hpp"
@@ -38,8 +40,8 @@ class Component {
   virtual void OnAttached() {}
   virtual void Awake() {}
   virtual void Start() {}
-  virtual void Update() { noFrameStep_ = true; }
-  virtual void OnTriggerEnter2D(Collider2D& /*other*/) { noTriggerHandler_ = true; }
+  virtual void Update() {}
+  virtual void OnTriggerEnter2D(Collider2D& /*other*/) {}
   virtual void OnDestroy() {}
 
   /// Switches frame steps (and a pending start step) on and off.
@@ -67,8 +69,7 @@ class Component {
   GameObject* owner_ = nullptr;
   bool awoken_ = false;
   bool started_ = false;
-  bool noFrameStep_ = false;       // its class has no frame step of its own (see Update)
-  bool noTriggerHandler_ = false;  // nor a trigger handler
+  bool noFrameStep_ = false;  // its class keeps Component's Update (set when added)
 };
 
 }  // namespace mf

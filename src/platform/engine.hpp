@@ -28,6 +28,7 @@
 #include "platform/scene_manager.hpp"
 #include "platform/sprite.hpp"
 #include "platform/time.hpp"
+#include "platform/wiring.hpp"
 
 namespace mf {
 
@@ -47,6 +48,8 @@ class Engine {
   Log log;
   Resources resources;
   SpriteLibrary sprites;
+  /// The content's lookups by name, and the check that none of them misses (wiring.hpp).
+  Wiring wiring{*this};
 
   /// The store. Its saves and the problems found in it are reported to saves() and the log.
   Prefs& prefs() { return *prefs_; }

@@ -42,11 +42,14 @@ bool GameObject::isPrototype() const {
   return scene_->isPrototypeScene();
 }
 
-void GameObject::AttachComponent(std::unique_ptr<Component> component) {
+void GameObject::AttachComponent(std::unique_ptr<Component> component, bool frameStep,
+                                 bool triggerHandler) {
   Component& c = *component;
   c.owner_ = this;
+  c.noFrameStep_ = !frameStep;
   noFrameSteps_ = false;
-  if (components_.size() < 64) triggerHandlers_ |= std::uint64_t{1} << components_.size();
+  if (triggerHandler && components_.size() < 64)
+    triggerHandlers_ |= std::uint64_t{1} << components_.size();
   components_.push_back(std::move(component));
   c.OnAttached();
   if (isPrototype()) return;

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -44,12 +45,18 @@ class GameObject {
   void SetActive(bool active);
 
   /// Adds a component. On an object that has already had its creation moment, the
-  /// component's Awake runs at once; its Start runs before its first frame.
+  /// component's Awake runs at once; its Start runs before its first frame. Whether T has a
+  /// frame step or a trigger handler of its own is read from its type here (component.hpp).
   template <class T, class... Args>
   T& AddComponent(Args&&... args) {
+    static_assert(std::is_base_of_v<Component, T>, "a component derives from Component");
+    // &T::Update names Component's own exactly when no class from T up overrides it.
+    constexpr bool frameStep = !std::is_same_v<decltype(&T::Update), decltype(&Component::Update)>;
+    constexpr bool triggerHandler =
+        !std::is_same_v<decltype(&T::OnTriggerEnter2D), decltype(&Component::OnTriggerEnter2D)>;
     auto component = std::make_unique<T>(std::forward<Args>(args)...);
     T& ref = *component;
-    AttachComponent(std::move(component));
+    AttachComponent(std::move(component), frameStep, triggerHandler);
     return ref;
   }
   /// The first component of type T (or derived from it), or nullptr.
@@ -104,7 +111,7 @@ class GameObject {
   friend class ObjectPool;
   friend class PhysicsWorld;
   friend const std::shared_ptr<LifeToken>& ref_detail::LifeOf(const GameObject&);
-  void AttachComponent(std::unique_ptr<Component> component);
+  void AttachComponent(std::unique_ptr<Component> component, bool frameStep, bool triggerHandler);
   void RefreshActive(bool parentActive);
 
   Scene* scene_;
@@ -121,8 +128,8 @@ class GameObject {
   bool collected_ = false;  // being removed in this removal stage
   bool losingChildren_ = false;
   bool noFrameSteps_ = false;  // none of its components has a frame step of its own
-  // Bit i: component i may handle trigger events (cleared once it has shown it does not).
-  // Components past the 64th are always called.
+  // Bit i: component i has a trigger handler of its own. Components past the 64th are always
+  // called.
   std::uint64_t triggerHandlers_ = 0;
   bool pooled_ = false;    // made by the object pool
   bool inPool_ = false;    // handed back, waiting for reuse

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/assert.hpp"
 #include "platform/collider2d.hpp"
 #include "platform/game_object.hpp"
 
@@ -158,12 +159,10 @@ void PhysicsWorld::GatherCells() {
     int x1 = FloorToInt((center.x + half.x) * inv);
     int y0 = FloorToInt((center.y - half.y) * inv);
     int y1 = FloorToInt((center.y + half.y) * inv);
-    // A shape bigger than many cells (a slot, the drop zone) is rare; cap its spread so a
-    // huge box cannot flood the hash.
-    if (static_cast<long long>(x1 - x0 + 1) * (y1 - y0 + 1) > 4096) {
-      x1 = x0 + 63;
-      y1 = y0 + 63;
-    }
+    // A shape over many cells (a slot, the drop zone) is rare; one over more than the hash is
+    // meant to hold would flood it, and cutting it short would lose its overlaps.
+    MF_ASSERT(static_cast<long long>(x1 - x0 + 1) * (y1 - y0 + 1) <= kMaxCellsPerShape,
+              "a physics shape covers more cells than the hash holds (see kMaxCellsPerShape)");
     std::uint8_t flags = 0;
     if (c.isTrigger) flags |= kTrigger;
     if (c.shape == Collider2D::Shape::Circle) flags |= kCircle;
@@ -386,7 +385,7 @@ void PhysicsWorld::DeliverEnters() {
     // What the step saw; a handler that hands an object back changes its activation.
     const unsigned seenA = a->seenActivation_, seenB = b->seenActivation_;
     // An earlier handler may have handed either object back: it gets no more events.
-    // Components known to have no handler are passed over: calling them would do nothing.
+    // Components with no handler of their own are passed over: calling them would do nothing.
     auto notify = [](Collider2D& self, unsigned seenSelf, Collider2D& other, unsigned seenOther) {
       GameObject& o = self.gameObject();
       for (std::size_t i = 0; i < o.components().size(); ++i) {
@@ -395,7 +394,6 @@ void PhysicsWorld::DeliverEnters() {
         Component& c = *o.components()[i];
         if (!c.enabled) continue;
         c.OnTriggerEnter2D(other);
-        if (c.noTriggerHandler_ && i < 64) o.triggerHandlers_ &= ~(std::uint64_t{1} << i);
       }
     };
     if (a->isTrigger) notify(*a, seenA, *b, seenB);

@@ -27,6 +27,9 @@ class PhysicsWorld {
  public:
   /// Cell size of the spatial hash, world units.
   static constexpr float kCellSize = 0.5f;
+  /// The most hash cells one shape may cover: 4096 cells, a 32 x 32 world-unit box (the
+  /// screen is 9 x 16). A bigger shape is a programmer error and stops the program.
+  static constexpr long long kMaxCellsPerShape = 4096;
 
   PhysicsWorld() = default;
   PhysicsWorld(const PhysicsWorld&) = delete;

@@ -7,4 +7,8 @@ Asset* Resources::Load(std::string_view name) const {
   return it == assets_.end() ? nullptr : it->second.get();
 }
 
+void Resources::Remove(std::string_view name) {
+  if (auto it = assets_.find(name); it != assets_.end()) assets_.erase(it);
+}
+
 }  // namespace mf

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/asset.hpp"
 
@@ -25,6 +26,19 @@ class Resources {
   T* Load(std::string_view name) const {
     return dynamic_cast<T*>(Load(name));
   }
+  /// Every asset that is a T, by name. The pointers stay valid until the asset is replaced
+  /// or removed.
+  template <class T>
+  std::vector<T*> All() const {
+    std::vector<T*> out;
+    for (const auto& [name, asset] : assets_) {
+      if (auto* t = dynamic_cast<T*>(asset.get())) out.push_back(t);
+    }
+    return out;
+  }
+  /// Unregisters `name` (nothing when it is not registered). What referred to it by pointer
+  /// is left dangling: for tests of the wiring check, before any scene is built.
+  void Remove(std::string_view name);
   std::size_t size() const { return assets_.size(); }
 
  private:

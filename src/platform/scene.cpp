@@ -159,8 +159,8 @@ void Scene::RunPhysics(float dt) {
 
 void Scene::RunFrameSteps() {
   // Objects made during this stage have not started, so they wait for the next frame.
-  // Most objects (damage numbers, pictures, shapes) have no frame step at all: once every
-  // component of one has shown that, the object is passed over until it gains a component.
+  // Most objects (damage numbers, pictures, shapes) have no frame step at all: an object none
+  // of whose components has one is passed over until it gains a component.
   const std::size_t n = objects_.size();
   for (std::size_t i = 0; i < n; ++i) {
     GameObject& o = *objects_[i];
@@ -173,8 +173,8 @@ void Scene::RunFrameSteps() {
       }
       Component& c = *o.components_[j];
       if (c.noFrameStep_) continue;
+      none = false;
       if (c.enabled && c.started_) c.Update();
-      none &= c.noFrameStep_;
     }
     o.noFrameSteps_ = none;
   }
@@ -249,11 +249,8 @@ void Scene::DropCollected() {
   removedAt_.clear();
   for (const GameObject* o : collected_) {
     const auto it = std::lower_bound(objects_.begin(), objects_.end(), o->serial_, bySerial);
-    if (it == objects_.end() || it->get() != o) {
-      // Not where its serial says: never expected, but then the plain pass is the safe one.
-      std::erase_if(objects_, [](const std::unique_ptr<GameObject>& x) { return x->collected_; });
-      return;
-    }
+    MF_ASSERT(it != objects_.end() && it->get() == o,
+              "a removed object is not where its serial puts it (objects out of creation order)");
     removedAt_.push_back(static_cast<std::size_t>(it - objects_.begin()));
   }
   if (removedAt_.empty()) return;

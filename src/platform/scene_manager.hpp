@@ -61,6 +61,10 @@ class SceneManager {
   /// The active scene's name, or "" before the first load.
   std::string activeName() const;
 
+  /// The builder of the scene `name` in the build list, or nullptr (the wiring check builds
+  /// each scene once with it).
+  const Builder* Find(std::string_view name) const;
+
   /// End of a frame: advances background loads and performs a pending switch. Engine only.
   void EndFrame();
   /// Unloads the active scene (quit). Engine only.
@@ -68,7 +72,6 @@ class SceneManager {
 
  private:
   void Switch(const std::string& name);
-  const Builder* Find(std::string_view name) const;
   Engine* engine_;
   std::vector<BuildEntry> buildList_;
   std::vector<Builder> builders_;

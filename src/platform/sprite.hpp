@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/math.hpp"
 
@@ -27,6 +28,12 @@ class SpriteLibrary {
   /// The one Sprite named `name`, made on first use with `worldSize`.
   const Sprite* Get(std::string_view name, Vector2 worldSize = {1, 1});
   std::size_t size() const { return sprites_.size(); }
+  /// The names of every Sprite made so far, in name order.
+  std::vector<std::string> names() const {
+    std::vector<std::string> out;
+    for (const auto& entry : sprites_) out.push_back(entry.first);
+    return out;
+  }
 
  private:
   std::map<std::string, std::unique_ptr<Sprite>, std::less<>> sprites_;
