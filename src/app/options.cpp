@@ -39,9 +39,9 @@ F11 or Alt+Enter toggles fullscreen.
 
 Exit codes: 0 done; 1 the data folder, the save or --font cannot be used (another game holds
 it, a save of a newer version), no display, or a name the game's content refers to is missing;
-2 a bad flag or script line; 3 the game could not
-be saved at the end (the reason is on standard error); 128 + the signal that stopped it (129
-SIGHUP, 130 SIGINT, 143 SIGTERM), the save written as at a quit.
+2 a bad flag or script line; 3 the game could not be saved at the end (the reason is on
+standard error); 128 + the signal that stopped it (129 SIGHUP, 130 SIGINT, 143 SIGTERM), the
+save written as at a quit.
 )";
 }
 
