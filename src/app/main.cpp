@@ -121,9 +121,12 @@ int main(int argc, char** argv) {
     }
   }
   // A closed terminal (SIGHUP) ends the game like a polite kill: the loop stops, the store saves.
-  std::signal(SIGINT, OnSignal);
-  std::signal(SIGTERM, OnSignal);
-  std::signal(SIGHUP, OnSignal);
+  // No SA_RESTART: a script read from standard input that is waiting for its next line gets
+  // its read interrupted, so the stop is seen at once instead of at the next line.
+  struct sigaction stop = {};
+  stop.sa_handler = OnSignal;
+  sigemptyset(&stop.sa_mask);
+  for (int sig : {SIGINT, SIGTERM, SIGHUP}) sigaction(sig, &stop, nullptr);
 
   mf::HeadlessDriver::Screenshot screenshot;
 #ifdef MERGEFORT_HAS_FRONTEND

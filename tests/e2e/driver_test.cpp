@@ -106,13 +106,21 @@ struct Signalled {
   int exitCode = -1;
   double secondsToEnd = 0;
 };
+// With `openInput`, the child's standard input is a pipe that stays open and empty, as a
+// script typed at a terminal waits for its next line.
 Signalled RunAndSignal(const std::vector<std::string>& args, int signal,
-                       std::chrono::milliseconds after) {
+                       std::chrono::milliseconds after, bool openInput = false) {
   std::vector<char*> argv{const_cast<char*>(MERGEFORT_BINARY)};
   for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
+  int input[2] = {-1, -1};
+  if (openInput && pipe(input) != 0) return {};
   const pid_t child = fork();
   if (child == 0) {
+    if (openInput) {
+      dup2(input[0], 0);
+      close(input[1]);
+    }
     std::freopen("/dev/null", "w", stdout);
     std::freopen("/dev/null", "w", stderr);
     execv(MERGEFORT_BINARY, argv.data());
@@ -135,6 +143,10 @@ Signalled RunAndSignal(const std::vector<std::string>& args, int signal,
   out.secondsToEnd =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   out.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  if (openInput) {
+    close(input[0]);
+    close(input[1]);
+  }
   return out;
 }
 
@@ -166,6 +178,13 @@ TEST(HeadlessDriver, ASignalStopsARunningScriptAndTheStoreIsSavedAsAtAQuit) {
     EXPECT_LT(run.secondsToEnd, 5);
     EXPECT_EQ(storeOf(data.path()), storeOf(quit.path())) << "signal " << signal;
   }
+  // A script read from standard input that waits for its next line stops at once too.
+  test::TempDir waiting;
+  const Signalled run = RunAndSignal({"--headless", "--seed", "1", "--scene", "Game", "--data-dir",
+                                      waiting.path().string(), "--script", "-"},
+                                     SIGTERM, std::chrono::milliseconds(800), true);
+  EXPECT_EQ(run.exitCode, 143);
+  EXPECT_LT(run.secondsToEnd, 5);
 }
 
 // The store a run starts from, written before the game opens the folder.
