@@ -11,6 +11,7 @@
 #include "battle/projectile.hpp"
 #include "economy/currency_manager.hpp"
 #include "platform/engine.hpp"
+#include "platform/saturating.hpp"
 #include "platform/scene.hpp"
 #include "rewards/fade_message_manager.hpp"
 #include "shell/sfx_manager.hpp"

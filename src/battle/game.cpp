@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <string>
 
-#include "battle/battle_math.hpp"
 #include "battle/enemy.hpp"
 #include "battle/king.hpp"
 #include "battle/pause_manager.hpp"
@@ -12,6 +11,7 @@
 #include "platform/camera_shake.hpp"
 #include "platform/engine.hpp"
 #include "platform/input.hpp"
+#include "platform/saturating.hpp"
 #include "platform/scene.hpp"
 #include "platform/text.hpp"
 #include "rewards/new_wave_manager.hpp"

@@ -8,6 +8,7 @@
 #include "battle/player.hpp"
 #include "battle/projectile.hpp"
 #include "platform/engine.hpp"
+#include "platform/saturating.hpp"
 #include "platform/scene.hpp"
 
 namespace mf {

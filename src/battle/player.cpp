@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "battle/battle_math.hpp"
 #include "battle/fallen_unit.hpp"
 #include "battle/game.hpp"
 #include "battle/projectile.hpp"
@@ -11,6 +10,7 @@
 #include "platform/collider2d.hpp"
 #include "platform/engine.hpp"
 #include "platform/game_object.hpp"
+#include "platform/saturating.hpp"
 #include "platform/scene.hpp"
 
 namespace mf {

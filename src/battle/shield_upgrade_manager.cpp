@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <string>
 
-#include "battle/battle_math.hpp"
 #include "battle/player.hpp"
 #include "economy/currency_formatter.hpp"
 #include "economy/currency_manager.hpp"
 #include "platform/engine.hpp"
 #include "platform/image.hpp"
 #include "platform/object_pool.hpp"
+#include "platform/saturating.hpp"
 #include "platform/scene.hpp"
 #include "platform/sprite_renderer.hpp"
 #include "platform/toast.hpp"

@@ -1,7 +1,6 @@
 #include "board/game_controller.hpp"
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 
 #include "battle/player.hpp"
@@ -17,6 +16,7 @@
 #include "platform/engine.hpp"
 #include "platform/image.hpp"
 #include "platform/json_list.hpp"
+#include "platform/saturating.hpp"
 #include "platform/scene.hpp"
 #include "platform/sprite_renderer.hpp"
 #include "platform/template.hpp"
@@ -158,8 +158,7 @@ void GameController::SendRayCast() {
     engine().log.Info("merged");
     OnItemMergedWithTarget(slot->id);
     if (LevelManager* levels = LevelManager::Instance.get()) {
-      if (levels->CurrentXP <= INT_MAX - 10) levels->CurrentXP += 10;
-      levels->RefreshXP();
+      levels->IncreaseXP(10);
     }
     Tell(BoardEvent::Merged, *slot);
     return;
@@ -342,9 +341,7 @@ float GameController::CalculateNextCost() const {
 
 int GameController::NextCost() const {
   const float next = CalculateNextCost();
-  if (!(next < 2147483648.0f)) return INT_MAX;  // also a broken (NaN) increment
-  if (next < -2147483648.0f) return INT_MIN;
-  return static_cast<int>(next);
+  return ClampFloatToInt32(next);  // a broken (NaN) increment reads as the top price
 }
 
 void GameController::Tell(BoardEvent event, Slot& slot) {

@@ -1,19 +1,13 @@
 #include "economy/currency_manager.hpp"
 
 #include <algorithm>
-#include <climits>
 
 #include "economy/currency_formatter.hpp"
 #include "platform/engine.hpp"
+#include "platform/saturating.hpp"
 #include "platform/text.hpp"
 
 namespace mf {
-
-namespace {
-int Saturate(long long value) {
-  return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
-}
-}  // namespace
 
 void CurrencyManager::Awake() {
   Instance = this;
@@ -63,13 +57,13 @@ void CurrencyManager::LoadBalance() {
 
 void CurrencyManager::AddCurrency(int amount) {
   LoadBalance();
-  currentBalance = Saturate(static_cast<long long>(currentBalance) + amount);
+  currentBalance = BoundedAdd(currentBalance, amount);
   StoreAndShow();
 }
 
 void CurrencyManager::SubtractCurrency(int amount) {
   LoadBalance();
-  currentBalance = Saturate(static_cast<long long>(currentBalance) - amount);
+  currentBalance = BoundedAdd(currentBalance, -static_cast<long long>(amount));
   StoreAndShow();
 }
 

@@ -1,11 +1,11 @@
 #include "economy/level_manager.hpp"
 
-#include <climits>
 #include <string>
 
 #include "economy/currency_formatter.hpp"
 #include "economy/currency_manager.hpp"
 #include "platform/engine.hpp"
+#include "platform/saturating.hpp"
 #include "platform/slider.hpp"
 #include "platform/text.hpp"
 #include "platform/ui_control.hpp"
@@ -73,14 +73,7 @@ void LevelManager::CheckLevel() {
     if (NewLevelDialog) NewLevelDialog->Show();
     if (NewLevelDialogText) NewLevelDialogText->text = std::to_string(Level);
     const float prize = static_cast<float>(initialPrize) * 2.5f;
-    int amount;
-    if (prize >= 2147483648.0f) {
-      amount = INT_MAX;
-    } else if (prize <= -2147483648.0f) {
-      amount = INT_MIN;
-    } else {
-      amount = static_cast<int>(prize);
-    }
+    const int amount = ClampFloatToInt32(prize);
     // The dialog shows what is paid: past the 32-bit bound the raw prize would read "3B" while
     // 2,147,483,647 ("2B") reaches the coins.
     if (NewLevelPrizeText) {
@@ -105,7 +98,7 @@ void LevelManager::CheckLevel() {
 }
 
 void LevelManager::IncreaseXP(int /*xp*/) {
-  if (CurrentXP <= INT_MAX - 10) CurrentXP += 10;
+  if (CurrentXP <= kInt32Max - 10) CurrentXP += 10;
   RefreshXP();
 }
 

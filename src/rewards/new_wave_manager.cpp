@@ -1,9 +1,9 @@
 #include "rewards/new_wave_manager.hpp"
 
-#include "battle/battle_math.hpp"
 #include "economy/currency_formatter.hpp"
 #include "economy/currency_manager.hpp"
 #include "platform/engine.hpp"
+#include "platform/saturating.hpp"
 #include "platform/scene.hpp"
 #include "platform/toast.hpp"
 
