@@ -15,6 +15,7 @@
 #include "platform/scene.hpp"
 #include "platform/text.hpp"
 #include "rewards/new_wave_manager.hpp"
+#include "shell/sfx_manager.hpp"
 
 namespace mf {
 
@@ -200,8 +201,7 @@ Routine Game::EndGameTimer() {
 
 void Game::PlayEffect(const AudioClip* clip) {
   // The switch as it stands now, not as it stood when the battle began.
-  if (clip && audioSource && engine().prefs().GetInt("hasSFX", 1) == 1)
-    audioSource->PlayOneShot(*clip);
+  if (clip && audioSource && SFXManager::EffectsOn(engine())) audioSource->PlayOneShot(*clip);
 }
 
 void Game::WinGame() {

@@ -12,6 +12,7 @@
 #include "platform/game_object.hpp"
 #include "platform/saturating.hpp"
 #include "platform/scene.hpp"
+#include "shell/sfx_manager.hpp"
 
 namespace mf {
 
@@ -23,10 +24,6 @@ constexpr double kFlashSeconds = 0.05;
 
 void Player::Start() {
   shootSFXNumber = engine().random.Range(static_cast<int>(ShootSFX.size()));
-}
-
-bool Player::SoundEffectsOn() const {
-  return engine().prefs().GetInt("hasSFX", 1) == 1;
 }
 
 void Player::KeepInView() {
@@ -80,7 +77,7 @@ void Player::Shoot() {
   const Vector3 muzzle = here + Vector3(transform().up()) * kMuzzleDistance;
   Projectile* shot = Projectile::Launch(scene(), *bulletPrefab, muzzle, transform().rotation());
 
-  if (SoundEffectsOn() && shootSFXNumber >= 0 &&
+  if (SFXManager::EffectsOn(engine()) && shootSFXNumber >= 0 &&
       shootSFXNumber < static_cast<int>(ShootSFX.size()) && ShootSFX[shootSFXNumber]) {
     if (auto* source = gameObject().GetComponent<AudioSource>()) {
       source->PlayOneShot(*ShootSFX[shootSFXNumber]);
@@ -113,7 +110,7 @@ void Player::TakeDamage(int dmg) {
   }
   if (!GetHitSFX.empty()) {
     auto* source = gameObject().GetComponent<AudioSource>();
-    if (source && !source->isPlaying() && SoundEffectsOn()) {
+    if (source && !source->isPlaying() && SFXManager::EffectsOn(engine())) {
       const AudioClip* clip = GetHitSFX[engine().random.Range(static_cast<int>(GetHitSFX.size()))];
       if (clip) source->PlayOneShot(*clip);
     }

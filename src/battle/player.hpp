@@ -59,7 +59,6 @@ class Player : public Component {
   Routine DamageFlash();
 
  private:
-  bool SoundEffectsOn() const;
   void KeepInView();
 };
 

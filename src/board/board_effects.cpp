@@ -99,7 +99,7 @@ void BoardEffects::PlayClick() {
 
 void BoardEffects::Play(const AudioClip* clip, float volume) {
   // Read now, not at start: the switch counts from the very next sound.
-  if (engine().prefs().GetInt(SFXManager::SFXPrefKey, 1) != 1) return;
+  if (!SFXManager::EffectsOn(engine())) return;
   if (clip && audioSource) audioSource->PlayOneShot(*clip, volume);
 }
 

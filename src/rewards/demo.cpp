@@ -11,6 +11,7 @@
 #include "platform/toast.hpp"
 #include "rewards/free_reward_manager.hpp"
 #include "rewards/reward.hpp"
+#include "shell/sfx_manager.hpp"
 
 namespace mf {
 
@@ -146,7 +147,7 @@ Routine Demo::SpeedUp(float newTimeScale, float duration) {
 }
 
 void Demo::PlayTick() {
-  if (!tickSFX || !wheel || engine().prefs().GetInt("hasSFX", 1) != 1) return;
+  if (!tickSFX || !wheel || !SFXManager::EffectsOn(engine())) return;
   if (auto* source = wheel->gameObject().GetComponent<AudioSource>()) source->PlayOneShot(*tickSFX);
 }
 

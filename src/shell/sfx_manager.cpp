@@ -24,8 +24,12 @@ void SFXManager::CheckSFX() {
   }
 }
 
+bool SFXManager::EffectsOn(Engine& engine) {
+  return engine.prefs().GetInt(SFXPrefKey, 1) == 1;
+}
+
 bool SFXManager::SoundEffectsOn() const {
-  return engine().prefs().GetInt(SFXPrefKey, 1) == 1;
+  return EffectsOn(engine());
 }
 
 void SFXManager::PlayPurchaseClip() {

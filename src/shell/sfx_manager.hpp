@@ -12,6 +12,7 @@ namespace mf {
 
 class AudioClip;
 class AudioSource;
+class Engine;
 class Slider;
 
 class SFXManager : public Component {
@@ -38,7 +39,10 @@ class SFXManager : public Component {
   /// An empty list is silent.
   void PlayMonsterVoiceClip();
 
-  /// True when the stored switch reads exactly 1 (a missing key counts as 1).
+  /// True when the stored switch reads exactly 1 (a missing key counts as 1). Every sound in
+  /// the game asks this at the moment it would play, with or without an SFXManager in the scene.
+  static bool EffectsOn(Engine& engine);
+  /// EffectsOn for this component's engine.
   bool SoundEffectsOn() const;
 };
 
