@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <string>
 
-#include "battle/battle_math.hpp"
 #include "battle/fallen_unit.hpp"
 #include "battle/flying_coins.hpp"
+#include "battle/foe_moves.hpp"
 #include "battle/game.hpp"
 #include "battle/player.hpp"
 #include "battle/projectile.hpp"
@@ -18,23 +18,10 @@
 
 namespace mf {
 
-namespace {
-constexpr float kMuzzleDistance = 0.7f;
-constexpr double kFlashSeconds = 0.03;
-
-}  // namespace
-
 void Enemy::Start() {
   maxHealth = static_cast<float>(health);
   if (HealthBarFill) HealthBarFill->SetFillAmount(1);
-  if (!MonsterSkin.empty()) {
-    const int index = engine().random.Range(static_cast<int>(MonsterSkin.size()));
-    if (Ref<GameObject>& skin = MonsterSkin[index]) {
-      skin->SetActive(true);
-      // The flash has to reach the look that shows.
-      if (auto* look = skin->GetComponent<SpriteRenderer>()) sr = look;
-    }
-  }
+  ShowOneSkin(*this, MonsterSkin, sr);
 }
 
 void Enemy::BeginLife(int lifeHealth, int lifeDamage) {
@@ -68,9 +55,7 @@ void Enemy::Update() {
 }
 
 void Enemy::ChaseTarget() {
-  const float step = moveSpeed * engine().time.deltaTime;
-  transform().SetPosition(
-      MoveTowards(transform().position(), target->transform().position(), step));
+  StepToward(*this, *target, moveSpeed);
 }
 
 void Enemy::Attack() {
@@ -126,9 +111,7 @@ void Enemy::TakeDamage(int dmg) {
 }
 
 Routine Enemy::DamageFlash() {
-  if (sr) sr->color = Color::red();
-  co_await Seconds(kFlashSeconds);
-  if (sr) sr->color = Color::white();
+  return FlashRed(sr);
 }
 
 void Enemy::Die() {

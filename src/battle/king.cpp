@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "battle/battle_math.hpp"
 #include "battle/fallen_unit.hpp"
+#include "battle/foe_moves.hpp"
 #include "battle/game.hpp"
 #include "battle/player.hpp"
 #include "battle/projectile.hpp"
@@ -14,8 +14,6 @@
 namespace mf {
 
 namespace {
-constexpr float kMuzzleDistance = 0.7f;
-constexpr double kFlashSeconds = 0.03;
 constexpr int kFirstUpgradeHealth = 200;
 constexpr int kSecondUpgradeHealth = 100;
 constexpr int kBurstShots = 10;
@@ -24,13 +22,7 @@ constexpr double kBurstGap = 0.05;
 
 void King::Start() {
   maxHealth = static_cast<float>(health);
-  if (!MonsterSkin.empty()) {
-    const int index = engine().random.Range(static_cast<int>(MonsterSkin.size()));
-    if (Ref<GameObject>& skin = MonsterSkin[index]) {
-      skin->SetActive(true);
-      if (auto* look = skin->GetComponent<SpriteRenderer>()) sr = look;
-    }
-  }
+  ShowOneSkin(*this, MonsterSkin, sr);
 }
 
 void King::BeginLife(const King& fresh, int lifeHealth, int lifeDamage1, int lifeDamage2) {
@@ -95,9 +87,7 @@ void King::Update() {
 }
 
 void King::ChaseTarget() {
-  const float step = moveSpeed * engine().time.deltaTime;
-  transform().SetPosition(
-      MoveTowards(transform().position(), target->transform().position(), step));
+  StepToward(*this, *target, moveSpeed);
 }
 
 void King::Attack() {
@@ -168,9 +158,7 @@ void King::TakeDamage(int dmg) {
 }
 
 Routine King::DamageFlash() {
-  if (sr) sr->color = Color::red();
-  co_await Seconds(kFlashSeconds);
-  if (sr) sr->color = Color::white();
+  return FlashRed(sr);
 }
 
 void King::Die() {

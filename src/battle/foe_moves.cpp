@@ -1,0 +1,30 @@
+#include "battle/foe_moves.hpp"
+
+#include "battle/battle_math.hpp"
+#include "platform/engine.hpp"
+
+namespace mf {
+
+void ShowOneSkin(Component& unit, std::vector<Ref<GameObject>>& skins,
+                 Ref<SpriteRenderer>& flashed) {
+  if (skins.empty()) return;
+  const int index = unit.engine().random.Range(static_cast<int>(skins.size()));
+  if (Ref<GameObject>& skin = skins[index]) {
+    skin->SetActive(true);
+    if (auto* look = skin->GetComponent<SpriteRenderer>()) flashed = look;
+  }
+}
+
+void StepToward(Component& unit, const GameObject& target, float moveSpeed) {
+  const float step = moveSpeed * unit.engine().time.deltaTime;
+  unit.transform().SetPosition(
+      MoveTowards(unit.transform().position(), target.transform().position(), step));
+}
+
+Routine FlashRed(Ref<SpriteRenderer> look) {
+  if (look) look->color = Color::red();
+  co_await Seconds(kHitFlashSeconds);
+  if (look) look->color = Color::white();
+}
+
+}  // namespace mf
