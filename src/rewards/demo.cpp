@@ -11,6 +11,7 @@
 #include "platform/toast.hpp"
 #include "rewards/free_reward_manager.hpp"
 #include "rewards/reward.hpp"
+#include "rewards/speed_up.hpp"
 #include "shell/sfx_manager.hpp"
 
 namespace mf {
@@ -80,10 +81,6 @@ void Demo::ShowState() {
     wheelButtonText->text = spinReady() ? "FREE SPIN" : "WHEEL " + Clock(readyIn_);
 }
 
-std::string Demo::SpeedUpNews() {
-  return "Double speed for " + DecimalText(kSpeedUpSeconds) + " s!";
-}
-
 void Demo::OpenWheel() {
   if (!spinReady()) {
     Toast::Show(scene(), "Next free spin in " + Clock(readyIn_));
@@ -141,9 +138,7 @@ void Demo::OnSpinEnd(const WheelPiece& piece) {
 }
 
 Routine Demo::SpeedUp(float newTimeScale, float duration) {
-  engine().time.timeScale = newTimeScale;
-  co_await RealSeconds(duration);
-  engine().time.timeScale = 1;
+  return SpeedUpFor(engine(), newTimeScale, duration);
 }
 
 void Demo::PlayTick() {

@@ -49,8 +49,6 @@ class Demo : public Component {
   Ref<Text> wheelTitle;
   static constexpr const char* kTitle = "PRIZE WHEEL";
 
-  static constexpr float kSpeedUpScale = 2;
-  static constexpr float kSpeedUpSeconds = 10;
   /// Game seconds from one free spin to the next.
   float freeSpinWait = 180;
   static constexpr const char* kReadyInKey = "wheelReadyIn";
@@ -73,7 +71,8 @@ class Demo : public Component {
   /// The result action: logs the piece, applies its effect, announces it, makes the control
   /// ready ("Spin") when a spin is, else greyed with the wait.
   void OnSpinEnd(const WheelPiece& piece);
-  /// As DropRewardManager::SpeedUp: the scale for `duration` s of real time, then 1.
+  /// SpeedUpFor on the wheel, as DropRewardManager::SpeedUp: the scale for `duration` s of
+  /// real time, then 1.
   Routine SpeedUp(float newTimeScale, float duration);
 
   /// Game seconds until the next free spin; 0 when one is ready.
@@ -81,8 +80,6 @@ class Demo : public Component {
   bool spinReady() const { return readyIn_ <= 0; }
   /// "m:ss" of a whole number of seconds, rounded up: 161.2 -> "2:42".
   static std::string Clock(double seconds);
-  /// What a speed-up is announced with.
-  static std::string SpeedUpNews();
 
  private:
   void PlayTick();

@@ -7,6 +7,7 @@
 #include "platform/toast.hpp"
 #include "rewards/free_reward_manager.hpp"
 #include "rewards/reward_system.hpp"
+#include "rewards/speed_up.hpp"
 
 namespace mf {
 
@@ -50,7 +51,7 @@ void DropRewardManager::ClaimReward() {
     UpgradeDamage(scene());
   } else if (name == "Speed Up") {
     StartRoutine(SpeedUp(kSpeedUpScale, kSpeedUpSeconds));
-    news = "Double speed for " + std::to_string(static_cast<int>(kSpeedUpSeconds)) + " s!";
+    news = SpeedUpNews();
   } else if (name == "x4 Reward Box") {
     FreeRewardManager::PlaceRewardBoxes(engine(), 4);
   } else {
@@ -69,9 +70,7 @@ Dialog* DropRewardManager::dialog() const {
 }
 
 Routine DropRewardManager::SpeedUp(float newTimeScale, float duration) {
-  engine().time.timeScale = newTimeScale;
-  co_await RealSeconds(duration);
-  engine().time.timeScale = 1;
+  return SpeedUpFor(engine(), newTimeScale, duration);
 }
 
 }  // namespace mf

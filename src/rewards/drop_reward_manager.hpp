@@ -34,9 +34,6 @@ class DropRewardManager : public Component {
   /// The reward on offer: an empty one at first, none after a failed draw.
   std::optional<Reward> randomReward = Reward{};
 
-  static constexpr float kSpeedUpScale = 2;
-  static constexpr float kSpeedUpSeconds = 10;
-
   void Awake() override;
   /// The drop touch test: a press this frame whose world point lies on "DropPlane".
   void Update() override;
@@ -46,9 +43,7 @@ class DropRewardManager : public Component {
   /// Damage Upgrade!", "Double speed for 10 s!"; nothing for a name without effect) and hides
   /// the dialog.
   void ClaimReward();
-  /// Sets the time scale to `newTimeScale`, waits `duration` s of real time, then sets it to 1
-  /// (not to what it was: the first speed-up to end, from a drop or the wheel, ends them all).
-  /// Leaving the scene ends the wait; the scene load itself puts the scale back to 1.
+  /// SpeedUpFor on this manager: the scale for `duration` s of real time, then 1.
   Routine SpeedUp(float newTimeScale, float duration);
 
  private:
