@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <iostream>
-#include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <sstream>
@@ -69,12 +68,8 @@ std::string HeadlessDriver::PressObject(const std::string& name, bool down) {
 }
 
 void HeadlessDriver::PressAt(Vector2 canvas, const std::string& name) {
-  engine_.input.FeedPointerMove(canvas);
-  engine_.input.FeedPointerDown(canvas);
-  held_ = true;
-  heldAt_ = canvas;
-  heldName_ = name;
-  Frames(1);
+  PointerGesture tap = PointerGesture::Tap(canvas);
+  FeedStep(tap, name);
 }
 
 void HeadlessDriver::ReleaseAt(Vector2 canvas) {
@@ -85,103 +80,144 @@ void HeadlessDriver::ReleaseAt(Vector2 canvas) {
   Frames(1);
 }
 
+void HeadlessDriver::FeedStep(PointerGesture& gesture, const std::string& name) {
+  const PointerGesture::Step step = gesture.next();
+  gesture.FeedNext(engine_.input);
+  if (step.kind == PointerGesture::Kind::Down) {
+    held_ = true;
+    heldAt_ = step.at;
+    heldName_ = name;
+  } else if (step.kind == PointerGesture::Kind::Up) {
+    held_ = false;
+    heldName_.clear();
+  }
+  Frames(1);
+}
+
+// The script's commands: name, usage, the number of words after the name, and the handler.
+struct HeadlessDriver::Command {
+  const char* name;
+  const char* usage;
+  std::size_t args;
+  std::string (HeadlessDriver::*run)(const Args&);
+};
+
+const std::vector<HeadlessDriver::Command>& HeadlessDriver::Commands() {
+  static const std::vector<Command> kCommands = {
+      {"tap", "tap NAME", 1, &HeadlessDriver::Tap},
+      {"press", "press NAME", 1, &HeadlessDriver::Press},
+      {"release", "release NAME", 1, &HeadlessDriver::Release},
+      {"drag", "drag FROM TO", 2, &HeadlessDriver::Drag},
+      {"point", "point X Y down|move|up", 3, &HeadlessDriver::Point},
+      {"key", "key KEY", 1, &HeadlessDriver::Key},
+      {"wait", "wait SECONDS", 1, &HeadlessDriver::Wait},
+      {"frames", "frames N", 1, &HeadlessDriver::FrameCount},
+      {"dump", "dump", 0, &HeadlessDriver::DumpLine},
+      {"shot", "shot FILE", 1, &HeadlessDriver::Shot},
+      {"quit", "quit", 0, &HeadlessDriver::QuitGame},
+  };
+  return kCommands;
+}
+
 std::string HeadlessDriver::Execute(const std::string& line) {
   std::vector<std::string> w = Words(line);
   if (w.empty() || w[0][0] == '#') return {};
-  const std::string& cmd = w[0];
-  auto args = [&](std::size_t n) { return w.size() == n + 1; };
-  if (cmd == "tap" && args(1)) {
-    if (auto e = PressObject(w[1], true); !e.empty()) return e;
-    // Released where it was pressed, as a finger does, whatever the press did to the object.
-    ReleaseAt(heldAt_);
-    return {};
+  for (const Command& c : Commands()) {
+    if (w[0] != c.name) continue;
+    if (w.size() != c.args + 1) return std::string("usage: ") + c.usage;
+    return (this->*c.run)(Args(w.begin() + 1, w.end()));
   }
-  if (cmd == "press" && args(1)) return PressObject(w[1], true);
-  if (cmd == "release" && args(1)) return PressObject(w[1], false);
-  if (cmd == "drag" && args(2)) {
-    Scene* scene = engine_.activeScene();
-    GameObject* from = scene ? FindTapTarget(*scene, w[1]) : nullptr;
-    GameObject* to = scene ? FindTapTarget(*scene, w[2]) : nullptr;
-    if (!from) return "no object a tap can reach is named '" + w[1] + "'";
-    if (!to) return "no object a tap can reach is named '" + w[2] + "'";
-    Vector2 a = *TapPointOf(*scene, *from), b = *TapPointOf(*scene, *to);
-    PressAt(a, w[1]);
-    constexpr int kSteps = 10;
-    for (int i = 1; i <= kSteps; ++i) {
-      engine_.input.FeedPointerMove(a + (b - a) * (float(i) / kSteps));
-      Frames(1);
-    }
-    ReleaseAt(b);
-    return {};
-  }
-  if (cmd == "point" && args(3)) {
-    double x, y;
-    if (!ParseNumber(w[1], x) || !ParseNumber(w[2], y))
-      return "point needs two numbers: point X Y down|move|up";
-    Scene* scene = engine_.activeScene();
-    const Camera* camera = scene ? scene->mainCamera() : nullptr;
-    if (!camera) return "the scene has no main camera";
-    Vector2 p = camera->WorldToScreenPoint(Vector3(float(x), float(y), 0)).xy();
-    if (w[3] == "down") {
-      PressAt(p, "");
-    } else if (w[3] == "move") {
-      engine_.input.FeedPointerMove(p);
-      Frames(1);
-    } else if (w[3] == "up") {
-      ReleaseAt(p);
-    } else {
-      return "point ends with down, move or up, not '" + w[3] + "'";
-    }
-    return {};
-  }
-  if (cmd == "key" && args(1)) {
-    KeyCode key = KeyCodeFromName(w[1]);
-    if (key == KeyCode::None) return "unknown key '" + w[1] + "'";
-    engine_.input.FeedKey(key);
+  return "unknown command '" + w[0] + "'";
+}
+
+std::string HeadlessDriver::Tap(const Args& a) {
+  if (auto e = PressObject(a[0], true); !e.empty()) return e;
+  // Released where it was pressed, as a finger does, whatever the press did to the object.
+  ReleaseAt(heldAt_);
+  return {};
+}
+
+std::string HeadlessDriver::Press(const Args& a) {
+  return PressObject(a[0], true);
+}
+
+std::string HeadlessDriver::Release(const Args& a) {
+  return PressObject(a[0], false);
+}
+
+std::string HeadlessDriver::Drag(const Args& a) {
+  Scene* scene = engine_.activeScene();
+  GameObject* from = scene ? FindTapTarget(*scene, a[0]) : nullptr;
+  GameObject* to = scene ? FindTapTarget(*scene, a[1]) : nullptr;
+  if (!from) return "no object a tap can reach is named '" + a[0] + "'";
+  if (!to) return "no object a tap can reach is named '" + a[1] + "'";
+  constexpr int kMoveFrames = 10;
+  PointerGesture drag =
+      PointerGesture::Drag(*TapPointOf(*scene, *from), *TapPointOf(*scene, *to), kMoveFrames);
+  while (!drag.done()) FeedStep(drag, a[0]);
+  return {};
+}
+
+std::string HeadlessDriver::Point(const Args& a) {
+  double x, y;
+  if (!ParseNumber(a[0], x) || !ParseNumber(a[1], y))
+    return "point needs two numbers: point X Y down|move|up";
+  Scene* scene = engine_.activeScene();
+  const Camera* camera = scene ? scene->mainCamera() : nullptr;
+  if (!camera) return "the scene has no main camera";
+  Vector2 p = camera->WorldToScreenPoint(Vector3(float(x), float(y), 0)).xy();
+  if (a[2] == "down") {
+    PressAt(p, "");
+  } else if (a[2] == "move") {
+    engine_.input.FeedPointerMove(p);
     Frames(1);
-    return {};
+  } else if (a[2] == "up") {
+    ReleaseAt(p);
+  } else {
+    return "point ends with down, move or up, not '" + a[2] + "'";
   }
-  if (cmd == "wait" && args(1)) {
-    double s;
-    constexpr double kMaxSeconds = kMaxFrames * kFrame;
-    if (!ParseNumber(w[1], s) || s < 0 || s > kMaxSeconds)
-      return "wait needs a number of seconds from 0 to " + std::to_string(std::lround(kMaxSeconds));
-    Frames(static_cast<int>(std::lround(s / kFrame)));
-    return {};
-  }
-  if (cmd == "frames" && args(1)) {
-    double n;
-    if (!ParseNumber(w[1], n) || n < 0 || n != std::floor(n) || n > kMaxFrames)
-      return "frames needs a whole number from 0 to " + std::to_string(kMaxFrames);
-    Frames(static_cast<int>(n));
-    return {};
-  }
-  if (cmd == "dump" && args(0)) {
-    out_ << Dump() << std::endl;  // flushed: a watching program sees it at once
-    return {};
-  }
-  if (cmd == "shot" && args(1)) {
-    if (!screenshot_) return "screenshots are not built into this binary";
-    std::string error = screenshot_(engine_, w[1]);
-    return error.empty() ? std::string() : "shot failed: " + error;
-  }
-  if (cmd == "quit" && args(0)) {
-    engine_.Quit();
-    return {};
-  }
-  static const std::map<std::string, std::string> kUsage = {{"tap", "tap NAME"},
-                                                            {"press", "press NAME"},
-                                                            {"release", "release NAME"},
-                                                            {"drag", "drag FROM TO"},
-                                                            {"point", "point X Y down|move|up"},
-                                                            {"key", "key KEY"},
-                                                            {"wait", "wait SECONDS"},
-                                                            {"frames", "frames N"},
-                                                            {"dump", "dump"},
-                                                            {"shot", "shot FILE"},
-                                                            {"quit", "quit"}};
-  if (auto it = kUsage.find(cmd); it != kUsage.end()) return "usage: " + it->second;
-  return "unknown command '" + cmd + "'";
+  return {};
+}
+
+std::string HeadlessDriver::Key(const Args& a) {
+  KeyCode key = KeyCodeFromName(a[0]);
+  if (key == KeyCode::None) return "unknown key '" + a[0] + "'";
+  engine_.input.FeedKey(key);
+  Frames(1);
+  return {};
+}
+
+std::string HeadlessDriver::Wait(const Args& a) {
+  double s;
+  constexpr double kMaxSeconds = kMaxFrames * kFrame;
+  if (!ParseNumber(a[0], s) || s < 0 || s > kMaxSeconds)
+    return "wait needs a number of seconds from 0 to " + std::to_string(std::lround(kMaxSeconds));
+  Frames(static_cast<int>(std::lround(s / kFrame)));
+  return {};
+}
+
+std::string HeadlessDriver::FrameCount(const Args& a) {
+  double n;
+  if (!ParseNumber(a[0], n) || n < 0 || n != std::floor(n) || n > kMaxFrames)
+    return "frames needs a whole number from 0 to " + std::to_string(kMaxFrames);
+  Frames(static_cast<int>(n));
+  return {};
+}
+
+std::string HeadlessDriver::DumpLine(const Args&) {
+  out_ << Dump() << std::endl;  // flushed: a watching program sees it at once
+  return {};
+}
+
+std::string HeadlessDriver::Shot(const Args& a) {
+  if (!screenshot_) return "screenshots are not built into this binary";
+  std::string error = screenshot_(engine_, a[0]);
+  return error.empty() ? std::string() : "shot failed: " + error;
+}
+
+std::string HeadlessDriver::QuitGame(const Args&) {
+  engine_.Quit();
+  return {};
 }
 
 int HeadlessDriver::Run(std::istream& script) {

@@ -19,8 +19,10 @@
 #include <functional>
 #include <iosfwd>
 #include <string>
+#include <vector>
 
 #include "platform/math.hpp"
+#include "platform/pointer_gesture.hpp"
 
 namespace mf {
 
@@ -53,12 +55,29 @@ class HeadlessDriver {
   void Frames(int n);
 
  private:
+  using Args = std::vector<std::string>;  // the words after the command
+  struct Command;
+  static const std::vector<Command>& Commands();
+  std::string Tap(const Args& a);
+  std::string Press(const Args& a);
+  std::string Release(const Args& a);
+  std::string Drag(const Args& a);
+  std::string Point(const Args& a);
+  std::string Key(const Args& a);
+  std::string Wait(const Args& a);
+  std::string FrameCount(const Args& a);
+  std::string DumpLine(const Args& a);
+  std::string Shot(const Args& a);
+  std::string QuitGame(const Args& a);
+
   bool Stopping() const { return stopRequested && stopRequested(); }
   std::string PressObject(const std::string& name, bool down);
   /// Pointer down at a canvas point (one frame); `name` is what was pressed, or "".
   void PressAt(Vector2 canvas, const std::string& name);
   /// Pointer up at a canvas point (one frame).
   void ReleaseAt(Vector2 canvas);
+  /// Feeds one step of a gesture (one frame), keeping the held state in step with it.
+  void FeedStep(PointerGesture& gesture, const std::string& name);
   Engine& engine_;
   std::ostream& out_;
   Screenshot screenshot_;

@@ -1,14 +1,13 @@
-// mergefort: picks the window or the headless driver, opens the save, runs the game.
+// mergefort: parses the command line, opens the save, builds the game and checks its wiring,
+// then hands over to one way of running it (run_modes.hpp) and saves at the end.
 #include <chrono>
-#include <csignal>
-#include <cstdlib>
-#include <fstream>
+#include <filesystem>
 #include <iostream>
 #include <memory>
-#include <optional>
 
-#include "app/headless_driver.hpp"
 #include "app/options.hpp"
+#include "app/run_modes.hpp"
+#include "app/stop_signal.hpp"
 #include "content/game_content.hpp"
 #include "platform/data_dir.hpp"
 #include "platform/engine.hpp"
@@ -16,20 +15,9 @@
 #include "platform/toast.hpp"
 #ifdef MERGEFORT_HAS_FRONTEND
 #include "frontend/asset_locator.hpp"
-#include "frontend/frontend.hpp"
-#endif
-#ifdef MERGEFORT_HAS_BOT
-#include "bot/autoplay_run.hpp"
-#include "bot/autoplayer.hpp"
 #endif
 
 namespace {
-
-// The signal that asked the run to stop (SIGINT, SIGTERM), 0 while none has.
-volatile std::sig_atomic_t gStop = 0;
-void OnSignal(int signal) {
-  gStop = signal;
-}
 
 // A name the content refers to that is not there (a template, a sound, a sprite's art, a scene
 // object) stops the start: the game would run on without what it names, and say nothing.
@@ -74,15 +62,9 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-#ifdef MERGEFORT_HAS_BOT
-  const std::optional<mf::bot::BotSettings> persona =
-      mf::bot::BotSettings::Persona(options.persona);
-  if (!persona) {
-    std::cerr << "mergefort: there is no bot persona named '" << options.persona << "' ("
-              << mf::bot::BotSettings::kPersonaNames << ")\n";
-    return 2;
-  }
-#endif
+  if (!mf::BotOptionsAreSound(options)) return 2;
+  // Checked before the store opens: a game that cannot run leaves the save untouched.
+  if (!WiringIsSound()) return 1;
 
   std::filesystem::path dataDir = mf::ResolveDataDir(options.dataDir);
   mf::Prefs::OpenResult store = mf::Prefs::Open(dataDir);
@@ -96,7 +78,6 @@ int main(int argc, char** argv) {
           : static_cast<std::uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
   mf::Engine engine(std::move(store.prefs), seed);
   mf::content::RegisterGame(engine);
-  if (!WiringIsSound()) return 1;
   std::string start =
       options.scene.empty() ? engine.scenes().buildList().front().name : options.scene;
   if (!engine.scenes().Contains(start)) {
@@ -121,100 +102,18 @@ int main(int argc, char** argv) {
     }
   }
   // A closed terminal (SIGHUP) ends the game like a polite kill: the loop stops, the store saves.
-  // No SA_RESTART: a script read from standard input that is waiting for its next line gets
-  // its read interrupted, so the stop is seen at once instead of at the next line.
-  struct sigaction stop = {};
-  stop.sa_handler = OnSignal;
-  sigemptyset(&stop.sa_mask);
-  for (int sig : {SIGINT, SIGTERM, SIGHUP}) sigaction(sig, &stop, nullptr);
+  mf::InstallStopHandlers();
 
-  mf::HeadlessDriver::Screenshot screenshot;
-#ifdef MERGEFORT_HAS_FRONTEND
-  screenshot = [font = options.font](mf::Engine& e, const std::string& file) {
-    return mf::frontend::SaveScreenshot(e, file, font);
-  };
-#endif
-
-#ifdef MERGEFORT_HAS_FRONTEND
-  mf::frontend::WindowOptions window;
-  window.fontPath = options.font;
-  window.fullscreen = options.fullscreen;
-  window.dataDir = dataDir;
-  window.startScene = start;
-  window.stopRequested = [] { return gStop != 0; };
-#endif
-
+  mf::RunContext run{engine, options, seed, dataDir, start};
   int code = 0;
   if (!options.screenshot.empty()) {
-    mf::HeadlessDriver driver(engine, std::cout, screenshot);
-    driver.Frames(options.frames < 0 ? 60 : options.frames);
-    std::string error =
-        screenshot ? screenshot(engine, options.screenshot) : "screenshots are not built in";
-    if (!error.empty()) {
-      std::cerr << "mergefort: " << error << "\n";
-      code = 1;
-    }
-#ifdef MERGEFORT_HAS_BOT
+    code = mf::RunScreenshotMode(run);
   } else if (options.autoplay) {
-    // The bot plays: headless for a number of game minutes as fast as it can, or in the
-    // window until it is closed. Either way the summary ends the run on standard output.
-    mf::bot::RunStats stats;
-    if (options.headless) {
-      mf::bot::RunOptions run;
-      run.bot = *persona;
-      run.minutes = options.minutes;
-      run.seed = seed;
-      run.progress = &std::cerr;
-      run.interrupted = [] { return gStop != 0; };
-      // For tuning: every gesture of the bot on standard error.
-      if (std::getenv("MERGEFORT_BOT_TRACE")) run.bot.trace = &std::cerr;
-      mf::bot::AutoplayRun autoplay(engine, std::move(run));
-      stats = autoplay.Run();
-    } else {
-#ifdef MERGEFORT_HAS_FRONTEND
-      mf::bot::BotSettings settings = *persona;
-      settings.seed = seed;
-      mf::bot::Autoplayer bot(engine, settings);
-      bot.Follow();
-      const double start = engine.time.time;
-      code = mf::frontend::RunWindowed(engine, window);
-      stats = bot.Stats();
-      stats.gameMinutes = (engine.time.time - start) / 60.0;
-      stats.seed = seed;
-#else
-      std::cerr << "mergefort: this build has no window; run the bot with --headless --autoplay\n";
-      code = 1;
-#endif
-    }
-    if (code == 0)
-      std::cout << (options.json ? stats.SummaryJson() + "\n" : stats.SummaryText()) << std::flush;
-#endif
+    code = mf::RunBotMode(run);
   } else if (options.headless) {
-    mf::HeadlessDriver driver(engine, std::cout, screenshot);
-    driver.stopRequested = [] { return gStop != 0; };
-    if (!options.script.empty()) {
-      if (options.script == "-") {
-        code = driver.Run(std::cin);
-      } else {
-        std::ifstream file(options.script);
-        if (!file) {
-          std::cerr << "mergefort: cannot read the script '" << options.script << "'\n";
-          code = 2;
-        } else {
-          code = driver.Run(file);
-        }
-      }
-    } else {
-      int frames = options.frames < 0 ? 600 : options.frames;
-      for (int i = 0; i < frames && !gStop && !engine.quitRequested(); ++i) driver.Frames(1);
-    }
+    code = mf::RunScriptMode(run);
   } else {
-#ifdef MERGEFORT_HAS_FRONTEND
-    code = mf::frontend::RunWindowed(engine, window);
-#else
-    std::cerr << "mergefort: this build has no window; run it with --headless\n";
-    code = 1;
-#endif
+    code = mf::RunWindowMode(run);
   }
   engine.Shutdown();  // the scene's last steps, then the final save
   if (engine.prefs().pendingCount() != 0) {
@@ -223,6 +122,6 @@ int main(int argc, char** argv) {
     return 3;
   }
   // A run a signal cut short says so, as shells expect: 128 + the signal (130, 143).
-  if (gStop && code == 0) code = 128 + gStop;
+  if (mf::StopRequested() && code == 0) code = 128 + mf::StopSignal();
   return code;
 }

@@ -10,9 +10,8 @@
 // so the hand looks before it lifts, as a person does: a press meant for a control that ended
 // on something else, or a press meant for the world that the UI took, is released away from
 // everything (off the canvas), where no button fires and a carried turret goes back.
-#include <vector>
-
 #include "platform/math.hpp"
+#include "platform/pointer_gesture.hpp"
 #include "platform/ref.hpp"
 
 namespace mf {
@@ -39,22 +38,16 @@ class PointerHand {
   /// Feeds the next queued event (one frame's worth). Call once a frame.
   void Step();
   /// A gesture is under way (events still to feed).
-  bool busy() const { return next_ < steps_.size(); }
+  bool busy() const { return !gesture_.done(); }
   /// Forgets the rest of the gesture (the scene changed under it; the engine dropped the
   /// held pointer with it).
   void Clear();
 
  private:
-  enum class Kind { Down, Move, Up };
-  struct Event {
-    Kind kind;
-    Vector2 at;
-  };
   Input* input_;
   Ref<UiControl> intended_;  // the control a tap is meant for
   bool forControl_ = false;  // false: the gesture is meant for the world
-  std::vector<Event> steps_;
-  std::size_t next_ = 0;
+  PointerGesture gesture_;
 };
 
 }  // namespace mf::bot

@@ -16,6 +16,7 @@
 #include "content/game_content.hpp"
 #include "platform/camera.hpp"
 #include "platform/engine.hpp"
+#include "platform/pointer_gesture.hpp"
 #include "platform/scene.hpp"
 #include "platform/tap_target.hpp"
 
@@ -97,24 +98,18 @@ class GameFixture {
     engine.input.FeedPointerUp(TapPoint(name));
     Step();
   }
-  void Tap(std::string_view name) {
-    Vector2 p = TapPoint(name);
-    engine.input.FeedPointerDown(p);
-    Step();
-    engine.input.FeedPointerUp(p);
-    Step();
-  }
+  void Tap(std::string_view name) { Play(PointerGesture::Tap(TapPoint(name))); }
   /// Press on `from`, move over `frames` frames, release on `to`.
   void Drag(std::string_view from, std::string_view to, int frames = 6) {
     Vector2 a = TapPoint(from), b = TapPoint(to);
-    engine.input.FeedPointerDown(a);
-    Step();
-    for (int i = 1; i <= frames; ++i) {
-      engine.input.FeedPointerMove(a + (b - a) * (float(i) / frames));
+    Play(PointerGesture::Drag(a, b, frames));
+  }
+  /// Feeds a whole gesture, one step a frame.
+  void Play(PointerGesture gesture) {
+    while (!gesture.done()) {
+      gesture.FeedNext(engine.input);
       Step();
     }
-    engine.input.FeedPointerUp(b);
-    Step();
   }
   void Key(KeyCode key) {
     engine.input.FeedKey(key);
