@@ -76,6 +76,8 @@ TEST(GameWiring, TheGameDoesNotStartWithArtMissingAndSaysWhy) {
                      "a sprite with no art"),
             std::string::npos)
       << out;
+  // A game that cannot run leaves the data folder as it found it: no save, no backup, no lock.
+  EXPECT_TRUE(std::filesystem::is_empty(data.path())) << out;
 }
 
 }  // namespace
