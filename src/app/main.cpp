@@ -73,6 +73,8 @@ int main(int argc, char** argv) {
     std::cerr << "mergefort: " << error << "\n";
     return 1;
   }
+  mf::content::Tuning tuning;
+  if (std::optional<int> done = mf::LoadTuning(options, tuning)) return *done;
 
 #ifdef MERGEFORT_HAS_BOT
   const std::optional<mf::bot::BotSettings> persona =
@@ -95,7 +97,7 @@ int main(int argc, char** argv) {
           ? *options.seed
           : static_cast<std::uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
   mf::Engine engine(std::move(store.prefs), seed);
-  mf::content::RegisterGame(engine);
+  mf::content::RegisterGame(engine, tuning);
   if (!WiringIsSound()) return 1;
   std::string start =
       options.scene.empty() ? engine.scenes().buildList().front().name : options.scene;
