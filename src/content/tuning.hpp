@@ -6,7 +6,7 @@
 // in code.
 //
 // The content builds its templates and scene objects from the Tuning registered with the engine
-// (RegisterGame), so a change here needs no rebuild of anything but the content's registration.
+// (RegisterGame): a changed file takes effect at the next start, with no rebuild.
 // Units: seconds are game seconds (scaled by the time scale) unless a field says otherwise;
 // distances and speeds are world units (the view is 9 × 16 units).
 #include <string>

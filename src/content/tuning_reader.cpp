@@ -71,14 +71,15 @@ class Taker {
     const Json* value = Take(key);
     if (!value) return;
     const bool number = value->is_number();
-    const double x = number ? value->get<double>() : 0;
+    // Compared as the float it becomes, so a bound written as in the message is accepted.
+    const float x = number ? static_cast<float>(value->get<double>()) : 0;
     if (!number || !(x >= range.min && x <= range.max)) {
       Fail(key,
            "a number from " + Spelled(Shortest(range.min)) + " to " + Spelled(Shortest(range.max)),
            *value);
       return;
     }
-    field = static_cast<float>(x);
+    field = x;
   }
 
   void operator()(const char* key, std::vector<std::string>& field, const Names& allowed) {

@@ -68,7 +68,11 @@ TEST(Tuning, AnOverrideChangesExactlyTheKeysItNames) {
                     "rewards": {"drops": ["Speed Up", "Speed Up"]}})",
                 "override.json", tuning),
             "");
+  // A bound written as the message writes it is inside the range.
+  ASSERT_EQ(content::ApplyTuning(R"({"dropPlane": {"flightSeconds": 0.1}})", "low.json", tuning),
+            "");
   Tuning expected;
+  expected.dropPlane.flightSeconds = 0.1f;
   expected.enemies.knight.health = 80;
   expected.waves.bossEvery = 4;
   expected.rewards.drops = {"Speed Up", "Speed Up"};
