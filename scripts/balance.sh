@@ -7,6 +7,13 @@
 # Environment: SEEDS (default "1 2 3 4 5"), MINUTES (default "10 30 60"), JOBS (runs side by
 # side, default 5), PERSONA (the bot's persona, default expert; newcomer plays as a person in
 # their first games), RUNS=1 to print every run's line too.
+#
+# The game's numbers, without a rebuild (keys as `mergefort --print-tuning` shows them, see
+# docs/tuning.md):
+#   SET="enemies.knight.health=80 turrets.damageGrowth=1.5"   play with these values
+#   SWEEP="turrets.damageGrowth=1.5,1.55,1.6"                  one table per value (over SET)
+#   TUNING=FILE                                                 a tuning file under both
+# A value is read as JSON when it is JSON (80, 1.5, ["Speed Up"]), else as a string.
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -25,30 +32,61 @@ command -v jq >/dev/null || { echo "balance.sh: needs jq" >&2; exit 2; }
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
+# key=value words to one JSON object of dotted keys, on top of the object in $1.
+overrides() {
+  local json="$1" pair key value
+  shift
+  for pair in "$@"; do
+    key="${pair%%=*}"
+    value="${pair#*=}"
+    if [ "$key" = "$pair" ] || [ -z "$key" ]; then
+      echo "balance.sh: '$pair' is not key=value" >&2
+      return 2
+    fi
+    if jq -e . >/dev/null 2>&1 <<<"$value"; then
+      json="$(jq -c --arg k "$key" --argjson v "$value" '. + {($k): $v}' <<<"$json")"
+    else
+      json="$(jq -c --arg k "$key" --arg v "$value" '. + {($k): $v}' <<<"$json")"
+    fi
+  done
+  printf '%s\n' "$json"
+}
+
+base='{}'
+if [ -n "${TUNING:-}" ]; then
+  base="$(jq -c . "$TUNING")" || { echo "balance.sh: TUNING=$TUNING is not JSON" >&2; exit 2; }
+fi
+read -r -a set_pairs <<<"${SET:-}"
+base="$(overrides "$base" "${set_pairs[@]}")"
+
 # One run: its own empty data folder, so every game starts from a fresh store.
+# The game is given the tuning file $tuning (all runs of one table share it).
 run_one() {
   local m="$1" s="$2" dir="$work/data-$1-$2"
+  rm -rf "$dir"
   mkdir -p "$dir"
   if ! "$bin" --headless --autoplay --persona "$persona" --minutes "$m" --seed "$s" \
-      --data-dir "$dir" --json \
-      >"$work/run-$m-$s.json" 2>/dev/null; then
-    echo "balance.sh: run failed (minutes $m, seed $s)" >&2
+      --data-dir "$dir" --json --tuning "$tuning" \
+      >"$work/run-$m-$s.json" 2>"$work/err-$m-$s.txt"; then
+    echo "balance.sh: run failed (minutes $m, seed $s): $(tail -1 "$work/err-$m-$s.txt")" >&2
     return 1
   fi
 }
 
-pids=()
-for m in $minutes; do
-  for s in $seeds; do
-    run_one "$m" "$s" &
-    pids+=($!)
-    if [ "${#pids[@]}" -ge "$jobs" ]; then
-      wait "${pids[0]}"
-      pids=("${pids[@]:1}")
-    fi
+play_all() {
+  local pids=() m s p
+  for m in $minutes; do
+    for s in $seeds; do
+      run_one "$m" "$s" &
+      pids+=($!)
+      if [ "${#pids[@]}" -ge "$jobs" ]; then
+        wait "${pids[0]}"
+        pids=("${pids[@]:1}")
+      fi
+    done
   done
-done
-for p in "${pids[@]}"; do wait "$p"; done
+  for p in "${pids[@]}"; do wait "$p"; done
+}
 
 columns=(lastClearedWave wavesCleared bossWavesWon deaths level highestTurretLevel coinsEarned coinsSpent errorsLogged)
 headers=("last wave" "cleared" "bosses" "deaths" "level" "best turret" "coins earned" "coins spent" "errors")
@@ -67,25 +105,53 @@ figure() {
       else "\($mid | short) (\($v[0] | short)–\($v[-1] | short))" end' "${@:2}"
 }
 
-printf '| minutes |'
-for h in "${headers[@]}"; do printf ' %s |' "$h"; done
-printf '\n|---|'
-for _ in "${headers[@]}"; do printf -- '---|'; done
-printf '\n'
-for m in $minutes; do
-  files=()
-  for s in $seeds; do files+=("$work/run-$m-$s.json"); done
-  printf '| %s |' "$m"
-  for c in "${columns[@]}"; do printf ' %s |' "$(figure "$c" "${files[@]}")"; done
+table() {
+  printf '| minutes |'
+  for h in "${headers[@]}"; do printf ' %s |' "$h"; done
+  printf '\n|---|'
+  for _ in "${headers[@]}"; do printf -- '---|'; done
   printf '\n'
-done
-
-if [ "${RUNS:-0}" = 1 ]; then
-  echo
   for m in $minutes; do
-    for s in $seeds; do
-      printf '%s min, seed %s: ' "$m" "$s"
-      jq -c 'del(.gameSecondsPerWallSecond, .gameMinutes, .seed)' "$work/run-$m-$s.json"
-    done
+    files=()
+    for s in $seeds; do files+=("$work/run-$m-$s.json"); done
+    printf '| %s |' "$m"
+    for c in "${columns[@]}"; do printf ' %s |' "$(figure "$c" "${files[@]}")"; done
+    printf '\n'
   done
+
+  if [ "${RUNS:-0}" = 1 ]; then
+    echo
+    for m in $minutes; do
+      for s in $seeds; do
+        printf '%s min, seed %s: ' "$m" "$s"
+        jq -c 'del(.gameSecondsPerWallSecond, .gameMinutes, .seed)' "$work/run-$m-$s.json"
+      done
+    done
+  fi
+}
+
+# One table with the tuning in $1 (a JSON object).
+play_table() {
+  tuning="$work/tuning.json"
+  printf '%s\n' "$1" >"$tuning"
+  # A bad key or value stops here, named by the game, before any run.
+  if ! "$bin" --print-tuning --tuning "$tuning" >/dev/null 2>"$work/err-tuning.txt"; then
+    sed 's/^/balance.sh: /' "$work/err-tuning.txt" >&2
+    exit 2
+  fi
+  play_all
+  table
+}
+
+[ "$base" = '{}' ] || printf 'tuning: %s\n\n' "$base"
+if [ -n "${SWEEP:-}" ]; then
+  key="${SWEEP%%=*}"
+  IFS=, read -r -a values <<<"${SWEEP#*=}"
+  for v in "${values[@]}"; do
+    printf '%s = %s\n\n' "$key" "$v"
+    play_table "$(overrides "$base" "$key=$v")"
+    printf '\n'
+  done
+else
+  play_table "$base"
 fi

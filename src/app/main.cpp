@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <optional>
 
 #include "app/options.hpp"
 #include "app/run_modes.hpp"
@@ -61,6 +62,8 @@ int main(int argc, char** argv) {
     std::cerr << "mergefort: " << error << "\n";
     return 1;
   }
+  mf::content::Tuning tuning;
+  if (std::optional<int> done = mf::LoadTuning(options, tuning)) return *done;
 
   if (!mf::BotOptionsAreSound(options)) return 2;
   // Checked before the store opens: a game that cannot run leaves the save untouched.
@@ -77,7 +80,7 @@ int main(int argc, char** argv) {
           ? *options.seed
           : static_cast<std::uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
   mf::Engine engine(std::move(store.prefs), seed);
-  mf::content::RegisterGame(engine);
+  mf::content::RegisterGame(engine, tuning);
   std::string start =
       options.scene.empty() ? engine.scenes().buildList().front().name : options.scene;
   if (!engine.scenes().Contains(start)) {

@@ -3,6 +3,12 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <iostream>
+
+#include "content/tuning_reader.hpp"
+#ifdef MERGEFORT_HAS_FRONTEND
+#include "frontend/asset_locator.hpp"
+#endif
 
 namespace mf {
 
@@ -30,6 +36,9 @@ Options:
   --persona NAME      with --autoplay: how the bot plays: expert (default) or newcomer
                       (a person's first games: slower, no shields, plane, doubling or wheel)
   --json              with --autoplay: print the summary as one JSON object
+  --tuning FILE       play with the game's numbers in FILE (JSON; any subset of the keys
+                      that --print-tuning shows) over the shipped assets/tuning.json
+  --print-tuning      print the numbers in force (with --tuning, merged) as JSON and exit
   --help              this text
   --version           the version
 
@@ -38,7 +47,8 @@ Keys: mouse or touch to drag turrets and press buttons; Q and E are the battle's
 F11 or Alt+Enter toggles fullscreen.
 
 Exit codes: 0 done; 1 the data folder, the save or --font cannot be used (another game holds
-it, a save of a newer version), no display, or a name the game's content refers to is missing;
+it, a save of a newer version), a tuning file has an unknown key or a bad value, no display,
+or a name the game's content refers to is missing;
 2 a bad flag or script line; 3 the game could not be saved at the end (the reason is on
 standard error); 128 + the signal that stopped it (129 SIGHUP, 130 SIGINT, 143 SIGTERM), the
 save written as at a quit.
@@ -98,6 +108,10 @@ std::string ParseOptions(int argc, char** argv, Options& o) {
       if (!value(o.persona) || o.persona.empty()) return "--persona needs a name";
     } else if (a == "--json") {
       o.json = true;
+    } else if (a == "--tuning") {
+      if (!value(o.tuning) || o.tuning.empty()) return "--tuning needs a file";
+    } else if (a == "--print-tuning") {
+      o.printTuning = true;
     } else if (a == "--help" || a == "-h") {
       o.help = true;
     } else if (a == "--version") {
@@ -119,6 +133,30 @@ std::string CheckFiles(const Options& o) {
              (std::filesystem::is_directory(status) ? "a folder" : "not a regular file") + ")";
   }
   return {};
+}
+
+std::optional<int> LoadTuning(const Options& o, content::Tuning& out) {
+  content::Tuning tuning;
+  std::filesystem::path shipped;
+#ifdef MERGEFORT_HAS_FRONTEND
+  // Shipped beside the art; a build without the art plays the defaults, which are the same.
+  if (std::filesystem::path folder = frontend::FindAssetsFolder(); !folder.empty())
+    shipped = folder / "tuning.json";
+#endif
+  std::error_code ec;
+  for (const std::filesystem::path& file : {shipped, std::filesystem::path(o.tuning)}) {
+    if (file.empty() || (file == shipped && !std::filesystem::exists(file, ec))) continue;
+    if (std::string error = content::ApplyTuningFile(file, tuning); !error.empty()) {
+      std::cerr << "mergefort: " << error << "\n";
+      return 1;
+    }
+  }
+  if (o.printTuning) {
+    std::cout << content::TuningJson(tuning) << std::flush;
+    return 0;
+  }
+  out = std::move(tuning);
+  return std::nullopt;
 }
 
 }  // namespace mf

@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "content/tuning.hpp"
+
 namespace mf {
 
 struct Options {
@@ -20,6 +22,8 @@ struct Options {
   double minutes = 30;             ///< --minutes M (with --autoplay)
   std::string persona = "expert";  ///< --persona NAME (with --autoplay)
   bool json = false;
+  std::string tuning;        ///< --tuning FILE: overrides of the shipped tuning
+  bool printTuning = false;  ///< --print-tuning
   bool help = false, version = false;
 };
 
@@ -31,5 +35,11 @@ std::string ParseOptions(int argc, char** argv, Options& out);
 std::string CheckFiles(const Options& options);
 /// The --help text.
 std::string UsageText();
+
+/// The tuning in force: the defaults, then the assets folder's tuning.json when there is one,
+/// then --tuning FILE. With --print-tuning it prints that tuning as JSON on standard output and
+/// answers 0; a file that cannot be used is named on standard error with its key, and the
+/// answer is 1. Without an answer the game goes on with `out`.
+std::optional<int> LoadTuning(const Options& options, content::Tuning& out);
 
 }  // namespace mf

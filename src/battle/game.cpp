@@ -22,10 +22,6 @@ namespace mf {
 namespace {
 constexpr const char* kWaveKey = "CurrentWave";
 constexpr float kCountdownGrowth = 0.15f;
-constexpr double kWaveEndSeconds = 2.0;
-constexpr double kNextWaveSeconds = 5.0;
-constexpr double kEndScreenSeconds = 2.0;
-constexpr float kSpawnJitter = 1.0f;
 
 std::string CountdownText(int digit) {
   return "BEGINS IN\n<size=150>" + std::to_string(digit) + "</size>";
@@ -109,14 +105,13 @@ Template* Game::GetEnemyToSpawn(EnemyType e) const {
 }
 
 Routine Game::EnemySpawnLoop() {
-  baseEnemyCount = 5;
   for (;;) {
     waveCount = BoundedAdd(waveCount, 1);
-    currentEnemyCount = BoundedMul(baseEnemyCount, waveCount);
+    currentEnemyCount = BoundedMul(enemiesPerWaveNumber, waveCount);
     Random& random = engine().random;
     const int pointCount = static_cast<int>(spawnPoints.size());
 
-    if (waveCount % 10 == 0) {
+    if (bossEvery > 0 && waveCount % bossEvery == 0) {
       if (!player) co_return;  // the battle is lost: nothing more is spawned
       const int index = random.Range(pointCount);
       const Vector3 at = index < pointCount && spawnPoints[index]
@@ -127,10 +122,11 @@ Routine Game::EnemySpawnLoop() {
         King* king = object.GetComponent<King>();
         const King* fresh = kingPrefab->prototype().GetComponent<King>();
         if (king && fresh) {
-          king->BeginLife(*fresh,
-                          ClampToInt32(static_cast<long long>(fresh->health) * waveCount * 3),
-                          BoundedAdd(fresh->damage1, 2LL * waveCount),
-                          BoundedAdd(fresh->damage2, 2LL * waveCount));
+          king->BeginLife(
+              *fresh,
+              ClampToInt32(static_cast<long long>(fresh->health) * waveCount * bossHealthFactor),
+              BoundedAdd(fresh->damage1, 1LL * bossDamagePerWaveNumber * waveCount),
+              BoundedAdd(fresh->damage2, 1LL * bossDamagePerWaveNumber * waveCount));
           king->target = &player->gameObject();
         }
         curEnemies.push_back(&object);
@@ -139,15 +135,16 @@ Routine Game::EnemySpawnLoop() {
       const int longPauseEvery = currentEnemyCount / 3;
       for (i = 0; i < currentEnemyCount; ++i) {
         const bool longPause = longPauseEvery > 0 && i % longPauseEvery == 0;
-        const float pause = longPause ? random.Range(1.0f, 2.0f) : random.Range(0.1f, 0.75f);
+        const float pause = longPause ? random.Range(longPauseMin, longPauseMax)
+                                      : random.Range(shortPauseMin, shortPauseMax);
         co_await Seconds(pause);
 
         if (!player) co_return;
         if (enemies.empty()) break;
         const Ref<Enemy>& pattern = enemies[i % enemies.size()];
         Template* prefab = pattern ? GetEnemyToSpawn(pattern->type) : nullptr;
-        const float dx = random.Range(-kSpawnJitter, kSpawnJitter);
-        const float dy = random.Range(-kSpawnJitter, kSpawnJitter);
+        const float dx = random.Range(-spawnJitter, spawnJitter);
+        const float dy = random.Range(-spawnJitter, spawnJitter);
         const int index = random.Range(pointCount);
         if (!prefab) continue;
         Vector3 at = index < pointCount && spawnPoints[index]
@@ -159,8 +156,8 @@ Routine Game::EnemySpawnLoop() {
         Enemy* enemy = object.GetComponent<Enemy>();
         const Enemy* fresh = prefab->prototype().GetComponent<Enemy>();
         if (enemy && fresh) {
-          enemy->BeginLife(BoundedAdd(fresh->health, 100LL * waveCount),
-                           BoundedAdd(fresh->damage, waveCount));
+          enemy->BeginLife(BoundedAdd(fresh->health, 1LL * healthPerWaveNumber * waveCount),
+                           BoundedAdd(fresh->damage, 1LL * damagePerWaveNumber * waveCount));
           enemy->target = &player->gameObject();
         }
         curEnemies.push_back(&object);
@@ -171,13 +168,13 @@ Routine Game::EnemySpawnLoop() {
     co_await Until([this] { return curEnemies.empty(); });
     co_await Until(
         [] { return !NewWaveManager::Instance || !NewWaveManager::Instance->dialogShown(); });
-    co_await Seconds(kNextWaveSeconds);
+    co_await Seconds(nextWaveSeconds);
   }
 }
 
 Routine Game::WaveEndTimer() {
   if (gameDone) co_return;
-  co_await Seconds(kWaveEndSeconds);
+  co_await Seconds(waveEndSeconds);
   SaveCurrentWave();
   NextWave();
 }
@@ -193,7 +190,7 @@ void Game::EndGame() {
 }
 
 Routine Game::EndGameTimer() {
-  co_await Seconds(kEndScreenSeconds);
+  co_await Seconds(endScreenSeconds);
   if (ui && ui->endGameScreen) ui->endGameScreen->SetActive(true);
   PlayEffect(defeatClip);
   StartRoutine(ShakeCam(0.1f, 0.1f, 50));
@@ -211,7 +208,7 @@ void Game::WinGame() {
 
 Routine Game::WinGameTimer() {
   gameDone = true;
-  co_await Seconds(kEndScreenSeconds);
+  co_await Seconds(endScreenSeconds);
   if (ui && ui->winScreen) ui->winScreen->SetActive(true);
 }
 

@@ -3,10 +3,10 @@
 //
 // Its course: a 5 s countdown on the HUD's startText, then the spawn loop for as long as the
 // scene lives. Each wave is spawned from the object pool at the spawn points (the boss alone
-// when the wave number is a multiple of 10); when its last enemy is spawned and every enemy is
-// gone, the wave-end routine waits 2 s, stores the number of the cleared wave under
-// "CurrentWave", opens the wave dialog and raises the number; about 5 s after the clear the
-// next wave begins.
+// when the wave number is a multiple of bossEvery, 10); when its last enemy is spawned and every
+// enemy is gone, the wave-end routine waits waveEndSeconds (2 s), stores the number of the
+// cleared wave under "CurrentWave", opens the wave dialog and raises the number; about
+// nextWaveSeconds (5 s) after the clear the next wave begins.
 //
 // Wave numbering: NextWave and the start of every wave both add 1, so the number rises by 2 a
 // wave. From a stored value s the first wave is s + 2 (a fresh game plays 2, 4, 6, 8, then the
@@ -74,6 +74,29 @@ class Game : public Component {
   const AudioClip* defeatClip = nullptr;
   Ref<AudioSource> audioSource;
 
+  /// The waves' numbers (the scene sets them from the game's tuning; these are the game's own).
+  /// A regular wave of number n brings enemiesPerWaveNumber × n enemies, each starting its life
+  /// with its template's health + healthPerWaveNumber × n and damage + damagePerWaveNumber × n.
+  int enemiesPerWaveNumber = 5;
+  int healthPerWaveNumber = 100;
+  int damagePerWaveNumber = 1;
+  /// A wave number divisible by bossEvery brings the boss alone, with its template's health ×
+  /// bossHealthFactor × n and both damages + bossDamagePerWaveNumber × n.
+  int bossEvery = 10;
+  int bossHealthFactor = 3;
+  int bossDamagePerWaveNumber = 2;
+  /// Game seconds before an enemy's spawn, drawn from [min, max]: the long pause before each
+  /// third of the wave (and its first enemy), the short one before every other.
+  float longPauseMin = 1.0f, longPauseMax = 2.0f;
+  float shortPauseMin = 0.1f, shortPauseMax = 0.75f;
+  /// World units an enemy may land off its spawn point, on x and on y.
+  float spawnJitter = 1.0f;
+  /// Game seconds from the last kill to the stored wave and its dialog; from the dialog's close
+  /// to the next wave's first pause; from the keep's fall (or the win) to its screen.
+  float waveEndSeconds = 2.0f;
+  float nextWaveSeconds = 5.0f;
+  float endScreenSeconds = 2.0f;
+
   void Awake() override;
   /// Loads "CurrentWave" (0 when absent) and starts the countdown.
   void Start() override;
@@ -111,7 +134,6 @@ class Game : public Component {
 
  private:
   void PlayEffect(const AudioClip* clip);
-  int baseEnemyCount = 5;
   int currentEnemyCount = 0;
   int i = 0;  // the next enemy of the wave
   ShakeRest camRest_;

@@ -1,5 +1,5 @@
 // The battle's templates and sounds: the three enemies, the three kings, the shots, the effects
-// and the floating damage number. Every number of a template stands in its table below.
+// and the floating damage number. Their numbers come from the Tuning in force.
 //
 // Conventions the battle code relies on:
 //  - enemies and kings are tagged "Enemy" and live on "IgnoreRaycast" (taps reach the board);
@@ -14,6 +14,7 @@
 #include "battle/enemy.hpp"
 #include "battle/king.hpp"
 #include "battle/projectile.hpp"
+#include "content/game_content.hpp"
 #include "content/scene_parts.hpp"
 #include "content/synth.hpp"
 #include "platform/audio.hpp"
@@ -32,57 +33,26 @@ namespace {
 
 constexpr const char* kBattleLayer = "IgnoreRaycast";
 
+// What sets each kind apart in code: its pictures and its shot. Its numbers come from the
+// Tuning in force (each life gets the wave's bonus on top, so the base values are small).
 struct EnemyRecipe {
   EnemyType type;
   std::vector<const char*> skins;
-  int health;
-  int damage;
-  float moveSpeed;
-  float attackRate;
-  float attackRange;
-  float projectileSpeed;
   const char* shot;  // template name, or nullptr for a knight
 };
 
-// Each life gets the wave's bonus on top (+100 health and +1 damage per wave number), so the
-// base values are small: they mostly set the kinds apart.
-const EnemyRecipe kKnight{EnemyType::Knight,
-                          {"knight_0", "knight_1", "knight_2"},
-                          60,
-                          6,
-                          0.45f,
-                          1.5f,
-                          0.9f,
-                          0.0f,
-                          nullptr};
-const EnemyRecipe kArcher{
-    EnemyType::Archer, {"archer_0", "archer_1", "archer_2"}, 30, 4, 0.5f, 2.8f, 3.4f, 3.5f,
-    "Prefabs/Arrow"};
-const EnemyRecipe kMage{
-    EnemyType::Mage,   {"mage_0", "mage_1", "mage_2"}, 40, 8, 0.45f, 4.0f, 3.8f, 2.2f,
-    "Prefabs/MageShot"};
+const EnemyRecipe kKnight{EnemyType::Knight, {"knight_0", "knight_1", "knight_2"}, nullptr};
+const EnemyRecipe kArcher{EnemyType::Archer, {"archer_0", "archer_1", "archer_2"}, "Prefabs/Arrow"};
+const EnemyRecipe kMage{EnemyType::Mage, {"mage_0", "mage_1", "mage_2"}, "Prefabs/MageShot"};
 
 struct KingRecipe {
   EnemyType type;
   const char* sprite;
-  int health;  // multiplied by 3 × the wave number at spawn
-  int damage1;
-  int damage2;
-  float moveSpeed;
-  float attack1Rate;
-  float attack2Rate;
-  float attackRange;
-  float projectile1Speed;
-  float projectile2Speed;
 };
 
-// The knight king's reach is its sword's at its size: it stops beside the keep, not on it.
-const KingRecipe kKingKnight{
-    EnemyType::Knight, "king_knight", 1400, 30, 8, 0.35f, 1.5f, 2.5f, 1.7f, 3.5f, 2.0f};
-const KingRecipe kKingArcher{
-    EnemyType::Archer, "king_archer", 900, 16, 8, 0.3f, 1.6f, 2.5f, 3.6f, 4.0f, 2.0f};
-const KingRecipe kKingMage{
-    EnemyType::Mage, "king_mage", 900, 14, 10, 0.3f, 1.8f, 2.2f, 3.8f, 3.5f, 2.2f};
+const KingRecipe kKingKnight{EnemyType::Knight, "king_knight"};
+const KingRecipe kKingArcher{EnemyType::Archer, "king_archer"};
+const KingRecipe kKingMage{EnemyType::Mage, "king_mage"};
 // Twice a knight's height: the boss reads as the boss at a glance. The whole object is scaled,
 // so its shape (0.36 × 2 = 0.72 units, about its body), bar and muzzles grow with it.
 constexpr float kKingScale = 2.0f;
@@ -90,21 +60,19 @@ constexpr float kKingScale = 2.0f;
 struct ShotRecipe {
   const char* name;
   const char* sprite;
-  float size;    // world units
-  float radius;  // of the trigger
+  float size;  // world units
   bool playerOwned;
   bool hittable;
   bool followPlayer;
-  float followSpeed;
 };
 
-// Trigger radii are the shots' bright cores, well inside their pictures: a crowd of shots
-// then rarely touches itself, which keeps the physics' pair count (and its cost) down.
-const ShotRecipe kBullet{"Prefabs/Bullet", "bullet", 0.45f, 0.05f, true, false, false, 0};
-const ShotRecipe kArrow{"Prefabs/Arrow", "arrow", 0.55f, 0.06f, false, false, false, 0};
-const ShotRecipe kMageShot{"Prefabs/MageShot", "mage_shot", 0.5f, 0.1f, false, true, true, 2.2f};
-const ShotRecipe kOrb{"Prefabs/Orb", "orb", 0.5f, 0.12f, false, true, true, 2.0f};
-const ShotRecipe kKingShot{"Prefabs/KingShot", "king_shot", 0.7f, 0.14f, false, false, false, 0};
+// The trigger radii (Tuning::Shots) are the shots' bright cores, well inside their pictures: a
+// crowd of shots then rarely touches itself, which keeps the physics' pair count down.
+const ShotRecipe kBullet{"Prefabs/Bullet", "bullet", 0.45f, true, false, false};
+const ShotRecipe kArrow{"Prefabs/Arrow", "arrow", 0.55f, false, false, false};
+const ShotRecipe kMageShot{"Prefabs/MageShot", "mage_shot", 0.5f, false, true, true};
+const ShotRecipe kOrb{"Prefabs/Orb", "orb", 0.5f, false, true, true};
+const ShotRecipe kKingShot{"Prefabs/KingShot", "king_shot", 0.7f, false, false, false};
 
 Template& AddTemplate(Engine& engine, const std::string& name, Template::Recipe recipe) {
   return engine.resources.Add(std::make_unique<Template>(engine, name, std::move(recipe)));
@@ -134,7 +102,8 @@ void FillEffect(GameObject& root, const char* sprite, float size) {
   look.sortingLayerName = "Effects";
 }
 
-void FillShot(GameObject& root, const ShotRecipe& r, Template* shotDownEffect) {
+void FillShot(GameObject& root, const ShotRecipe& r, const Tuning::Shot& numbers,
+              Template* shotDownEffect) {
   Engine& engine = root.scene().engine();
   root.layer = kBattleLayer;
   if (r.hittable) root.tag = "Projectile";
@@ -144,18 +113,19 @@ void FillShot(GameObject& root, const ShotRecipe& r, Template* shotDownEffect) {
   auto& look = root.AddComponent<SpriteRenderer>(engine.sprites.Get(r.sprite, {r.size, r.size}));
   look.sortingLayerName = "Projectiles";
   auto& shape = root.AddComponent<Collider2D>();
-  shape.radius = r.radius;
+  shape.radius = numbers.radius;
   shape.isTrigger = true;
   auto& shot = root.AddComponent<Projectile>();
   shot.playerOwned = r.playerOwned;
   shot.hittable = r.hittable;
   shot.followPlayer = r.followPlayer;
-  shot.followSpeed = r.followSpeed;
+  shot.followSpeed = r.followPlayer ? numbers.followSpeed : 0;
   shot.rig = &body;
   shot.projectileDeathParticle = shotDownEffect;
 }
 
-void FillEnemy(GameObject& root, const EnemyRecipe& r, Template* shot, Template* death) {
+void FillEnemy(GameObject& root, const EnemyRecipe& r, const Tuning::Enemy& n, Template* shot,
+               Template* death) {
   Scene& scene = root.scene();
   Engine& engine = scene.engine();
   root.tag = "Enemy";
@@ -166,12 +136,12 @@ void FillEnemy(GameObject& root, const EnemyRecipe& r, Template* shot, Template*
   root.AddComponent<Collider2D>().radius = 0.32f;
   Enemy& enemy = root.AddComponent<Enemy>();
   enemy.type = r.type;
-  enemy.health = r.health;
-  enemy.damage = r.damage;
-  enemy.moveSpeed = r.moveSpeed;
-  enemy.attackRate = r.attackRate;
-  enemy.attackRange = r.attackRange;
-  enemy.projectileSpeed = r.projectileSpeed;
+  enemy.health = n.health;
+  enemy.damage = n.damage;
+  enemy.moveSpeed = n.moveSpeed;
+  enemy.attackRate = n.attackRate;
+  enemy.attackRange = n.attackRange;
+  enemy.projectileSpeed = n.projectileSpeed;
   enemy.rig = &body;
   enemy.projectilePrefab = shot;
   enemy.deathParticleEffect = death;
@@ -187,8 +157,8 @@ void FillEnemy(GameObject& root, const EnemyRecipe& r, Template* shot, Template*
   enemy.HealthBarFill = &AddHealthBar(root, 0.62f, 0.8f);
 }
 
-void FillKing(GameObject& root, const KingRecipe& r, const char* title, Template* shot1,
-              Template* shot2, Template* death) {
+void FillKing(GameObject& root, const KingRecipe& r, const Tuning::King& n, const char* title,
+              Template* shot1, Template* shot2, Template* death) {
   Scene& scene = root.scene();
   Engine& engine = scene.engine();
   root.tag = "Enemy";
@@ -202,15 +172,15 @@ void FillKing(GameObject& root, const KingRecipe& r, const char* title, Template
   King& king = root.AddComponent<King>();
   king.type = r.type;
   king.title = title;
-  king.health = r.health;
-  king.damage1 = r.damage1;
-  king.damage2 = r.damage2;
-  king.moveSpeed = r.moveSpeed;
-  king.attack1Rate = r.attack1Rate;
-  king.attack2Rate = r.attack2Rate;
-  king.attackRange = r.attackRange;
-  king.projectile1Speed = r.projectile1Speed;
-  king.projectile2Speed = r.projectile2Speed;
+  king.health = n.health;
+  king.damage1 = n.damage1;
+  king.damage2 = n.damage2;
+  king.moveSpeed = n.moveSpeed;
+  king.attack1Rate = n.attack1Rate;
+  king.attack2Rate = n.attack2Rate;
+  king.attackRange = n.attackRange;
+  king.projectile1Speed = n.projectile1Speed;
+  king.projectile2Speed = n.projectile2Speed;
   king.rig = &body;
   king.sr = &look;
   king.projectile1Prefab = shot1;
@@ -302,25 +272,36 @@ void RegisterBattleAssets(Engine& engine) {
     root.GetComponent<SpriteRenderer>()->color = Color{0.7f, 0.92f, 1.0f, 0.8f};
   });
 
+  const Tuning& tuning = TuningOf(engine);
   Template* sparkPtr = &spark;
-  AddTemplate(engine, kBullet.name, [sparkPtr](GameObject& root) {
-    FillShot(root, kBullet, sparkPtr);
+  const Tuning::Shot bullet = tuning.shots.bullet;
+  AddTemplate(engine, kBullet.name, [sparkPtr, bullet](GameObject& root) {
+    FillShot(root, kBullet, bullet, sparkPtr);
     root.AddComponent<TrailRenderer>();
   });
-  for (const ShotRecipe* r : {&kArrow, &kMageShot, &kOrb, &kKingShot}) {
-    AddTemplate(engine, r->name, [r, sparkPtr](GameObject& root) { FillShot(root, *r, sparkPtr); });
+  for (auto [r, numbers] :
+       {std::pair{&kArrow, tuning.shots.arrow}, std::pair{&kMageShot, tuning.shots.mageShot},
+        std::pair{&kOrb, tuning.shots.orb}, std::pair{&kKingShot, tuning.shots.kingShot}}) {
+    AddTemplate(engine, r->name, [r, numbers, sparkPtr](GameObject& root) {
+      FillShot(root, *r, numbers, sparkPtr);
+    });
   }
 
   Template* deathPtr = &death;
   auto shotNamed = [&engine](const char* referrer, const char* name) -> Template* {
     return name ? engine.wiring.Require<Template>(referrer, name) : nullptr;
   };
-  for (auto [name, recipe] :
-       {std::pair{"Prefabs/Knight", &kKnight}, std::pair{"Prefabs/Archer", &kArcher},
-        std::pair{"Prefabs/Mage", &kMage}}) {
-    Template* shot = shotNamed(name, recipe->shot);
-    AddTemplate(engine, name, [recipe, shot, deathPtr](GameObject& root) {
-      FillEnemy(root, *recipe, shot, deathPtr);
+  struct EnemyEntry {
+    const char* name;
+    const EnemyRecipe* recipe;
+    Tuning::Enemy numbers;
+  };
+  for (const EnemyEntry& e : {EnemyEntry{"Prefabs/Knight", &kKnight, tuning.enemies.knight},
+                              EnemyEntry{"Prefabs/Archer", &kArcher, tuning.enemies.archer},
+                              EnemyEntry{"Prefabs/Mage", &kMage, tuning.enemies.mage}}) {
+    Template* shot = shotNamed(e.name, e.recipe->shot);
+    AddTemplate(engine, e.name, [e, shot, deathPtr](GameObject& root) {
+      FillEnemy(root, *e.recipe, e.numbers, shot, deathPtr);
     });
   }
   Template* kingShot = shotNamed("the kings", kKingShot.name);
@@ -328,13 +309,15 @@ void RegisterBattleAssets(Engine& engine) {
   struct KingEntry {
     const char* name;
     const KingRecipe* recipe;
+    Tuning::King numbers;
     const char* title;  // the HUD's name for it
   };
-  for (KingEntry k : {KingEntry{"Prefabs/KingKnight", &kKingKnight, "KNIGHT KING"},
-                      KingEntry{"Prefabs/KingArcher", &kKingArcher, "ARCHER KING"},
-                      KingEntry{"Prefabs/KingMage", &kKingMage, "MAGE KING"}}) {
+  for (const KingEntry& k :
+       {KingEntry{"Prefabs/KingKnight", &kKingKnight, tuning.kings.knight, "KNIGHT KING"},
+        KingEntry{"Prefabs/KingArcher", &kKingArcher, tuning.kings.archer, "ARCHER KING"},
+        KingEntry{"Prefabs/KingMage", &kKingMage, tuning.kings.mage, "MAGE KING"}}) {
     AddTemplate(engine, k.name, [k, kingShot, orb, deathPtr](GameObject& root) {
-      FillKing(root, *k.recipe, k.title, kingShot, orb, deathPtr);
+      FillKing(root, *k.recipe, k.numbers, k.title, kingShot, orb, deathPtr);
     });
   }
 

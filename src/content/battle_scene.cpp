@@ -13,6 +13,7 @@
 //   DoubleRewardButton with DoubleCoinsText, NewWaveCloseButton), PauseManager, PauseButton,
 //   PauseDialog (PauseMusicSlider, PauseSFXSlider, ResumeButton, MenuButton), FlyingCoins,
 //   FadeMessageManager.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,7 @@
 #include "battle/player.hpp"
 #include "battle/shield_upgrade_manager.hpp"
 #include "battle/ui.hpp"
+#include "content/game_content.hpp"
 #include "content/layout.hpp"
 #include "content/scene_parts.hpp"
 #include "content/ui_kit.hpp"
@@ -67,18 +69,19 @@ Template* TemplateNamed(Engine& engine, const char* referrer, const char* name) 
   return engine.wiring.Require<Template>(referrer, name);
 }
 
-// The king of the next boss wave: the first boss (wave 10) is the knight king, then the archer
-// king, then the mage king, and round again. The director holds one king template for the
-// scene's life, so a battle picks it from the wave it starts from.
-Template* KingFor(Engine& engine, int storedWave) {
+// The king of the next boss wave: the first boss (wave 10, or bossEvery) is the knight king,
+// then the archer king, then the mage king, and round again. The director holds one king
+// template for the scene's life, so a battle picks it from the wave it starts from.
+Template* KingFor(Engine& engine, int storedWave, int bossEvery) {
   static constexpr const char* kKings[] = {"Prefabs/KingKnight", "Prefabs/KingArcher",
                                            "Prefabs/KingMage"};
   const long long first = storedWave < 0 ? 2 : static_cast<long long>(storedWave) + 2;
-  const long long bossWave = (first + 9) / 10 * 10;
+  const long long every = std::max(1, bossEvery);
+  const long long bossWave = (first + every - 1) / every * every;
   // All three, whichever this battle takes: a later battle takes another.
   Template* kings[3];
   for (int k = 0; k < 3; ++k) kings[k] = TemplateNamed(engine, "WaveDirector", kKings[k]);
-  return kings[(bossWave / 10 - 1) % 3];
+  return kings[(bossWave / every - 1) % 3];
 }
 
 Player& BuildPlayerUnit(Scene& scene) {
@@ -239,6 +242,10 @@ void BuildShieldPanel(Scene& scene, Player& unit) {
   Text& cost = MakeText(scene, &buy.gameObject(), "ShieldCostText", {14, -3}, {120, 40}, "", 28);
 
   ShieldUpgradeManager& shield = p->AddComponent<ShieldUpgradeManager>();
+  const Tuning::Shield& numbers = TuningOf(scene.engine()).shield;
+  shield.currentHealth = numbers.startHealth;
+  shield.cost = numbers.cost;
+  shield.costMultiplier = numbers.costMultiplier;
   shield.healthText = &health;
   shield.healthSlider = &slider;
   shield.costText = &cost;
@@ -255,6 +262,7 @@ void BuildShieldPanel(Scene& scene, Player& unit) {
 void BuildWaveDialog(Scene& scene) {
   GameObject& managerObject = scene.CreateObject("NewWaveManager");
   NewWaveManager& manager = managerObject.AddComponent<NewWaveManager>();
+  manager.killReward = TuningOf(scene.engine()).rewards.killReward;
   Ref<NewWaveManager> ref(&manager);
 
   Dialog& dialog = MakeDialog(scene, "NewWaveDialog", {540, 560});
@@ -320,7 +328,23 @@ void BuildBattle(Scene& scene) {
   game.knightPrefab = TemplateNamed(engine, director, "Prefabs/Knight");
   game.archerPrefab = TemplateNamed(engine, director, "Prefabs/Archer");
   game.magePrefab = TemplateNamed(engine, director, "Prefabs/Mage");
-  game.kingPrefab = KingFor(engine, engine.prefs().GetInt("CurrentWave", 0));
+  const Tuning& tuning = TuningOf(engine);
+  const Tuning::Waves& waves = tuning.waves;
+  game.kingPrefab = KingFor(engine, engine.prefs().GetInt("CurrentWave", 0), waves.bossEvery);
+  game.enemiesPerWaveNumber = waves.enemiesPerWaveNumber;
+  game.healthPerWaveNumber = waves.healthPerWaveNumber;
+  game.damagePerWaveNumber = waves.damagePerWaveNumber;
+  game.bossEvery = waves.bossEvery;
+  game.bossHealthFactor = waves.bossHealthFactor;
+  game.bossDamagePerWaveNumber = waves.bossDamagePerWaveNumber;
+  game.longPauseMin = waves.longPauseMin;
+  game.longPauseMax = waves.longPauseMax;
+  game.shortPauseMin = waves.shortPauseMin;
+  game.shortPauseMax = waves.shortPauseMax;
+  game.spawnJitter = waves.spawnJitter;
+  game.waveEndSeconds = waves.waveEndSeconds;
+  game.nextWaveSeconds = waves.nextWaveSeconds;
+  game.endScreenSeconds = waves.endScreenSeconds;
   for (const char* name : kWavePattern) {
     if (Template* t = TemplateNamed(engine, director, name))
       game.enemies.push_back(t->prototype().GetComponent<Enemy>());

@@ -1,6 +1,6 @@
 // The board's scene data: the turret catalogue and its numbers, the item templates, the XP
 // table, the board's sounds and music, and the board half of the "Game" scene with its labels
-// and dialogs. Every tunable number of the board sits in the first block below.
+// and dialogs. Its numbers (turrets, XP, prices) come from the Tuning in force.
 #include <cmath>
 #include <memory>
 #include <string>
@@ -15,6 +15,7 @@
 #include "board/item.hpp"
 #include "board/item_info.hpp"
 #include "board/slot.hpp"
+#include "content/game_content.hpp"
 #include "content/layout.hpp"
 #include "content/scene_parts.hpp"
 #include "content/synth.hpp"
@@ -32,28 +33,6 @@
 namespace mf::content {
 
 namespace {
-
-// ---------------------------------------------------------------------------------------------
-// The numbers (tuned with the headless bot).
-
-// Turret levels: damage grows by kDamageGrowth a level, the shot interval falls evenly from the
-// first level's to the last level's.
-constexpr int kTurretLevels = 15;
-constexpr float kBaseDamage = 200;
-constexpr float kDamageGrowth = 1.6f;
-constexpr float kFirstAttackRate = 0.4f;  // seconds between shots, level 1
-constexpr float kLastAttackRate = 0.1f;   // level 15
-constexpr float kBulletSpeed = 16;        // world units a second
-
-// XP totals per level: round(kXpFirst × n^kXpExponent) to tens, for levels 1 … kXpLevels.
-constexpr int kXpLevels = 30;
-constexpr float kXpFirst = 100;
-constexpr float kXpExponent = 1.5f;
-
-// Buying: the scene's values (the component's own defaults, stated here so they can be tuned).
-constexpr int kStartingCost = 100;
-constexpr float kIncrementPercentage = 0.1f;
-constexpr int kStartingBalance = 220;
 
 // ---------------------------------------------------------------------------------------------
 // Where things stand. World units on the board half (y −8 … 0); canvas pixels for the UI.
@@ -153,26 +132,29 @@ std::string TurretSprite(int level) {
   return std::string("turret_") + (level < 10 ? "0" : "") + std::to_string(level);
 }
 
-int TurretDamage(int level) {
+// Damage grows by damageGrowth a level; the shot interval falls evenly from the first level's
+// to the last level's.
+int TurretDamage(const Tuning::Turrets& t, int level) {
   return static_cast<int>(
-      std::lround(kBaseDamage * std::pow(kDamageGrowth, static_cast<float>(level))));
+      std::lround(t.baseDamage * std::pow(t.damageGrowth, static_cast<float>(level))));
 }
 
-float TurretAttackRate(int level) {
-  const float t = static_cast<float>(level) / static_cast<float>(kTurretLevels - 1);
-  return kFirstAttackRate + (kLastAttackRate - kFirstAttackRate) * t;
+float TurretAttackRate(const Tuning::Turrets& t, int level) {
+  const float at = static_cast<float>(level) / static_cast<float>(t.levels - 1);
+  return t.firstAttackRate + (t.lastAttackRate - t.firstAttackRate) * at;
 }
 
-std::vector<float> XpTotals() {
+// XP totals per level: round(first × n^exponent) to tens, for levels 1 … levels.
+std::vector<float> XpTotals(const Tuning::Xp& xp) {
   std::vector<float> totals;
-  for (int n = 1; n <= kXpLevels; ++n) {
-    const float raw = kXpFirst * std::pow(static_cast<float>(n), kXpExponent);
+  for (int n = 1; n <= xp.levels; ++n) {
+    const float raw = xp.first * std::pow(static_cast<float>(n), xp.exponent);
     totals.push_back(std::round(raw / 10.0f) * 10.0f);
   }
   return totals;
 }
 
-void TurretRecipe(GameObject& root, int level) {
+void TurretRecipe(GameObject& root, const Tuning::Turrets& tuning, int level) {
   Engine& engine = root.scene().engine();
   SpriteRenderer& picture =
       root.AddComponent<SpriteRenderer>(engine.sprites.Get(TurretSprite(level), kTurretSize));
@@ -182,9 +164,9 @@ void TurretRecipe(GameObject& root, int level) {
   root.AddComponent<AudioSource>();
   Player& turret = root.AddComponent<Player>();
   turret.enabled = false;  // only the use slot switches it on
-  turret.damage = TurretDamage(level);
-  turret.attackRate = TurretAttackRate(level);
-  turret.bulletSpeed = kBulletSpeed;
+  turret.damage = TurretDamage(tuning, level);
+  turret.attackRate = TurretAttackRate(tuning, level);
+  turret.bulletSpeed = tuning.bulletSpeed;
   // The battle registers these after the board, so they are looked up when a copy is made
   // (the wiring check makes one of each template before the game starts).
   const std::string self = TurretName(level);
@@ -428,9 +410,11 @@ FirstRunGuide& BuildGuide(Scene& scene, GameController& board, Button& buy) {
 
 void RegisterBoardAssets(Engine& engine) {
   auto catalogue = std::make_unique<GameResources>("GameResources");
-  for (int level = 0; level < kTurretLevels; ++level) {
+  const Tuning::Turrets turrets = TuningOf(engine).turrets;
+  for (int level = 0; level < turrets.levels; ++level) {
     Template& t = engine.resources.Add(std::make_unique<Template>(
-        engine, TurretName(level), [level](GameObject& root) { TurretRecipe(root, level); }));
+        engine, TurretName(level),
+        [turrets, level](GameObject& root) { TurretRecipe(root, turrets, level); }));
     catalogue->items.push_back(&t);
   }
   engine.resources.Add(std::move(catalogue));
@@ -472,8 +456,9 @@ void BuildBoard(Scene& scene) {
   GameObject& controllerObject = scene.CreateObject("GameController");
   controllerObject.transform().localPosition = Vector3(kControllerAt.x, kControllerAt.y, 0);
   GameController& board = controllerObject.AddComponent<GameController>();
-  board.startingCost = kStartingCost;
-  board.incrementPercentage = kIncrementPercentage;
+  const Tuning& tuning = TuningOf(engine);
+  board.startingCost = tuning.prices.startingCost;
+  board.incrementPercentage = tuning.prices.incrementPercentage;
 
   int gridCell = 0;
   for (int i = 0; i < 10; ++i) {
@@ -492,10 +477,10 @@ void BuildBoard(Scene& scene) {
 
   // Coins (the coin manager must start before the level manager: a level check can pay).
   CurrencyManager& coins = scene.CreateObject("CurrencyManager").AddComponent<CurrencyManager>();
-  coins.startingBalance = kStartingBalance;
+  coins.startingBalance = tuning.prices.startingBalance;
   GameObject& xpObject = scene.CreateObject("XPTable");
   XPTable& table = xpObject.AddComponent<XPTable>();
-  table.tables.push_back({LevelManager::kTableName, XpTotals()});
+  table.tables.push_back({LevelManager::kTableName, XpTotals(tuning.xp)});
   LevelManager& levels = scene.CreateObject("LevelManager").AddComponent<LevelManager>();
   levels.XPComponent = table;
 

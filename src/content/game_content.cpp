@@ -1,12 +1,32 @@
 #include "content/game_content.hpp"
 
+#include <memory>
+
 #include "content/scene_parts.hpp"
 #include "platform/engine.hpp"
 #include "platform/scene.hpp"
 
 namespace mf::content {
 
-void RegisterGame(Engine& engine) {
+namespace {
+constexpr const char* kTuningAsset = "Tuning";
+
+// The tuning in force, kept among the engine's data assets so each scene builder finds it.
+class TuningAsset : public Asset {
+ public:
+  explicit TuningAsset(const Tuning& tuning) : Asset(kTuningAsset), values(tuning) {}
+  Tuning values;
+};
+}  // namespace
+
+const Tuning& TuningOf(const Engine& engine) {
+  static const Tuning kDefaults;
+  const auto* asset = engine.resources.Load<TuningAsset>(kTuningAsset);
+  return asset ? asset->values : kDefaults;
+}
+
+void RegisterGame(Engine& engine, const Tuning& tuning) {
+  engine.resources.Add(std::make_unique<TuningAsset>(tuning));
   RegisterBoardAssets(engine);
   RegisterBattleAssets(engine);
   RegisterRewardAssets(engine);

@@ -1,7 +1,9 @@
 // The rewards of the "Game" scene: the reward list, the drop plane and its offer dialog, the
 // free reward chest, and the prize wheel with its dialog.
 #include <memory>
+#include <string>
 
+#include "content/game_content.hpp"
 #include "content/layout.hpp"
 #include "content/rewards_drop_plane_flight.hpp"
 #include "content/scene_parts.hpp"
@@ -32,17 +34,27 @@ constexpr Vector2 kPlaneSize{1.6f, 1.6f};
 
 struct PieceData {
   const char* label;
-  int amount;
-  float chance;  // per cent; the six add up to 100
+  Tuning::Piece Tuning::Wheel::*numbers;  // its amount and chance in the tuning
   const char* icon;
 };
 // Every label the wheel's handler knows, each once. Boxes are the common prize, the stronger
-// effects rarer.
+// effects rarer (the chances are tuning).
 constexpr PieceData kWheelPieces[] = {
-    {"x1 Reward Box", 1, 25, "icon_box"},     {"Upgrade Fire Rate", 1, 15, "icon_firerate"},
-    {"Damage Upgrade", 5, 15, "icon_damage"}, {"x2 Reward Box", 2, 20, "icon_box"},
-    {"Speed Up", 2, 15, "icon_speed"},        {"x4 Reward Box", 4, 10, "icon_box"},
+    {"x1 Reward Box", &Tuning::Wheel::box1, "icon_box"},
+    {"Upgrade Fire Rate", &Tuning::Wheel::fireRate, "icon_firerate"},
+    {"Damage Upgrade", &Tuning::Wheel::damage, "icon_damage"},
+    {"x2 Reward Box", &Tuning::Wheel::box2, "icon_box"},
+    {"Speed Up", &Tuning::Wheel::speedUp, "icon_speed"},
+    {"x4 Reward Box", &Tuning::Wheel::box4, "icon_box"},
 };
+
+// The picture each drop shows, by the drop's name.
+const char* DropIcon(const std::string& name) {
+  if (name == "Upgrade Fire Rate") return "icon_firerate";
+  if (name == "Damage Upgrade") return "icon_damage";
+  if (name == "Speed Up") return "icon_speed";
+  return "icon_box";
+}
 
 void BuildDropRewards(Scene& scene) {
   Engine& engine = scene.engine();
@@ -58,6 +70,10 @@ void BuildDropRewards(Scene& scene) {
   shape.size = {1.6f, 1.3f};
   auto& flight = route.AddComponent<DropPlaneFlight>();
   flight.plane = &plane;
+  const Tuning::DropPlane& schedule = TuningOf(engine).dropPlane;
+  flight.firstDelay = schedule.firstSeconds;
+  flight.interval = schedule.intervalSeconds;
+  flight.flightSeconds = schedule.flightSeconds;
 
   // The offer, over the battlefield where the plane was: a tap meant for the board below never
   // lands on its claim control.
@@ -91,6 +107,9 @@ void BuildChest(Scene& scene) {
 
   auto& chest = scene.CreateObject("FreeRewardManager").AddComponent<FreeRewardManager>();
   chest.RewardChestIcon = &icon;
+  const Tuning::Chest& timing = TuningOf(scene.engine()).chest;
+  chest.fillDuration = timing.fillSeconds;
+  chest.resetDuration = timing.restSeconds;
   chest.rewardBoxPrefab =
       scene.engine().wiring.Require<Template>("FreeRewardManager", "Prefabs/RewardBox");
 }
@@ -104,9 +123,11 @@ void BuildWheel(Scene& scene) {
 
   GameObject& disc = MakeUiObject(scene, panel, "PrizeWheel", {0, -10}, {520, 520});
   auto& wheel = disc.AddComponent<PrizeWheel>();
+  const Tuning::Wheel& tuning = TuningOf(engine).wheel;
   int index = 0;
   for (const PieceData& p : kWheelPieces) {
-    wheel.pieces.push_back({index++, p.label, p.amount, p.chance, engine.sprites.Get(p.icon)});
+    const Tuning::Piece& n = tuning.*p.numbers;
+    wheel.pieces.push_back({index++, p.label, n.amount, n.chance, engine.sprites.Get(p.icon)});
   }
   disc.AddComponent<AudioSource>();
   MakeImage(scene, panel, "WheelHub", {0, -10}, {110, 110}, "wheel_hub");
@@ -119,6 +140,7 @@ void BuildWheel(Scene& scene) {
       MakeButton(scene, panel, "WheelCloseButton", {270, -390}, {80, 80}, "X", "button_red", 40);
 
   auto& demo = scene.CreateObject("WheelHandler").AddComponent<Demo>();
+  demo.freeSpinWait = tuning.freeSpinSeconds;
   demo.uiSpinButton = &spin;
   if (GameObject* label =
           engine.wiring.FindChild(spin.gameObject(), "WheelHandler", "SpinButtonLabel"))
@@ -151,12 +173,8 @@ void RegisterRewardAssets(Engine& engine) {
   engine.sprites.Get("drop_plane", kPlaneSize);
 
   auto list = std::make_unique<RewardSystem>(engine, kRewardSystem);
-  list->rewards = {
-      {"Upgrade Fire Rate", engine.sprites.Get("icon_firerate")},
-      {"Damage Upgrade", engine.sprites.Get("icon_damage")},
-      {"Speed Up", engine.sprites.Get("icon_speed")},
-      {"x4 Reward Box", engine.sprites.Get("icon_box")},
-  };
+  for (const std::string& name : TuningOf(engine).rewards.drops)
+    list->rewards.push_back({name, engine.sprites.Get(DropIcon(name))});
   engine.resources.Add(std::move(list));
 
   // A short bright click, like a peg passing the wheel's pointer.

@@ -1,4 +1,5 @@
 // The "Loading" and "Menu" scenes.
+#include "content/game_content.hpp"
 #include "content/layout.hpp"
 #include "content/scene_parts.hpp"
 #include "content/ui_kit.hpp"
@@ -40,6 +41,7 @@ GameLauncher& BuildGameLauncher(Scene& scene) {
 
   GameObject& o = scene.CreateObject("GameLauncher");
   GameLauncher& launcher = o.AddComponent<GameLauncher>();
+  launcher.loadingDuration = TuningOf(scene.engine()).timers.menuLoadingSeconds;
   launcher.loadingPanel = &root;
   launcher.loadingBar = &bar;
   launcher.loadingText = &text;

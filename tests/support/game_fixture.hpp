@@ -33,13 +33,15 @@ class GameFixture {
     std::filesystem::path dataDir;
     /// Runs on the store before the scene loads (a saved game to start from).
     std::function<void(Prefs&)> prepare;
+    /// The game's numbers (default: the game as shipped).
+    content::Tuning tuning;
   };
 
   GameFixture() : GameFixture(Options{}) {}
   explicit GameFixture(Options options) : engine(OpenStore(options.dataDir), options.seed) {
     engine.log.echo = false;
     if (options.prepare) options.prepare(engine.prefs());
-    content::RegisterGame(engine);
+    content::RegisterGame(engine, options.tuning);
     std::string error = engine.scenes().LoadScene(options.scene);
     EXPECT_EQ(error, "");
   }
