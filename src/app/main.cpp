@@ -10,6 +10,7 @@
 #include "app/headless_driver.hpp"
 #include "app/options.hpp"
 #include "content/game_content.hpp"
+#include "platform/catalogue_language.hpp"
 #include "platform/data_dir.hpp"
 #include "platform/engine.hpp"
 #include "platform/scene.hpp"
@@ -83,6 +84,10 @@ int main(int argc, char** argv) {
     return 2;
   }
 #endif
+
+  // The language first: every text the game makes from here on is in it.
+  if (std::string problem; mf::UseLanguage(options.lang, &problem), !problem.empty())
+    std::cerr << "mergefort: " << problem << "\n";
 
   std::filesystem::path dataDir = mf::ResolveDataDir(options.dataDir);
   mf::Prefs::OpenResult store = mf::Prefs::Open(dataDir);

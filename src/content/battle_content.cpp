@@ -17,6 +17,7 @@
 #include "content/scene_parts.hpp"
 #include "content/synth.hpp"
 #include "platform/audio.hpp"
+#include "platform/catalogue.hpp"
 #include "platform/collider2d.hpp"
 #include "platform/engine.hpp"
 #include "platform/image.hpp"
@@ -201,7 +202,7 @@ void FillKing(GameObject& root, const KingRecipe& r, const char* title, Template
   root.AddComponent<Collider2D>().radius = 0.36f;
   King& king = root.AddComponent<King>();
   king.type = r.type;
-  king.title = title;
+  king.title = Tr(title);
   king.health = r.health;
   king.damage1 = r.damage1;
   king.damage2 = r.damage2;
@@ -330,9 +331,9 @@ void RegisterBattleAssets(Engine& engine) {
     const KingRecipe* recipe;
     const char* title;  // the HUD's name for it
   };
-  for (KingEntry k : {KingEntry{"Prefabs/KingKnight", &kKingKnight, "KNIGHT KING"},
-                      KingEntry{"Prefabs/KingArcher", &kKingArcher, "ARCHER KING"},
-                      KingEntry{"Prefabs/KingMage", &kKingMage, "MAGE KING"}}) {
+  for (KingEntry k : {KingEntry{"Prefabs/KingKnight", &kKingKnight, TrMark("KNIGHT KING")},
+                      KingEntry{"Prefabs/KingArcher", &kKingArcher, TrMark("ARCHER KING")},
+                      KingEntry{"Prefabs/KingMage", &kKingMage, TrMark("MAGE KING")}}) {
     AddTemplate(engine, k.name, [k, kingShot, orb, deathPtr](GameObject& root) {
       FillKing(root, *k.recipe, k.title, kingShot, orb, deathPtr);
     });
