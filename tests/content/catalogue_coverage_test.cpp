@@ -12,7 +12,9 @@
 
 #include "platform/catalogue.hpp"
 #include "platform/catalogue_language.hpp"
+#include "platform/prize_wheel.hpp"
 #include "platform/text.hpp"
+#include "rewards/reward_system.hpp"
 #include "support/game_fixture.hpp"
 
 namespace mf {
@@ -189,6 +191,22 @@ TEST(CatalogueCoverageTest, EveryTextShownInGermanIsATranslation) {
   EXPECT_TRUE(english.empty()) << "texts not from the catalogue (wrap them in Tr):\n"
                                << ::testing::PrintToString(english);
   EXPECT_GT(seen.size(), 40u) << "the walk should see most of the game's texts";
+}
+
+TEST(CatalogueCoverageTest, NamesShownByTheirEnglishKeyAreTranslated) {
+  // The wheel's pieces and the drop rewards keep English names, which the code matches on;
+  // they are translated where they are shown, so each must be in the catalogue.
+  InLanguage german(GermanCatalogue());
+  test::GameFixture game;
+  std::vector<std::string> names;
+  for (const auto& object : game.scene().objects()) {  // the wheel waits in a hidden dialog
+    if (const PrizeWheel* wheel = object->GetComponent<PrizeWheel>())
+      for (const WheelPiece& piece : wheel->pieces) names.push_back(piece.label);
+  }
+  for (const RewardSystem* list : game.engine.resources.All<RewardSystem>())
+    for (const Reward& reward : list->rewards) names.push_back(reward.rewardName);
+  ASSERT_GT(names.size(), 6u);
+  for (const std::string& name : names) EXPECT_TRUE(Catalogue::Active().Has(name)) << name;
 }
 
 TEST(CatalogueCoverageTest, GermanTranslatesEveryTextOfTheTemplate) {

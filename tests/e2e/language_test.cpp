@@ -48,6 +48,27 @@ TEST(Language, FlagThenEnvironmentPicksTheTexts) {
   }
 }
 
+TEST(Language, TheBotPlaysTheSameGameInGerman) {
+  // The bot finds everything by name and store key, which no language changes.
+  auto summary = [](const char* lang) {
+    test::TempDir data;
+    const std::string cmd = std::string(MERGEFORT_BINARY) +
+                            " --headless --autoplay --minutes 2 --seed 2 --json --lang " + lang +
+                            " --data-dir '" + data.path().string() + "' 2>/dev/null";
+    std::string out;
+    FILE* pipe = popen(cmd.c_str(), "r");
+    std::array<char, 4096> buf{};
+    while (std::fgets(buf.data(), buf.size(), pipe)) out += buf.data();
+    pclose(pipe);
+    auto json = nlohmann::json::parse(out.substr(out.find('{')));
+    json.erase("gameSecondsPerWallSecond");  // the speed of this machine, not of the game
+    return json;
+  };
+  const auto english = summary("en");
+  EXPECT_GT(english["wavesCleared"].get<int>(), 0);
+  EXPECT_EQ(summary("de"), english);
+}
+
 TEST(Language, BadFlagValueIsAUsageError) {
   const std::string cmd = std::string(MERGEFORT_BINARY) + " --lang '../de' --help 2>&1";
   const int status = std::system((cmd + " > /dev/null").c_str());
