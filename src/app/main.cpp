@@ -10,6 +10,7 @@
 #include "app/run_modes.hpp"
 #include "app/stop_signal.hpp"
 #include "content/game_content.hpp"
+#include "platform/catalogue_language.hpp"
 #include "platform/data_dir.hpp"
 #include "platform/engine.hpp"
 #include "platform/scene.hpp"
@@ -68,6 +69,10 @@ int main(int argc, char** argv) {
   if (!mf::BotOptionsAreSound(options)) return 2;
   // Checked before the store opens: a game that cannot run leaves the save untouched.
   if (!WiringIsSound()) return 1;
+
+  // The language first: every text the game makes from here on is in it.
+  if (std::string problem; mf::UseLanguage(options.lang, &problem), !problem.empty())
+    std::cerr << "mergefort: " << problem << "\n";
 
   std::filesystem::path dataDir = mf::ResolveDataDir(options.dataDir);
   mf::Prefs::OpenResult store = mf::Prefs::Open(dataDir);

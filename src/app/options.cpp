@@ -28,6 +28,8 @@ Options:
                       $XDG_DATA_HOME/mergefort, else ~/.local/share/mergefort)
   --font PATH         a TrueType font file to draw text with (default: DejaVu Sans Bold via
                       fontconfig); a path that is no regular file stops with exit code 1
+  --lang LANG         the language of the texts: de (German) or en (English); default from
+                      $LANGUAGE, $LC_ALL, $LC_MESSAGES or $LANG, else English
   --fullscreen        start in desktop fullscreen (F11 or Alt+Enter toggles)
   --screenshot FILE   render off screen after --frames N frames (default 60), save a PNG, exit
   --frames N          with --headless and no script: run N frames, then quit
@@ -87,6 +89,11 @@ std::string ParseOptions(int argc, char** argv, Options& o) {
       if (!value(o.scene)) return "--scene needs a scene name";
     } else if (a == "--font") {
       if (!value(o.font)) return "--font needs a file";
+    } else if (a == "--lang") {
+      if (!value(o.lang) || o.lang.empty() ||
+          o.lang.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ_") !=
+              std::string::npos)
+        return "--lang needs a language code such as de or en";
     } else if (a == "--fullscreen") {
       o.fullscreen = true;
     } else if (a == "--screenshot") {

@@ -15,6 +15,7 @@ struct Options {
   std::string dataDir;  ///< --data-dir DIR
   std::string scene;    ///< --scene NAME (default: the first of the build list)
   std::string font;     ///< --font PATH
+  std::string lang;     ///< --lang CODE ("" : from the environment)
   bool fullscreen = false;
   std::string screenshot;  ///< --screenshot FILE
   int frames = -1;         ///< --frames N

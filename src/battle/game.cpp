@@ -9,6 +9,7 @@
 #include "battle/player.hpp"
 #include "battle/ui.hpp"
 #include "platform/camera_shake.hpp"
+#include "platform/catalogue.hpp"
 #include "platform/engine.hpp"
 #include "platform/input.hpp"
 #include "platform/saturating.hpp"
@@ -24,7 +25,7 @@ constexpr const char* kWaveKey = "CurrentWave";
 constexpr float kCountdownGrowth = 0.15f;
 
 std::string CountdownText(int digit) {
-  return "BEGINS IN\n<size=150>" + std::to_string(digit) + "</size>";
+  return Format(Tr("BEGINS IN\n<size=150>{0}</size>"), digit);
 }
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include "battle/player.hpp"
 #include "economy/currency_formatter.hpp"
 #include "economy/currency_manager.hpp"
+#include "platform/catalogue.hpp"
 #include "platform/engine.hpp"
 #include "platform/image.hpp"
 #include "platform/object_pool.hpp"
@@ -67,7 +68,7 @@ void ShieldUpgradeManager::UpdateUI() {
   // looks out of reach.
   const bool dear = !priceAtBound() && !affordable();
   if (costText) {
-    costText->text = priceAtBound() ? kMaxedText : ShortNumber(cost);
+    costText->text = priceAtBound() ? Tr(kMaxedText) : ShortNumber(cost);
     costText->color = dear ? unaffordableCostColor : costColor_;
   }
   if (upgradeButton) {
@@ -87,7 +88,7 @@ void ShieldUpgradeManager::UpgradeButtonClick() {
   // The unit is gone once the battle is lost; coins are not taken for nothing.
   if (!shieldPlayer) return;
   if (CurrencyManager::Instance->currentBalance < cost) {
-    Toast::Show(scene(), "You don't have enough coins!");
+    Toast::Show(scene(), Tr("You don't have enough coins!"));
     return;
   }
   const int newHealth = BoundedAdd(currentHealth, static_cast<long long>(currentHealth * 0.6));

@@ -13,6 +13,7 @@
 // Health and price stop at the 32-bit bound instead of wrapping. Once the price has reached the
 // bound the panel shows "MAX" for it and sells no more upgrades.
 #include "platform/button.hpp"
+#include "platform/catalogue.hpp"
 #include "platform/component.hpp"
 #include "platform/game_object.hpp"
 #include "platform/math.hpp"
@@ -29,7 +30,7 @@ class Player;
 class ShieldUpgradeManager : public Component {
  public:
   /// What costText shows once the price has reached the bound.
-  static constexpr const char* kMaxedText = "MAX";
+  static constexpr const char* kMaxedText = TrMark("MAX");
 
   Ref<Text> healthText;
   Ref<Slider> healthSlider;

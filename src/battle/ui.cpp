@@ -5,6 +5,7 @@
 
 #include "battle/game.hpp"
 #include "battle/player.hpp"
+#include "platform/catalogue.hpp"
 #include "platform/engine.hpp"
 #include "platform/image.hpp"
 #include "platform/scene.hpp"
@@ -34,11 +35,11 @@ void UI::Update() {
   const int wave = director ? director->waveCount : 0;
   // During the countdown the number is the last cleared wave, not the one coming.
   if (wave == 0 || (director && director->countingDown())) {
-    waveText->text = "GET READY";
+    waveText->text = Tr("GET READY");
   } else if (wave % 10 == 0) {
-    waveText->text = "BOSS BATTLE";
+    waveText->text = Tr("BOSS BATTLE");
   } else {
-    waveText->text = "WAVE " + std::to_string(wave);
+    waveText->text = Format(Tr("WAVE {0}"), wave);
   }
 }
 

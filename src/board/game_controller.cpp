@@ -12,6 +12,7 @@
 #include "economy/currency_manager.hpp"
 #include "economy/level_manager.hpp"
 #include "platform/camera.hpp"
+#include "platform/catalogue.hpp"
 #include "platform/collider2d.hpp"
 #include "platform/engine.hpp"
 #include "platform/image.hpp"
@@ -151,7 +152,7 @@ void GameController::SendRayCast() {
   const int itemId = carryingItem->itemId;
   if (itemId + 1 >= Utils::ItemCount()) {
     OnItemCarryFail();
-    Toast::Show(scene(), "You've merged to the maximum upgrade of Turret");
+    Toast::Show(scene(), Tr("You've merged to the maximum upgrade of Turret"));
     return;
   }
   if (slot->currentItem && slot->currentItem->id == itemId) {
@@ -300,7 +301,7 @@ void GameController::PlaceRandomItem() {
     return;
   }
   if (coins->currentBalance < currentCost) {
-    Toast::Show(scene(), "You don't have enough coins!");
+    Toast::Show(scene(), Tr("You don't have enough coins!"));
     return;
   }
   if (AllSlotsOccupied()) {
@@ -369,7 +370,7 @@ bool GameController::RecordUnlock(Slot& target) {
   if (NewUnlockedItemImage) NewUnlockedItemImage->sprite = Utils::PictureOf(visual);
   if (NewUnlockedItemDamage) {
     const Player* turret = visual.GetComponent<Player>();
-    NewUnlockedItemDamage->text = "DAMAGE: " + std::to_string(turret ? turret->damage : 0);
+    NewUnlockedItemDamage->text = Format(Tr("DAMAGE: {0}"), turret ? turret->damage : 0);
   }
   if (NextItemImage) {
     const int next = item.id + 1;

@@ -18,6 +18,7 @@
 #include "content/scene_parts.hpp"
 #include "content/synth.hpp"
 #include "platform/audio.hpp"
+#include "platform/catalogue.hpp"
 #include "platform/collider2d.hpp"
 #include "platform/engine.hpp"
 #include "platform/image.hpp"
@@ -171,7 +172,7 @@ void FillKing(GameObject& root, const KingRecipe& r, const Tuning::King& n, cons
   root.AddComponent<Collider2D>().radius = 0.36f;
   King& king = root.AddComponent<King>();
   king.type = r.type;
-  king.title = title;
+  king.title = Tr(title);
   king.health = n.health;
   king.damage1 = n.damage1;
   king.damage2 = n.damage2;
@@ -313,9 +314,9 @@ void RegisterBattleAssets(Engine& engine) {
     const char* title;  // the HUD's name for it
   };
   for (const KingEntry& k :
-       {KingEntry{"Prefabs/KingKnight", &kKingKnight, tuning.kings.knight, "KNIGHT KING"},
-        KingEntry{"Prefabs/KingArcher", &kKingArcher, tuning.kings.archer, "ARCHER KING"},
-        KingEntry{"Prefabs/KingMage", &kKingMage, tuning.kings.mage, "MAGE KING"}}) {
+       {KingEntry{"Prefabs/KingKnight", &kKingKnight, tuning.kings.knight, TrMark("KNIGHT KING")},
+        KingEntry{"Prefabs/KingArcher", &kKingArcher, tuning.kings.archer, TrMark("ARCHER KING")},
+        KingEntry{"Prefabs/KingMage", &kKingMage, tuning.kings.mage, TrMark("MAGE KING")}}) {
     AddTemplate(engine, k.name, [k, kingShot, orb, deathPtr](GameObject& root) {
       FillKing(root, *k.recipe, k.numbers, k.title, kingShot, orb, deathPtr);
     });

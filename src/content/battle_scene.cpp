@@ -30,6 +30,7 @@
 #include "content/scene_parts.hpp"
 #include "content/ui_kit.hpp"
 #include "platform/audio.hpp"
+#include "platform/catalogue.hpp"
 #include "platform/collider2d.hpp"
 #include "platform/engine.hpp"
 #include "platform/scene.hpp"
@@ -139,7 +140,7 @@ UI& BuildHud(Scene& scene) {
   Ref<UI> hudRef(&hud);
 
   hud.waveText =
-      &MakeText(scene, nullptr, "WaveText", {360, 26}, {320, 44}, "GET READY", 34, kPale);
+      &MakeText(scene, nullptr, "WaveText", {360, 26}, {320, 44}, Tr("GET READY"), 34, kPale);
   Slider& bar = MakeSlider(scene, nullptr, "HealthBar", {360, 66}, {340, 22}, 0, 1, 1, false);
   // It shows the keep's health; a press must not move it.
   bar.interactable = false;
@@ -151,7 +152,7 @@ UI& BuildHud(Scene& scene) {
   BuildSpeedUpBadge(scene, hudObject);
 
   Text& start =
-      MakeText(scene, nullptr, "StartText", {360, 300}, {640, 320}, "GET READY", 64, kGold);
+      MakeText(scene, nullptr, "StartText", {360, 300}, {640, 320}, Tr("GET READY"), 64, kGold);
   start.gameObject().SetActive(false);
   hud.startText = &start;
 
@@ -161,13 +162,15 @@ UI& BuildHud(Scene& scene) {
   Dialog& end = MakeDialog(scene, "EndGameScreen", {560, 480});
   end.urgent = true;
   GameObject* endPanel = &PanelOverTheField(end);
-  MakeText(scene, endPanel, "EndGameTitle", {0, -140}, {420, 100}, "GAME OVER", 68, kGold);
-  MakeText(scene, endPanel, "EndGameHint", {0, -55}, {500, 60}, "The keep has fallen", 32, kPale);
-  MakeButton(scene, endPanel, "RestartButton", {0, 40}, {300, 90}, "RESTART", "button_green", 38)
+  MakeText(scene, endPanel, "EndGameTitle", {0, -140}, {420, 100}, Tr("GAME OVER"), 68, kGold);
+  MakeText(scene, endPanel, "EndGameHint", {0, -55}, {500, 60}, Tr("The keep has fallen"), 32,
+           kPale);
+  MakeButton(scene, endPanel, "RestartButton", {0, 40}, {300, 90}, Tr("RESTART"), "button_green",
+             38)
       .AddListener([hudRef] {
         if (hudRef) hudRef->RestartButton();
       });
-  MakeButton(scene, endPanel, "QuitButton", {0, 145}, {300, 90}, "QUIT", "button_red", 38)
+  MakeButton(scene, endPanel, "QuitButton", {0, 145}, {300, 90}, Tr("QUIT"), "button_red", 38)
       .AddListener([hudRef] {
         if (hudRef) hudRef->QuitButton();
       });
@@ -176,13 +179,13 @@ UI& BuildHud(Scene& scene) {
   Dialog& win = MakeDialog(scene, "WinScreen", {560, 480});
   win.urgent = true;
   GameObject* winPanel = &PanelOverTheField(win);
-  MakeText(scene, winPanel, "WinTitle", {0, -140}, {420, 100}, "VICTORY!", 68, kGold);
-  MakeButton(scene, winPanel, "WinRestartButton", {0, 40}, {300, 90}, "PLAY AGAIN", "button_green",
-             36)
+  MakeText(scene, winPanel, "WinTitle", {0, -140}, {420, 100}, Tr("VICTORY!"), 68, kGold);
+  MakeButton(scene, winPanel, "WinRestartButton", {0, 40}, {300, 90}, Tr("PLAY AGAIN"),
+             "button_green", 36)
       .AddListener([hudRef] {
         if (hudRef) hudRef->RestartButton();
       });
-  MakeButton(scene, winPanel, "WinQuitButton", {0, 145}, {300, 90}, "QUIT", "button_red", 38)
+  MakeButton(scene, winPanel, "WinQuitButton", {0, 145}, {300, 90}, Tr("QUIT"), "button_red", 38)
       .AddListener([hudRef] {
         if (hudRef) hudRef->QuitButton();
       });
@@ -205,23 +208,23 @@ void BuildPause(Scene& scene, Game& game) {
 
   Dialog& dialog = MakeDialog(scene, "PauseDialog", {460, 500});
   GameObject* panel = &PanelOverTheField(dialog);
-  MakeText(scene, panel, "PauseTitle", {0, -180}, {360, 70}, "PAUSED", 52, kGold);
-  MakeText(scene, panel, "PauseMusicLabel", {-100, -80}, {180, 50}, "Music", 34);
+  MakeText(scene, panel, "PauseTitle", {0, -180}, {360, 70}, Tr("PAUSED"), 52, kGold);
+  MakeText(scene, panel, "PauseMusicLabel", {-100, -80}, {180, 50}, Tr("Music"), 34);
   pause.musicSwitch =
       &MakeSlider(scene, panel, "PauseMusicSlider", {90, -80}, {160, 44}, 0, 1, 1, true);
   pause.musicSwitch->AddListener([ref](float) {
     if (ref) ref->MusicSwitchChanged();
   });
-  MakeText(scene, panel, "PauseSFXLabel", {-100, 0}, {180, 50}, "Effects", 34);
+  MakeText(scene, panel, "PauseSFXLabel", {-100, 0}, {180, 50}, Tr("Effects"), 34);
   pause.sfxSwitch = &MakeSlider(scene, panel, "PauseSFXSlider", {90, 0}, {160, 44}, 0, 1, 1, true);
   pause.sfxSwitch->AddListener([ref](float) {
     if (ref) ref->SFXSwitchChanged();
   });
-  MakeButton(scene, panel, "ResumeButton", {0, 95}, {300, 86}, "RESUME", "button_green", 38)
+  MakeButton(scene, panel, "ResumeButton", {0, 95}, {300, 86}, Tr("RESUME"), "button_green", 38)
       .AddListener([ref] {
         if (ref) ref->Resume();
       });
-  MakeButton(scene, panel, "MenuButton", {0, 190}, {300, 80}, "MENU", "button_blue", 34)
+  MakeButton(scene, panel, "MenuButton", {0, 190}, {300, 80}, Tr("MENU"), "button_blue", 34)
       .AddListener([ref] {
         if (ref) ref->GoToMenu();
       });
@@ -268,20 +271,22 @@ void BuildWaveDialog(Scene& scene) {
   Dialog& dialog = MakeDialog(scene, "NewWaveDialog", {540, 560});
   GameObject& root = dialog.gameObject();
   GameObject* panel = &PanelOverTheField(dialog);
-  MakeText(scene, panel, "NewWaveTitle", {0, -205}, {400, 70}, "WAVE CLEARED!", 48, kGold);
-  MakeText(scene, panel, "EnemiesKilledLabel", {0, -148}, {420, 40}, "ENEMIES KILLED", 28, kPale);
+  MakeText(scene, panel, "NewWaveTitle", {0, -205}, {400, 70}, Tr("WAVE CLEARED!"), 48, kGold);
+  MakeText(scene, panel, "EnemiesKilledLabel", {0, -148}, {420, 40}, Tr("ENEMIES KILLED"), 28,
+           kPale);
   manager.EnemiesKilledText =
       &MakeText(scene, panel, "EnemiesKilledText", {0, -106}, {420, 54}, "0", 48);
-  MakeText(scene, panel, "CoinsEarnedLabel", {0, -55}, {420, 40}, "COINS EARNED", 28, kPale);
+  MakeText(scene, panel, "CoinsEarnedLabel", {0, -55}, {420, 40}, Tr("COINS EARNED"), 28, kPale);
   MakeImage(scene, panel, "CoinsEarnedCoin", {-90, -8}, {48, 48}, "coin");
   manager.CoinsEarnedText =
       &MakeText(scene, panel, "CoinsEarnedText", {20, -8}, {220, 56}, "0", 48, kGold);
 
   Button& twice =
       MakeButton(scene, panel, "DoubleRewardButton", {0, 88}, {340, 92}, "", "button_gold");
-  MakeText(scene, &twice.gameObject(), "DoubleRewardLabel", {0, -22}, {320, 34}, "DOUBLE IT", 26);
-  manager.DoubleCoinsText =
-      &MakeText(scene, &twice.gameObject(), "DoubleCoinsText", {0, 14}, {320, 42}, "+ 0", 36);
+  MakeText(scene, &twice.gameObject(), "DoubleRewardLabel", {0, -22}, {320, 34}, Tr("DOUBLE IT"),
+           26);
+  manager.DoubleCoinsText = &MakeText(scene, &twice.gameObject(), "DoubleCoinsText", {0, 14},
+                                      {320, 42}, Format(Tr("+ {0}"), 0), 36);
   Ref<Button> twiceRef(&twice);
   // One doubling per dialog: the button greys out once used and the dialog re-arms it.
   twice.AddListener([ref, twiceRef] {
@@ -291,8 +296,8 @@ void BuildWaveDialog(Scene& scene) {
   manager.DoubleRewardButton = &twice;
 
   Ref<GameObject> rootRef(&root);
-  MakeButton(scene, panel, "NewWaveCloseButton", {0, 190}, {280, 76}, "CONTINUE", "button_green",
-             34)
+  MakeButton(scene, panel, "NewWaveCloseButton", {0, 190}, {280, 76}, Tr("CONTINUE"),
+             "button_green", 34)
       .AddListener([rootRef] {
         if (rootRef) rootRef->SetActive(false);
       });

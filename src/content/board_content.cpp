@@ -23,6 +23,7 @@
 #include "economy/currency_manager.hpp"
 #include "economy/level_manager.hpp"
 #include "platform/audio.hpp"
+#include "platform/catalogue.hpp"
 #include "platform/collider2d.hpp"
 #include "platform/engine.hpp"
 #include "platform/scene.hpp"
@@ -289,7 +290,7 @@ void TagUseSlot(Scene& scene, GameObject& cell) {
   tag.cornerRadius = 14;
   tag.gameObject().GetComponent<RectTransform>()->worldSpace = true;
   Text& text = MakeText(scene, &tag.gameObject(), "SlotForUseTagText", {0, 0}, kUseTagSize,
-                        "FIRES \u25B6", 22, {1, 0.9f, 0.45f, 1});
+                        Tr("FIRES \u25B6"), 22, {1, 0.9f, 0.45f, 1});
   text.gameObject().GetComponent<RectTransform>()->worldSpace = true;
 }
 
@@ -327,13 +328,15 @@ Button& CloseButton(Scene& scene, Dialog& dialog, const std::string& name, Vecto
 void BuildUnlockDialog(Scene& scene, GameController& board) {
   Dialog& dialog = MakeDialog(scene, "NewUnlockedDialog", {560, 720});
   GameObject* d = &dialog.gameObject();
-  MakeText(scene, d, "NewUnlockedTitle", {0, -280}, {500, 70}, "NEW TURRET!", 50,
+  MakeText(scene, d, "NewUnlockedTitle", {0, -280}, {500, 70}, Tr("NEW TURRET!"), 50,
            {1, 0.85f, 0.3f, 1});
   Image& picture = MakeImage(scene, d, "NewUnlockedItemImage", {0, -100}, {240, 240}, "");
-  Text& damage = MakeText(scene, d, "NewUnlockedItemDamage", {0, 60}, {500, 56}, "DAMAGE: 0", 38);
-  MakeText(scene, d, "NextItemLabel", {-80, 170}, {160, 50}, "NEXT", 32, {0.8f, 0.8f, 0.85f, 1});
+  Text& damage = MakeText(scene, d, "NewUnlockedItemDamage", {0, 60}, {500, 56},
+                          Format(Tr("DAMAGE: {0}"), 0), 38);
+  MakeText(scene, d, "NextItemLabel", {-80, 170}, {160, 50}, Tr("NEXT"), 32,
+           {0.8f, 0.8f, 0.85f, 1});
   Image& next = MakeImage(scene, d, "NextItemImage", {60, 170}, {110, 110}, "");
-  CloseButton(scene, dialog, "NewUnlockedCloseButton", {0, 295}, "OK");
+  CloseButton(scene, dialog, "NewUnlockedCloseButton", {0, 295}, Tr("OK"));
   board.NewUnlockedDialog = dialog;
   board.NewUnlockedItemImage = picture;
   board.NewUnlockedItemDamage = damage;
@@ -344,12 +347,13 @@ void BuildUnlockDialog(Scene& scene, GameController& board) {
 Image& BuildLevelDialog(Scene& scene, LevelManager& levels) {
   Dialog& dialog = MakeDialog(scene, "NewLevelDialog", {520, 580});
   GameObject* d = &dialog.gameObject();
-  MakeText(scene, d, "NewLevelTitle", {0, -210}, {460, 70}, "LEVEL UP!", 50, {1, 0.85f, 0.3f, 1});
+  MakeText(scene, d, "NewLevelTitle", {0, -210}, {460, 70}, Tr("LEVEL UP!"), 50,
+           {1, 0.85f, 0.3f, 1});
   Image& star = MakeImage(scene, d, "NewLevelStar", {0, -80}, {170, 170}, "xp");
   Text& level = MakeText(scene, d, "NewLevelDialogText", {0, -80}, {170, 110}, "2", 72);
   MakeImage(scene, d, "NewLevelPrizeIcon", {-90, 70}, {70, 70}, "coin");
   Text& prize = MakeText(scene, d, "NewLevelPrizeText", {40, 70}, {220, 70}, "0", 50);
-  CloseButton(scene, dialog, "LevelUpCloseButton", {0, 200}, "OK");
+  CloseButton(scene, dialog, "LevelUpCloseButton", {0, 200}, Tr("OK"));
   levels.NewLevelDialog = dialog;
   levels.NewLevelDialogText = level;
   levels.NewLevelPrizeText = prize;
@@ -401,8 +405,9 @@ FirstRunGuide& BuildGuide(Scene& scene, GameController& board, Button& buy) {
   guide.handTip = Vector2{(kGuideHandTipInArt.x - 64) / 128 * kGuideHandSize.x,
                           (kGuideHandTipInArt.y - 64) / 128 * kGuideHandSize.y};
   guide.pointDownBelowY = kGuidePointDownBelow;
-  guide.lines = {"Tap BUY to get a turret", "Drag it onto the FIRES slot", "Buy another turret",
-                 "Drop a turret on its twin to merge", "Tap the gift box to open it"};
+  guide.lines = {Tr("Tap BUY to get a turret"), Tr("Drag it onto the FIRES slot"),
+                 Tr("Buy another turret"), Tr("Drop a turret on its twin to merge"),
+                 Tr("Tap the gift box to open it")};
   return guide;
 }
 
@@ -499,7 +504,7 @@ void BuildBoard(Scene& scene) {
   // The buy control, with its price under the caption.
   Button& buy =
       MakeButton(scene, nullptr, "BuyButton", kBuyButtonAt, {160, 104}, "", "button_gold");
-  MakeText(scene, &buy.gameObject(), "BuyButtonLabel", {0, -22}, {180, 40}, "BUY", 32);
+  MakeText(scene, &buy.gameObject(), "BuyButtonLabel", {0, -22}, {180, 40}, Tr("BUY"), 32);
   MakeImage(scene, &buy.gameObject(), "BuyPriceIcon", {-42, 16}, {30, 30}, "coin");
   Text& price = MakeText(scene, &buy.gameObject(), "BuyPriceText", {14, 16}, {110, 36}, "100", 28);
   board.currentCostText = price;

@@ -10,6 +10,7 @@
 #include "content/synth.hpp"
 #include "content/ui_kit.hpp"
 #include "platform/audio.hpp"
+#include "platform/catalogue.hpp"
 #include "platform/collider2d.hpp"
 #include "platform/engine.hpp"
 #include "platform/prize_wheel.hpp"
@@ -40,12 +41,12 @@ struct PieceData {
 // Every label the wheel's handler knows, each once. Boxes are the common prize, the stronger
 // effects rarer (the chances are tuning).
 constexpr PieceData kWheelPieces[] = {
-    {"x1 Reward Box", &Tuning::Wheel::box1, "icon_box"},
-    {"Upgrade Fire Rate", &Tuning::Wheel::fireRate, "icon_firerate"},
-    {"Damage Upgrade", &Tuning::Wheel::damage, "icon_damage"},
-    {"x2 Reward Box", &Tuning::Wheel::box2, "icon_box"},
-    {"Speed Up", &Tuning::Wheel::speedUp, "icon_speed"},
-    {"x4 Reward Box", &Tuning::Wheel::box4, "icon_box"},
+    {TrMark("x1 Reward Box"), &Tuning::Wheel::box1, "icon_box"},
+    {TrMark("Upgrade Fire Rate"), &Tuning::Wheel::fireRate, "icon_firerate"},
+    {TrMark("Damage Upgrade"), &Tuning::Wheel::damage, "icon_damage"},
+    {TrMark("x2 Reward Box"), &Tuning::Wheel::box2, "icon_box"},
+    {TrMark("Speed Up"), &Tuning::Wheel::speedUp, "icon_speed"},
+    {TrMark("x4 Reward Box"), &Tuning::Wheel::box4, "icon_box"},
 };
 
 // The picture each drop shows, by the drop's name.
@@ -79,10 +80,10 @@ void BuildDropRewards(Scene& scene) {
   // lands on its claim control.
   Dialog& dialog = MakeDialog(scene, "DropRewardDialog", {560, 600}, kOverBattlefield);
   GameObject* panel = &PanelOf(dialog);
-  MakeText(scene, panel, "DropRewardTitle", {0, -215}, {480, 70}, "REWARD!", 54, kGold);
+  MakeText(scene, panel, "DropRewardTitle", {0, -215}, {480, 70}, Tr("REWARD!"), 54, kGold);
   Image& icon = MakeImage(scene, panel, "DropRewardIcon", {0, -65}, {200, 200}, "icon_box");
   Text& name = MakeText(scene, panel, "DropRewardText", {0, 85}, {480, 70}, "", 42);
-  Button& claim = MakeButton(scene, panel, "ClaimButton", {0, 195}, {260, 96}, "CLAIM");
+  Button& claim = MakeButton(scene, panel, "ClaimButton", {0, 195}, {260, 96}, Tr("CLAIM"));
 
   auto& manager = scene.CreateObject("DropRewardManager").AddComponent<DropRewardManager>();
   manager.dropRewardDialog = &dialog.gameObject();
@@ -119,7 +120,8 @@ void BuildWheel(Scene& scene) {
   Dialog& dialog = MakeDialog(scene, "WheelDialog", {660, 900});
   GameObject* panel = &dialog.gameObject();
   // Clear of the close control at its right: a long result line shrinks to fit between.
-  Text& title = MakeText(scene, panel, "WheelTitle", {0, -380}, {440, 70}, Demo::kTitle, 52, kGold);
+  Text& title =
+      MakeText(scene, panel, "WheelTitle", {0, -380}, {440, 70}, Tr(Demo::kTitle), 52, kGold);
 
   GameObject& disc = MakeUiObject(scene, panel, "PrizeWheel", {0, -10}, {520, 520});
   auto& wheel = disc.AddComponent<PrizeWheel>();
@@ -135,7 +137,7 @@ void BuildWheel(Scene& scene) {
   MakeImage(scene, panel, "WheelPointer", {0, -292}, {80, 80}, "wheel_pointer");
 
   Button& spin =
-      MakeButton(scene, panel, "SpinButton", {0, 335}, {280, 100}, "Spin", "button_gold", 44);
+      MakeButton(scene, panel, "SpinButton", {0, 335}, {280, 100}, Tr("Spin"), "button_gold", 44);
   Button& close =
       MakeButton(scene, panel, "WheelCloseButton", {270, -390}, {80, 80}, "X", "button_red", 40);
 
@@ -153,7 +155,7 @@ void BuildWheel(Scene& scene) {
     if (shown) shown->Hide();
   });
   // The handler opens the wheel while a free spin is ready, and otherwise says when it will be.
-  Button& open = MakeButton(scene, nullptr, "WheelButton", {650, 596}, {128, 64}, "FREE SPIN",
+  Button& open = MakeButton(scene, nullptr, "WheelButton", {650, 596}, {128, 64}, Tr("FREE SPIN"),
                             "button_gold", 28);
   demo.wheelDialog = &dialog;
   demo.wheelTitle = &title;

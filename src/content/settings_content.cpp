@@ -7,6 +7,7 @@
 #include "content/scene_parts.hpp"
 #include "content/ui_kit.hpp"
 #include "platform/audio.hpp"
+#include "platform/catalogue.hpp"
 #include "platform/engine.hpp"
 #include "platform/scene.hpp"
 #include "shell/music_manager.hpp"
@@ -32,11 +33,11 @@ void BuildSettings(Scene& scene) {
 
   Dialog& dialog = MakeDialog(scene, "SettingsDialog", {520, 470});
   GameObject* d = &dialog.gameObject();
-  MakeText(scene, d, "SettingsTitle", {0, -165}, {460, 64}, "SOUND", 46, {1, 0.85f, 0.3f, 1});
-  Slider& musicSlider = Switch(scene, d, "MusicSlider", "Music", -55);
-  Slider& sfxSlider = Switch(scene, d, "SFXSlider", "Effects", 45);
-  Button& close =
-      MakeButton(scene, d, "SettingsCloseButton", {0, 160}, {240, 90}, "OK", "button_green", 40);
+  MakeText(scene, d, "SettingsTitle", {0, -165}, {460, 64}, Tr("SOUND"), 46, {1, 0.85f, 0.3f, 1});
+  Slider& musicSlider = Switch(scene, d, "MusicSlider", Tr("Music"), -55);
+  Slider& sfxSlider = Switch(scene, d, "SFXSlider", Tr("Effects"), 45);
+  Button& close = MakeButton(scene, d, "SettingsCloseButton", {0, 160}, {240, 90}, Tr("OK"),
+                             "button_green", 40);
   Ref<Dialog> shown(dialog);
   close.AddListener([shown] {
     if (shown) shown->Hide();

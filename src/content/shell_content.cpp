@@ -3,6 +3,7 @@
 #include "content/layout.hpp"
 #include "content/scene_parts.hpp"
 #include "content/ui_kit.hpp"
+#include "platform/catalogue.hpp"
 #include "platform/engine.hpp"
 #include "platform/scene.hpp"
 #include "shell/game_launcher.hpp"
@@ -19,7 +20,7 @@ constexpr Color kTitleColor{1.0f, 0.86f, 0.35f, 1};
 void BuildTitle(Scene& scene, const std::string& backdrop, float logoY) {
   MakeImage(scene, nullptr, "Background", {360, 640}, {720, 1280}, backdrop);
   MakeImage(scene, nullptr, "Logo", {360, logoY}, {512, 256}, "logo");
-  MakeText(scene, nullptr, "TitleText", {360, logoY + 190}, {680, 120}, "MERGEFORT", 84,
+  MakeText(scene, nullptr, "TitleText", {360, logoY + 190}, {680, 120}, Tr("MERGEFORT"), 84,
            kTitleColor);
 }
 
@@ -34,7 +35,8 @@ GameLauncher& BuildGameLauncher(Scene& scene) {
     backdrop->color = Color::white();
   }
   GameObject* frame = &PanelOf(panel);
-  Text& text = MakeText(scene, frame, "LoadingText", {0, -50}, {500, 70}, "Loading... 0%", 44);
+  Text& text = MakeText(scene, frame, "LoadingText", {0, -50}, {500, 70},
+                        Format(Tr("Loading... {0}%"), 0), 44);
   Slider& bar = MakeSlider(scene, frame, "LoadingBar", {0, 40}, {460, 36}, 0, 1, 0, false);
   // The bar shows progress; the player does not drag it.
   bar.interactable = false;
@@ -70,17 +72,17 @@ void RegisterShellAssets(Engine&) {}
 void BuildLoadingScene(Scene& scene) {
   BuildCamera(scene);
   BuildTitle(scene, "loading_bg", 480);
-  MakeText(scene, nullptr, "LoadingHint", {360, 1080}, {600, 60}, "Loading...", 40);
+  MakeText(scene, nullptr, "LoadingHint", {360, 1080}, {600, 60}, Tr("Loading..."), 40);
   scene.CreateObject("LoadingManager").AddComponent<LoadingManager>();
 }
 
 void BuildMenuScene(Scene& scene) {
   BuildCamera(scene);
   BuildTitle(scene, "menu_bg", 330);
-  Button& play =
-      MakeButton(scene, nullptr, "PlayButton", {360, 820}, {340, 120}, "PLAY", "button_green", 48);
-  Button& quit =
-      MakeButton(scene, nullptr, "QuitButton", {360, 970}, {340, 120}, "QUIT", "button_red", 48);
+  Button& play = MakeButton(scene, nullptr, "PlayButton", {360, 820}, {340, 120}, Tr("PLAY"),
+                            "button_green", 48);
+  Button& quit = MakeButton(scene, nullptr, "QuitButton", {360, 970}, {340, 120}, Tr("QUIT"),
+                            "button_red", 48);
   // The launcher's own button fields stay empty here: the menu presses go through MenuUI,
   // and wiring both would start the game twice.
   GameLauncher& launcher = BuildGameLauncher(scene);

@@ -4,6 +4,7 @@
 
 #include "economy/currency_formatter.hpp"
 #include "economy/currency_manager.hpp"
+#include "platform/catalogue.hpp"
 #include "platform/engine.hpp"
 #include "platform/saturating.hpp"
 #include "platform/slider.hpp"
@@ -104,7 +105,7 @@ void LevelManager::IncreaseXP(int /*xp*/) {
 
 void LevelManager::ShowLevel() {
   if (!LevelText) return;
-  LevelText->text = AtMaxLevel() ? std::string("MAX") : std::to_string(Level);
+  LevelText->text = AtMaxLevel() ? Tr("MAX") : std::to_string(Level);
 }
 
 }  // namespace mf

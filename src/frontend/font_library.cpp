@@ -78,6 +78,7 @@ FontLibrary::FontLibrary(const std::string& overridePath, Log* log) {
     std::string why;
     if (Opens(overridePath, &why)) {
       path_ = overridePath;
+      faces_ = {path_};
       return;
     }
     if (log) {
@@ -91,6 +92,7 @@ FontLibrary::FontLibrary(const std::string& overridePath, Log* log) {
     std::string file = FontconfigMatch(pattern, anyFamily);
     if (Opens(file)) {
       path_ = file;
+      faces_ = {path_};
       return;
     }
   }
@@ -103,14 +105,72 @@ FontLibrary::FontLibrary(const std::string& overridePath, Log* log) {
 
 FontLibrary::~FontLibrary() = default;
 
-TTF_Font* FontLibrary::At(int pixelSize, int outline) {
-  if (path_.empty()) return nullptr;
+void FcCharSetDeleter::operator()(_FcCharSet* set) const {
+  FcCharSetDestroy(set);
+}
+
+void FontLibrary::ListCandidates() {
+  listed_ = true;
+  if (!FcInit()) return;
+  FcPattern* asked = FcNameParse(reinterpret_cast<const FcChar8*>("sans-serif:bold"));
+  if (!asked) return;
+  FcConfigSubstitute(nullptr, asked, FcMatchPattern);
+  FcDefaultSubstitute(asked);
+  FcResult result = FcResultNoMatch;
+  // Untrimmed: a font whose letters the better ones already cover may still be the only one
+  // in its style; the order is fontconfig's, best match first.
+  FcFontSet* sorted = FcFontSort(nullptr, asked, FcFalse, nullptr, &result);
+  FcPatternDestroy(asked);
+  if (!sorted) return;
+  for (int i = 0; i < sorted->nfont; ++i) {
+    FcChar8* file = nullptr;
+    FcCharSet* letters = nullptr;
+    if (FcPatternGetString(sorted->fonts[i], FC_FILE, 0, &file) != FcResultMatch ||
+        FcPatternGetCharSet(sorted->fonts[i], FC_CHARSET, 0, &letters) != FcResultMatch)
+      continue;
+    candidates_.push_back(
+        {reinterpret_cast<const char*>(file), FcCharSetPtr(FcCharSetCopy(letters))});
+  }
+  FcFontSetDestroy(sorted);
+}
+
+int FontLibrary::FaceFor(char32_t codePoint) {
+  if (path_.empty()) return 0;
+  if (auto it = faceOf_.find(codePoint); it != faceOf_.end()) return it->second;
+  int face = 0;
+  TTF_Font* main = At(0, 16, 0);
+  // Spaces, line breaks and controls are layout, not letters: the main font measures them.
+  if (codePoint >= 0x20 && main && !TTF_GlyphIsProvided32(main, codePoint)) {
+    if (!listed_) ListCandidates();
+    for (const Candidate& c : candidates_) {
+      if (!FcCharSetHasChar(c.letters.get(), codePoint) || c.file == path_) continue;
+      auto known = std::find(faces_.begin(), faces_.end(), c.file);
+      if (known == faces_.end()) {
+        if (!Opens(c.file)) continue;
+        faces_.push_back(c.file);
+        known = faces_.end() - 1;
+      }
+      face = static_cast<int>(known - faces_.begin());
+      break;
+    }
+  }
+  faceOf_.emplace(codePoint, face);
+  return face;
+}
+
+const std::string& FontLibrary::FileOf(int face) const {
+  static const std::string kNone;
+  return face >= 0 && face < static_cast<int>(faces_.size()) ? faces_[face] : kNone;
+}
+
+TTF_Font* FontLibrary::At(int face, int pixelSize, int outline) {
+  if (path_.empty() || face < 0 || face >= static_cast<int>(faces_.size())) return nullptr;
   pixelSize = std::clamp(pixelSize, 4, 512);
   outline = std::max(outline, 0);
-  auto key = std::pair{pixelSize, outline};
+  auto key = std::tuple{face, pixelSize, outline};
   auto it = fonts_.find(key);
   if (it != fonts_.end()) return it->second.get();
-  FontPtr font(TTF_OpenFont(path_.c_str(), pixelSize));
+  FontPtr font(TTF_OpenFont(faces_[face].c_str(), pixelSize));
   if (font) {
     TTF_SetFontHinting(font.get(), TTF_HINTING_LIGHT);
     if (outline > 0) TTF_SetFontOutline(font.get(), outline);

@@ -4,9 +4,17 @@
 // The font file is the one given (the --font flag) when it opens; otherwise fontconfig's
 // DejaVu Sans Bold, otherwise whatever sans fontconfig offers. When none can be opened the
 // texts are not drawn, and one message says how to fix it.
+//
+// A letter the font lacks (a Chinese ideograph in DejaVu) is drawn from the first font that
+// has it in fontconfig's order of bold sans fonts (FcFontSort), so any script renders where
+// the machine has a font for it. Each face is a number: 0 the font above, then each fallback
+// in the order first asked for. The choice per letter is made once and kept.
 #include <map>
+#include <memory>
 #include <string>
-#include <utility>
+#include <tuple>
+#include <unordered_map>
+#include <vector>
 
 #include "frontend/sdl_handles.hpp"
 
@@ -14,7 +22,14 @@ namespace mf {
 class Log;
 }
 
+struct _FcCharSet;  // fontconfig's letter set, kept per fallback font
+
 namespace mf::frontend {
+
+struct FcCharSetDeleter {
+  void operator()(_FcCharSet* set) const;
+};
+using FcCharSetPtr = std::unique_ptr<_FcCharSet, FcCharSetDeleter>;
 
 /// fontconfig's choice of font file: `pattern` (e.g. "DejaVu Sans:bold"), accepted only when
 /// the match is of the asked family unless `anyFamily`; "" when there is none.
@@ -33,11 +48,29 @@ class FontLibrary {
   bool available() const { return !path_.empty(); }
   /// The font whose em is `pixelSize` pixels, drawn with an outline of `outline` pixels when
   /// above 0; nullptr without a font. Valid as long as the library.
-  TTF_Font* At(int pixelSize, int outline = 0);
+  TTF_Font* At(int pixelSize, int outline = 0) { return At(0, pixelSize, outline); }
+  /// The same for face `face` (see FaceFor); nullptr for a face that is not there.
+  TTF_Font* At(int face, int pixelSize, int outline);
+
+  /// The face that draws `codePoint`: 0 when the main font has it (or when no font has it,
+  /// which then draws its "missing" box), else the fallback that has it.
+  int FaceFor(char32_t codePoint);
+  /// The file of face `face`, "" for a face that is not there.
+  const std::string& FileOf(int face) const;
 
  private:
+  struct Candidate {
+    std::string file;
+    FcCharSetPtr letters;
+  };
+  void ListCandidates();
+
   std::string path_;
-  std::map<std::pair<int, int>, FontPtr> fonts_;
+  std::vector<std::string> faces_;  ///< files by face number; faces_[0] is path_
+  std::vector<Candidate> candidates_;
+  bool listed_ = false;
+  std::unordered_map<char32_t, int> faceOf_;
+  std::map<std::tuple<int, int, int>, FontPtr> fonts_;
 };
 
 }  // namespace mf::frontend

@@ -6,6 +6,7 @@
 
 #include "platform/button.hpp"
 #include "platform/camera.hpp"
+#include "platform/catalogue.hpp"
 #include "platform/collider2d.hpp"
 #include "platform/engine.hpp"
 #include "platform/game_object.hpp"
@@ -599,7 +600,7 @@ void SceneRenderer::DrawWheelFace(const PrizeWheel& wheel, Vector2 c, float radi
           0.82f;
       const float px = std::min(radius * 0.115f, across * 0.3f);
       const TextBlock& block =
-          texts_->Layout(piece.label, px / ps, across / ps, TextAlign::Center, true, ps);
+          texts_->Layout(Tr(piece.label), px / ps, across / ps, TextAlign::Center, true, ps);
       const float k = std::min({1.0f, across / std::max(1.0f, block.width),
                                 radius * 0.26f / std::max(1.0f, block.height)});
       const Vector2 at = c + d * (radius * 0.80f);

@@ -10,12 +10,15 @@ namespace {
 struct Word {
   std::string text;  // letters and the spaces after them
   int px = 0;
+  int face = 0;
+  bool breakBefore = true;  // a line may begin here
   bool breakAfter = false;  // a "\n" follows
 };
 
 struct Segment {
   std::string text;
   int px = 0;
+  int face = 0;
   int width = 0;
 };
 
@@ -31,6 +34,103 @@ int Measure(TTF_Font* font, const std::string& s) {
 }
 
 }  // namespace
+
+std::size_t NextCodePoint(std::string_view s, std::size_t at, char32_t& cp) {
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
+  const unsigned char lead = byte(at);
+  std::size_t length = lead < 0x80           ? 1
+                       : (lead >> 5) == 0x6  ? 2
+                       : (lead >> 4) == 0xE  ? 3
+                       : (lead >> 3) == 0x1E ? 4
+                                             : 0;
+  if (length == 0 || at + length > s.size()) {
+    cp = 0xFFFD;  // a stray byte: one unit of its own, so nothing is cut in two
+    return 1;
+  }
+  cp = length == 1 ? lead : lead & (0xFF >> (length + 1));
+  for (std::size_t i = 1; i < length; ++i) {
+    if ((byte(at + i) & 0xC0) != 0x80) {
+      cp = 0xFFFD;
+      return 1;
+    }
+    cp = (cp << 6) | (byte(at + i) & 0x3F);
+  }
+  return length;
+}
+
+namespace {
+
+// Ideographs and kana: a line may break before and after each.
+bool BreaksAround(char32_t c) {
+  return (c >= 0x2E80 && c <= 0x2FDF) || (c >= 0x3040 && c <= 0x30FF) ||
+         (c >= 0x3400 && c <= 0x4DBF) || (c >= 0x4E00 && c <= 0x9FFF) ||
+         (c >= 0xF900 && c <= 0xFAFF) || (c >= 0x20000 && c <= 0x3FFFF) ||
+         (c >= 0x3000 && c <= 0x303F) || (c >= 0xFF00 && c <= 0xFFEF);
+}
+// Marks that never begin a line (closing brackets and stops, East Asian and Latin).
+bool NeverStartsALine(char32_t c) {
+  static constexpr char32_t kClosing[] = {U'、', U'。', U'，', U'．', U'！', U'？', U'：',
+                                          U'；', U'）', U'」', U'』', U'】', U'〕', U'〉',
+                                          U'》', U'ー', U'々', U'〜', U'ゝ', U'ヽ', U'!',
+                                          U'?',  U',',  U'.',  U':',  U';',  U')',  U'%'};
+  return std::find(std::begin(kClosing), std::end(kClosing), c) != std::end(kClosing);
+}
+// Marks that never end a line (opening brackets).
+bool NeverEndsALine(char32_t c) {
+  return c == U'（' || c == U'「' || c == U'『' || c == U'【' || c == U'〔' || c == U'〈' ||
+         c == U'《' || c == U'(';
+}
+// Spaces that hold their neighbours together: no-break, narrow no-break, word joiner.
+bool Glues(char32_t c) {
+  return c == 0x00A0 || c == 0x202F || c == 0x2060 || c == 0xFEFF;
+}
+bool IsLetter(char32_t c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= 0xC0 && !Glues(c));
+}
+
+}  // namespace
+
+std::vector<BreakPiece> BreakPieces(std::string_view text) {
+  std::vector<BreakPiece> out;
+  BreakPiece piece;
+  char32_t prev = 0;
+  bool prevSpace = false, breakAfterPrev = false;
+  for (std::size_t at = 0; at < text.size();) {
+    char32_t cp = 0;
+    const std::size_t length = NextCodePoint(text, at, cp);
+    const std::string_view bytes = text.substr(at, length);
+    // What comes after the code point, for the hyphen's rule.
+    char32_t next = 0;
+    if (at + length < text.size()) NextCodePoint(text, at + length, next);
+    at += length;
+    if (cp == '\n') {
+      piece.newlineAfter = true;
+      out.push_back(std::move(piece));
+      piece = BreakPiece{};
+      prev = 0;
+      prevSpace = breakAfterPrev = false;
+      continue;
+    }
+    const bool space = cp == ' ';
+    bool breakHere = false;
+    if (prev != 0 && !space && !Glues(prev) && !Glues(cp) && !NeverStartsALine(cp)) {
+      breakHere =
+          prevSpace || breakAfterPrev || (BreaksAround(cp) && !NeverEndsALine(prev) && prev != ' ');
+    }
+    if (breakHere && !piece.text.empty()) {
+      out.push_back(std::move(piece));
+      piece = BreakPiece{};
+    }
+    piece.text += bytes;
+    // After a zero-width space, an ideograph, or a hyphen inside a word ("Gratis-Drehung").
+    breakAfterPrev = cp == 0x200B || (BreaksAround(cp) && !NeverEndsALine(cp)) ||
+                     ((cp == '-' || cp == 0x2010) && IsLetter(prev) && IsLetter(next));
+    prevSpace = space;
+    prev = cp;
+  }
+  if (!piece.text.empty() || out.empty()) out.push_back(std::move(piece));
+  return out;
+}
 
 int TextCache::OutlineFor(int pixelSize) {
   return std::max(1, static_cast<int>(std::lround(pixelSize * 0.07f)));
@@ -64,54 +164,65 @@ TextCache::Entry TextCache::Build(const std::string& text, float fontSize, float
   };
   const int basePx = pxOf(fontSize);
 
-  // Words, each with its run's size; a word does not cross a size change or a line break.
+  // Words: pieces a line may begin with, each cut further where the letters need another
+  // face (a fallback font); such a cut is no place to break.
   std::vector<Word> words;
   for (const TextRun& run : ParseTextMarkup(text, fontSize)) {
     const int px = pxOf(run.size);
-    Word word{"", px, false};
-    bool inSpaces = false;
-    for (char c : run.text) {
-      if (c == '\n') {
-        word.breakAfter = true;
-        words.push_back(std::move(word));
-        word = Word{"", px, false};
-        inSpaces = false;
-        continue;
+    for (const BreakPiece& piece : BreakPieces(run.text)) {
+      Word word{"", px, -1, true, false};
+      for (std::size_t at = 0; at < piece.text.size();) {
+        char32_t cp = 0;
+        const std::size_t length = NextCodePoint(piece.text, at, cp);
+        // A space takes the face of the letters before it.
+        const int face = cp == ' ' && word.face >= 0 ? word.face : fonts_->FaceFor(cp);
+        if (word.face >= 0 && face != word.face) {
+          words.push_back(std::move(word));
+          word = Word{"", px, face, false, false};
+        }
+        word.face = face;
+        word.text.append(piece.text, at, length);
+        at += length;
       }
-      if (c != ' ' && inSpaces) {
-        words.push_back(std::move(word));
-        word = Word{"", px, false};
-        inSpaces = false;
-      }
-      if (c == ' ') inSpaces = true;
-      word.text += c;
+      word.face = std::max(word.face, 0);
+      word.breakAfter = piece.newlineAfter;
+      if (!word.text.empty() || word.breakAfter) words.push_back(std::move(word));
     }
-    if (!word.text.empty()) words.push_back(std::move(word));
   }
 
-  // Greedy lines.
+  // Greedy lines over clusters: a word a line may begin with and the cut-off parts after it.
   const float wrap = wrapWidth > 0 ? wrapWidth * pixelScale : 0;
   std::vector<std::vector<Segment>> lines(1);
   float lineWidth = 0;
-  for (const Word& w : words) {
-    TTF_Font* font = fonts_->At(w.px);
-    const int width = Measure(font, w.text);
-    const int inkWidth = Measure(font, TrimRight(w.text));
+  for (std::size_t first = 0; first < words.size();) {
+    std::size_t end = first + 1;
+    while (end < words.size() && !words[end].breakBefore) ++end;
+    int width = 0, inkWidth = 0;
+    for (std::size_t i = first; i < end; ++i) {
+      TTF_Font* font = fonts_->At(words[i].face, words[i].px, 0);
+      const int w = Measure(font, words[i].text);
+      inkWidth = width + (i + 1 == end ? Measure(font, TrimRight(words[i].text)) : w);
+      width += w;
+    }
     if (wrap > 0 && !lines.back().empty() && lineWidth + inkWidth > wrap) {
       lines.emplace_back();
       lineWidth = 0;
     }
-    auto& line = lines.back();
-    if (!line.empty() && line.back().px == w.px) {
-      line.back().text += w.text;
-    } else {
-      line.push_back({w.text, w.px, 0});
+    for (std::size_t i = first; i < end; ++i) {
+      const Word& w = words[i];
+      auto& line = lines.back();
+      if (!line.empty() && line.back().px == w.px && line.back().face == w.face) {
+        line.back().text += w.text;
+      } else {
+        line.push_back({w.text, w.px, w.face, 0});
+      }
     }
     lineWidth += width;
-    if (w.breakAfter) {
+    if (words[end - 1].breakAfter) {
       lines.emplace_back();
       lineWidth = 0;
     }
+    first = end;
   }
 
   const int pad = outline ? OutlineFor(basePx) : 0;
@@ -124,7 +235,7 @@ TextCache::Entry TextCache::Build(const std::string& text, float fontSize, float
     if (!line.empty()) line.back().text = TrimRight(line.back().text);
     LineBox box;
     for (Segment& s : line) {
-      TTF_Font* font = fonts_->At(s.px);
+      TTF_Font* font = fonts_->At(s.face, s.px, 0);
       s.width = Measure(font, s.text);
       box.width += s.width;
       box.ascent = std::max(box.ascent, TTF_FontAscent(font));
@@ -169,13 +280,13 @@ TextCache::Entry TextCache::Build(const std::string& text, float fontSize, float
     for (int pass = outline ? 0 : 1; pass < 2; ++pass) {
       float penX = x;
       for (const Segment& s : lines[i]) {
-        TTF_Font* font = fonts_->At(s.px);
+        TTF_Font* font = fonts_->At(s.face, s.px, 0);
         const float y = top + box.ascent - TTF_FontAscent(font);
         if (!s.text.empty()) {
           if (pass == 0) {
             const int o = OutlineFor(s.px);
-            addPiece(TTF_RenderUTF8_Blended(fonts_->At(s.px, o), s.text.c_str(), dark), penX - o,
-                     y - o, true);
+            addPiece(TTF_RenderUTF8_Blended(fonts_->At(s.face, s.px, o), s.text.c_str(), dark),
+                     penX - o, y - o, true);
           } else {
             addPiece(TTF_RenderUTF8_Blended(font, s.text.c_str(), ink), penX, y, false);
           }

@@ -2,12 +2,15 @@
 // TextCache: labels laid out and rendered to textures once per look, kept while they show.
 //
 // A block is laid out in output pixels: the <size=N> mark-up gives each run its size, "\n"
-// breaks lines, and lines wider than the wrap width break between words (a single word wider
-// than that stays whole). The letters are rendered in their colour (a fade is applied when the
-// block is drawn); the outline, when asked for, is a separate dark piece behind the letters.
+// breaks lines, and lines wider than the wrap width break where BreakPieces allows (a single
+// piece wider than that stays whole). Letters the main font lacks are drawn in the fallback
+// face FontLibrary picks for them. The letters are rendered in their colour (a fade is applied
+// when the block is drawn); the outline, when asked for, is a separate dark piece behind the
+// letters.
 #include <SDL2/SDL.h>
 
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -17,6 +20,21 @@
 #include "platform/text.hpp"
 
 namespace mf::frontend {
+
+/// The code point at byte `at` of UTF-8 `s` (at < size) and its length in bytes; a byte that
+/// starts no valid sequence is U+FFFD of length 1.
+std::size_t NextCodePoint(std::string_view s, std::size_t at, char32_t& cp);
+
+/// A piece of text that a line may begin with: whole UTF-8 sequences, with the spaces after it.
+struct BreakPiece {
+  std::string text;
+  bool newlineAfter = false;  ///< a "\n" ended it (not in `text`)
+};
+/// Cuts one run of text where a line may break: after spaces, after a zero-width space, after
+/// a hyphen between letters ("Gratis-|Drehung"), and before and after each ideograph or kana
+/// (Chinese and Japanese set no spaces), but never before a closing mark ("。", "!", ")"),
+/// after an opening one, or beside a no-break space (U+00A0, U+202F) or word joiner.
+std::vector<BreakPiece> BreakPieces(std::string_view text);
 
 struct TextPiece {
   SDL_Texture* texture = nullptr;

@@ -18,6 +18,7 @@
 #include <system_error>
 #include <utility>
 
+#include "platform/catalogue.hpp"
 #include "platform/store_backups.hpp"
 
 namespace mf {
@@ -501,10 +502,10 @@ Prefs::OpenResult Prefs::Open(const fs::path& dataDir) {
       restored = !from.empty();
       if (restored) {
         result.warning += " and the backup of " + from + " was restored";
-        result.notice = "Save unreadable: the backup of " + from + " is back.";
+        result.notice = Format(Tr("Save unreadable: the backup of {0} is back."), from);
       } else {
         result.warning += " and a fresh one was begun";
-        result.notice = "Your save could not be read; a new game begins.";
+        result.notice = Tr("Your save could not be read; a new game begins.");
         attempt = Opener(prefs->path_).Run();
       }
       // The lock went with the moved file: take the one now under the store's name.

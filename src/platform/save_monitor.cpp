@@ -1,5 +1,6 @@
 #include "platform/save_monitor.hpp"
 
+#include "platform/catalogue.hpp"
 #include "platform/engine.hpp"
 #include "platform/scene.hpp"
 #include "platform/toast.hpp"
@@ -11,7 +12,7 @@ void SaveMonitor::Saw(bool saved) {
   if (saved) {
     if (failing_) {
       engine_->log.Info("the game is saved again");
-      Tell(kRecovered);
+      Tell(Tr(kRecovered));
     }
     failing_ = false;
     return;
@@ -23,7 +24,7 @@ void SaveMonitor::Saw(bool saved) {
   if (lastToast_ < 0 || now - lastToast_ >= kRetrySeconds) {
     lastToast_ = now;
     engine_->log.Error("the game could not be saved: " + prefs.lastError());
-    Tell(kFailedPrefix + prefs.saveProblem());
+    Tell(Tr(kFailedPrefix) + prefs.saveProblem());
   }
 }
 

@@ -10,6 +10,8 @@
 // Engine::Shutdown reads Prefs::pendingCount() for that.
 #include <string>
 
+#include "platform/catalogue.hpp"
+
 namespace mf {
 
 class Engine;
@@ -17,8 +19,8 @@ class Engine;
 class SaveMonitor {
  public:
   static constexpr double kRetrySeconds = 5.0;
-  static constexpr const char* kFailedPrefix = "Could not save the game: ";
-  static constexpr const char* kRecovered = "The game is saved again.";
+  static constexpr const char* kFailedPrefix = TrMark("Could not save the game: ");
+  static constexpr const char* kRecovered = TrMark("The game is saved again.");
 
   explicit SaveMonitor(Engine& engine) : engine_(&engine) {}
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "platform/catalogue.hpp"
 #include "platform/engine.hpp"
 #include "platform/game_object.hpp"
 #include "platform/scene.hpp"
@@ -73,20 +74,21 @@ void Demo::ShowState() {
   const bool spinning = wheel && wheel->isSpinning();
   if (uiSpinButton) uiSpinButton->interactable = !spinning && spinReady();
   if (uiSpinButtonText) {
-    uiSpinButtonText->text = spinning      ? "Spinning"
-                             : spinReady() ? "Spin"
-                                           : "Next " + Clock(readyIn_);
+    uiSpinButtonText->text = spinning      ? Tr("Spinning")
+                             : spinReady() ? Tr("Spin")
+                                           : Format(Tr("Next {0}"), Clock(readyIn_));
   }
   if (wheelButtonText)
-    wheelButtonText->text = spinReady() ? "FREE SPIN" : "WHEEL " + Clock(readyIn_);
+    wheelButtonText->text =
+        spinReady() ? Tr("FREE SPIN") : Format(Tr("WHEEL {0}"), Clock(readyIn_));
 }
 
 void Demo::OpenWheel() {
   if (!spinReady()) {
-    Toast::Show(scene(), "Next free spin in " + Clock(readyIn_));
+    Toast::Show(scene(), Format(Tr("Next free spin in {0}"), Clock(readyIn_)));
     return;
   }
-  if (wheelTitle) wheelTitle->text = kTitle;
+  if (wheelTitle) wheelTitle->text = Tr(kTitle);
   if (wheel) wheel->highlightedPiece = -1;
   if (wheelDialog) wheelDialog->Show();
 }
@@ -126,7 +128,7 @@ void Demo::OnSpinEnd(const WheelPiece& piece) {
   } else if (label == "x4 Reward Box") {
     FreeRewardManager::PlaceRewardBoxes(engine(), 4);
   }
-  const std::string won = "You won: " + label + "!";
+  const std::string won = Format(Tr("You won: {0}!"), Tr(label));
   if (wheelTitle) wheelTitle->text = won;
   const bool seen = wheelDialog && wheelDialog->shown();
   if (label == "Speed Up") {

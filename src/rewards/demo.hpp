@@ -24,6 +24,7 @@
 
 #include "platform/audio.hpp"
 #include "platform/button.hpp"
+#include "platform/catalogue.hpp"
 #include "platform/component.hpp"
 #include "platform/prize_wheel.hpp"
 #include "platform/ref.hpp"
@@ -47,7 +48,7 @@ class Demo : public Component {
   Ref<Text> wheelButtonText;
   /// The wheel's title (optional): `kTitle` on each visit, then what the spin won.
   Ref<Text> wheelTitle;
-  static constexpr const char* kTitle = "PRIZE WHEEL";
+  static constexpr const char* kTitle = TrMark("PRIZE WHEEL");
 
   /// Game seconds from one free spin to the next.
   float freeSpinWait = 180;

@@ -1,6 +1,7 @@
 #include "rewards/drop_reward_manager.hpp"
 
 #include "platform/camera.hpp"
+#include "platform/catalogue.hpp"
 #include "platform/collider2d.hpp"
 #include "platform/engine.hpp"
 #include "platform/scene.hpp"
@@ -38,7 +39,7 @@ void DropRewardManager::ShowRandomReward() {
   } else if (dropRewardDialog) {
     dropRewardDialog->SetActive(true);
   }
-  if (dropRewardText) dropRewardText->text = randomReward->rewardName;
+  if (dropRewardText) dropRewardText->text = Tr(randomReward->rewardName);
   if (dropRewardIcon) dropRewardIcon->sprite = randomReward->rewardIcon;
 }
 

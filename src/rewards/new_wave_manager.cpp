@@ -2,6 +2,7 @@
 
 #include "economy/currency_formatter.hpp"
 #include "economy/currency_manager.hpp"
+#include "platform/catalogue.hpp"
 #include "platform/engine.hpp"
 #include "platform/saturating.hpp"
 #include "platform/scene.hpp"
@@ -47,13 +48,13 @@ void NewWaveManager::ShowNewWaveDialog(int EnemiesKilled) {
   const std::string shortReward = ShortNumber(reward);
   if (CoinsEarnedText) CoinsEarnedText->text = shortReward;
   if (EnemiesKilledText) EnemiesKilledText->text = std::to_string(EnemiesKilled);
-  if (DoubleCoinsText) DoubleCoinsText->text = "+ " + shortReward;
+  if (DoubleCoinsText) DoubleCoinsText->text = Format(Tr("+ {0}"), shortReward);
   Pay(reward);
 }
 
 void NewWaveManager::DoubleWaveReward() {
   Pay(RewardFor(totalEnemiesKilled));
-  Toast::Show(scene(), "You've doubled your reward!");
+  Toast::Show(scene(), Tr("You've doubled your reward!"));
 }
 
 }  // namespace mf

@@ -1,5 +1,6 @@
 #include "rewards/speed_up.hpp"
 
+#include "platform/catalogue.hpp"
 #include "platform/engine.hpp"
 
 namespace mf {
@@ -11,7 +12,7 @@ Routine SpeedUpFor(Engine& engine, float newTimeScale, float duration) {
 }
 
 std::string SpeedUpNews() {
-  return "Double speed for " + std::to_string(static_cast<int>(kSpeedUpSeconds)) + " s!";
+  return Format(Tr("Double speed for {0} s!"), static_cast<int>(kSpeedUpSeconds));
 }
 
 }  // namespace mf

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/catalogue.hpp"
 #include "platform/engine.hpp"
 
 namespace mf {
@@ -18,7 +19,7 @@ std::string SpeedUpBadge::Caption(float scale, double secondsLeft) {
   // The scale goes back in the routine stage of the frame its time is up, after this frame
   // step: until then the speed-up is in its last second, not at 0.
   const long long whole = std::max(1LL, static_cast<long long>(std::ceil(secondsLeft - 1e-6)));
-  return "\u00D7" + std::string(factor) + " " + std::to_string(whole) + "s";
+  return Format(Tr("\u00D7{0} {1}s"), std::string(factor), whole);
 }
 
 void SpeedUpBadge::Update() {

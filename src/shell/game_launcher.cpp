@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/catalogue.hpp"
 #include "platform/engine.hpp"
 #include "platform/scene_manager.hpp"
 
@@ -105,8 +106,8 @@ Routine GameLauncher::LoadWithLoading(std::string sceneName, bool nameInText) {
 void GameLauncher::ShowProgress(float p, const std::string& sceneName, bool nameInText) {
   if (loadingBar) loadingBar->SetValue(p);
   if (loadingText) {
-    loadingText->text = nameInText ? "Loading " + sceneName + "... " + Percent(p) + "%"
-                                   : "Loading... " + Percent(p) + "%";
+    loadingText->text = nameInText ? Format(Tr("Loading {0}... {1}%"), sceneName, Percent(p))
+                                   : Format(Tr("Loading... {0}%"), Percent(p));
   }
 }
 

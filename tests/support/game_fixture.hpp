@@ -30,11 +30,11 @@ class GameFixture {
     std::string scene = "Game";
     std::uint32_t seed = 1;
     /// A folder for a real SQLite store; empty: a store in memory.
-    std::filesystem::path dataDir;
+    std::filesystem::path dataDir{};
     /// Runs on the store before the scene loads (a saved game to start from).
-    std::function<void(Prefs&)> prepare;
+    std::function<void(Prefs&)> prepare{};
     /// The game's numbers (default: the game as shipped).
-    content::Tuning tuning;
+    content::Tuning tuning{};
   };
 
   GameFixture() : GameFixture(Options{}) {}

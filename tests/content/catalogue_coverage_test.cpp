@@ -1,0 +1,243 @@
+// Every text a player can read comes from the catalogue. The game is played in German and each
+// text seen on any label, button or toast, shown or hidden, must be a German translation (a
+// literal someone forgot to wrap in Tr shows up here in English), and the template that
+// translators work from must list every text the sources mark.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
+
+#include "platform/catalogue.hpp"
+#include "platform/catalogue_language.hpp"
+#include "platform/prize_wheel.hpp"
+#include "platform/text.hpp"
+#include "rewards/reward_system.hpp"
+#include "support/game_fixture.hpp"
+
+namespace mf {
+namespace {
+
+const std::filesystem::path kPo = std::filesystem::path(MERGEFORT_SOURCE_DIR) / "po";
+
+// The msgids of a .pot or .po file (the header's empty one left out), contexts joined by \x04.
+std::set<std::string> MessageIds(const std::filesystem::path& file) {
+  std::ifstream in(file);
+  std::set<std::string> ids;
+  std::string line, current, context;
+  enum { None, Id, Context } reading = None;
+  auto unquote = [](const std::string& s) {
+    std::string out;
+    const std::size_t open = s.find('"'), close = s.rfind('"');
+    for (std::size_t i = open + 1; i < close; ++i) {
+      if (s[i] == '\\' && i + 1 < close) {
+        const char c = s[++i];
+        out += c == 'n' ? '\n' : c == 't' ? '\t' : c;
+      } else {
+        out += s[i];
+      }
+    }
+    return out;
+  };
+  auto finish = [&] {
+    if (reading == Id && !current.empty())
+      ids.insert(context.empty() ? current : context + '\x04' + current);
+    if (reading == Id) context.clear();
+    current.clear();
+  };
+  while (std::getline(in, line)) {
+    if (line.starts_with("msgctxt ")) {
+      finish();
+      reading = Context;
+      context = unquote(line);
+    } else if (line.starts_with("msgid ")) {
+      if (reading != Context) finish();
+      reading = Id;
+      current = unquote(line);
+    } else if (line.starts_with("\"")) {
+      if (reading == Id) current += unquote(line);
+      if (reading == Context) context += unquote(line);
+    } else {
+      finish();
+      reading = None;
+    }
+  }
+  finish();
+  return ids;
+}
+
+// Whether a player could read `text` as a translation in `catalogue`: equal to one, or one
+// with its {N} filled in.
+class Translations {
+ public:
+  explicit Translations(const Catalogue& catalogue) {
+    for (const auto& [id, text] : catalogue.messages()) {
+      std::string pattern;
+      for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '{' && i + 2 < text.size() && std::isdigit(text[i + 1]) &&
+            text[i + 2] == '}') {
+          pattern += "(.*)";
+          i += 2;
+        } else if (std::string("\\^$.|?*+()[]{}").find(text[i]) != std::string::npos) {
+          pattern += '\\';
+          pattern += text[i];
+        } else {
+          pattern += text[i];
+        }
+      }
+      patterns_.emplace_back(pattern);
+    }
+  }
+  bool Covers(const std::string& text) const {
+    // Amounts in short number form, counts, clocks and "994/1000" are no words.
+    static const std::regex kNumbers(R"(^[-+ 0-9.,:/%×]*([0-9](K|M|B|T|Q|Qu|S|Sp|O|N|D|Ud))?$)");
+    // Controls drawn as symbols: the pause bars, the close cross.
+    static const std::set<std::string> kSymbols{"II", "X", "\u266A"};
+    if (std::regex_match(text, kNumbers) || kSymbols.contains(text)) return true;
+    for (const std::regex& p : patterns_) {
+      if (std::regex_match(text, p)) return true;
+    }
+    return false;
+  }
+
+ private:
+  std::vector<std::regex> patterns_;
+};
+
+Catalogue GermanCatalogue() {
+  const auto file = FindCatalogue({"de"}, LocaleSearchPath());
+  EXPECT_FALSE(file.empty()) << "the build compiles po/de.po into locale/de";
+  std::string why;
+  Catalogue c = Catalogue::Read(file, &why);
+  EXPECT_EQ(why, "");
+  return c;
+}
+
+// Installs a catalogue for one test; English again afterwards.
+struct InLanguage {
+  explicit InLanguage(Catalogue c) { Catalogue::Install(std::move(c)); }
+  ~InLanguage() { Catalogue::Install({}); }
+};
+
+// Every text on the scene's objects, active or not, by object name.
+void Collect(const Scene& scene, std::map<std::string, std::string>& seen) {
+  for (const auto& object : scene.objects()) {
+    if (const Text* text = object->GetComponent<Text>(); text && !text->text.empty())
+      seen.emplace(text->text, object->name);
+  }
+}
+
+void Play(test::GameFixture& game, double seconds, std::map<std::string, std::string>& seen) {
+  for (int frame = 0; frame < seconds * 60; frame += 6) {
+    game.Step(6);
+    Collect(game.scene(), seen);
+  }
+}
+
+TEST(CatalogueCoverageTest, EveryTextShownInGermanIsATranslation) {
+  InLanguage german(GermanCatalogue());
+  const Translations translations(Catalogue::Active());
+  ASSERT_FALSE(translations.Covers("GAME OVER")) << "an English literal must not pass";
+  ASSERT_TRUE(translations.Covers("WELLE 12"));
+
+  std::map<std::string, std::string> seen;  // text -> the object that showed it
+  {
+    test::GameFixture loading({.scene = "Loading"});
+    Play(loading, 1, seen);
+  }
+  {
+    test::GameFixture menu({.scene = "Menu"});
+    Collect(menu.scene(), seen);
+    menu.Tap("PlayButton");
+    Play(menu, 0.5, seen);
+  }
+  {
+    // A first game: the countdown, the guide, a purchase, the wheel, a toast, the pause dialog.
+    test::GameFixture game;
+    Play(game, 6, seen);
+    game.Tap("BuyButton");
+    Play(game, 1, seen);
+    game.Tap("WheelButton");
+    game.Tap("SpinButton");
+    Play(game, 7, seen);
+    game.Tap("WheelCloseButton");
+    game.Tap("WheelButton");  // not ready: the toast tells when
+    Collect(game.scene(), seen);
+    for (int i = 0; i < 8; ++i) {  // past the coins: the toast says so
+      game.Tap("BuyButton");
+      Collect(game.scene(), seen);
+    }
+    game.Tap("PauseButton");
+    Collect(game.scene(), seen);
+  }
+  {
+    // A boss wave under way, and a purse too light for the shop.
+    test::GameFixture boss({.prepare = [](Prefs& p) {
+      p.SetInt("CurrentWave", 8);
+      p.SetInt("Slot_9", 6);
+      p.SetInt("Coins", 0);
+    }});
+    boss.Tap("BuyButton");
+    Collect(boss.scene(), seen);
+    Play(boss, 12, seen);
+  }
+
+  std::vector<std::string> english;
+  for (const auto& [text, object] : seen) {
+    if (!translations.Covers(text)) english.push_back(object + ": \"" + text + "\"");
+  }
+  EXPECT_TRUE(english.empty()) << "texts not from the catalogue (wrap them in Tr):\n"
+                               << ::testing::PrintToString(english);
+  EXPECT_GT(seen.size(), 40u) << "the walk should see most of the game's texts";
+}
+
+TEST(CatalogueCoverageTest, NamesShownByTheirEnglishKeyAreTranslated) {
+  // The wheel's pieces and the drop rewards keep English names, which the code matches on;
+  // they are translated where they are shown, so each must be in the catalogue.
+  InLanguage german(GermanCatalogue());
+  test::GameFixture game;
+  std::vector<std::string> names;
+  for (const auto& object : game.scene().objects()) {  // the wheel waits in a hidden dialog
+    if (const PrizeWheel* wheel = object->GetComponent<PrizeWheel>())
+      for (const WheelPiece& piece : wheel->pieces) names.push_back(piece.label);
+  }
+  for (const RewardSystem* list : game.engine.resources.All<RewardSystem>())
+    for (const Reward& reward : list->rewards) names.push_back(reward.rewardName);
+  ASSERT_GT(names.size(), 6u);
+  for (const std::string& name : names) EXPECT_TRUE(Catalogue::Active().Has(name)) << name;
+}
+
+TEST(CatalogueCoverageTest, GermanTranslatesEveryTextOfTheTemplate) {
+  const Catalogue german = GermanCatalogue();
+  const std::set<std::string> ids = MessageIds(kPo / "mergefort.pot");
+  ASSERT_FALSE(ids.empty());
+  std::vector<std::string> untranslated;
+  for (const std::string& id : ids) {
+    if (!german.Has(id)) untranslated.push_back(id);
+  }
+  EXPECT_TRUE(untranslated.empty()) << ::testing::PrintToString(untranslated);
+  EXPECT_EQ(MessageIds(kPo / "de.po"), ids) << "po/de.po is behind po/mergefort.pot";
+}
+
+TEST(CatalogueCoverageTest, TemplateListsEveryTextTheSourcesMark) {
+  // The same extraction as the `pot` build target, into a scratch file.
+  if (std::system("xgettext --version > /dev/null 2>&1") != 0) GTEST_SKIP() << "no xgettext";
+  const auto scratch = std::filesystem::temp_directory_path() /
+                       ("mergefort-pot-" + std::to_string(::getpid()) + ".pot");
+  const std::string command =
+      "cd '" MERGEFORT_SOURCE_DIR
+      "' && xgettext --language=C++ --from-code=UTF-8 --keyword= "
+      "--keyword=Tr --keyword=TrC:1c,2 --keyword=TrN:1,2 --keyword=TrMark --output='" +
+      scratch.string() + "' $(find src -name '*.cpp' -o -name '*.hpp' | sort)";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  const std::set<std::string> fresh = MessageIds(scratch);
+  std::filesystem::remove(scratch);
+  EXPECT_EQ(MessageIds(kPo / "mergefort.pot"), fresh)
+      << "po/mergefort.pot is stale: run `cmake --build build --target pot po-merge` and "
+         "translate what is new";
+}
+
+}  // namespace
+}  // namespace mf

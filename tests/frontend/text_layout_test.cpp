@@ -1,0 +1,151 @@
+// Texts in any script: where lines may break, which font draws a letter the main font lacks,
+// and wrapped blocks that stay inside their width.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "frontend/font_library.hpp"
+#include "frontend/text_cache.hpp"
+
+namespace mf::frontend {
+namespace {
+
+std::vector<std::string> Pieces(std::string_view text) {
+  std::vector<std::string> out;
+  for (const BreakPiece& p : BreakPieces(text)) out.push_back(p.text + (p.newlineAfter ? "⏎" : ""));
+  return out;
+}
+
+TEST(TextLayout, LinesBreakOnlyWhereTheScriptAllows) {
+  using List = std::vector<std::string>;
+  struct Case {
+    const char* text;
+    List pieces;
+  };
+  for (const Case& c : std::initializer_list<Case>{
+           {"Drop a turret", {"Drop ", "a ", "turret"}},
+           {"Double speed for 10\u00A0s!", {"Double ", "speed ", "for ", "10\u00A0s!"}},
+           {"Nächste Gratis-Drehung in 2:53", {"Nächste ", "Gratis-", "Drehung ", "in ", "2:53"}},
+           {"- 5 -5", {"- ", "5 ", "-5"}},  // a minus sign is no hyphen
+           {"Belohnungskisten", {"Belohnungskisten"}},
+           {"中文字", {"中", "文", "字"}},
+           {"开始。下一波！", {"开", "始。", "下", "一", "波！"}},
+           {"「中文」", {"「中", "文」"}},
+           {"WAVE 中文", {"WAVE ", "中", "文"}},
+           {"Lädt\nGame", {"Lädt⏎", "Game"}},
+           {"a\u200Bb", {"a\u200B", "b"}},
+           {"", {""}},
+       }) {
+    EXPECT_EQ(Pieces(c.text), c.pieces) << c.text;
+  }
+}
+
+TEST(TextLayout, NoPieceCutsAMultiByteLetter) {
+  // Vietnamese stacks marks on letters: two- and three-byte sequences side by side; a stray
+  // byte (a broken sequence) is kept whole on its own.
+  for (std::string text :
+       {"Tiếng Việt có dấu: ắ ầ ổ ữ ự", "Zähler\u00A0Übergröße", "ab\xC3 cd\xE4\xB8"}) {
+    std::string joined;
+    for (const BreakPiece& p : BreakPieces(text)) {
+      ASSERT_FALSE(p.text.empty()) << text;
+      const auto lead = static_cast<unsigned char>(p.text.front());
+      EXPECT_NE(lead & 0xC0, 0x80) << "a piece of \"" << text << "\" starts inside a letter";
+      joined += p.text;
+    }
+    EXPECT_EQ(joined, text);
+  }
+}
+
+// A font that fontconfig says has `cp`, other than `besides`; "" when the machine has none.
+std::string SomeFontWith(char32_t cp, const std::string& besides) {
+  char command[128];
+  std::snprintf(command, sizeof command, "fc-list ':charset=%x' file 2>/dev/null", unsigned(cp));
+  FILE* pipe = popen(command, "r");
+  std::string found;
+  char line[1024];
+  while (pipe && std::fgets(line, sizeof line, pipe)) {
+    std::string file(line);
+    file = file.substr(0, file.find(':'));
+    if (!file.empty() && file != besides) found = file;
+  }
+  if (pipe) pclose(pipe);
+  return found;
+}
+
+TEST(TextLayout, FontLibraryFallsBackPerLetter) {
+  FontLibrary fonts("", nullptr);
+  if (!fonts.available()) GTEST_SKIP() << "no font on this machine";
+  EXPECT_EQ(fonts.FaceFor(U'A'), 0);
+  EXPECT_EQ(fonts.FaceFor(U'ệ'), 0) << "DejaVu has Vietnamese";
+  int checked = 0;
+  // 𝐀 (mathematical bold A): in DejaVu Serif Bold, not Sans. 中: in any CJK font.
+  for (char32_t cp : {U'\U0001D400', U'中', U'あ'}) {
+    SCOPED_TRACE(static_cast<unsigned>(cp));
+    if (SomeFontWith(cp, fonts.path()).empty()) continue;  // the machine has no font for it
+    const int face = fonts.FaceFor(cp);
+    ASSERT_GT(face, 0) << "a font has it, so the main one must not draw its missing box";
+    EXPECT_NE(fonts.FileOf(face), fonts.path());
+    TTF_Font* font = fonts.At(face, 24, 0);
+    ASSERT_NE(font, nullptr);
+    EXPECT_TRUE(TTF_GlyphIsProvided32(font, cp)) << fonts.FileOf(face);
+    EXPECT_EQ(fonts.FaceFor(cp), face) << "the choice is kept";
+    ++checked;
+  }
+  if (checked == 0) GTEST_SKIP() << "no font here has a letter the main font lacks";
+}
+
+class WrappedText : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
+    renderer_ = SDL_CreateSoftwareRenderer(surface_);
+    if (!fonts_.available() || !renderer_) GTEST_SKIP() << "no font or renderer";
+    cache_ = std::make_unique<TextCache>(renderer_, fonts_);
+  }
+  void TearDown() override {
+    cache_.reset();
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (surface_) SDL_FreeSurface(surface_);
+  }
+  // Lines of `text` at 30 px wrapped at `wrap` px, and the block's width.
+  std::pair<int, float> Lines(const std::string& text, float wrap) {
+    const TextBlock& block = cache_->Layout(text, 30, wrap, TextAlign::Left, false, 1);
+    const TextBlock& one = cache_->Layout("X", 30, 0, TextAlign::Left, false, 1);
+    return {static_cast<int>(block.height / one.height + 0.5f), block.width};
+  }
+
+  FontLibrary fonts_{"", nullptr};
+  SDL_Surface* surface_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  std::unique_ptr<TextCache> cache_;
+};
+
+TEST_F(WrappedText, GermanBreaksBetweenWordsAndKeepsALongWordWhole) {
+  auto [lines, width] = Lines("Leg einen Turm auf seinen Zwilling, um sie zu verschmelzen", 300);
+  EXPECT_GE(lines, 3);
+  EXPECT_LE(width, 300);
+  auto [longLines, longWidth] = Lines("Donaudampfschifffahrtsgesellschaft", 200);
+  EXPECT_EQ(longLines, 1) << "one word is never cut";
+  EXPECT_GT(longWidth, 200);
+  // Wrapped just past "Tempo 10": a plain space lets "s" go down alone, a no-break space takes
+  // "10" down with it.
+  const float wrap = Lines("Tempo 10", 0).second + 2;
+  auto [plain, plainWidth] = Lines("Tempo 10 s", wrap);
+  auto [glued, gluedWidth] = Lines("Tempo 10\u00A0s", wrap);
+  EXPECT_EQ(plain, 2);
+  EXPECT_EQ(glued, 2);
+  EXPECT_LT(gluedWidth, plainWidth);
+}
+
+TEST_F(WrappedText, ChineseBreaksBetweenIdeographs) {
+  if (fonts_.FaceFor(U'中') == 0) GTEST_SKIP() << "no Chinese font on this machine";
+  auto [lines, width] = Lines("中文字中文字中文字中文字中文字中文字", 200);
+  EXPECT_GE(lines, 3);
+  EXPECT_LE(width, 200);
+  auto [mixed, mixedWidth] = Lines("WAVE 12 第十二波", 0);
+  EXPECT_EQ(mixed, 1);
+  EXPECT_GT(mixedWidth, 0);
+}
+
+}  // namespace
+}  // namespace mf::frontend
