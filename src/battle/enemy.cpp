@@ -13,7 +13,6 @@
 #include "platform/engine.hpp"
 #include "platform/saturating.hpp"
 #include "platform/scene.hpp"
-#include "rewards/fade_message_manager.hpp"
 #include "shell/sfx_manager.hpp"
 
 namespace mf {
@@ -95,16 +94,14 @@ void Enemy::TakeDamage(int dmg) {
   if (static_cast<long long>(health) - dmg <= 0) {
     Die();
     if (HealthBarFill) HealthBarFill->SetFillAmount(HealthBarFill->fillAmount() - share);
-    if (FadeMessageManager::Instance)
-      FadeMessageManager::Instance->ShowMessage(std::to_string(dmg), here);
+    if (Game::game && Game::game->news.foeHit) Game::game->news.foeHit(dmg, here);
     if (Game::game && Game::game->flyingCoins) Game::game->flyingCoins->Throw(here);
     if (CurrencyManager::Instance) CurrencyManager::Instance->AddCurrency(dmg);
   } else {
     health = BoundedAdd(health, -static_cast<long long>(dmg));
     if (HealthBarFill) HealthBarFill->SetFillAmount(HealthBarFill->fillAmount() - share);
     if (gameObject().activeInHierarchy()) StartRoutine(DamageFlash());
-    if (FadeMessageManager::Instance)
-      FadeMessageManager::Instance->ShowMessage(std::to_string(dmg), here);
+    if (Game::game && Game::game->news.foeHit) Game::game->news.foeHit(dmg, here);
   }
   Ref<Game> director = Game::game;
   if (director) director->StartRoutine(director->ShakeCam(0.15f, 0.15f, 30));

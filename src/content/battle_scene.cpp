@@ -332,6 +332,17 @@ void BuildBattle(Scene& scene) {
   BuildShieldPanel(scene, unit);
   BuildPause(scene, game);
   BuildWaveDialog(scene);
+  // The battle's news reaches the rewards' dialog and damage numbers through their instances.
+  game.news.foeHit = [](int damage, Vector3 at) {
+    if (FadeMessageManager::Instance)
+      FadeMessageManager::Instance->ShowMessage(std::to_string(damage), at);
+  };
+  game.news.waveCleared = [](int kills) {
+    if (NewWaveManager::Instance) NewWaveManager::Instance->ShowNewWaveDialog(kills);
+  };
+  game.news.resultShowing = [] {
+    return NewWaveManager::Instance && NewWaveManager::Instance->dialogShown();
+  };
 
   FlyingCoins& coins = scene.CreateObject("FlyingCoins").AddComponent<FlyingCoins>();
   coins.coinPrefab = TemplateNamed(engine, "FlyingCoins", "Prefabs/FlyingCoin");
