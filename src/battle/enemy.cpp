@@ -73,7 +73,7 @@ void Enemy::Melee() {
 void Enemy::Shoot() {
   if (!projectilePrefab) return;
   const Vector3 here = transform().position();
-  const Vector3 muzzle = here + Vector3(transform().up()) * kMuzzleDistance;
+  const Vector3 muzzle = MuzzlePoint(*this);
   Projectile* shot = Projectile::Launch(scene(), *projectilePrefab, muzzle, transform().rotation());
   if (!shot) return;
   shot->damage = damage;
@@ -108,7 +108,7 @@ void Enemy::TakeDamage(int dmg) {
 }
 
 Routine Enemy::DamageFlash() {
-  return FlashRed(sr);
+  return FlashRed({sr});
 }
 
 void Enemy::Die() {
