@@ -111,8 +111,9 @@ void BuildBossBar(Scene& scene, GameObject& hud) {
   bar.nameText = &MakeText(scene, &panel, "BossNameText", {0, -7}, {320, 24}, "", 22, kBossRed);
   Slider& fill = MakeSlider(scene, &panel, "BossHealthBar", {0, 13}, {300, 12}, 0, 1, 1, false);
   fill.interactable = false;
-  MakeImage(scene, &fill.gameObject(), "BossHealthBarFill", {0, 0}, {300, 12}, "", kBossRed)
-      .cornerRadius = 6;
+  fill.fillImage =
+      &MakeImage(scene, &fill.gameObject(), "BossHealthBarFill", {0, 0}, {300, 12}, "", kBossRed);
+  fill.fillImage->cornerRadius = 6;
   bar.fill = &fill;
   panel.SetActive(false);
 }

@@ -1,6 +1,7 @@
 #include "content/game_content.hpp"
 
 #include "content/scene_parts.hpp"
+#include "content/ui_kit.hpp"
 #include "platform/engine.hpp"
 #include "platform/scene.hpp"
 
@@ -11,6 +12,7 @@ void RegisterGame(Engine& engine) {
   RegisterBattleAssets(engine);
   RegisterRewardAssets(engine);
   RegisterShellAssets(engine);
+  SliceArt(engine);
   auto& scenes = engine.scenes();
   scenes.Register("Assets/Scenes/Loading.scene", BuildLoadingScene);
   scenes.Register("Assets/Scenes/Menu.scene", BuildMenuScene);
