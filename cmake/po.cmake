@@ -8,8 +8,9 @@ find_program(MERGEFORT_MSGMERGE msgmerge)
 
 set(MERGEFORT_BUILD_LOCALE "${CMAKE_BINARY_DIR}/locale")
 set(MERGEFORT_INSTALLED_LOCALE "${CMAKE_INSTALL_FULL_DATADIR}/mergefort/locale")
-set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/platform/catalogue_language.cpp APPEND PROPERTY
-  COMPILE_DEFINITIONS
+# Source properties belong to the folder whose target builds the file.
+set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/platform/catalogue_language.cpp
+  DIRECTORY ${CMAKE_SOURCE_DIR}/src/platform APPEND PROPERTY COMPILE_DEFINITIONS
   MERGEFORT_BUILD_LOCALE="${MERGEFORT_BUILD_LOCALE}"
   MERGEFORT_INSTALLED_LOCALE="${MERGEFORT_INSTALLED_LOCALE}")
 

@@ -13,7 +13,6 @@
 #include "platform/engine.hpp"
 #include "platform/saturating.hpp"
 #include "platform/scene.hpp"
-#include "rewards/fade_message_manager.hpp"
 #include "shell/sfx_manager.hpp"
 
 namespace mf {
@@ -74,7 +73,7 @@ void Enemy::Melee() {
 void Enemy::Shoot() {
   if (!projectilePrefab) return;
   const Vector3 here = transform().position();
-  const Vector3 muzzle = here + Vector3(transform().up()) * kMuzzleDistance;
+  const Vector3 muzzle = MuzzlePoint(*this);
   Projectile* shot = Projectile::Launch(scene(), *projectilePrefab, muzzle, transform().rotation());
   if (!shot) return;
   shot->damage = damage;
@@ -95,23 +94,21 @@ void Enemy::TakeDamage(int dmg) {
   if (static_cast<long long>(health) - dmg <= 0) {
     Die();
     if (HealthBarFill) HealthBarFill->SetFillAmount(HealthBarFill->fillAmount() - share);
-    if (FadeMessageManager::Instance)
-      FadeMessageManager::Instance->ShowMessage(std::to_string(dmg), here);
+    if (Game::game && Game::game->news.foeHit) Game::game->news.foeHit(dmg, here);
     if (Game::game && Game::game->flyingCoins) Game::game->flyingCoins->Throw(here);
     if (CurrencyManager::Instance) CurrencyManager::Instance->AddCurrency(dmg);
   } else {
     health = BoundedAdd(health, -static_cast<long long>(dmg));
     if (HealthBarFill) HealthBarFill->SetFillAmount(HealthBarFill->fillAmount() - share);
     if (gameObject().activeInHierarchy()) StartRoutine(DamageFlash());
-    if (FadeMessageManager::Instance)
-      FadeMessageManager::Instance->ShowMessage(std::to_string(dmg), here);
+    if (Game::game && Game::game->news.foeHit) Game::game->news.foeHit(dmg, here);
   }
   Ref<Game> director = Game::game;
   if (director) director->StartRoutine(director->ShakeCam(0.15f, 0.15f, 30));
 }
 
 Routine Enemy::DamageFlash() {
-  return FlashRed(sr);
+  return FlashRed({sr});
 }
 
 void Enemy::Die() {

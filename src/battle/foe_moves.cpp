@@ -21,10 +21,18 @@ void StepToward(Component& unit, const GameObject& target, float moveSpeed) {
       MoveTowards(unit.transform().position(), target.transform().position(), step));
 }
 
-Routine FlashRed(Ref<SpriteRenderer> look) {
-  if (look) look->color = Color::red();
-  co_await Seconds(kHitFlashSeconds);
-  if (look) look->color = Color::white();
+Vector3 MuzzlePoint(const Component& unit) {
+  return unit.transform().position() + Vector3(unit.transform().up()) * kMuzzleDistance;
+}
+
+Routine FlashRed(std::vector<Ref<SpriteRenderer>> looks, double seconds) {
+  for (auto& look : looks) {
+    if (look) look->color = Color::red();
+  }
+  co_await Seconds(seconds);
+  for (auto& look : looks) {
+    if (look) look->color = Color::white();
+  }
 }
 
 }  // namespace mf

@@ -15,7 +15,6 @@
 #include "platform/saturating.hpp"
 #include "platform/scene.hpp"
 #include "platform/text.hpp"
-#include "rewards/new_wave_manager.hpp"
 #include "shell/sfx_manager.hpp"
 
 namespace mf {
@@ -84,8 +83,8 @@ Routine Game::StartGameTimer() {
 }
 
 void Game::NextWave() {
-  if (EnemiesKilled != 0 && NewWaveManager::Instance) {
-    NewWaveManager::Instance->ShowNewWaveDialog(EnemiesKilled);
+  if (EnemiesKilled != 0 && news.waveCleared) {
+    news.waveCleared(EnemiesKilled);
     PlayEffect(waveClearedClip);
   }
   curEnemies.clear();
@@ -167,8 +166,7 @@ Routine Game::EnemySpawnLoop() {
 
     waveActive = true;
     co_await Until([this] { return curEnemies.empty(); });
-    co_await Until(
-        [] { return !NewWaveManager::Instance || !NewWaveManager::Instance->dialogShown(); });
+    co_await Until([this] { return !news.resultShowing || !news.resultShowing(); });
     co_await Seconds(nextWaveSeconds);
   }
 }

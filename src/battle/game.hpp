@@ -17,6 +17,7 @@
 // is paused, resumes it).
 #include <vector>
 
+#include "battle/battle_news.hpp"
 #include "battle/enemy_type.hpp"
 #include "platform/audio.hpp"
 #include "platform/camera_shake.hpp"
@@ -66,6 +67,8 @@ class Game : public Component {
   int EnemiesKilled = 0;
   /// Shows a killing blow's coins flying to the coin label (optional).
   Ref<FlyingCoins> flyingCoins;
+  /// Set by the scene: who hears of hits, cleared waves and the wave dialog.
+  BattleNews news;
   /// The battle's pause (optional): while it is paused, Escape resumes instead of quitting.
   Ref<PauseManager> pause;
   /// Played when the wave dialog opens and when the end screen shows, while the stored

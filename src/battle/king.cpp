@@ -118,7 +118,7 @@ void King::FireAimed(Vector3 spawnAt, Vector3 aimFrom) {
 void King::Shoot() {
   // Spawned ahead of the boss, aimed from the boss's own position.
   const Vector3 here = transform().position();
-  FireAimed(here + Vector3(transform().up()) * kMuzzleDistance, here);
+  FireAimed(MuzzlePoint(*this), here);
 }
 
 void King::ShootArrow() {
@@ -158,7 +158,7 @@ void King::TakeDamage(int dmg) {
 }
 
 Routine King::DamageFlash() {
-  return FlashRed(sr);
+  return FlashRed({sr});
 }
 
 void King::Die() {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "battle/fallen_unit.hpp"
+#include "battle/foe_moves.hpp"
 #include "battle/game.hpp"
 #include "battle/projectile.hpp"
 #include "battle/ui.hpp"
@@ -18,8 +19,6 @@ namespace mf {
 
 namespace {
 constexpr float kViewMargin = 0.4f;
-constexpr float kMuzzleDistance = 0.7f;
-constexpr double kFlashSeconds = 0.05;
 }  // namespace
 
 void Player::Start() {
@@ -74,7 +73,7 @@ void Player::Update() {
 void Player::Shoot() {
   if (!bulletPrefab) return;
   const Vector3 here = transform().position();
-  const Vector3 muzzle = here + Vector3(transform().up()) * kMuzzleDistance;
+  const Vector3 muzzle = MuzzlePoint(*this);
   Projectile* shot = Projectile::Launch(scene(), *bulletPrefab, muzzle, transform().rotation());
 
   if (SFXManager::EffectsOn(engine()) && shootSFXNumber >= 0 &&
@@ -119,15 +118,9 @@ void Player::TakeDamage(int dmg) {
 }
 
 Routine Player::DamageFlash() {
-  if (sr) sr->color = Color::red();
-  for (auto& other : otherSpriteRenderers) {
-    if (other) other->color = Color::red();
-  }
-  co_await Seconds(kFlashSeconds);
-  if (sr) sr->color = Color::white();
-  for (auto& other : otherSpriteRenderers) {
-    if (other) other->color = Color::white();
-  }
+  std::vector<Ref<SpriteRenderer>> looks{sr};
+  looks.insert(looks.end(), otherSpriteRenderers.begin(), otherSpriteRenderers.end());
+  return FlashRed(std::move(looks), kUnitHitFlashSeconds);
 }
 
 void Player::Die() {

@@ -115,8 +115,9 @@ void BuildBossBar(Scene& scene, GameObject& hud) {
   bar.nameText = &MakeText(scene, &panel, "BossNameText", {0, -7}, {320, 24}, "", 22, kBossRed);
   Slider& fill = MakeSlider(scene, &panel, "BossHealthBar", {0, 13}, {300, 12}, 0, 1, 1, false);
   fill.interactable = false;
-  MakeImage(scene, &fill.gameObject(), "BossHealthBarFill", {0, 0}, {300, 12}, "", kBossRed)
-      .cornerRadius = 6;
+  fill.fillImage =
+      &MakeImage(scene, &fill.gameObject(), "BossHealthBarFill", {0, 0}, {300, 12}, "", kBossRed);
+  fill.fillImage->cornerRadius = 6;
   bar.fill = &fill;
   panel.SetActive(false);
 }
@@ -361,6 +362,17 @@ void BuildBattle(Scene& scene) {
   BuildShieldPanel(scene, unit);
   BuildPause(scene, game);
   BuildWaveDialog(scene);
+  // The battle's news reaches the rewards' dialog and damage numbers through their instances.
+  game.news.foeHit = [](int damage, Vector3 at) {
+    if (FadeMessageManager::Instance)
+      FadeMessageManager::Instance->ShowMessage(std::to_string(damage), at);
+  };
+  game.news.waveCleared = [](int kills) {
+    if (NewWaveManager::Instance) NewWaveManager::Instance->ShowNewWaveDialog(kills);
+  };
+  game.news.resultShowing = [] {
+    return NewWaveManager::Instance && NewWaveManager::Instance->dialogShown();
+  };
 
   FlyingCoins& coins = scene.CreateObject("FlyingCoins").AddComponent<FlyingCoins>();
   coins.coinPrefab = TemplateNamed(engine, "FlyingCoins", "Prefabs/FlyingCoin");

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "content/scene_parts.hpp"
+#include "content/ui_kit.hpp"
 #include "platform/engine.hpp"
 #include "platform/scene.hpp"
 
@@ -31,6 +32,7 @@ void RegisterGame(Engine& engine, const Tuning& tuning) {
   RegisterBattleAssets(engine);
   RegisterRewardAssets(engine);
   RegisterShellAssets(engine);
+  SliceArt(engine);
   auto& scenes = engine.scenes();
   scenes.Register("Assets/Scenes/Loading.scene", BuildLoadingScene);
   scenes.Register("Assets/Scenes/Menu.scene", BuildMenuScene);

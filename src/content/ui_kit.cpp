@@ -31,6 +31,12 @@ const RectTransform* PanelFor(const GameObject* parent, Vector2 position, Vector
 
 }  // namespace
 
+void SliceArt(Engine& engine) {
+  engine.sprites.Slice("panel", {48, 48, 48, 48, 48});
+  for (const char* button : {"button_green", "button_blue", "button_red", "button_gold"})
+    engine.sprites.Slice(button, {44, 0, 44, 0, 0});
+}
+
 GameObject& Canvas(Scene& scene) {
   for (const auto& o : scene.objects()) {
     if (o->name == "Canvas" && !o->transform().parent()) return *o;

@@ -14,7 +14,15 @@
 #include "platform/text.hpp"
 #include "platform/ui_control.hpp"
 
+namespace mf {
+class Engine;
+}
+
 namespace mf::content {
+
+/// Marks the art that is cut in nine when stretched: the panel keeps its 48-pixel frame, the
+/// buttons their round ends at any width. Once, when the content is registered.
+void SliceArt(Engine& engine);
 
 /// The scene's canvas root, "Canvas" (made on first use).
 GameObject& Canvas(Scene& scene);

@@ -25,27 +25,6 @@ namespace mf::frontend {
 
 namespace {
 
-// Art that is stretched by cutting it in nine: its corners keep their shape. Margins are in the
-// art's own units; `fixedMargin` canvas pixels on screen, or else the margins scale with the
-// picture's height (buttons keep round ends at any width).
-struct SliceArt {
-  const char* name;
-  Insets margins;
-  float fixedMargin;
-};
-constexpr SliceArt kSliced[] = {
-    {"panel", {48, 48, 48, 48}, 48},    {"button_green", {44, 0, 44, 0}, 0},
-    {"button_blue", {44, 0, 44, 0}, 0}, {"button_red", {44, 0, 44, 0}, 0},
-    {"button_gold", {44, 0, 44, 0}, 0},
-};
-
-const SliceArt* SlicedArt(const std::string& name) {
-  for (const SliceArt& s : kSliced) {
-    if (name == s.name) return &s;
-  }
-  return nullptr;
-}
-
 Color Dimmed(Color c, float dim) {
   return {c.r * dim, c.g * dim, c.b * dim, c.a};
 }
@@ -53,10 +32,6 @@ Color Dimmed(Color c, float dim) {
 Color Greyed(Color c) {
   const float l = 0.3f * c.r + 0.59f * c.g + 0.11f * c.b;
   return {l * 0.8f + 0.15f, l * 0.8f + 0.15f, l * 0.8f + 0.15f, c.a};
-}
-
-bool EndsWith(const std::string& s, std::string_view end) {
-  return s.size() >= end.size() && std::string_view(s).substr(s.size() - end.size()) == end;
 }
 
 template <class T>
@@ -140,7 +115,8 @@ void SceneRenderer::CollectWorld(GameObject& object) {
   if (!object.activeInHierarchy()) return;
   const RectTransform* rect = object.GetComponent<RectTransform>();
   if (rect && rect->worldSpace) {
-    world_.push_back({SortingLayerIndex("Effects"), INT_MAX, object.serial(), 2, &object});
+    world_.push_back(
+        {SortingLayerIndex(rect->sortingLayerName), INT_MAX, object.serial(), 2, &object});
     return;
   }
   if (!rect) {
@@ -356,11 +332,7 @@ void SceneRenderer::DrawCanvasTree(GameObject& object, Style style, bool topLeve
   if (const Slider* slider = EnabledComponent<Slider>(object)) {
     Box box;
     if (BoxOf(object, childStyle, worldView, box)) {
-      bool fillChild = false;
-      for (GameObject* child : object.transform().children()) {
-        fillChild |= EndsWith(child->name, "Fill") && child->GetComponent<Image>();
-      }
-      DrawSliderParts(*slider, box, childStyle, fillChild);
+      DrawSliderParts(*slider, box, childStyle, static_cast<bool>(slider->fillImage));
     }
   }
 }
@@ -387,8 +359,9 @@ void SceneRenderer::DrawCanvasObject(GameObject& object, Style& childStyle, cons
 
   // The fill image of a slider shows up to the slider's value.
   float clipFill = 1;
-  if (GameObject* parent = object.transform().parent(); parent && EndsWith(object.name, "Fill")) {
-    if (const Slider* slider = EnabledComponent<Slider>(*parent))
+  if (GameObject* parent = object.transform().parent()) {
+    const Slider* slider = EnabledComponent<Slider>(*parent);
+    if (slider && slider->fillImage && &slider->fillImage->gameObject() == &object)
       clipFill = slider->normalizedValue();
   }
 
@@ -440,7 +413,7 @@ void SceneRenderer::DrawImage(const Image& image, const Box& box, const Style& s
   const bool radial = image.fillMethod == FillMethod::Radial360;
   if (image.sprite) {
     const std::string& name = image.sprite->name;
-    const SliceArt* slice = SlicedArt(name);
+    const SpriteSlices& slices = image.sprite->slices;
     const Vector2 art = textures_.ArtSize(name);
     const bool stretched = art.x > 0 && std::fabs((r.w / r.h) / (art.x / art.y) - 1) > 0.04f;
     if (radial) {
@@ -449,19 +422,18 @@ void SceneRenderer::DrawImage(const Image& image, const Box& box, const Style& s
                         greyed ? Look::Grey : Look::Plain, TintOf(color));
       if (tex.texture)
         painter_.RadialTexture(tex.texture, r, image.fillAmount(), {1, 1, 1, color.a});
-    } else if (slice && stretched && std::fabs(box.angle) < 0.01f) {
+    } else if (slices.any() && stretched && std::fabs(box.angle) < 0.01f) {
       // On screen the margins are fixed canvas pixels (panels) or follow the height (buttons).
-      const float onScreen = slice->fixedMargin > 0
-                                 ? slice->fixedMargin * box.scale
-                                 : r.h / art.y * std::max(slice->margins.left, slice->margins.top);
-      const float artMargin = std::max(slice->margins.left, slice->margins.top);
+      const Insets m{slices.left, slices.top, slices.right, slices.bottom};
+      const float artMargin = std::max(m.left, m.top);
+      const float onScreen =
+          slices.fixedMargin > 0 ? slices.fixedMargin * box.scale : r.h / art.y * artMargin;
       // Raster the art so that its margins come out at their on-screen size.
       const float k = onScreen * pixelScale_ / artMargin;
       const SpriteTexture tex = textures_.Get(name, std::lround(art.x * k), std::lround(art.y * k),
                                               greyed ? Look::Grey : Look::Plain, TintOf(color));
       if (tex.texture) {
         const float u = tex.width / art.x;
-        const Insets& m = slice->margins;
         const float d = onScreen / artMargin;
         painter_.NineSlice(tex.texture, {tex.width, tex.height},
                            {m.left * u, m.top * u, m.right * u, m.bottom * u}, r,
@@ -642,17 +614,6 @@ void SceneRenderer::DrawWheelHighlight(const PrizeWheel& wheel, Vector2 c, float
   painter_.Triangles(strip_);
 }
 
-// True when an active image of `art` stands beside the wheel (under the wheel's parent): the
-// scene has put its own pointer or hub there.
-bool HasArtNearby(const GameObject& wheel, const std::string& art) {
-  const GameObject* root = wheel.transform().parent() ? wheel.transform().parent() : &wheel;
-  std::vector<Image*> images;
-  root->GetComponentsInChildren(images);
-  return std::any_of(images.begin(), images.end(), [&](const Image* i) {
-    return i->enabled && i->sprite && i->sprite->name == art && i->gameObject().activeInHierarchy();
-  });
-}
-
 void SceneRenderer::DrawWheel(const PrizeWheel& wheel, const Box& box, const Style&) {
   const SDL_FRect& r = box.rect;
   // The rim fills the wheel's rect.
@@ -696,16 +657,16 @@ void SceneRenderer::DrawWheel(const PrizeWheel& wheel, const Box& box, const Sty
     DrawWheelFace(wheel, c, radius, wheel.angle(), pixelScale_);
   }
   DrawWheelHighlight(wheel, c, radius);
-  if (!HasArtNearby(wheel.gameObject(), "wheel_hub")) {
+  if (wheel.hubArt) {
     const float hub = radius * 0.22f;
-    DrawArt("wheel_hub", {c.x - hub, c.y - hub, 2 * hub, 2 * hub}, 0, SDL_FLIP_NONE,
+    DrawArt(wheel.hubArt->name, {c.x - hub, c.y - hub, 2 * hub, 2 * hub}, 0, SDL_FLIP_NONE,
             Color::white());
   }
-  if (!HasArtNearby(wheel.gameObject(), "wheel_pointer")) {
+  if (wheel.pointerArt) {
     // The pointer's tip (art 64, 122 of 128) dips just inside the rim at the top.
     const float ph = radius * 0.32f;
     const float tipY = c.y - radius + radius * 0.08f;
-    DrawArt("wheel_pointer", {c.x - ph / 2, tipY - ph * (122.0f / 128.0f), ph, ph}, 0,
+    DrawArt(wheel.pointerArt->name, {c.x - ph / 2, tipY - ph * (122.0f / 128.0f), ph, ph}, 0,
             SDL_FLIP_NONE, Color::white());
   }
 }

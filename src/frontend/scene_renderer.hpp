@@ -6,8 +6,8 @@
 //  1. the world, through the main camera (its position moves the view, so camera shakes show):
 //     sprite renderers and trails sorted by the sorting layer's place in kSortingLayers, then
 //     sortingOrder, then creation order; world-space rects (health bars over units) after the
-//     "Effects" layer and before "Carried". A camera with a steady area, moved off its rest,
-//     is drawn in two parts: the screen outside that area from where the camera stands, then
+//     sprites of the layer their RectTransform names. A camera with a steady area, moved off its
+//     rest, is drawn in two parts: the screen outside that area from where the camera stands, then
 //     the area itself (cleared first) from the camera's rest, so that part holds still;
 //  2. the canvas: objects with a RectTransform, roots in creation order, each object before its
 //     children (images, texts, buttons, sliders, the prize wheel);
@@ -18,8 +18,9 @@
 // Looks chosen here: a strongly coloured sprite tint (the red damage flash) also washes the
 // sprite's shape in that colour, so the flash reads at a glance; a pressed button is drawn darker
 // and a little smaller with its label; a button that cannot be used is drawn in greys; a slider
-// with a child Image whose name ends in "Fill" shows that image up to its value, otherwise it
-// draws a green fill; interactable sliders get a knob.
+// with a fill image (Slider::fillImage) shows that image up to its value, otherwise it draws a
+// green fill; interactable sliders get a knob; art with slices (Sprite::slices) drawn stretched
+// is cut in nine. What to draw it learns from the scene's models alone, never from names.
 #include <SDL2/SDL.h>
 
 #include <filesystem>

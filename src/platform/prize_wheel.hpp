@@ -39,6 +39,10 @@ class PrizeWheel : public Component {
   /// the frame it stops (before the callback) until the next spin begins; -1 for none. Whoever
   /// shows the wheel afresh may clear it.
   int highlightedPiece = -1;
+  /// Art drawn over the wheel as its hub (at the centre) and its pointer (at the top, tip
+  /// down), sized to the wheel; none: the scene shows its own, or there is none.
+  const Sprite* hubArt = nullptr;
+  const Sprite* pointerArt = nullptr;
 
   /// Starts a spin; ignored while spinning or without pieces. The piece is drawn at once with
   /// one draw of the engine's generator, so a fixed seed gives the same pieces. Pieces are equal

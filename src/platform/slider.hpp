@@ -7,6 +7,8 @@
 #include <functional>
 #include <vector>
 
+#include "platform/image.hpp"
+#include "platform/ref.hpp"
 #include "platform/ui_control.hpp"
 
 namespace mf {
@@ -16,6 +18,9 @@ class Slider : public UiControl {
   float minValue = 0;
   float maxValue = 1;
   bool wholeNumbers = false;
+  /// An image of the scene's (a child of the slider) that shows the value: drawn only up to
+  /// it. None: the front end draws a plain fill of its own.
+  Ref<Image> fillImage;
 
   float value() const { return value_; }
   /// Sets the value (clamped, snapped); runs the change actions when it changed.

@@ -11,4 +11,9 @@ const Sprite* SpriteLibrary::Get(std::string_view name, Vector2 worldSize) {
   return out;
 }
 
+void SpriteLibrary::Slice(std::string_view name, SpriteSlices slices) {
+  Get(name);
+  sprites_.find(name)->second->slices = slices;
+}
+
 }  // namespace mf

@@ -10,8 +10,7 @@
 #include "platform/game_object.hpp"
 #include "platform/scene.hpp"
 #include "platform/toast.hpp"
-#include "rewards/free_reward_manager.hpp"
-#include "rewards/reward.hpp"
+#include "rewards/reward_effect.hpp"
 #include "rewards/speed_up.hpp"
 #include "shell/sfx_manager.hpp"
 
@@ -114,25 +113,13 @@ void Demo::OnSpinEnd(const WheelPiece& piece) {
   engine().log.Info(" <b>Index:</b> " + std::to_string(piece.index) + "           <b>Label:</b> " +
                     piece.label + "\n <b>Amount:</b> " + std::to_string(piece.amount) +
                     "      <b>Chance:</b> " + DecimalText(piece.chance) + "%");
-  const std::string& label = piece.label;
-  if (label == "x1 Reward Box") {
-    FreeRewardManager::PlaceRewardBoxes(engine(), 1);
-  } else if (label == "Upgrade Fire Rate") {
-    UpgradeFireRate(scene());
-  } else if (label == "Damage Upgrade") {
-    UpgradeDamage(scene());
-  } else if (label == "x2 Reward Box") {
-    FreeRewardManager::PlaceRewardBoxes(engine(), 2);
-  } else if (label == "Speed Up") {
-    StartRoutine(SpeedUp(kSpeedUpScale, kSpeedUpSeconds));
-  } else if (label == "x4 Reward Box") {
-    FreeRewardManager::PlaceRewardBoxes(engine(), 4);
-  }
-  const std::string won = Format(Tr("You won: {0}!"), Tr(label));
+  const RewardEffect* effect = FindRewardEffect(piece.label, RewardGiver::Wheel);
+  const std::string own = effect ? ApplyRewardEffect(*effect, *this) : std::string();
+  const std::string won = Format(Tr("You won: {0}!"), Tr(piece.label));
   if (wheelTitle) wheelTitle->text = won;
   const bool seen = wheelDialog && wheelDialog->shown();
-  if (label == "Speed Up") {
-    Toast::Show(scene(), SpeedUpNews());
+  if (!own.empty()) {
+    Toast::Show(scene(), own);
   } else if (!seen) {
     Toast::Show(scene(), won);
   }

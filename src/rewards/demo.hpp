@@ -1,10 +1,7 @@
 #pragma once
 // Demo: the prize wheel's handler. Its spin control starts the wheel; when the wheel stops,
-// the piece's label picks the effect (exact, case-sensitive; the amount has no effect):
-//   "x1 Reward Box", "x2 Reward Box", "x4 Reward Box": that many boxes on the board;
-//   "Upgrade Fire Rate", "Damage Upgrade": every Player present (reward.hpp);
-//   "Speed Up": double speed for 10 s of real time;
-//   any other label: only the log line.
+// the piece's label picks the effect from the reward table (reward_effect.hpp: boxes, the
+// turret upgrades, the speed-up; the amount has no effect); any other label: only the log line.
 // The result is announced on the wheel: its title says what was won ("You won: Speed Up!") and
 // the wheel shows that piece highlighted until the next spin or the next visit; a result that
 // comes while the dialog is closed is told in a toast, and a speed-up is always told what it

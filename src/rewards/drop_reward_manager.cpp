@@ -6,7 +6,7 @@
 #include "platform/engine.hpp"
 #include "platform/scene.hpp"
 #include "platform/toast.hpp"
-#include "rewards/free_reward_manager.hpp"
+#include "rewards/reward_effect.hpp"
 #include "rewards/reward_system.hpp"
 #include "rewards/speed_up.hpp"
 
@@ -45,20 +45,11 @@ void DropRewardManager::ShowRandomReward() {
 
 void DropRewardManager::ClaimReward() {
   const std::string name = randomReward ? randomReward->rewardName : std::string();
-  std::string news = "You got: " + name + "!";
-  if (name == "Upgrade Fire Rate") {
-    UpgradeFireRate(scene());
-  } else if (name == "Damage Upgrade") {
-    UpgradeDamage(scene());
-  } else if (name == "Speed Up") {
-    StartRoutine(SpeedUp(kSpeedUpScale, kSpeedUpSeconds));
-    news = SpeedUpNews();
-  } else if (name == "x4 Reward Box") {
-    FreeRewardManager::PlaceRewardBoxes(engine(), 4);
-  } else {
-    news.clear();  // nothing happened, so nothing is told
+  // A name without an effect does nothing, so nothing is told.
+  if (const RewardEffect* effect = FindRewardEffect(name, RewardGiver::Drop)) {
+    const std::string own = ApplyRewardEffect(*effect, *this);
+    Toast::Show(scene(), own.empty() ? "You got: " + name + "!" : own);
   }
-  if (!news.empty()) Toast::Show(scene(), news);
   if (Dialog* d = dialog()) {
     d->Hide();
   } else if (dropRewardDialog) {

@@ -3,9 +3,11 @@
 // drawn from the reward list, in a dialog with its name and icon; the dialog's claim control
 // applies it. A press while an offer shows draws a new one in its place.
 //
-// Effects by name (exact, case-sensitive): "Upgrade Fire Rate" and "Damage Upgrade" change
-// every Player present (reward.hpp), "Speed Up" runs the game at double speed for 10 s of real
-// time, "x4 Reward Box" places four reward boxes on the board; any other name does nothing.
+// Effects by name, from the reward table (reward_effect.hpp): "Upgrade Fire Rate" and "Damage
+// Upgrade" change every Player present, "Speed Up" runs the game at double speed for 10 s of
+// real time, "x4 Reward Box" places four reward boxes on the board; any other name (the
+// wheel's "x1 Reward Box" and "x2 Reward Box" too) does nothing. A claim is told in a toast:
+// "You got: <name>!", or for a speed-up what it does.
 #include <optional>
 
 #include "platform/component.hpp"

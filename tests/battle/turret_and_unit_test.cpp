@@ -129,7 +129,10 @@ TEST(PlayerUnit, AHitLowersHealthShakesSlidesFlashesAndSounds) {
   EXPECT_EQ(unit.sr->color, Color::red());
   EXPECT_EQ(background.color, Color::red());
   EXPECT_EQ(OneShots(b, {"Sounds/Hit0", "Sounds/Hit1"}), 1);
-  b.game.RunFor(0.06);
+  // The unit's flash outlasts a foe's: 0.05 s against 0.03 s.
+  b.game.RunFor(0.04);
+  EXPECT_EQ(unit.sr->color, Color::red());
+  b.game.RunFor(0.03);
   EXPECT_EQ(unit.sr->color, Color::white());
   EXPECT_EQ(background.color, Color::white());
   b.game.RunFor(0.5);

@@ -142,6 +142,23 @@ TEST(CanvasDrawing, ButtonsShowPressedAndDisabledStates) {
   EXPECT_GT(leftEdge(500), leftEdge(200) + 3);
 }
 
+// Art the scene marks with slices keeps its frame when stretched; unmarked art is scaled.
+TEST(CanvasDrawing, SlicedArtKeepsItsFrameWhenStretched) {
+  SceneFixture f([](Scene& s) {
+    // 600 x 200 from square art: scaled, the 26-unit gold trim would sit 10 pixels down.
+    UiObject(s, "Wide", {360, 640}, {600, 200}).AddComponent<Image>().sprite =
+        s.engine().sprites.Get("panel");
+  });
+  auto gold = [](Rgba c) { return c.r > 200 && c.g > 150 && c.b < 110; };
+  const int top = 640 - 100;
+  EXPECT_FALSE(gold(Shoot(f.engine, "panel_scaled").At(360, top + 30)));
+  f.engine.sprites.Slice("panel", {48, 48, 48, 48, 48});
+  Picture sliced = Shoot(f.engine, "panel_sliced");
+  EXPECT_TRUE(gold(sliced.At(360, top + 30))) << "the trim 26..34 units in, one pixel a unit";
+  EXPECT_TRUE(gold(sliced.At(60 + 30, 640))) << "and as far in at the sides";
+  EXPECT_FALSE(gold(sliced.At(360, 640)));
+}
+
 TEST(CanvasDrawing, SlidersFillUpToTheirValue) {
   SceneFixture f([](Scene& s) {
     Image& track = Plain(s, "Health", {360, 300}, {400, 40}, {0.1f, 0.1f, 0.1f, 1});
@@ -158,7 +175,7 @@ TEST(CanvasDrawing, SlidersFillUpToTheirValue) {
     Slider& custom = t3.gameObject().AddComponent<Slider>();
     custom.SetValueWithoutNotify(0.5f);
     custom.interactable = false;
-    Plain(s, "CustomFill", {0, 0}, {400, 40}, {0, 0, 1, 1}, &t3.gameObject());
+    custom.fillImage = &Plain(s, "CustomFill", {0, 0}, {400, 40}, {0, 0, 1, 1}, &t3.gameObject());
   });
   Picture p = Shoot(f.engine, "sliders");
   EXPECT_TRUE(Greenish(p.At(200, 300)));
@@ -215,6 +232,9 @@ TEST(CanvasDrawing, PrizeWheelTurnsItsPiecesUnderThePointer) {
       wheel.pieces.push_back(
           {i, "x" + std::to_string(i + 1), i + 1, 25, s.engine().sprites.Get("icon_coins")});
     }
+    // The front end draws the hub and pointer the scene names for the wheel.
+    wheel.hubArt = s.engine().sprites.Get("wheel_hub");
+    wheel.pointerArt = s.engine().sprites.Get("wheel_pointer");
   });
   Picture rest = Shoot(f.engine, "wheel_rest");
   // The wheel fills its box; piece 0 starts at

@@ -246,7 +246,9 @@ TEST_F(DropRewards, EachClaimIsToldInAToast) {
 
 TEST_F(DropRewards, AnUnknownNameClosesTheDialogWithoutEffect) {
   test::ExtraTurrets extra(game.scene(), 20, 0.5f);
-  for (const char* name : {"speed up", "Damage upgrade", "", "x4 reward box"}) {
+  // The wheel's own box kinds are no drop.
+  for (const char* name :
+       {"speed up", "Damage upgrade", "", "x4 reward box", "x1 Reward Box", "x2 Reward Box"}) {
     Claim(name);
     EXPECT_FALSE(DialogShown()) << name;
   }
