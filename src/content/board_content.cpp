@@ -14,6 +14,7 @@
 #include "board/game_resources.hpp"
 #include "board/item.hpp"
 #include "board/item_info.hpp"
+#include "board/keyboard_board_cursor.hpp"
 #include "board/slot.hpp"
 #include "content/layout.hpp"
 #include "content/scene_parts.hpp"
@@ -351,7 +352,7 @@ void BuildUnlockDialog(Scene& scene, GameController& board) {
   Text& damage = MakeText(scene, d, "NewUnlockedItemDamage", {0, 60}, {500, 56}, "DAMAGE: 0", 38);
   MakeText(scene, d, "NextItemLabel", {-80, 170}, {160, 50}, "NEXT", 32, {0.8f, 0.8f, 0.85f, 1});
   Image& next = MakeImage(scene, d, "NextItemImage", {60, 170}, {110, 110}, "");
-  CloseButton(scene, dialog, "NewUnlockedCloseButton", {0, 295}, "OK");
+  dialog.cancelControl = &CloseButton(scene, dialog, "NewUnlockedCloseButton", {0, 295}, "OK");
   board.NewUnlockedDialog = dialog;
   board.NewUnlockedItemImage = picture;
   board.NewUnlockedItemDamage = damage;
@@ -367,7 +368,7 @@ Image& BuildLevelDialog(Scene& scene, LevelManager& levels) {
   Text& level = MakeText(scene, d, "NewLevelDialogText", {0, -80}, {170, 110}, "2", 72);
   MakeImage(scene, d, "NewLevelPrizeIcon", {-90, 70}, {70, 70}, "coin");
   Text& prize = MakeText(scene, d, "NewLevelPrizeText", {40, 70}, {220, 70}, "0", 50);
-  CloseButton(scene, dialog, "LevelUpCloseButton", {0, 200}, "OK");
+  dialog.cancelControl = &CloseButton(scene, dialog, "LevelUpCloseButton", {0, 200}, "OK");
   levels.NewLevelDialog = dialog;
   levels.NewLevelDialogText = level;
   levels.NewLevelPrizeText = prize;
@@ -539,6 +540,12 @@ void BuildBoard(Scene& scene) {
   levels.onLevelUp.push_back([feel](int) {
     if (feel) feel->OnLevelUp();
   });
+
+  // The board played with keys: the focus outline is its cursor over the slots and the bin.
+  KeyboardBoardCursor& cursor =
+      scene.CreateObject("KeyboardBoardCursor").AddComponent<KeyboardBoardCursor>();
+  cursor.board = board;
+  cursor.bin = bin;
 
   // Last of the board: the guide looks at a board, coins and levels that have started.
   FirstRunGuide& guide = BuildGuide(scene, board, buy);

@@ -37,6 +37,7 @@ void BuildSettings(Scene& scene) {
   Slider& sfxSlider = Switch(scene, d, "SFXSlider", "Effects", 45);
   Button& close =
       MakeButton(scene, d, "SettingsCloseButton", {0, 160}, {240, 90}, "OK", "button_green", 40);
+  dialog.cancelControl = &close;
   Ref<Dialog> shown(dialog);
   close.AddListener([shown] {
     if (shown) shown->Hide();
