@@ -114,7 +114,7 @@ std::vector<FocusNavigator::Stop> FocusNavigator::Stops() const {
 }
 
 GameObject* FocusNavigator::focused() const {
-  return shown_ ? focused_.get() : nullptr;
+  return shown_ && focused_ && focused_->activeInHierarchy() ? focused_.get() : nullptr;
 }
 
 std::optional<ScreenRect> FocusNavigator::outline() const {
@@ -167,10 +167,17 @@ FocusKeyHandler* FocusNavigator::Holder() const {
 
 // --- keys ---
 
+void FocusNavigator::Refresh() {
+  if (shown_) Settle(Stops());
+}
+
 void FocusNavigator::TakeKeys(std::vector<KeyCode>& keys) {
   std::erase_if(handlers_, [](const Ref<FocusKeyHandler>& h) { return !h; });
-  if (shown_) Settle(Stops());  // a dialog may have opened or gone since the last frame
+  Refresh();  // a dialog may have opened or gone through its object since the last frame
+  const std::size_t before = keys.size();
   std::erase_if(keys, [&](KeyCode key) { return Take(key); });
+  // A press may have closed a dialog or opened one: the focus follows at once.
+  if (keys.size() != before) Refresh();
 }
 
 bool FocusNavigator::Take(KeyCode key) {

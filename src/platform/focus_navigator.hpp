@@ -59,6 +59,8 @@ class FocusNavigator {
   // --- the input stage ---
   /// Takes the keys of this frame it uses out of `keys`, in order (see above).
   void TakeKeys(std::vector<KeyCode>& keys);
+  /// Puts a shown focus on a stop again when its own has gone (a dialog opened or closed).
+  void Refresh();
   /// A person pressed the pointer: the outline hides until the next key.
   void PersonPressed() { shown_ = false; }
 
