@@ -7,6 +7,7 @@
 
 #include "board/board_helpers.hpp"
 #include "platform/focus_navigator.hpp"
+#include "platform/ui_control.hpp"
 #include "platform/ui_system.hpp"
 
 namespace mf::test {
@@ -135,6 +136,30 @@ TEST(KeyboardPlay, EscapeWithNoDialogQuitsAsInTheBattleAndClosesOneFirst) {
   EXPECT_FALSE(game.engine.quitRequested());
   game.Key(KeyCode::Escape);
   EXPECT_TRUE(game.engine.quitRequested());
+}
+
+TEST(KeyboardPlay, ADialogThatOpensMidCarryTakesTheFocusAndTheCarryGoesOnAfter) {
+  GameFixture game(With(SavedGame({{0, 0}, {1, 0}})));
+  game.Step();
+  game.Key(KeyCode::Down);
+  WalkTo(game, "Slot0");
+  game.Key(KeyCode::Return);
+  game.Key(KeyCode::Right);
+  ASSERT_EQ(Focused(game), "Slot1");
+  Dialog* settings = nullptr;
+  for (const auto& o : game.scene().objects()) {
+    if (o->name == "SettingsDialog") settings = o->GetComponent<Dialog>();
+  }
+  ASSERT_NE(settings, nullptr);
+  settings->Show();
+  game.Step();
+  EXPECT_EQ(Focused(game), "SettingsCloseButton");
+  EXPECT_TRUE(Board().carryingItem) << "the turret stays in hand behind the dialog";
+  game.Key(KeyCode::Return);
+  EXPECT_FALSE(settings->shown());
+  EXPECT_EQ(Focused(game), "Slot1") << "back on the board where the carry was";
+  game.Key(KeyCode::Return);
+  EXPECT_EQ(StoredBoard(game.store()), (std::map<int, int>{{1, 1}}));
 }
 
 }  // namespace
