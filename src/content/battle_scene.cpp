@@ -160,38 +160,35 @@ UI& BuildHud(Scene& scene) {
   GameObject* endPanel = &PanelOverTheField(end);
   MakeText(scene, endPanel, "EndGameTitle", {0, -140}, {420, 100}, "GAME OVER", 68, kGold);
   MakeText(scene, endPanel, "EndGameHint", {0, -55}, {500, 60}, "The keep has fallen", 32, kPale);
-  Button& restart = MakeButton(scene, endPanel, "RestartButton", {0, 40}, {300, 90}, "RESTART",
-                               "button_green", 38);
-  restart.AddListener([hudRef] {
-    if (hudRef) hudRef->RestartButton();
-  });
-  Button& quit =
-      MakeButton(scene, endPanel, "QuitButton", {0, 145}, {300, 90}, "QUIT", "button_red", 38);
-  quit.AddListener([hudRef] {
-    if (hudRef) hudRef->QuitButton();
-  });
-  // Escape quits here, as it does in the battle; the keys start on the restart.
-  end.cancelControl = &quit;
-  end.defaultControl = &restart;
+  MakeButton(scene, endPanel, "RestartButton", {0, 40}, {300, 90}, "RESTART", "button_green", 38)
+      .AddListener([hudRef] {
+        if (hudRef) hudRef->RestartButton();
+      });
+  MakeButton(scene, endPanel, "QuitButton", {0, 145}, {300, 90}, "QUIT", "button_red", 38)
+      .AddListener([hudRef] {
+        if (hudRef) hudRef->QuitButton();
+      });
   hud.endGameScreen = &end.gameObject();
+  // Escape quits here, as it does in the battle; the keys start on the restart.
+  end.cancelControl = ControlIn(scene, *endPanel, "EndGameScreen", "QuitButton");
+  end.defaultControl = ControlIn(scene, *endPanel, "EndGameScreen", "RestartButton");
 
   Dialog& win = MakeDialog(scene, "WinScreen", {560, 480});
   win.urgent = true;
   GameObject* winPanel = &PanelOverTheField(win);
   MakeText(scene, winPanel, "WinTitle", {0, -140}, {420, 100}, "VICTORY!", 68, kGold);
-  Button& again = MakeButton(scene, winPanel, "WinRestartButton", {0, 40}, {300, 90}, "PLAY AGAIN",
-                             "button_green", 36);
-  again.AddListener([hudRef] {
-    if (hudRef) hudRef->RestartButton();
-  });
-  Button& leave =
-      MakeButton(scene, winPanel, "WinQuitButton", {0, 145}, {300, 90}, "QUIT", "button_red", 38);
-  leave.AddListener([hudRef] {
-    if (hudRef) hudRef->QuitButton();
-  });
-  win.cancelControl = &leave;
-  win.defaultControl = &again;
+  MakeButton(scene, winPanel, "WinRestartButton", {0, 40}, {300, 90}, "PLAY AGAIN", "button_green",
+             36)
+      .AddListener([hudRef] {
+        if (hudRef) hudRef->RestartButton();
+      });
+  MakeButton(scene, winPanel, "WinQuitButton", {0, 145}, {300, 90}, "QUIT", "button_red", 38)
+      .AddListener([hudRef] {
+        if (hudRef) hudRef->QuitButton();
+      });
   hud.winScreen = &win.gameObject();
+  win.cancelControl = ControlIn(scene, *winPanel, "WinScreen", "WinQuitButton");
+  win.defaultControl = ControlIn(scene, *winPanel, "WinScreen", "WinRestartButton");
   return hud;
 }
 
@@ -222,17 +219,16 @@ void BuildPause(Scene& scene, Game& game) {
   pause.sfxSwitch->AddListener([ref](float) {
     if (ref) ref->SFXSwitchChanged();
   });
-  Button& resume =
-      MakeButton(scene, panel, "ResumeButton", {0, 95}, {300, 86}, "RESUME", "button_green", 38);
-  resume.AddListener([ref] {
-    if (ref) ref->Resume();
-  });
-  dialog.cancelControl = &resume;
+  MakeButton(scene, panel, "ResumeButton", {0, 95}, {300, 86}, "RESUME", "button_green", 38)
+      .AddListener([ref] {
+        if (ref) ref->Resume();
+      });
   MakeButton(scene, panel, "MenuButton", {0, 190}, {300, 80}, "MENU", "button_blue", 34)
       .AddListener([ref] {
         if (ref) ref->GoToMenu();
       });
   pause.pauseDialog = &dialog;
+  dialog.cancelControl = ControlIn(scene, *panel, "PauseDialog", "ResumeButton");
 }
 
 void BuildShieldPanel(Scene& scene, Player& unit) {
@@ -293,13 +289,13 @@ void BuildWaveDialog(Scene& scene) {
   manager.DoubleRewardButton = &twice;
 
   Ref<GameObject> rootRef(&root);
-  Button& close = MakeButton(scene, panel, "NewWaveCloseButton", {0, 190}, {280, 76}, "CONTINUE",
-                             "button_green", 34);
-  close.AddListener([rootRef] {
-    if (rootRef) rootRef->SetActive(false);
-  });
-  dialog.cancelControl = &close;
+  MakeButton(scene, panel, "NewWaveCloseButton", {0, 190}, {280, 76}, "CONTINUE", "button_green",
+             34)
+      .AddListener([rootRef] {
+        if (rootRef) rootRef->SetActive(false);
+      });
   manager.NewWaveDialog = &root;
+  dialog.cancelControl = ControlIn(scene, *panel, "NewWaveDialog", "NewWaveCloseButton");
 }
 
 }  // namespace

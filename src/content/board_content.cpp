@@ -352,7 +352,8 @@ void BuildUnlockDialog(Scene& scene, GameController& board) {
   Text& damage = MakeText(scene, d, "NewUnlockedItemDamage", {0, 60}, {500, 56}, "DAMAGE: 0", 38);
   MakeText(scene, d, "NextItemLabel", {-80, 170}, {160, 50}, "NEXT", 32, {0.8f, 0.8f, 0.85f, 1});
   Image& next = MakeImage(scene, d, "NextItemImage", {60, 170}, {110, 110}, "");
-  dialog.cancelControl = &CloseButton(scene, dialog, "NewUnlockedCloseButton", {0, 295}, "OK");
+  CloseButton(scene, dialog, "NewUnlockedCloseButton", {0, 295}, "OK");
+  dialog.cancelControl = ControlIn(scene, *d, "NewUnlockedDialog", "NewUnlockedCloseButton");
   board.NewUnlockedDialog = dialog;
   board.NewUnlockedItemImage = picture;
   board.NewUnlockedItemDamage = damage;
@@ -368,7 +369,8 @@ Image& BuildLevelDialog(Scene& scene, LevelManager& levels) {
   Text& level = MakeText(scene, d, "NewLevelDialogText", {0, -80}, {170, 110}, "2", 72);
   MakeImage(scene, d, "NewLevelPrizeIcon", {-90, 70}, {70, 70}, "coin");
   Text& prize = MakeText(scene, d, "NewLevelPrizeText", {40, 70}, {220, 70}, "0", 50);
-  dialog.cancelControl = &CloseButton(scene, dialog, "LevelUpCloseButton", {0, 200}, "OK");
+  CloseButton(scene, dialog, "LevelUpCloseButton", {0, 200}, "OK");
+  dialog.cancelControl = ControlIn(scene, *d, "NewLevelDialog", "LevelUpCloseButton");
   levels.NewLevelDialog = dialog;
   levels.NewLevelDialogText = level;
   levels.NewLevelPrizeText = prize;
