@@ -21,6 +21,7 @@
 // pointer and the keys do not fight over one outline); that first key only shows it (on the
 // stop nearest the canvas centre, or the first in reading order for Tab), Escape excepted.
 // Handlers (FocusKeyHandler) are asked first about every one of these keys while it is shown.
+// A screen with no stops and no dialog leaves every key to the game.
 //
 // Canvas pixels (720 × 1280, y down) throughout.
 #include <optional>

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 #include <string>
 
 #include "board/board_helpers.hpp"
@@ -19,18 +20,22 @@ std::string Focused(GameFixture& game) {
 }
 
 // Walks the outline to the stop named `name` with the arrow keys, as a player looking at the
-// screen would: always the way the target lies furthest.
+// screen would: the way the target lies furthest, or the other way when that led back to a stop
+// already passed.
 void WalkTo(GameFixture& game, const std::string& name) {
+  std::set<std::string> passed{Focused(game)};
+  bool otherWay = false;
   for (int step = 0; step < 12 && Focused(game) != name; ++step) {
     const auto from = game.scene().ui().focus().outline();
     ASSERT_TRUE(from) << "no focus shown on the way to " << name;
     const Vector2 at{from->x + from->w / 2, from->y + from->h / 2};
     const Vector2 d = game.TapPoint(name) - at;
-    if (std::fabs(d.y) >= std::fabs(d.x)) {
+    if ((std::fabs(d.y) >= std::fabs(d.x)) != otherWay) {
       game.Key(d.y < 0 ? KeyCode::Up : KeyCode::Down);
     } else {
       game.Key(d.x < 0 ? KeyCode::Left : KeyCode::Right);
     }
+    otherWay = !passed.insert(Focused(game)).second;
   }
   ASSERT_EQ(Focused(game), name) << "the arrows do not reach " << name;
 }
@@ -160,6 +165,53 @@ TEST(KeyboardPlay, ADialogThatOpensMidCarryTakesTheFocusAndTheCarryGoesOnAfter) 
   EXPECT_EQ(Focused(game), "Slot1") << "back on the board where the carry was";
   game.Key(KeyCode::Return);
   EXPECT_EQ(StoredBoard(game.store()), (std::map<int, int>{{1, 1}}));
+}
+
+TEST(KeyboardPlay, ReturnOnARewardBoxOpensItWithItsTurretInHand) {
+  GameFixture game(TwoTurrets());
+  game.Step();
+  PlaceBox(game, 4);
+  game.Key(KeyCode::Down);
+  WalkTo(game, "Slot4");
+  game.Key(KeyCode::Return);
+  ASSERT_TRUE(Board().carryingItem) << "opened, and its turret came up as a press does";
+  WalkTo(game, "Slot0");
+  game.Key(KeyCode::Return);
+  EXPECT_EQ(StoredBoard(game.store()), (std::map<int, int>{{0, 1}, {1, 2}})) << "merged";
+}
+
+Dialog* Shown(GameFixture& game) {
+  return game.scene().ui().shownDialog();
+}
+
+TEST(KeyboardPlay, TheWavesDialogAndTheWheelWithKeysOnly) {
+  GameFixture game(With(SavedGame({{kUseSlot, 4}})));
+  game.Step();
+  game.Key(KeyCode::Down);
+  for (int i = 0; i < 120 && !Shown(game); ++i) game.RunFor(1);
+  ASSERT_NE(Shown(game), nullptr) << "the first wave is cleared";
+  ASSERT_EQ(Shown(game)->gameObject().name, "NewWaveDialog");
+  game.Step();
+  EXPECT_EQ(Focused(game), "NewWaveCloseButton") << "the dialog starts on its close";
+  const int before = game.store().GetInt("Coins", 0);
+  game.Key(KeyCode::Up);
+  ASSERT_EQ(Focused(game), "DoubleRewardButton");
+  game.Key(KeyCode::Return);
+  EXPECT_GT(game.store().GetInt("Coins", 0), before) << "doubled";
+  EXPECT_EQ(Focused(game), "NewWaveCloseButton") << "the used (greyed) control is passed over";
+  game.Key(KeyCode::Return);
+  EXPECT_EQ(Shown(game), nullptr);
+
+  WalkTo(game, "WheelButton");
+  game.Key(KeyCode::Return);
+  ASSERT_NE(Shown(game), nullptr);
+  EXPECT_EQ(Focused(game), "SpinButton");
+  game.Key(KeyCode::Return);
+  game.RunFor(8);
+  EXPECT_GT(game.store().GetInt("wheelReadyIn", 0), 0) << "the free spin was used";
+  game.Key(KeyCode::Escape);
+  EXPECT_EQ(Shown(game), nullptr);
+  EXPECT_EQ(Focused(game), "WheelButton");
 }
 
 }  // namespace
