@@ -44,9 +44,11 @@ Options:
   --help              this text
   --version           the version
 
-Keys: mouse or touch to drag turrets and press buttons; Q and E are the battle's test keys
-(+5 damage, fastest fire); P pauses and resumes; Escape quits (or resumes while paused);
-F11 or Alt+Enter toggles fullscreen.
+Keys: mouse or touch to drag turrets and press buttons, or arrows and Tab to move a yellow
+outline, Return or Space to press (on the board: pick up, carry, drop), a gamepad's D-pad,
+stick and A alike; Q and E are the battle's test keys (+5 damage, fastest fire); P (Start)
+pauses and resumes; Escape (B) closes the dialog on top, else quits; F11 or Alt+Enter toggles
+fullscreen.
 
 Exit codes: 0 done; 1 the data folder, the save or --font cannot be used (another game holds
 it, a save of a newer version), a tuning file has an unknown key or a bad value, no display,

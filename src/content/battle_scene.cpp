@@ -176,6 +176,9 @@ UI& BuildHud(Scene& scene) {
         if (hudRef) hudRef->QuitButton();
       });
   hud.endGameScreen = &end.gameObject();
+  // Escape quits here, as it does in the battle; the keys start on the restart.
+  end.cancelControl = ControlIn(scene, *endPanel, "EndGameScreen", "QuitButton");
+  end.defaultControl = ControlIn(scene, *endPanel, "EndGameScreen", "RestartButton");
 
   Dialog& win = MakeDialog(scene, "WinScreen", {560, 480});
   win.urgent = true;
@@ -191,6 +194,8 @@ UI& BuildHud(Scene& scene) {
         if (hudRef) hudRef->QuitButton();
       });
   hud.winScreen = &win.gameObject();
+  win.cancelControl = ControlIn(scene, *winPanel, "WinScreen", "WinQuitButton");
+  win.defaultControl = ControlIn(scene, *winPanel, "WinScreen", "WinRestartButton");
   return hud;
 }
 
@@ -230,6 +235,7 @@ void BuildPause(Scene& scene, Game& game) {
         if (ref) ref->GoToMenu();
       });
   pause.pauseDialog = &dialog;
+  dialog.cancelControl = ControlIn(scene, *panel, "PauseDialog", "ResumeButton");
 }
 
 void BuildShieldPanel(Scene& scene, Player& unit) {
@@ -303,6 +309,7 @@ void BuildWaveDialog(Scene& scene) {
         if (rootRef) rootRef->SetActive(false);
       });
   manager.NewWaveDialog = &root;
+  dialog.cancelControl = ControlIn(scene, *panel, "NewWaveDialog", "NewWaveCloseButton");
 }
 
 }  // namespace

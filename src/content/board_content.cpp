@@ -14,6 +14,7 @@
 #include "board/game_resources.hpp"
 #include "board/item.hpp"
 #include "board/item_info.hpp"
+#include "board/keyboard_board_cursor.hpp"
 #include "board/slot.hpp"
 #include "content/game_content.hpp"
 #include "content/layout.hpp"
@@ -337,6 +338,7 @@ void BuildUnlockDialog(Scene& scene, GameController& board) {
            {0.8f, 0.8f, 0.85f, 1});
   Image& next = MakeImage(scene, d, "NextItemImage", {60, 170}, {110, 110}, "");
   CloseButton(scene, dialog, "NewUnlockedCloseButton", {0, 295}, Tr("OK"));
+  dialog.cancelControl = ControlIn(scene, *d, "NewUnlockedDialog", "NewUnlockedCloseButton");
   board.NewUnlockedDialog = dialog;
   board.NewUnlockedItemImage = picture;
   board.NewUnlockedItemDamage = damage;
@@ -354,6 +356,7 @@ Image& BuildLevelDialog(Scene& scene, LevelManager& levels) {
   MakeImage(scene, d, "NewLevelPrizeIcon", {-90, 70}, {70, 70}, "coin");
   Text& prize = MakeText(scene, d, "NewLevelPrizeText", {40, 70}, {220, 70}, "0", 50);
   CloseButton(scene, dialog, "LevelUpCloseButton", {0, 200}, Tr("OK"));
+  dialog.cancelControl = ControlIn(scene, *d, "NewLevelDialog", "LevelUpCloseButton");
   levels.NewLevelDialog = dialog;
   levels.NewLevelDialogText = level;
   levels.NewLevelPrizeText = prize;
@@ -529,6 +532,12 @@ void BuildBoard(Scene& scene) {
   levels.onLevelUp.push_back([feel](int) {
     if (feel) feel->OnLevelUp();
   });
+
+  // The board played with keys: the focus outline is its cursor over the slots and the bin.
+  KeyboardBoardCursor& cursor =
+      scene.CreateObject("KeyboardBoardCursor").AddComponent<KeyboardBoardCursor>();
+  cursor.board = board;
+  cursor.bin = bin;
 
   // Last of the board: the guide looks at a board, coins and levels that have started.
   FirstRunGuide& guide = BuildGuide(scene, board, buy);

@@ -140,6 +140,8 @@ void BuildWheel(Scene& scene) {
       MakeButton(scene, panel, "SpinButton", {0, 335}, {280, 100}, Tr("Spin"), "button_gold", 44);
   Button& close =
       MakeButton(scene, panel, "WheelCloseButton", {270, -390}, {80, 80}, "X", "button_red", 40);
+  dialog.cancelControl = &close;
+  dialog.defaultControl = &spin;
 
   auto& demo = scene.CreateObject("WheelHandler").AddComponent<Demo>();
   demo.freeSpinWait = tuning.freeSpinSeconds;

@@ -38,6 +38,7 @@ void BuildSettings(Scene& scene) {
   Slider& sfxSlider = Switch(scene, d, "SFXSlider", Tr("Effects"), 45);
   Button& close = MakeButton(scene, d, "SettingsCloseButton", {0, 160}, {240, 90}, Tr("OK"),
                              "button_green", 40);
+  dialog.cancelControl = &close;
   Ref<Dialog> shown(dialog);
   close.AddListener([shown] {
     if (shown) shown->Hide();

@@ -120,4 +120,10 @@ GameObject& PanelOf(Dialog& dialog) {
   return *panel;
 }
 
+UiControl* ControlIn(Scene& scene, const GameObject& parent, std::string_view referrer,
+                     std::string_view name) {
+  GameObject* o = scene.engine().wiring.FindChild(parent, referrer, name);
+  return o ? o->GetComponent<UiControl>() : nullptr;
+}
+
 }  // namespace mf::content

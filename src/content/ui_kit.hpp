@@ -3,6 +3,7 @@
 // behave alike. Positions are canvas pixels relative to the parent's centre (the canvas root
 // stands at (0, 0), so its children's positions are absolute canvas points).
 #include <string>
+#include <string_view>
 
 #include "platform/button.hpp"
 #include "platform/game_object.hpp"
@@ -61,5 +62,9 @@ Dialog& MakeDialog(Scene& scene, std::string name, Vector2 panelSize,
                    Vector2 panelAt = kCanvasMiddle);
 /// The "Panel" of a dialog made by MakeDialog.
 GameObject& PanelOf(Dialog& dialog);
+/// The control named `name` among the children of `parent` (what a dialog's keys press); a
+/// missing one is a broken reference of `referrer`, and nullptr.
+UiControl* ControlIn(Scene& scene, const GameObject& parent, std::string_view referrer,
+                     std::string_view name);
 
 }  // namespace mf::content

@@ -43,6 +43,8 @@ GameWindow::GameWindow(Engine& engine, const WindowOptions& options)
     return;
   }
   videoUp_ = true;
+  // Gamepads are welcome but not needed: without the subsystem the game plays on without them.
+  padsUp_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
 
   state_ = WindowState::Load(options.dataDir);
   // A window 90 % of the screen's usable height, never beyond the canvas's own size, unless
@@ -97,6 +99,8 @@ GameWindow::~GameWindow() {
   scene_.reset();
   renderer_.reset();
   window_.reset();
+  input_.ClosePads();  // before SDL lets go of them itself
+  if (padsUp_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
   if (videoUp_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
@@ -209,6 +213,7 @@ int GameWindow::Run() {
       continue;
     }
     const Uint64 now = SDL_GetPerformanceCounter();
+    input_.Tick((now - last) / frequency);  // a way held on a gamepad repeats
     engine_->Tick((now - last) / frequency);
     last = now;
     if (engine_->quitRequested()) break;

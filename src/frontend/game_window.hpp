@@ -51,6 +51,7 @@ class GameWindow {
   InputBridge input_;
   MixerAudio* mixer_ = nullptr;  // owned by the engine while the window runs
   bool videoUp_ = false;
+  bool padsUp_ = false;
   bool focused_ = true, minimised_ = false;
 };
 

@@ -102,11 +102,30 @@ void SceneRenderer::Draw(Scene& scene) {
                    [](GameObject* a, GameObject* b) { return a->serial() < b->serial(); });
   for (GameObject* d : dialogs_) DrawCanvasTree(*d, Style{}, false, nullptr);
   for (GameObject* t : toasts_) DrawCanvasTree(*t, Style{}, false, nullptr);
+  DrawFocus(scene);
 
   textures_.EndFrame();
   texts_->EndFrame();
   trails_.Sweep();
   std::erase_if(wheels_, [&](const auto& kv) { return frame_ - kv.second.lastUsed > 300; });
+}
+
+// --- the keyboard focus ---
+
+void SceneRenderer::DrawFocus(const Scene& scene) {
+  const std::optional<ScreenRect> focus = scene.ui().focus().outline();
+  if (!focus) return;
+  // Two rings a few pixels outside the stop: dark, then bright over it.
+  auto ring = [&](float gap, float width, Color color) {
+    const float x = focus->x - gap - width, y = focus->y - gap - width;
+    const float w = focus->w + 2 * (gap + width), h = focus->h + 2 * (gap + width);
+    painter_.FillRect({x, y, w, width}, color);
+    painter_.FillRect({x, y + h - width, w, width}, color);
+    painter_.FillRect({x, y + width, width, h - 2 * width}, color);
+    painter_.FillRect({x + w - width, y + width, width, h - 2 * width}, color);
+  };
+  ring(2, 9, Color{0.02f, 0.03f, 0.06f, 0.85f});
+  ring(4, 5, Color{1.0f, 0.92f, 0.2f, 1});
 }
 
 // --- the world ---

@@ -12,7 +12,9 @@
 //  2. the canvas: objects with a RectTransform, roots in creation order, each object before its
 //     children (images, texts, buttons, sliders, the prize wheel);
 //  3. open dialogs, the one opened last (topmost for the pointer, too) on top;
-//  4. the toast.
+//  4. the toast;
+//  5. the keyboard focus, while the scene's focus navigator shows it: a bright ring round the
+//     focused stop inside a dark one, so it reads on light and dark ground alike.
 // Only active objects and enabled components are drawn.
 //
 // Looks chosen here: a strongly coloured sprite tint (the red damage flash) also washes the
@@ -124,6 +126,7 @@ class SceneRenderer {
   void DrawWorldUi(GameObject& root, const CameraView& view);
 
   void DrawCanvasTree(GameObject& object, Style style, bool topLevel, const CameraView* worldView);
+  void DrawFocus(const Scene& scene);
   void DrawCanvasObject(GameObject& object, Style& childStyle, const Style& style,
                         const CameraView* worldView);
   bool BoxOf(GameObject& object, const Style& style, const CameraView* worldView, Box& out) const;

@@ -17,7 +17,7 @@ KeyCode KeyCodeFromName(std::string_view name) {
       {"Escape", KeyCode::Escape}, {"Space", KeyCode::Space}, {"Return", KeyCode::Return},
       {"F11", KeyCode::F11},       {"Up", KeyCode::Up},       {"Down", KeyCode::Down},
       {"Left", KeyCode::Left},     {"Right", KeyCode::Right}, {"1", KeyCode::Alpha1},
-      {"2", KeyCode::Alpha2},
+      {"2", KeyCode::Alpha2},      {"Tab", KeyCode::Tab},     {"Shift+Tab", KeyCode::BackTab},
   };
   for (const Entry& e : kTable) {
     if (e.name == name) return e.code;
@@ -29,14 +29,14 @@ bool Input::GetKeyDown(KeyCode key) const {
   return std::find(keysDown_.begin(), keysDown_.end(), key) != keysDown_.end();
 }
 
-void Input::FeedPointerDown(Vector2 canvas) {
-  events_.push_back({EventKind::Down, canvas});
+void Input::FeedPointerDown(Vector2 canvas, PointerSource source) {
+  events_.push_back({EventKind::Down, canvas, source});
 }
-void Input::FeedPointerMove(Vector2 canvas) {
-  events_.push_back({EventKind::Move, canvas});
+void Input::FeedPointerMove(Vector2 canvas, PointerSource source) {
+  events_.push_back({EventKind::Move, canvas, source});
 }
-void Input::FeedPointerUp(Vector2 canvas) {
-  events_.push_back({EventKind::Up, canvas});
+void Input::FeedPointerUp(Vector2 canvas, PointerSource source) {
+  events_.push_back({EventKind::Up, canvas, source});
 }
 void Input::FeedKey(KeyCode key) {
   if (key != KeyCode::None) keysQueued_.push_back(key);
@@ -49,12 +49,14 @@ void Input::BeginFrame(UiSystem* ui) {
   worldDown_ = worldUp_ = false;
   keysDown_.swap(keysQueued_);
   keysQueued_.clear();
+  if (ui) ui->focus().TakeKeys(keysDown_);
   for (const Event& e : events_) {
     position_ = e.position;
     switch (e.kind) {
       case EventKind::Down:
         if (held_) break;  // a second press without a release is ignored
         held_ = true;
+        if (ui && e.source == PointerSource::Person) ui->focus().PersonPressed();
         gestureOnUi_ = ui && ui->PointerDown(e.position);
         if (!gestureOnUi_) worldDown_ = true;
         break;

@@ -33,11 +33,18 @@ enum class KeyCode {
   Left,
   Right,
   Alpha1,
-  Alpha2
+  Alpha2,
+  Tab,
+  BackTab  ///< Shift+Tab
 };
 
-/// "Q", "E", "P", "Escape", "Space", "Return", "F11", "Up", "Down", "Left", "Right", "1", "2".
+/// "Q", "E", "P", "Escape", "Space", "Return", "F11", "Up", "Down", "Left", "Right", "1", "2",
+/// "Tab", "Shift+Tab".
 KeyCode KeyCodeFromName(std::string_view name);
+
+/// Who moved the pointer: a person's mouse or finger, or the keys standing in for it (a turret
+/// carried with the arrow keys). Only a person's press hides the keyboard focus.
+enum class PointerSource { Person, Keys };
 
 class Input {
  public:
@@ -56,13 +63,16 @@ class Input {
   bool pointerOverUi() const { return gestureOnUi_; }
 
   // --- feeding (front end, driver, tests) ---
-  void FeedPointerDown(Vector2 canvas);
-  void FeedPointerMove(Vector2 canvas);
-  void FeedPointerUp(Vector2 canvas);
+  void FeedPointerDown(Vector2 canvas, PointerSource source = PointerSource::Person);
+  void FeedPointerMove(Vector2 canvas, PointerSource source = PointerSource::Person);
+  void FeedPointerUp(Vector2 canvas, PointerSource source = PointerSource::Person);
   void FeedKey(KeyCode key);
 
   /// Input stage: builds this frame's snapshot from the events fed since the last frame.
-  /// `ui` first settles its dialogs' turns; presses and releases are offered to it first.
+  /// `ui` first settles its dialogs' turns; then its keyboard focus takes the keys it uses
+  /// (they are not seen by GetKeyDown: an Escape that closed a dialog does not quit too), and
+  /// may feed pointer events of its own, which join this frame's; presses and releases are
+  /// offered to the UI first.
   void BeginFrame(UiSystem* ui);
   /// Drops queued events and the held state (scene change).
   void Reset();
@@ -72,6 +82,7 @@ class Input {
   struct Event {
     EventKind kind;
     Vector2 position;
+    PointerSource source;
   };
   std::vector<Event> events_;
   std::vector<KeyCode> keysQueued_;

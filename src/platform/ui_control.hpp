@@ -4,6 +4,7 @@
 // are not controls: presses pass through them.
 #include "platform/component.hpp"
 #include "platform/math.hpp"
+#include "platform/ref.hpp"
 
 namespace mf {
 
@@ -62,6 +63,12 @@ class Dialog : public UiControl {
   /// Shows at once even over another dialog (the screens that end a game, a loading panel):
   /// such a screen must not wait behind a dialog that nobody may ever close.
   bool urgent = false;
+  /// What Escape (a gamepad's B) presses while this dialog is shown: its close control. None:
+  /// Escape does nothing here.
+  Ref<UiControl> cancelControl;
+  /// Where the keyboard focus starts when the dialog shows; none: the cancel control, else the
+  /// control nearest the middle of the canvas.
+  Ref<UiControl> defaultControl;
 
   bool isDialog() const override { return true; }
   bool takesPointer() const override { return false; }

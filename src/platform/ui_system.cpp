@@ -74,12 +74,14 @@ void UiSystem::ShowDialog(Dialog& dialog) {
   }
   current_ = dialog;
   dialog.gameObject().SetActive(true);
+  focus_.Refresh();  // the keyboard focus moves into it at once
 }
 
 void UiSystem::HideDialog(Dialog& dialog) {
   std::erase_if(waiting_, [&](const Ref<Dialog>& d) { return !d || d.get() == &dialog; });
   dialog.gameObject().SetActive(false);
   SettleDialogs();
+  focus_.Refresh();
 }
 
 void UiSystem::SettleDialogs() {

@@ -7,9 +7,11 @@
 // Dialogs take turns: one is shown at a time, the others wait in a queue (see Dialog in
 // ui_control.hpp for the rules a scene's code relies on).
 //
-// Controls register themselves when they are added to an object of the scene.
+// Controls register themselves when they are added to an object of the scene. The keyboard's
+// and gamepad's way through them is the FocusNavigator this system owns.
 #include <vector>
 
+#include "platform/focus_navigator.hpp"
 #include "platform/math.hpp"
 #include "platform/ref.hpp"
 
@@ -22,7 +24,11 @@ class Dialog;
 
 class UiSystem {
  public:
-  explicit UiSystem(Scene& scene) : scene_(&scene) {}
+  explicit UiSystem(Scene& scene) : scene_(&scene), focus_(scene, *this) {}
+
+  /// The keyboard focus over these controls (and the world's tap targets).
+  FocusNavigator& focus() { return focus_; }
+  const FocusNavigator& focus() const { return focus_; }
 
   /// A press at `canvas`: true when the UI takes the gesture.
   bool PointerDown(Vector2 canvas);
@@ -64,6 +70,7 @@ class UiSystem {
   Ref<Dialog> current_;               // whose turn it is, as of the last settle
   UiControl* pressed_ = nullptr;
   UiControl* hovered_ = nullptr;
+  FocusNavigator focus_;
 };
 
 }  // namespace mf

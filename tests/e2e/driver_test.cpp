@@ -61,6 +61,21 @@ TEST(HeadlessDriver, DumpHasExactlyTheAgreedMembers) {
   EXPECT_TRUE(dump["log"].is_array());
 }
 
+TEST(HeadlessDriver, AScriptPlaysWithKeysThroughTheSameFocusAsTheKeyboard) {
+  test::TempDir data;
+  // Menu: the first key shows the focus on PLAY, Return presses it; in the game, Tab and
+  // Shift+Tab are known keys, and Return on the buy control buys.
+  RunResult r = RunGame("--data-dir " + data.path().string() + " --scene Menu",
+                        "frames 1\nkey Down\nkey Return\nwait 6\nkey Down\nkey Tab\n"
+                        "key Shift+Tab\nkey Right\nkey Down\nkey Right\nkey Return\ndump\n");
+  ASSERT_EQ(r.exitCode, 0) << r.out;
+  nlohmann::json dump = nlohmann::json::parse(r.out.substr(r.out.find('{')));
+  EXPECT_EQ(dump["scene"], "Game");
+  int turrets = 0;
+  for (int i = 0; i < 10; ++i) turrets += dump["store"]["Slot_" + std::to_string(i)] != -1;
+  EXPECT_EQ(turrets, 1) << "the buy control pressed with Return";
+}
+
 TEST(HeadlessDriver, AScriptErrorNamesTheLineExitsTwoAndSavesTheStore) {
   test::TempDir data;
   struct Case {

@@ -1,7 +1,10 @@
-// Mouse, touch and keys from SDL events to the engine's input, as the game sees them a frame later.
+// Mouse, touch, keys and gamepads from SDL events to the engine's input, as the game sees them a
+// frame later.
 #include "frontend/input_bridge.hpp"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 #include "support/scene_fixture.hpp"
 
@@ -128,6 +131,135 @@ TEST(InputBridge, KeysTheGameKnowsAreFedAndWindowKeysAreNot) {
   quit.type = SDL_QUIT;
   Bridge b;
   EXPECT_EQ(b.Feed(quit), Action::Quit);
+}
+
+// --- gamepads ---
+
+SDL_Event PadButton(Uint32 type, Uint8 button) {
+  SDL_Event e{};
+  e.type = type;
+  e.cbutton.button = button;
+  return e;
+}
+SDL_Event Stick(Uint8 axis, float travel) {
+  SDL_Event e{};
+  e.type = SDL_CONTROLLERAXISMOTION;
+  e.caxis.axis = axis;
+  e.caxis.value = static_cast<Sint16>(travel * 32767);
+  return e;
+}
+
+// The keys the game saw in the next frame.
+std::vector<KeyCode> KeysSeen(Bridge& b) {
+  b.game.Step();
+  std::vector<KeyCode> seen;
+  for (KeyCode k : {KeyCode::Up, KeyCode::Down, KeyCode::Left, KeyCode::Right, KeyCode::Return,
+                    KeyCode::Escape, KeyCode::P, KeyCode::Tab, KeyCode::BackTab}) {
+    if (b.input().GetKeyDown(k)) seen.push_back(k);
+  }
+  return seen;
+}
+
+TEST(InputBridge, PadButtonsAreTheKeysThatPlayTheGame) {
+  struct Case {
+    Uint8 button;
+    KeyCode key;
+  } cases[] = {
+      {SDL_CONTROLLER_BUTTON_DPAD_UP, KeyCode::Up},
+      {SDL_CONTROLLER_BUTTON_DPAD_LEFT, KeyCode::Left},
+      {SDL_CONTROLLER_BUTTON_A, KeyCode::Return},
+      {SDL_CONTROLLER_BUTTON_B, KeyCode::Escape},
+      {SDL_CONTROLLER_BUTTON_START, KeyCode::P},
+      {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, KeyCode::Tab},
+      {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, KeyCode::BackTab},
+  };
+  for (const Case& c : cases) {
+    Bridge b;
+    b.Feed(PadButton(SDL_CONTROLLERBUTTONDOWN, c.button));
+    EXPECT_EQ(KeysSeen(b), std::vector<KeyCode>{c.key}) << int(c.button);
+    b.Feed(PadButton(SDL_CONTROLLERBUTTONUP, c.button));
+    b.bridge.Tick(2);
+    EXPECT_TRUE(KeysSeen(b).empty()) << "a released button does not repeat";
+  }
+  Bridge b;
+  b.Feed(PadButton(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_X));
+  EXPECT_TRUE(KeysSeen(b).empty()) << "a button the game does not use";
+}
+
+TEST(InputBridge, AHeldWayRepeatsAfterADelayAndStopsWhenLetGo) {
+  Bridge b;
+  b.Feed(PadButton(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_DPAD_DOWN));
+  EXPECT_EQ(KeysSeen(b).size(), 1u);
+  b.bridge.Tick(frontend::InputBridge::kRepeatDelay * 0.9);
+  EXPECT_TRUE(KeysSeen(b).empty()) << "no repeat before the delay";
+  b.bridge.Tick(frontend::InputBridge::kRepeatDelay * 0.2);
+  EXPECT_EQ(KeysSeen(b), std::vector<KeyCode>{KeyCode::Down});
+  b.bridge.Tick(frontend::InputBridge::kRepeatEvery);
+  EXPECT_EQ(KeysSeen(b), std::vector<KeyCode>{KeyCode::Down});
+  b.Feed(PadButton(SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_DPAD_DOWN));
+  b.bridge.Tick(1);
+  EXPECT_TRUE(KeysSeen(b).empty());
+}
+
+TEST(InputBridge, TheStickPointsPastItsDeadZoneAndLetsGoUnderIt) {
+  Bridge b;
+  b.Feed(Stick(SDL_CONTROLLER_AXIS_LEFTX, 0.3f));
+  b.Feed(Stick(SDL_CONTROLLER_AXIS_LEFTY, -0.2f));
+  b.bridge.Tick(1);
+  EXPECT_TRUE(KeysSeen(b).empty()) << "a resting stick's drift moves nothing";
+  b.Feed(Stick(SDL_CONTROLLER_AXIS_LEFTX, 0.8f));
+  EXPECT_EQ(KeysSeen(b), std::vector<KeyCode>{KeyCode::Right});
+  b.Feed(Stick(SDL_CONTROLLER_AXIS_LEFTX, 0.4f));  // between the marks: still right
+  b.Feed(Stick(SDL_CONTROLLER_AXIS_LEFTX, 0.9f));
+  EXPECT_TRUE(KeysSeen(b).empty()) << "wobbling past the mark is not a second press";
+  b.bridge.Tick(frontend::InputBridge::kRepeatDelay + 0.01);
+  EXPECT_EQ(KeysSeen(b), std::vector<KeyCode>{KeyCode::Right}) << "held over: repeats";
+  b.Feed(Stick(SDL_CONTROLLER_AXIS_LEFTY, -1.0f));
+  EXPECT_EQ(KeysSeen(b), std::vector<KeyCode>{KeyCode::Up}) << "the stronger axis wins";
+  b.Feed(Stick(SDL_CONTROLLER_AXIS_LEFTX, 0));
+  b.Feed(Stick(SDL_CONTROLLER_AXIS_LEFTY, -0.1f));
+  b.bridge.Tick(1);
+  EXPECT_TRUE(KeysSeen(b).empty()) << "let go: no more repeats";
+}
+
+TEST(InputBridge, ArrowsAndTabRepeatWhileHeldAndShiftTabGoesBack) {
+  Bridge b;
+  b.Feed(Key(SDLK_DOWN, 0, 1));
+  b.Feed(Key(SDLK_TAB, KMOD_LSHIFT));
+  EXPECT_EQ(KeysSeen(b), (std::vector<KeyCode>{KeyCode::Down, KeyCode::BackTab}));
+}
+
+// A pad plugged in and pulled out while the game runs, through SDL's own virtual device.
+TEST(InputBridge, APadPluggedInIsOpenedAndOneTakenOutIsClosed) {
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();
+  Bridge b;
+  auto pump = [&] {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) b.Feed(e);
+  };
+  pump();
+  const std::size_t before = b.bridge.padCount();
+  const int device = SDL_JoystickAttachVirtual(
+      SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX, SDL_CONTROLLER_BUTTON_MAX, 0);
+  ASSERT_GE(device, 0) << SDL_GetError();
+  pump();
+  EXPECT_EQ(b.bridge.padCount(), before + 1);
+
+  // Its A button, pressed on the device, comes through SDL as a pad event.
+  SDL_Joystick* stick = SDL_JoystickOpen(device);
+  ASSERT_NE(stick, nullptr);
+  SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_A, 1);
+  SDL_JoystickUpdate();
+  SDL_GameControllerUpdate();
+  pump();
+  EXPECT_EQ(KeysSeen(b), std::vector<KeyCode>{KeyCode::Return});
+  SDL_JoystickClose(stick);
+
+  ASSERT_EQ(SDL_JoystickDetachVirtual(device), 0) << SDL_GetError();
+  pump();
+  EXPECT_EQ(b.bridge.padCount(), before);
+  b.bridge.ClosePads();
+  SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 
 }  // namespace
