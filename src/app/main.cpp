@@ -74,6 +74,15 @@ int main(int argc, char** argv) {
     return 1;
   }
 
+#ifdef MERGEFORT_HAS_FRONTEND
+  // Nowhere to show a window: say so before the save is taken.
+  if (options.screenshot.empty() && !options.headless) {
+    if (std::string why = mf::frontend::DisplayProblem(); !why.empty()) {
+      std::cerr << "mergefort: " << why << "\n";
+      return 1;
+    }
+  }
+#endif
 #ifdef MERGEFORT_HAS_BOT
   const std::optional<mf::bot::BotSettings> persona =
       mf::bot::BotSettings::Persona(options.persona);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 
 namespace mf {
 
@@ -32,6 +33,7 @@ Options:
   --json              with --autoplay: print the summary as one JSON object
   --help              this text
   --version           the version
+Each option that takes a value takes it as the next word or after '=' (--seed=3).
 
 Keys: mouse or touch to drag turrets and press buttons; Q and E are the battle's test keys
 (+5 damage, fastest fire); P pauses and resumes; Escape quits (or resumes while paused);
@@ -56,7 +58,19 @@ bool ToInt(const std::string& s, long long& out) {
 std::string ParseOptions(int argc, char** argv, Options& o) {
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
+    // --name=value reads as --name value; an empty value after '=' counts as none.
+    std::optional<std::string> inlined;
+    if (const auto eq = a.find('='); a.rfind("--", 0) == 0 && eq != std::string::npos) {
+      inlined = a.substr(eq + 1);
+      a.resize(eq);
+    }
+    bool valueTaken = false;
     auto value = [&](std::string& into) -> bool {
+      valueTaken = true;
+      if (inlined) {
+        into = *inlined;
+        return !into.empty();
+      }
       if (i + 1 >= argc) return false;
       into = argv[++i];
       return true;
@@ -105,6 +119,7 @@ std::string ParseOptions(int argc, char** argv, Options& o) {
     } else {
       return "unknown option '" + a + "' (see --help)";
     }
+    if (inlined && !valueTaken) return a + " takes no value";
   }
   return {};
 }

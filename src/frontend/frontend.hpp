@@ -45,6 +45,10 @@ struct WindowOptions {
 /// and puts the recording audio device back.
 int RunWindowed(Engine& engine, const WindowOptions& options);
 
+/// Why the window could not be seen now ("" when it can): checked before the save is opened,
+/// so a game started where there is no display stops at once (exit 1) and holds nothing.
+std::string DisplayProblem();
+
 /// Draws the active scene as it stands off screen (no display needed) and saves it as a PNG of
 /// 720 × 1280. Returns "" or an error message.
 std::string SaveScreenshot(Engine& engine, const std::filesystem::path& file,

@@ -1,7 +1,13 @@
 // The desktop front end's dealings with the machine: the window and its remembered size, no
 // display, no audio device, a missing font or art, and where screenshots cannot be written.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <array>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <optional>
@@ -83,8 +89,51 @@ TEST(Window, WithoutADisplayItSaysToUseHeadlessAndFails) {
   EnvGuard video("SDL_VIDEODRIVER", "no-such-display");
   SceneFixture game;
   EXPECT_EQ(frontend::RunWindowed(game.engine, {}), 1);
-  EXPECT_TRUE(LogHas(game.engine.log, "No display could be opened"));
+  EXPECT_TRUE(LogHas(game.engine.log, "no display to open a window on"));
   EXPECT_TRUE(LogHas(game.engine.log, "--headless"));
+}
+
+// Runs `command` through the shell; its standard error and output, the exit code, the seconds.
+struct Ran {
+  std::string out;
+  int code = -1;
+  double seconds = 0;
+};
+Ran RunShell(const std::string& command) {
+  Ran r;
+  const auto start = std::chrono::steady_clock::now();
+  FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
+  std::array<char, 4096> line{};
+  while (pipe && std::fgets(line.data(), line.size(), pipe)) r.out += line.data();
+  const int status = pipe ? ::pclose(pipe) : -1;
+  r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  if (WIFEXITED(status)) r.code = WEXITSTATUS(status);
+  return r;
+}
+
+// With nowhere to show a window the game must not run on hidden (SDL would pick its offscreen
+// driver), holding the save: one line, exit 1, at once, and the save not even opened.
+TEST(Window, TheProgramWithNoDisplayStopsAtOnceWithOneLine) {
+  TempDir data;
+  for (const char* mode : {"", "--autoplay"}) {
+    const Ran r = RunShell("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " +
+                           std::string(MERGEFORT_BINARY) + " " + mode + " --data-dir '" +
+                           (data.path() / "save").string() + "'");
+    EXPECT_EQ(r.code, 1) << mode << r.out;
+    EXPECT_EQ(r.out,
+              "mergefort: no display to open a window on (DISPLAY and WAYLAND_DISPLAY are "
+              "unset); use --headless or --screenshot\n")
+        << mode;
+    EXPECT_LT(r.seconds, 1.0) << mode;
+    EXPECT_FALSE(std::filesystem::exists(data.path() / "save")) << "the save was opened";
+  }
+  // The ways that need no display still work there.
+  const Ran shot = RunShell(
+      "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " + std::string(MERGEFORT_BINARY) +
+      " --scene Menu --frames 1 --data-dir '" + (data.path() / "shot").string() +
+      "' --screenshot '" + (data.path() / "menu.png").string() + "'");
+  EXPECT_EQ(shot.code, 0) << shot.out;
+  EXPECT_TRUE(std::filesystem::exists(data.path() / "menu.png"));
 }
 
 // Asks the engine to quit after a few frames, as the window's close button would.
@@ -141,6 +190,32 @@ TEST(Sound, WithoutAnAudioDeviceTheGameIsSilentWithOneLine) {
   ASSERT_EQ(log.lines().size(), 1u);
   EXPECT_EQ(log.lines()[0].level, Log::Level::Info);
   EXPECT_NE(log.lines()[0].text.find("without sound"), std::string::npos);
+}
+
+// Where ALSA finds no card it prints a dozen lines of its own; the player sees ours alone.
+TEST(Sound, ALSAsOwnComplaintsStayOffStandardError) {
+  EnvGuard audio("SDL_AUDIODRIVER", "alsa");
+  EnvGuard card("ALSA_CARD", "no-such-card");
+  TempDir dir;
+  const std::filesystem::path caught = dir.path() / "stderr.txt";
+  std::fflush(stderr);
+  const int saved = ::dup(2);
+  const int file = ::open(caught.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  ASSERT_GE(file, 0);
+  ::dup2(file, 2);
+  Log log;
+  log.echo = false;
+  std::unique_ptr<frontend::MixerAudio> mixer = frontend::OpenMixerAudio(log);
+  std::fflush(stderr);
+  ::dup2(saved, 2);
+  ::close(saved);
+  ::close(file);
+  std::ifstream in(caught);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(text.find("ALSA lib"), std::string::npos) << text;
+  if (!mixer) {
+    EXPECT_TRUE(LogHas(log, "without sound"));
+  }
 }
 
 TEST(Sound, StoppingAVoiceStopsOnlyThatVoice) {
