@@ -148,7 +148,6 @@ int main(int argc, char** argv) {
   mf::frontend::WindowOptions window;
   window.fontPath = options.font;
   window.fullscreen = options.fullscreen;
-  window.dataDir = dataDir;
   window.startScene = start;
   window.stopRequested = [] { return gStop != 0; };
 #endif

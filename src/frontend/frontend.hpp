@@ -20,12 +20,11 @@ struct WindowOptions {
   /// A font file to use instead of the one fontconfig finds.
   std::string fontPath;
   /// Start in desktop fullscreen (F11 or Alt+Enter toggle it at any time). Without it the
-  /// window comes back as it was left.
+  /// window comes back as it was left: its size and fullscreen switch are kept in the store
+  /// (windowWidth, windowHeight, windowFullscreen).
   bool fullscreen = false;
   /// Frames a second at most (vsync aside); 0 or less for no cap.
   int frameCap = 120;
-  /// Where the window's size is remembered between runs (window.ini); empty: not remembered.
-  std::filesystem::path dataDir;
   /// The scene loaded once the window and the sound are ready, when no scene is active yet;
   /// empty: the first of the build list.
   std::string startScene;

@@ -77,7 +77,7 @@ GameWindow::GameWindow(Engine& engine, const WindowOptions& options)
     return;
   }
 
-  state_ = WindowState::Load(options.dataDir);
+  state_ = WindowState::Load(engine.prefs());
   // A window 90 % of the screen's usable height, never beyond the canvas's own size, unless
   // the player left it otherwise last time (and it still fits the screen).
   SDL_Rect usable{0, 0, kCanvasW, kCanvasH};
@@ -119,14 +119,15 @@ GameWindow::GameWindow(Engine& engine, const WindowOptions& options)
   UpdatePixelScale();
 }
 
-GameWindow::~GameWindow() {
-  if (window_ && !(SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP)) {
+void GameWindow::RememberState() {
+  if (!window_) return;
+  // A fullscreen window keeps the size it had before, for when it comes back.
+  if (!(SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP))
     SDL_GetWindowSize(window_.get(), &state_.width, &state_.height);
-  }
-  if (window_ && !options_.dataDir.empty()) {
-    if (std::string why = state_.Save(options_.dataDir); !why.empty())
-      engine_->log.Info("The window's size is not remembered: " + why);
-  }
+  state_.Save(engine_->prefs());
+}
+
+GameWindow::~GameWindow() {
   scene_.reset();
   renderer_.reset();
   window_.reset();
@@ -144,6 +145,7 @@ void GameWindow::ToggleFullscreen() {
   if (!full) SDL_GetWindowSize(window_.get(), &state_.width, &state_.height);
   if (SDL_SetWindowFullscreen(window_.get(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) == 0)
     state_.fullscreen = !full;
+  RememberState();
   UpdatePixelScale();
 }
 
@@ -176,6 +178,9 @@ void GameWindow::HandleWindowEvent(const SDL_WindowEvent& e) {
       minimised_ = false;
       break;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
+      RememberState();  // saved with the game's next save, the one at quit at the latest
+      UpdatePixelScale();
+      break;
     case SDL_WINDOWEVENT_DISPLAY_CHANGED:
       UpdatePixelScale();
       break;
@@ -260,6 +265,7 @@ int GameWindow::Run() {
     }
   }
 
+  RememberState();  // before the final save, which then keeps it
   engine_->Shutdown();
   // The mixer goes with the window: the engine gets the recording device back.
   mixer_ = nullptr;

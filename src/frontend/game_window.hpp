@@ -26,7 +26,7 @@ class GameWindow {
   GameWindow(Engine& engine, const WindowOptions& options);
   GameWindow(const GameWindow&) = delete;
   GameWindow& operator=(const GameWindow&) = delete;
-  /// Remembers the window's size and closes it.
+  /// Closes the window (Run has put its size in the store before the final save).
   ~GameWindow();
 
   /// Why no window could be seen now, or "" when one can: on a desktop without DISPLAY and
@@ -41,6 +41,8 @@ class GameWindow {
  private:
   void HandleWindowEvent(const SDL_WindowEvent& e);
   void ToggleFullscreen();
+  /// Puts the window's size and fullscreen switch in the store (WindowState).
+  void RememberState();
   void UpdatePixelScale();
   void DrawFrame();
   bool paused() const { return !focused_ || minimised_; }

@@ -57,32 +57,39 @@ bool LogHas(const Log& log, const std::string& part) {
   return false;
 }
 
-TEST(WindowState, RemembersTheSizeAndRefusesOddFiles) {
-  TempDir dir;
-  EXPECT_FALSE(frontend::WindowState::Load(dir.path()).hasSize()) << "no file yet";
-  frontend::WindowState s{540, 960, true};
-  ASSERT_EQ(s.Save(dir.path() / "new"), "");
-  frontend::WindowState back = frontend::WindowState::Load(dir.path() / "new");
+TEST(WindowState, IsKeptInTheStoreAndOddValuesGiveTheDefaults) {
+  auto prefs = Prefs::InMemory();
+  EXPECT_FALSE(frontend::WindowState::Load(*prefs).hasSize()) << "nothing kept yet";
+  frontend::WindowState{540, 960, true}.Save(*prefs);
+  EXPECT_EQ(prefs->GetInt("windowWidth"), 540);
+  EXPECT_EQ(prefs->GetInt("windowHeight"), 960);
+  EXPECT_EQ(prefs->GetInt("windowFullscreen"), 1);
+  frontend::WindowState back = frontend::WindowState::Load(*prefs);
   EXPECT_EQ(back.width, 540);
   EXPECT_EQ(back.height, 960);
   EXPECT_TRUE(back.fullscreen);
 
   struct Case {
-    const char* text;
+    int storedWidth, storedHeight;
     int width, height;
   } cases[] = {
-      {"width=600\r\nheight=1000\r\n", 600, 1000},
-      {"width=600\nheight=\n", 0, 0},       // half a size is no size
-      {"width=10\nheight=20\n", 0, 0},      // too small to use
-      {"width=600x\nheight=1000\n", 0, 0},  // not a number
-      {"garbage\n\x01\x02", 0, 0},
+      {600, 1000, 600, 1000}, {600, 0, 0, 0},  // half a size is no size
+      {10, 20, 0, 0},                          // too small to use
+      {600, 100000, 0, 0},                     // beyond any screen
+      {-600, -1000, 0, 0},
   };
   for (const Case& c : cases) {
-    std::ofstream(dir.path() / "window.ini", std::ios::trunc) << c.text;
-    frontend::WindowState got = frontend::WindowState::Load(dir.path());
-    EXPECT_EQ(got.width, c.width) << c.text;
-    EXPECT_EQ(got.height, c.height) << c.text;
+    auto store = Prefs::InMemory();
+    store->SetInt("windowWidth", c.storedWidth);
+    store->SetInt("windowHeight", c.storedHeight);
+    frontend::WindowState got = frontend::WindowState::Load(*store);
+    EXPECT_EQ(got.width, c.width) << c.storedWidth << "x" << c.storedHeight;
+    EXPECT_EQ(got.height, c.height) << c.storedWidth << "x" << c.storedHeight;
   }
+  auto text = Prefs::InMemory();
+  text->SetString("windowWidth", "wide");
+  text->SetInt("windowHeight", 900);
+  EXPECT_FALSE(frontend::WindowState::Load(*text).hasSize()) << "a size that is no number";
 }
 
 TEST(Window, WithoutADisplayItSaysToUseHeadlessAndFails) {
@@ -153,7 +160,9 @@ TEST(Window, RunsTheFirstSceneUntilQuitThenEndsTheEngine) {
   EnvGuard renderer("SDL_RENDER_DRIVER", "software");
   EnvGuard framebuffer("SDL_FRAMEBUFFER_ACCELERATION", "0");
   TempDir dir;
-  Engine engine;
+  Prefs::OpenResult store = Prefs::Open(dir.path());
+  ASSERT_NE(store.prefs, nullptr) << store.error;
+  Engine engine(std::move(store.prefs));
   engine.log.echo = false;
   engine.resources.Add(std::make_unique<AudioClip>("Tune", std::vector<float>(2205, 0.25f)));
   engine.scenes().Register("Assets/Scenes/First.scene", [](Scene& s) {
@@ -170,7 +179,6 @@ TEST(Window, RunsTheFirstSceneUntilQuitThenEndsTheEngine) {
   });
   engine.scenes().Register("Assets/Scenes/Second.scene", [](Scene&) {});
   frontend::WindowOptions options;
-  options.dataDir = dir.path();
   options.frameCap = 0;
   EXPECT_EQ(frontend::RunWindowed(engine, options), 0);
   EXPECT_EQ(engine.activeScene(), nullptr) << "the engine was shut down";
@@ -178,8 +186,14 @@ TEST(Window, RunsTheFirstSceneUntilQuitThenEndsTheEngine) {
   auto* recording = dynamic_cast<RecordingAudio*>(&engine.audio());
   ASSERT_NE(recording, nullptr);
   EXPECT_TRUE(recording->events.empty());
-  EXPECT_TRUE(frontend::WindowState::Load(dir.path()).hasSize())
-      << "the window's size is remembered";
+  // The window's size went into the store with the other settings, and is on disk.
+  const Ran onDisk = RunShell("sqlite3 '" + (dir.path() / "prefs.sqlite3").string() +
+                              "' \"SELECT value FROM prefs WHERE key IN ('windowWidth', "
+                              "'windowHeight', 'windowFullscreen') ORDER BY key\"");
+  const frontend::WindowState kept = frontend::WindowState::Load(engine.prefs());
+  ASSERT_TRUE(kept.hasSize());
+  EXPECT_EQ(onDisk.out,
+            "0\n" + std::to_string(kept.height) + "\n" + std::to_string(kept.width) + "\n");
 }
 
 TEST(Sound, WithoutAnAudioDeviceTheGameIsSilentWithOneLine) {
