@@ -22,7 +22,8 @@ class Dialog;
 
 class UiSystem {
  public:
-  explicit UiSystem(Scene& scene) : scene_(&scene) {}
+  /// One per scene, made with it.
+  explicit UiSystem(Scene&) {}
 
   /// A press at `canvas`: true when the UI takes the gesture.
   bool PointerDown(Vector2 canvas);
@@ -58,7 +59,6 @@ class UiSystem {
   const std::vector<UiControl*>& controls() const { return controls_; }
 
  private:
-  Scene* scene_;
   std::vector<UiControl*> controls_;  // creation order
   std::vector<Ref<Dialog>> waiting_;  // the queue, the next first
   Ref<Dialog> current_;               // whose turn it is, as of the last settle
