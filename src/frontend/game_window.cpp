@@ -72,7 +72,7 @@ GameWindow::GameWindow(Engine& engine, const WindowOptions& options)
   // SDL falls back on drivers that show nothing when no display answers: a game nobody sees
   // would hold the save, so only a driver asked for by name may be one of those.
   const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
-  if (!DriverAskedFor() && (driver == "offscreen" || driver == "dummy" || driver == "evdev")) {
+  if (!DriverAskedFor() && (driver == "offscreen" || driver == "dummy")) {
     error_ = NoDisplay("none answered; SDL could only open its " + driver + " driver");
     return;
   }
