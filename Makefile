@@ -1,11 +1,14 @@
+# SPDX-License-Identifier: MIT
 # The two commands a newcomer needs: `make play` and `make test`.
 # Each installs the missing Debian packages first, then configures and builds.
 JOBS ?= $(shell nproc)
 BUILD ?= build
 ASAN_BUILD ?= build-asan
+CLANG_BUILD ?= build-clang
+DEB_BUILD ?= build-deb
 ARGS ?=
 
-.PHONY: play test setup build build-asan test-normal test-asan bench clean
+.PHONY: play test setup build build-asan test-normal test-asan bench clang deb deb-check clean
 
 setup:
 	@scripts/bootstrap.sh
@@ -22,7 +25,9 @@ build: setup $(BUILD)/build.ninja
 build-asan: setup $(ASAN_BUILD)/build.ninja
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 
-play: build
+# The game alone: no tests or benchmarks are built to play.
+play: setup $(BUILD)/build.ninja
+	cmake --build $(BUILD) -j $(JOBS) --target mergefort
 	./$(BUILD)/mergefort $(ARGS)
 
 test-normal: build
@@ -38,5 +43,22 @@ test: test-normal test-asan
 bench: build
 	@for b in $(BUILD)/bench/*; do [ -x "$$b" ] && echo "== $$b" && "$$b"; done
 
+# The same code built and tested with clang (the CI builds with both compilers).
+clang: setup
+	CXX=clang++ cmake -S . -B $(CLANG_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMERGEFORT_BENCH=OFF
+	cmake --build $(CLANG_BUILD) -j $(JOBS)
+	ctest --test-dir $(CLANG_BUILD) -j $(JOBS) --output-on-failure
+
+# A Debian package of a stripped Release build: $(DEB_BUILD)/mergefort_<version>_<arch>.deb.
+deb: setup
+	cmake -S . -B $(DEB_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
+	  -DCMAKE_INSTALL_PREFIX=/usr
+	cmake --build $(DEB_BUILD) -j $(JOBS)
+	cd $(DEB_BUILD) && cpack -G DEB
+
+# The package unpacked into a scratch folder and its game run from there, the tree hidden.
+deb-check: deb
+	scripts/check_deb.sh $(DEB_BUILD)
+
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(CLANG_BUILD) $(DEB_BUILD)

@@ -17,6 +17,7 @@
 #include "platform/toast.hpp"
 #ifdef MERGEFORT_HAS_FRONTEND
 #include "frontend/asset_locator.hpp"
+#include "frontend/frontend.hpp"
 #endif
 
 namespace {
@@ -66,6 +67,15 @@ int main(int argc, char** argv) {
   mf::content::Tuning tuning;
   if (std::optional<int> done = mf::LoadTuning(options, tuning)) return *done;
 
+#ifdef MERGEFORT_HAS_FRONTEND
+  // Nowhere to show a window: say so before the save is taken.
+  if (options.screenshot.empty() && !options.headless) {
+    if (std::string why = mf::frontend::DisplayProblem(); !why.empty()) {
+      std::cerr << "mergefort: " << why << "\n";
+      return 1;
+    }
+  }
+#endif
   if (!mf::BotOptionsAreSound(options)) return 2;
   // Checked before the store opens: a game that cannot run leaves the save untouched.
   if (!WiringIsSound()) return 1;

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 
 #include "content/tuning_reader.hpp"
 #ifdef MERGEFORT_HAS_FRONTEND
@@ -43,6 +44,7 @@ Options:
   --print-tuning      print the numbers in force (with --tuning, merged) as JSON and exit
   --help              this text
   --version           the version
+Each option that takes a value takes it as the next word or after '=' (--seed=3).
 
 Keys: mouse or touch to drag turrets and press buttons, or arrows and Tab to move a yellow
 outline, Return or Space to press (on the board: pick up, carry, drop), a gamepad's D-pad,
@@ -70,7 +72,19 @@ bool ToInt(const std::string& s, long long& out) {
 std::string ParseOptions(int argc, char** argv, Options& o) {
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
+    // --name=value reads as --name value; an empty value after '=' counts as none.
+    std::optional<std::string> inlined;
+    if (const auto eq = a.find('='); a.rfind("--", 0) == 0 && eq != std::string::npos) {
+      inlined = a.substr(eq + 1);
+      a.resize(eq);
+    }
+    bool valueTaken = false;
     auto value = [&](std::string& into) -> bool {
+      valueTaken = true;
+      if (inlined) {
+        into = *inlined;
+        return !into.empty();
+      }
       if (i + 1 >= argc) return false;
       into = argv[++i];
       return true;
@@ -128,6 +142,7 @@ std::string ParseOptions(int argc, char** argv, Options& o) {
     } else {
       return "unknown option '" + a + "' (see --help)";
     }
+    if (inlined && !valueTaken) return a + " takes no value";
   }
   return {};
 }

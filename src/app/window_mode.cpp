@@ -15,7 +15,6 @@ frontend::WindowOptions WindowOptionsFor(const RunContext& run) {
   frontend::WindowOptions window;
   window.fontPath = run.options.font;
   window.fullscreen = run.options.fullscreen;
-  window.dataDir = run.dataDir;
   window.startScene = run.startScene;
   window.stopRequested = StopRequested;
   return window;

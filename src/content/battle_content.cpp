@@ -79,14 +79,20 @@ Template& AddTemplate(Engine& engine, const std::string& name, Template::Recipe 
   return engine.resources.Add(std::make_unique<Template>(engine, name, std::move(recipe)));
 }
 
-// A world-space bar over a unit: a dark back and a horizontally filled front.
+// A world-space bar over a unit: a horizontally filled front on a dark back that reaches
+// 0.025 past it all round, 2 whole pixels of the canvas (80 a unit: fractions would be cut
+// unevenly), so a red bar stays outlined on the green grass for players who cannot tell the
+// two apart. The outline's top sits where the bar's did without it, so a unit and its bar
+// still enter wholly below the HUD.
 Image& AddHealthBar(GameObject& root, float y, float width) {
+  constexpr float kOutline = 0.025f;
   Scene& scene = root.scene();
   GameObject& bar = scene.CreateObject("HealthBar", &root);
   bar.layer = kBattleLayer;
-  bar.transform().localPosition = {0, y, 0};
-  bar.AddComponent<RectTransform>(Vector2{width, 0.1f}).worldSpace = true;
-  bar.AddComponent<Image>().color = Color{0.1f, 0.08f, 0.12f, 0.85f};
+  bar.transform().localPosition = {0, y - kOutline, 0};
+  bar.AddComponent<RectTransform>(Vector2{width + 2 * kOutline, 0.1f + 2 * kOutline}).worldSpace =
+      true;
+  bar.AddComponent<Image>().color = Color{0.06f, 0.05f, 0.08f, 1};
   GameObject& fill = scene.CreateObject("HealthBarFill", &bar);
   fill.layer = kBattleLayer;
   fill.AddComponent<RectTransform>(Vector2{width, 0.1f}).worldSpace = true;

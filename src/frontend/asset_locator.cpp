@@ -11,17 +11,40 @@
 #define MERGEFORT_INSTALLED_ASSETS ""
 #endif
 
+#ifndef MERGEFORT_BUILD_TREE
+#define MERGEFORT_BUILD_TREE ""
+#endif
+
 namespace mf::frontend {
+
+namespace {
+// True when `folder` is `tree` or lies inside it.
+bool Inside(const std::filesystem::path& folder, const std::filesystem::path& tree) {
+  std::error_code ec;
+  const auto f = std::filesystem::weakly_canonical(folder, ec),
+             t = std::filesystem::weakly_canonical(tree, ec);
+  if (ec || t.empty()) return false;
+  auto fi = f.begin(), ti = t.begin();
+  for (; ti != t.end() && !ti->empty(); ++ti, ++fi)
+    if (fi == f.end() || *fi != *ti) return false;
+  return true;
+}
+}  // namespace
 
 std::vector<std::filesystem::path> AssetSearchPath() {
   std::vector<std::filesystem::path> out;
   if (const char* env = std::getenv("MERGEFORT_ASSETS_DIR"); env && *env) out.emplace_back(env);
   // SDL_GetBasePath needs no SDL_Init and knows the executable's folder on every platform.
+  std::filesystem::path exeFolder;
   if (char* base = SDL_GetBasePath()) {
-    out.push_back(std::filesystem::path(base) / ".." / "share" / "mergefort" / "assets");
+    exeFolder = base;
+    out.push_back(exeFolder / ".." / "share" / "mergefort" / "assets");
     SDL_free(base);
   }
-  if (*MERGEFORT_SOURCE_ASSETS) out.emplace_back(MERGEFORT_SOURCE_ASSETS);
+  // The source tree only for a program that runs from its build folder (the game, the tests):
+  // an installed copy must not depend on where it was built.
+  if (*MERGEFORT_SOURCE_ASSETS && !exeFolder.empty() && Inside(exeFolder, MERGEFORT_BUILD_TREE))
+    out.emplace_back(MERGEFORT_SOURCE_ASSETS);
   if (*MERGEFORT_INSTALLED_ASSETS) out.emplace_back(MERGEFORT_INSTALLED_ASSETS);
   return out;
 }

@@ -9,7 +9,7 @@ namespace mf::frontend {
 /// The folders searched for the art, in order:
 ///   1. $MERGEFORT_ASSETS_DIR, when set (a developer's override);
 ///   2. <folder of the executable>/../share/mergefort/assets (an installed or relocated copy);
-///   3. the source tree's assets/ (a program run from its build folder);
+///   3. the source tree's assets/, only for a program that runs from inside its build folder;
 ///   4. the installation's data folder (CMAKE_INSTALL_FULL_DATADIR/mergefort/assets).
 std::vector<std::filesystem::path> AssetSearchPath();
 

@@ -17,13 +17,16 @@ int RunWindowed(Engine& engine, const WindowOptions& options) {
     if (window.error().empty()) {
       code = window.Run();
     } else {
-      const std::string message = "No display could be opened (" + window.error() +
-                                  "). To play without a window, run mergefort --headless.";
-      engine.log.Error(message);
-      if (!engine.log.echo) std::fprintf(stderr, "mergefort: %s\n", message.c_str());
+      // One line, the same wherever the window could not be had.
+      engine.log.Error(window.error());
+      if (!engine.log.echo) std::fprintf(stderr, "mergefort: %s\n", window.error().c_str());
     }
   }
   return code;
+}
+
+std::string DisplayProblem() {
+  return GameWindow::DisplayProblem();
 }
 
 std::string SaveScreenshot(Engine& engine, const std::filesystem::path& file,

@@ -20,12 +20,11 @@ struct WindowOptions {
   /// A font file to use instead of the one fontconfig finds.
   std::string fontPath;
   /// Start in desktop fullscreen (F11 or Alt+Enter toggle it at any time). Without it the
-  /// window comes back as it was left.
+  /// window comes back as it was left: its size and fullscreen switch are kept in the store
+  /// (windowWidth, windowHeight, windowFullscreen).
   bool fullscreen = false;
   /// Frames a second at most (vsync aside); 0 or less for no cap.
   int frameCap = 120;
-  /// Where the window's size is remembered between runs (window.ini); empty: not remembered.
-  std::filesystem::path dataDir;
   /// The scene loaded once the window and the sound are ready, when no scene is active yet;
   /// empty: the first of the build list.
   std::string startScene;
@@ -44,6 +43,10 @@ struct WindowOptions {
 /// the way out it ends the engine (Engine::Shutdown: the scene is unloaded and the store saved)
 /// and puts the recording audio device back.
 int RunWindowed(Engine& engine, const WindowOptions& options);
+
+/// Why the window could not be seen now ("" when it can): checked before the save is opened,
+/// so a game started where there is no display stops at once (exit 1) and holds nothing.
+std::string DisplayProblem();
 
 /// Draws the active scene as it stands off screen (no display needed) and saves it as a PNG of
 /// 720 × 1280. Returns "" or an error message.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 
 #include "frontend/asset_locator.hpp"
 #include "frontend/late_audio.hpp"
@@ -29,7 +30,31 @@ void SetWindowIcon(SDL_Window* window, const std::filesystem::path& assets) {
   SDL_RWclose(rw);
 }
 
+// SDL_VIDEODRIVER names a driver: the player or a test chose it, even the offscreen one.
+bool DriverAskedFor() {
+  const char* driver = std::getenv("SDL_VIDEODRIVER");
+  return driver && *driver;
+}
+
+bool EnvSet(const char* name) {
+  const char* value = std::getenv(name);
+  return value && *value;
+}
+
+std::string NoDisplay(const std::string& why) {
+  return "no display to open a window on (" + why + "); use --headless or --screenshot";
+}
+
 }  // namespace
+
+std::string GameWindow::DisplayProblem() {
+#if defined(__unix__) && !defined(__APPLE__) && !defined(__EMSCRIPTEN__)
+  if (!DriverAskedFor() && !EnvSet("DISPLAY") && !EnvSet("WAYLAND_DISPLAY"))
+    return "no display to open a window on (DISPLAY and WAYLAND_DISPLAY are unset); use "
+           "--headless or --screenshot";
+#endif
+  return "";
+}
 
 GameWindow::GameWindow(Engine& engine, const WindowOptions& options)
     : engine_(&engine), options_(options), input_(engine.input) {
@@ -38,15 +63,23 @@ GameWindow::GameWindow(Engine& engine, const WindowOptions& options)
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
   SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");
+  if (error_ = DisplayProblem(); !error_.empty()) return;
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-    error_ = SDL_GetError();
+    error_ = NoDisplay(SDL_GetError());
     return;
   }
   videoUp_ = true;
+  // SDL falls back on drivers that show nothing when no display answers: a game nobody sees
+  // would hold the save, so only a driver asked for by name may be one of those.
+  const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  if (!DriverAskedFor() && (driver == "offscreen" || driver == "dummy")) {
+    error_ = NoDisplay("none answered; SDL could only open its " + driver + " driver");
+    return;
+  }
   // Gamepads are welcome but not needed: without the subsystem the game plays on without them.
   padsUp_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
 
-  state_ = WindowState::Load(options.dataDir);
+  state_ = WindowState::Load(engine.prefs());
   // A window 90 % of the screen's usable height, never beyond the canvas's own size, unless
   // the player left it otherwise last time (and it still fits the screen).
   SDL_Rect usable{0, 0, kCanvasW, kCanvasH};
@@ -62,7 +95,7 @@ GameWindow::GameWindow(Engine& engine, const WindowOptions& options)
   window_.reset(
       SDL_CreateWindow("Mergefort", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags));
   if (!window_) {
-    error_ = SDL_GetError();
+    error_ = NoDisplay(SDL_GetError());
     return;
   }
   state_.width = w;
@@ -75,7 +108,7 @@ GameWindow::GameWindow(Engine& engine, const WindowOptions& options)
       SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE));
   if (!renderer_) renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
   if (!renderer_) {
-    error_ = SDL_GetError();
+    error_ = NoDisplay(SDL_GetError());
     return;
   }
   SDL_RenderSetLogicalSize(renderer_.get(), kCanvasW, kCanvasH);
@@ -88,14 +121,15 @@ GameWindow::GameWindow(Engine& engine, const WindowOptions& options)
   UpdatePixelScale();
 }
 
-GameWindow::~GameWindow() {
-  if (window_ && !(SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP)) {
+void GameWindow::RememberState() {
+  if (!window_) return;
+  // A fullscreen window keeps the size it had before, for when it comes back.
+  if (!(SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP))
     SDL_GetWindowSize(window_.get(), &state_.width, &state_.height);
-  }
-  if (window_ && !options_.dataDir.empty()) {
-    if (std::string why = state_.Save(options_.dataDir); !why.empty())
-      engine_->log.Info("The window's size is not remembered: " + why);
-  }
+  state_.Save(engine_->prefs());
+}
+
+GameWindow::~GameWindow() {
   scene_.reset();
   renderer_.reset();
   window_.reset();
@@ -115,6 +149,7 @@ void GameWindow::ToggleFullscreen() {
   if (!full) SDL_GetWindowSize(window_.get(), &state_.width, &state_.height);
   if (SDL_SetWindowFullscreen(window_.get(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) == 0)
     state_.fullscreen = !full;
+  RememberState();
   UpdatePixelScale();
 }
 
@@ -147,6 +182,9 @@ void GameWindow::HandleWindowEvent(const SDL_WindowEvent& e) {
       minimised_ = false;
       break;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
+      RememberState();  // saved with the game's next save, the one at quit at the latest
+      UpdatePixelScale();
+      break;
     case SDL_WINDOWEVENT_DISPLAY_CHANGED:
       UpdatePixelScale();
       break;
@@ -232,6 +270,7 @@ int GameWindow::Run() {
     }
   }
 
+  RememberState();  // before the final save, which then keeps it
   engine_->Shutdown();
   // The mixer goes with the window: the engine gets the recording device back.
   mixer_ = nullptr;

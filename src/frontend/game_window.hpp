@@ -22,12 +22,17 @@ class MixerAudio;
 
 class GameWindow {
  public:
-  /// Opens the window; error() says why when it could not.
+  /// Opens the window; error() says why when it could not, in one line for the player.
   GameWindow(Engine& engine, const WindowOptions& options);
   GameWindow(const GameWindow&) = delete;
   GameWindow& operator=(const GameWindow&) = delete;
-  /// Remembers the window's size and closes it.
+  /// Closes the window (Run has put its size in the store before the final save).
   ~GameWindow();
+
+  /// Why no window could be seen now, or "" when one can: on a desktop without DISPLAY and
+  /// WAYLAND_DISPLAY, and SDL_VIDEODRIVER not naming a driver, there is nowhere to show one.
+  /// Asked before the save is opened, so no hidden game ever holds the save.
+  static std::string DisplayProblem();
 
   const std::string& error() const { return error_; }
   /// Runs frames until the engine is asked to quit; returns the exit code.
@@ -36,6 +41,8 @@ class GameWindow {
  private:
   void HandleWindowEvent(const SDL_WindowEvent& e);
   void ToggleFullscreen();
+  /// Puts the window's size and fullscreen switch in the store (WindowState).
+  void RememberState();
   void UpdatePixelScale();
   void DrawFrame();
   bool paused() const { return !focused_ || minimised_; }

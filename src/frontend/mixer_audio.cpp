@@ -8,9 +8,36 @@
 
 #include "platform/log.hpp"
 
+#ifdef __linux__
+#include <dlfcn.h>
+#endif
+
 namespace mf::frontend {
 
 namespace {
+
+#ifdef __linux__
+void IgnoreAlsa(const char*, int, const char*, int, const char*, ...) {}
+#endif
+
+// Where there is no sound card, ALSA writes a dozen lines of its own to standard error while
+// SDL looks for one; the game's single "No audio device" line says all a player needs. ALSA
+// is reached through dlopen (SDL loads it the same way), and stays loaded so the quiet
+// handler is still in place when SDL opens it.
+void QuietenAlsa() {
+#ifdef __linux__
+  static const bool done = [] {
+    void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
+    if (!alsa) return true;
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    if (auto set = reinterpret_cast<int (*)(Handler)>(dlsym(alsa, "snd_lib_error_set_handler")))
+      set(IgnoreAlsa);
+    return true;
+  }();
+  (void)done;
+#endif
+}
+
 int MixVolume(float v) {
   return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME));
 }
@@ -18,6 +45,7 @@ int MixVolume(float v) {
 
 std::unique_ptr<MixerAudio> OpenMixerAudio(Log& log) {
   SDL_SetHint(SDL_HINT_APP_NAME, "Mergefort");  // how sound servers list the game
+  QuietenAlsa();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     log.Info(std::string("No audio device (") + SDL_GetError() +
              "); the game plays without sound.");

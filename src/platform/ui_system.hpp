@@ -24,7 +24,7 @@ class Dialog;
 
 class UiSystem {
  public:
-  explicit UiSystem(Scene& scene) : scene_(&scene), focus_(scene, *this) {}
+  explicit UiSystem(Scene& scene) : focus_(scene, *this) {}
 
   /// The keyboard focus over these controls (and the world's tap targets).
   FocusNavigator& focus() { return focus_; }
@@ -64,7 +64,6 @@ class UiSystem {
   const std::vector<UiControl*>& controls() const { return controls_; }
 
  private:
-  Scene* scene_;
   std::vector<UiControl*> controls_;  // creation order
   std::vector<Ref<Dialog>> waiting_;  // the queue, the next first
   Ref<Dialog> current_;               // whose turn it is, as of the last settle

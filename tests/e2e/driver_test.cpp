@@ -107,7 +107,7 @@ TEST(HeadlessDriver, FramesAndWaitsBeyondWhatCanBeCountedAreScriptErrors) {
 TEST(HeadlessDriver, AFontPathThatIsNoFileIsOneClearMessageAndExitOne) {
   test::TempDir folder;
   for (const std::string& font : {folder.path().string(), std::string("/dev/zero"),
-                                 (folder.path() / "missing.ttf").string()}) {
+                                  (folder.path() / "missing.ttf").string()}) {
     RunResult r = RunGame("--font " + font, "quit\n");
     EXPECT_EQ(r.exitCode, 1) << font << ": " << r.out;
     EXPECT_NE(r.out.find("mergefort: --font: "), std::string::npos) << r.out;

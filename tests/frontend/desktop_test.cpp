@@ -1,7 +1,13 @@
 // The desktop front end's dealings with the machine: the window and its remembered size, no
 // display, no audio device, a missing font or art, and where screenshots cannot be written.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <array>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <optional>
@@ -51,40 +57,90 @@ bool LogHas(const Log& log, const std::string& part) {
   return false;
 }
 
-TEST(WindowState, RemembersTheSizeAndRefusesOddFiles) {
-  TempDir dir;
-  EXPECT_FALSE(frontend::WindowState::Load(dir.path()).hasSize()) << "no file yet";
-  frontend::WindowState s{540, 960, true};
-  ASSERT_EQ(s.Save(dir.path() / "new"), "");
-  frontend::WindowState back = frontend::WindowState::Load(dir.path() / "new");
+TEST(WindowState, IsKeptInTheStoreAndOddValuesGiveTheDefaults) {
+  auto prefs = Prefs::InMemory();
+  EXPECT_FALSE(frontend::WindowState::Load(*prefs).hasSize()) << "nothing kept yet";
+  frontend::WindowState{540, 960, true}.Save(*prefs);
+  EXPECT_EQ(prefs->GetInt("windowWidth"), 540);
+  EXPECT_EQ(prefs->GetInt("windowHeight"), 960);
+  EXPECT_EQ(prefs->GetInt("windowFullscreen"), 1);
+  frontend::WindowState back = frontend::WindowState::Load(*prefs);
   EXPECT_EQ(back.width, 540);
   EXPECT_EQ(back.height, 960);
   EXPECT_TRUE(back.fullscreen);
 
   struct Case {
-    const char* text;
+    int storedWidth, storedHeight;
     int width, height;
   } cases[] = {
-      {"width=600\r\nheight=1000\r\n", 600, 1000},
-      {"width=600\nheight=\n", 0, 0},       // half a size is no size
-      {"width=10\nheight=20\n", 0, 0},      // too small to use
-      {"width=600x\nheight=1000\n", 0, 0},  // not a number
-      {"garbage\n\x01\x02", 0, 0},
+      {600, 1000, 600, 1000}, {600, 0, 0, 0},  // half a size is no size
+      {10, 20, 0, 0},                          // too small to use
+      {600, 100000, 0, 0},                     // beyond any screen
+      {-600, -1000, 0, 0},
   };
   for (const Case& c : cases) {
-    std::ofstream(dir.path() / "window.ini", std::ios::trunc) << c.text;
-    frontend::WindowState got = frontend::WindowState::Load(dir.path());
-    EXPECT_EQ(got.width, c.width) << c.text;
-    EXPECT_EQ(got.height, c.height) << c.text;
+    auto store = Prefs::InMemory();
+    store->SetInt("windowWidth", c.storedWidth);
+    store->SetInt("windowHeight", c.storedHeight);
+    frontend::WindowState got = frontend::WindowState::Load(*store);
+    EXPECT_EQ(got.width, c.width) << c.storedWidth << "x" << c.storedHeight;
+    EXPECT_EQ(got.height, c.height) << c.storedWidth << "x" << c.storedHeight;
   }
+  auto text = Prefs::InMemory();
+  text->SetString("windowWidth", "wide");
+  text->SetInt("windowHeight", 900);
+  EXPECT_FALSE(frontend::WindowState::Load(*text).hasSize()) << "a size that is no number";
 }
 
 TEST(Window, WithoutADisplayItSaysToUseHeadlessAndFails) {
   EnvGuard video("SDL_VIDEODRIVER", "no-such-display");
   SceneFixture game;
   EXPECT_EQ(frontend::RunWindowed(game.engine, {}), 1);
-  EXPECT_TRUE(LogHas(game.engine.log, "No display could be opened"));
+  EXPECT_TRUE(LogHas(game.engine.log, "no display to open a window on"));
   EXPECT_TRUE(LogHas(game.engine.log, "--headless"));
+}
+
+// Runs `command` through the shell; its standard error and output, the exit code, the seconds.
+struct Ran {
+  std::string out;
+  int code = -1;
+  double seconds = 0;
+};
+Ran RunShell(const std::string& command) {
+  Ran r;
+  const auto start = std::chrono::steady_clock::now();
+  FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
+  std::array<char, 4096> line{};
+  while (pipe && std::fgets(line.data(), line.size(), pipe)) r.out += line.data();
+  const int status = pipe ? ::pclose(pipe) : -1;
+  r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  if (WIFEXITED(status)) r.code = WEXITSTATUS(status);
+  return r;
+}
+
+// With nowhere to show a window the game must not run on hidden (SDL would pick its offscreen
+// driver), holding the save: one line, exit 1, at once, and the save not even opened.
+TEST(Window, TheProgramWithNoDisplayStopsAtOnceWithOneLine) {
+  TempDir data;
+  for (const char* mode : {"", "--autoplay"}) {
+    const Ran r = RunShell("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " +
+                           std::string(MERGEFORT_BINARY) + " " + mode + " --data-dir '" +
+                           (data.path() / "save").string() + "'");
+    EXPECT_EQ(r.code, 1) << mode << r.out;
+    EXPECT_EQ(r.out,
+              "mergefort: no display to open a window on (DISPLAY and WAYLAND_DISPLAY are "
+              "unset); use --headless or --screenshot\n")
+        << mode;
+    EXPECT_LT(r.seconds, 1.0) << mode;
+    EXPECT_FALSE(std::filesystem::exists(data.path() / "save")) << "the save was opened";
+  }
+  // The ways that need no display still work there.
+  const Ran shot = RunShell(
+      "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " + std::string(MERGEFORT_BINARY) +
+      " --scene Menu --frames 1 --data-dir '" + (data.path() / "shot").string() +
+      "' --screenshot '" + (data.path() / "menu.png").string() + "'");
+  EXPECT_EQ(shot.code, 0) << shot.out;
+  EXPECT_TRUE(std::filesystem::exists(data.path() / "menu.png"));
 }
 
 // Asks the engine to quit after a few frames, as the window's close button would.
@@ -104,7 +160,9 @@ TEST(Window, RunsTheFirstSceneUntilQuitThenEndsTheEngine) {
   EnvGuard renderer("SDL_RENDER_DRIVER", "software");
   EnvGuard framebuffer("SDL_FRAMEBUFFER_ACCELERATION", "0");
   TempDir dir;
-  Engine engine;
+  Prefs::OpenResult store = Prefs::Open(dir.path());
+  ASSERT_NE(store.prefs, nullptr) << store.error;
+  Engine engine(std::move(store.prefs));
   engine.log.echo = false;
   engine.resources.Add(std::make_unique<AudioClip>("Tune", std::vector<float>(2205, 0.25f)));
   engine.scenes().Register("Assets/Scenes/First.scene", [](Scene& s) {
@@ -121,7 +179,6 @@ TEST(Window, RunsTheFirstSceneUntilQuitThenEndsTheEngine) {
   });
   engine.scenes().Register("Assets/Scenes/Second.scene", [](Scene&) {});
   frontend::WindowOptions options;
-  options.dataDir = dir.path();
   options.frameCap = 0;
   EXPECT_EQ(frontend::RunWindowed(engine, options), 0);
   EXPECT_EQ(engine.activeScene(), nullptr) << "the engine was shut down";
@@ -129,8 +186,14 @@ TEST(Window, RunsTheFirstSceneUntilQuitThenEndsTheEngine) {
   auto* recording = dynamic_cast<RecordingAudio*>(&engine.audio());
   ASSERT_NE(recording, nullptr);
   EXPECT_TRUE(recording->events.empty());
-  EXPECT_TRUE(frontend::WindowState::Load(dir.path()).hasSize())
-      << "the window's size is remembered";
+  // The window's size went into the store with the other settings, and is on disk.
+  const Ran onDisk = RunShell("sqlite3 '" + (dir.path() / "prefs.sqlite3").string() +
+                              "' \"SELECT value FROM prefs WHERE key IN ('windowWidth', "
+                              "'windowHeight', 'windowFullscreen') ORDER BY key\"");
+  const frontend::WindowState kept = frontend::WindowState::Load(engine.prefs());
+  ASSERT_TRUE(kept.hasSize());
+  EXPECT_EQ(onDisk.out,
+            "0\n" + std::to_string(kept.height) + "\n" + std::to_string(kept.width) + "\n");
 }
 
 TEST(Sound, WithoutAnAudioDeviceTheGameIsSilentWithOneLine) {
@@ -141,6 +204,32 @@ TEST(Sound, WithoutAnAudioDeviceTheGameIsSilentWithOneLine) {
   ASSERT_EQ(log.lines().size(), 1u);
   EXPECT_EQ(log.lines()[0].level, Log::Level::Info);
   EXPECT_NE(log.lines()[0].text.find("without sound"), std::string::npos);
+}
+
+// Where ALSA finds no card it prints a dozen lines of its own; the player sees ours alone.
+TEST(Sound, ALSAsOwnComplaintsStayOffStandardError) {
+  EnvGuard audio("SDL_AUDIODRIVER", "alsa");
+  EnvGuard card("ALSA_CARD", "no-such-card");
+  TempDir dir;
+  const std::filesystem::path caught = dir.path() / "stderr.txt";
+  std::fflush(stderr);
+  const int saved = ::dup(2);
+  const int file = ::open(caught.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  ASSERT_GE(file, 0);
+  ::dup2(file, 2);
+  Log log;
+  log.echo = false;
+  std::unique_ptr<frontend::MixerAudio> mixer = frontend::OpenMixerAudio(log);
+  std::fflush(stderr);
+  ::dup2(saved, 2);
+  ::close(saved);
+  ::close(file);
+  std::ifstream in(caught);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(text.find("ALSA lib"), std::string::npos) << text;
+  if (!mixer) {
+    EXPECT_TRUE(LogHas(log, "without sound"));
+  }
 }
 
 TEST(Sound, StoppingAVoiceStopsOnlyThatVoice) {

@@ -183,6 +183,30 @@ TEST_F(MidWave, EnemiesShotsAndHealthBarsShowWhereTheyAre) {
   ExpectDrawnInPlace(*game, bullets, "game_shots", 8);
 }
 
+// Red on green is lost to red-green colour blindness: each enemy's bar has a dark rim.
+TEST_F(MidWave, EnemyHealthBarsHaveADarkOutline) {
+  Picture p = Shoot(game->engine, "game_bars");
+  int outlined = 0, bars = 0;
+  for (GameObject* e : enemies()) {
+    GameObject* bar = e->transform().Find("HealthBar");
+    ASSERT_NE(bar, nullptr);
+    GameObject* fill = bar->transform().Find("HealthBarFill");
+    ASSERT_NE(fill, nullptr);
+    ++bars;
+    const Vector2 c =
+        game->scene().mainCamera()->WorldToScreenPoint(fill->transform().position()).xy();
+    const Vector2 size = fill->GetComponent<RectTransform>()->size * 80;  // 80 px a unit
+    const int left = int(c.x - size.x / 2), top = int(c.y - size.y / 2),
+              bottom = int(c.y + size.y / 2);
+    const bool dark = p.At(left - 1, int(c.y)).brightness() < 50 &&
+                      p.At(left + 4, top - 1).brightness() < 50 &&
+                      p.At(left + 4, bottom + 1).brightness() < 50;
+    outlined += dark && p.At(left + 4, int(c.y)).reddish();
+  }
+  // Units walk over one another's bars now and then; most stand clear.
+  EXPECT_GE(outlined, bars - 1) << "of " << bars;
+}
+
 TEST_F(MidWave, AHitEnemyFlashesRed) {
   Ref<SpriteRenderer> flashing;
   for (int i = 0; i < 60 * 20 && !flashing; ++i) {

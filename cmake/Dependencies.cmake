@@ -1,0 +1,70 @@
+# SPDX-License-Identifier: MIT
+# The libraries the game needs, each with the oldest version that has what the code calls, so
+# an older system stops here with one clear line instead of a compile error deep in a file.
+#
+#   SQLite 3.24        upserts (ON CONFLICT ... DO UPDATE), sqlite3_prepare_v3
+#   SDL2 2.0.22        SDL_HINT_APP_NAME, audio streams, usable display bounds
+#   SDL2_image 2.6.0   IMG_LoadSizedSVG_RW, and it must be built with its SVG loader
+#   SDL2_ttf 2.0.15    font outlines and hinting
+#   SDL2_mixer 2.0.4
+#   fontconfig 2.13    finding the font
+
+find_package(PkgConfig REQUIRED)
+find_package(Threads REQUIRED)
+find_package(nlohmann_json 3 REQUIRED)
+
+find_package(SQLite3 REQUIRED)
+if(SQLite3_VERSION VERSION_LESS 3.24)
+  message(FATAL_ERROR "Mergefort needs SQLite 3.24 or newer; found ${SQLite3_VERSION} "
+                      "(Debian: apt-get install libsqlite3-dev)")
+endif()
+
+# One pkg-config module at a time, so the message names the one that is missing or too old.
+function(mergefort_require_module prefix module version package)
+  pkg_check_modules(${prefix} QUIET IMPORTED_TARGET "${module}>=${version}")
+  if(NOT ${prefix}_FOUND)
+    pkg_get_variable(found_version ${module} version)
+    if(found_version STREQUAL "")
+      pkg_check_modules(${prefix}_ANY QUIET ${module})
+      set(found_version "${${prefix}_ANY_VERSION}")
+    endif()
+    if(found_version STREQUAL "")
+      set(found_version "none")
+    endif()
+    message(FATAL_ERROR "Mergefort needs ${module} ${version} or newer; found ${found_version} "
+                        "(Debian: apt-get install ${package})")
+  endif()
+  message(STATUS "${module} ${${prefix}_VERSION}")
+endfunction()
+
+if(MERGEFORT_FRONTEND)
+  mergefort_require_module(MF_SDL2 sdl2 2.0.22 libsdl2-dev)
+  mergefort_require_module(MF_SDL2_IMAGE SDL2_image 2.6.0 libsdl2-image-dev)
+  mergefort_require_module(MF_SDL2_TTF SDL2_ttf 2.0.15 libsdl2-ttf-dev)
+  mergefort_require_module(MF_SDL2_MIXER SDL2_mixer 2.0.4 libsdl2-mixer-dev)
+  # The targets the front end links with (all four SDL modules as one).
+  pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2 SDL2_image SDL2_ttf SDL2_mixer)
+  pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig>=2.13)
+
+  # Every picture of the game is an SVG: an SDL2_image built without its SVG loader would draw
+  # placeholders only. A small program reads one and says.
+  if(NOT DEFINED CACHE{MERGEFORT_SVG_LOADS} AND NOT CMAKE_CROSSCOMPILING)
+    include(CheckCXXSourceRuns)
+    set(CMAKE_REQUIRED_LIBRARIES PkgConfig::SDL2)
+    check_cxx_source_runs([[
+      #include <SDL2/SDL_image.h>
+      int main() {
+        const char svg[] = "<svg xmlns='http://www.w3.org/2000/svg' width='4' height='4'>"
+                           "<rect width='4' height='4' fill='red'/></svg>";
+        SDL_RWops* rw = SDL_RWFromConstMem(svg, sizeof svg - 1);
+        SDL_Surface* s = IMG_LoadSizedSVG_RW(rw, 4, 4);
+        return s && s->w == 4 ? 0 : 1;
+      }]] MERGEFORT_SVG_LOADS)
+    unset(CMAKE_REQUIRED_LIBRARIES)
+    if(NOT MERGEFORT_SVG_LOADS)
+      unset(MERGEFORT_SVG_LOADS CACHE)
+      message(FATAL_ERROR "Mergefort needs SDL2_image with its SVG loader; this one cannot read "
+                          "an SVG (Debian's libsdl2-image-dev can)")
+    endif()
+  endif()
+endif()
