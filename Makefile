@@ -5,7 +5,7 @@ BUILD ?= build
 ASAN_BUILD ?= build-asan
 ARGS ?=
 
-.PHONY: play test setup build build-asan test-normal test-asan bench clean
+.PHONY: play test setup build build-asan test-normal test-asan bench clean web web-test test-web-if-available
 
 setup:
 	@scripts/bootstrap.sh
@@ -33,10 +33,21 @@ test-asan: build-asan
 	  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/support/lsan.supp \
 	  ctest --test-dir $(ASAN_BUILD) -j $(JOBS) --output-on-failure
 
-test: test-normal test-asan
+test: test-normal test-asan test-web-if-available
+
+# The browser version (build-web/, see README "In the browser").
+WEB_BUILD ?= build-web
+web:
+	@scripts/web-build.sh $(WEB_BUILD) $(JOBS)
+
+web-test:
+	@scripts/web-test.sh $(WEB_BUILD) $(JOBS)
+
+test-web-if-available:
+	@scripts/web-test.sh --if-available $(WEB_BUILD) $(JOBS)
 
 bench: build
 	@for b in $(BUILD)/bench/*; do [ -x "$$b" ] && echo "== $$b" && "$$b"; done
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(WEB_BUILD)

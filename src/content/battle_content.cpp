@@ -319,7 +319,7 @@ void RegisterBattleAssets(Engine& engine) {
        {std::pair{"Prefabs/Knight", &kKnight}, std::pair{"Prefabs/Archer", &kArcher},
         std::pair{"Prefabs/Mage", &kMage}}) {
     Template* shot = shotNamed(name, recipe->shot);
-    AddTemplate(engine, name, [recipe, shot, deathPtr](GameObject& root) {
+    AddTemplate(engine, name, [recipe = recipe, shot, deathPtr](GameObject& root) {
       FillEnemy(root, *recipe, shot, deathPtr);
     });
   }

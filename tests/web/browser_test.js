@@ -1,0 +1,178 @@
+// The web build in a real browser: serves build-web/ on 127.0.0.1 and drives headless Chromium
+// through puppeteer-core, as a player on a phone would (touch taps on the canvas).
+//   node tests/web/browser_test.js BUILD_DIR [--shot FILE] [--json FILE]
+// Checks: the game reaches Menu, PLAY reaches Game, a turret bought by a touch is in the store
+// after a reload, a second tab is refused; saves a screenshot mid-wave and prints frame times
+// (p50/p95) measured in the page, and the time from navigation to the first frame and to Menu.
+// Exits 0 when every check passes, 1 otherwise.
+'use strict';
+
+const fs = require('fs');
+const http = require('http');
+const os = require('os');
+const path = require('path');
+
+const build = path.resolve(process.argv[2] || 'build-web');
+const argOf = (flag, fallback) => {
+  const i = process.argv.indexOf(flag);
+  return i > 0 ? process.argv[i + 1] : fallback;
+};
+const shotFile = path.resolve(argOf('--shot', path.join(build, 'midwave.png')));
+const jsonFile = argOf('--json', '');
+const puppeteer = require(path.join(build, 'tools/node_modules/puppeteer-core'));
+const chromium = process.env.CHROMIUM || '/usr/bin/chromium';
+
+const types = {
+  '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
+  '.svg': 'image/svg+xml', '.ttf': 'font/ttf', '.png': 'image/png',
+};
+
+// A static server of the build folder, as any web host would serve it.
+function serve(folder) {
+  const server = http.createServer((req, res) => {
+    const url = decodeURIComponent(new URL(req.url, 'http://x').pathname);
+    const file = path.join(folder, url === '/' ? 'index.html' : url);
+    if (!file.startsWith(folder) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
+      res.writeHead(404);
+      res.end();
+      return;
+    }
+    res.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream' });
+    fs.createReadStream(file).pipe(res);
+  });
+  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
+}
+
+const failures = [];
+function check(ok, what) {
+  console.log((ok ? 'ok   ' : 'FAIL ') + what);
+  if (!ok) failures.push(what);
+}
+
+function percentile(values, p) {
+  if (values.length === 0) return NaN;
+  const sorted = [...values].sort((a, b) => a - b);
+  return sorted[Math.min(sorted.length - 1, Math.floor(p / 100 * sorted.length))];
+}
+
+// Waits until `predicate` (run in the page) is true; false after `ms`.
+async function waitFor(page, predicate, ms, arg) {
+  try {
+    await page.waitForFunction(predicate, { timeout: ms, polling: 50 }, arg);
+    return true;
+  } catch (e) {
+    return false;
+  }
+}
+
+// Taps the canvas point (x, y) of the 720 × 1280 canvas with a synthetic touch.
+async function tap(page, x, y) {
+  const at = await page.evaluate((cx, cy) => window.mergefort.painter.toClient(cx, cy), x, y);
+  await page.touchscreen.tap(at.x, at.y);
+}
+
+async function main() {
+  const server = await serve(build);
+  const base = 'http://127.0.0.1:' + server.address().port + '/';
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'mergefort-web-'));
+  const browser = await puppeteer.launch({
+    executablePath: chromium,
+    headless: true,
+    userDataDir: profile,
+    args: ['--no-sandbox', '--mute-audio'],
+  });
+  const result = {};
+  try {
+    const page = await browser.newPage();
+    await page.setViewport({ width: 390, height: 844, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
+    const errors = [];
+    page.on('pageerror', (e) => errors.push(String(e)));
+    page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
+
+    // Loading, then Menu.
+    const began = Date.now();
+    await page.goto(base + '?seed=3&windowed', { waitUntil: 'load' });
+    const drawn = await waitFor(page, () => window.mergefort.frameGaps.length > 0, 15000);
+    result.firstFrameMs = Date.now() - began;
+    check(drawn, 'the Loading scene is drawn (' + result.firstFrameMs + ' ms after navigation)');
+    const menu = await waitFor(page, () => window.mergefort.scene === 'Menu', 15000);
+    result.menuMs = Date.now() - began;
+    check(menu, 'the game reaches Menu (' + result.menuMs + ' ms, the Loading scene holds 5 s)');
+
+    // PLAY, touched where the scene puts it.
+    const play = await page.evaluate(() => window.mergefort.controlAt('PlayButton'));
+    check(play !== null, 'the PlayButton is on the canvas');
+    if (play) await tap(page, play.x, play.y);
+    const game = await waitFor(page, () => window.mergefort.scene === 'Game', 10000);
+    check(game, 'PLAY reaches Game');
+
+    // Buy a turret by touch: a slot holds it, in the store.
+    await new Promise((r) => setTimeout(r, 1500));
+    const before = await page.evaluate(() => window.mergefort.probe('turrets'));
+    const buy = await page.evaluate(() => window.mergefort.controlAt('BuyButton'));
+    check(buy !== null, 'the BuyButton is on the canvas');
+    if (buy) await tap(page, buy.x, buy.y);
+    const bought = await waitFor(page, (n) => window.mergefort.probe('turrets') > n, 3000, before);
+    const slotsBefore = await page.evaluate(() => window.mergefort.probe('turrets'));
+    const sound = await page.evaluate(() => ({ state: window.mergefort.sound.state(), played: window.mergefort.sound.played() }));
+    check(sound.state === 'running' && sound.played > 0,
+          'the touches opened the sound and it plays (' + sound.state + ', ' + sound.played + ' sounds)');
+    check(bought, 'a touch on BuyButton buys a turret (' + before + ' on the board, then ' +
+          slotsBefore + ')');
+
+    // Mid-wave: frame times over a few seconds of battle, and a picture.
+    await new Promise((r) => setTimeout(r, 8000));
+    const stats = await page.evaluate(() => ({
+      gaps: window.mergefort.frameGaps.slice(-240),
+      program: window.mergefort.programMs.slice(-240),
+      paint: window.mergefort.paintMs.slice(-240),
+    }));
+    result.frameGapP50 = percentile(stats.gaps, 50);
+    result.frameGapP95 = percentile(stats.gaps, 95);
+    result.workP50 = percentile(stats.program.map((v, i) => v + (stats.paint[i] || 0)), 50);
+    result.workP95 = percentile(stats.program.map((v, i) => v + (stats.paint[i] || 0)), 95);
+    console.log('frames mid-wave: gap p50 ' + result.frameGapP50.toFixed(2) + ' ms, p95 ' +
+                result.frameGapP95.toFixed(2) + ' ms; work (program + painter) p50 ' +
+                result.workP50.toFixed(2) + ' ms, p95 ' + result.workP95.toFixed(2) + ' ms');
+    await page.screenshot({ path: shotFile });
+    console.log('screenshot: ' + shotFile);
+
+    // The purchase was saved (the game saves as it goes; hiding the tab saves too) and is
+    // there after a reload.
+    await page.evaluate(() => {
+      Object.defineProperty(document, 'hidden', { configurable: true, get: () => true });
+      document.dispatchEvent(new Event('visibilitychange'));
+    });
+    await waitFor(page, () => !window.Module.mfPage.syncing, 3000);
+    await page.reload({ waitUntil: 'load' });
+    const back = await waitFor(page, () => window.mergefort.scene === 'Loading', 15000);
+    const slotsAfter = back ? await page.evaluate(() => window.mergefort.probe('turrets')) : -1;
+    check(slotsBefore > 0 && slotsAfter >= slotsBefore,
+          'the bought turret is in the store after a reload (' + slotsBefore + ' turrets before, ' +
+          slotsAfter + ' after)');
+
+    // A second tab does not share the save.
+    const second = await browser.newPage();
+    await second.goto(base, { waitUntil: 'load' });
+    const refused = await waitFor(second, () => window.mergefort.error === 'another tab', 5000);
+    check(refused, 'a second tab says the game is open in another tab');
+    await second.close();
+
+    check(errors.length === 0, 'no errors in the page' + (errors.length ? ': ' + errors.join(' | ') : ''));
+  } finally {
+    await browser.close();
+    server.close();
+    fs.rmSync(profile, { recursive: true, force: true });
+  }
+  if (jsonFile) fs.writeFileSync(jsonFile, JSON.stringify(result, null, 2) + '\n');
+  if (failures.length) {
+    console.log(failures.length + ' check(s) failed');
+    process.exit(1);
+  }
+  console.log('all browser checks passed');
+}
+
+main().catch((e) => {
+  console.error(e);
+  process.exit(1);
+});
