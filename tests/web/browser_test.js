@@ -158,6 +158,19 @@ async function main() {
     check(refused, 'a second tab says the game is open in another tab');
     await second.close();
 
+    // Straight to the Menu (as --scene Menu): the page, the program, the font and the saved
+    // folder loaded and the Menu drawn.
+    await page.close();
+    const menuPage = await browser.newPage();
+    await menuPage.setViewport({ width: 390, height: 844, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
+    const asked = Date.now();
+    await menuPage.goto(base + '?scene=Menu&windowed', { waitUntil: 'load' });
+    const menuDrawn = await waitFor(menuPage, () => window.mergefort.scene === 'Menu' &&
+                                    window.mergefort.frameGaps.length > 0, 15000);
+    result.straightToMenuMs = Date.now() - asked;
+    check(menuDrawn && result.straightToMenuMs < 3000,
+          'the Menu is drawn ' + result.straightToMenuMs + ' ms after navigation (under 3 s)');
+
     check(errors.length === 0, 'no errors in the page' + (errors.length ? ': ' + errors.join(' | ') : ''));
   } finally {
     await browser.close();
