@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "content/game_content.hpp"
+#include "platform/camera.hpp"
 #include "platform/game_object.hpp"
 #include "platform/rect_transform.hpp"
 #include "platform/scene.hpp"
@@ -95,9 +96,18 @@ int WebGame::Probe(const std::string& what) const {
 bool WebGame::ControlCenter(const std::string& name, Vector2& out) const {
   Scene* scene = engine_ ? engine_->activeScene() : nullptr;
   GameObject* object = scene ? scene->Find(name) : nullptr;
-  const RectTransform* rect = object ? object->GetComponent<RectTransform>() : nullptr;
-  if (!rect || rect->worldSpace) return false;
-  out = rect->center();
+  if (!object) return false;
+  const RectTransform* rect = object->GetComponent<RectTransform>();
+  if (rect && !rect->worldSpace) {
+    out = rect->center();
+    return true;
+  }
+  // A world object (a board slot): where the camera shows it, at rest in its steady area.
+  const Camera* camera = scene->mainCamera();
+  if (!camera) return false;
+  out = camera->steadyView().WorldToScreen(object->transform().position()).xy();
+  if (!camera->steadyArea.Contains(out))
+    out = camera->view().WorldToScreen(object->transform().position()).xy();
   return true;
 }
 

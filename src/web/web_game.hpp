@@ -35,7 +35,8 @@ class WebGame {
   /// What a test reads, as the store holds it: "turrets" counts the board's slots that hold a
   /// turret (Slot_0 … Slot_9 at 0 or more); any other name is that store key's integer, or -1.
   int Probe(const std::string& what) const;
-  /// The canvas centre of the active object `name` with a rect, if there is one.
+  /// The canvas centre of the active object `name` (a canvas rect, or a world object where the
+  /// main camera shows it), if there is one.
   bool ControlCenter(const std::string& name, Vector2& out) const;
   /// The ended game saved and let go of its engine (the Quit button).
   bool ended() const { return ended_; }

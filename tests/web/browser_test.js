@@ -1,8 +1,8 @@
 // The web build in a real browser: serves build-web/ on 127.0.0.1 and drives headless Chromium
 // through puppeteer-core, as a player on a phone would (touch taps on the canvas).
 //   node tests/web/browser_test.js BUILD_DIR [--shot FILE] [--json FILE]
-// Checks: the game reaches Menu, PLAY reaches Game, a turret bought by a touch is in the store
-// after a reload, a second tab is refused; saves a screenshot mid-wave and prints frame times
+// Checks: the game reaches Menu, PLAY reaches Game, a turret bought by a touch and dragged onto
+// the use slot is in the store after a reload, a second tab is refused; saves a screenshot mid-wave and prints frame times
 // (p50/p95) measured in the page, and the time from navigation to the first frame and to Menu.
 // Exits 0 when every check passes, 1 otherwise.
 'use strict';
@@ -71,6 +71,19 @@ async function tap(page, x, y) {
   await page.touchscreen.tap(at.x, at.y);
 }
 
+// Drags by touch from canvas point `a` to `b` in a few moves, as a finger does.
+async function drag(page, a, b) {
+  const client = (p) => page.evaluate((x, y) => window.mergefort.painter.toClient(x, y), p.x, p.y);
+  const start = await client(a), end = await client(b);
+  await page.touchscreen.touchStart(start.x, start.y);
+  for (let k = 1; k <= 8; ++k) {
+    await new Promise((r) => setTimeout(r, 20));
+    await page.touchscreen.touchMove(start.x + (end.x - start.x) * k / 8, start.y + (end.y - start.y) * k / 8);
+  }
+  await new Promise((r) => setTimeout(r, 50));
+  await page.touchscreen.touchEnd();
+}
+
 async function main() {
   const server = await serve(build);
   const base = 'http://127.0.0.1:' + server.address().port + '/';
@@ -120,6 +133,17 @@ async function main() {
     check(bought, 'a touch on BuyButton buys a turret (' + before + ' on the board, then ' +
           slotsBefore + ')');
 
+    // Drag it by touch onto the use slot (board index 9, "SlotForUse").
+    const from = await page.evaluate(() => {
+      for (let i = 0; i < 9; ++i) if (window.mergefort.probe('Slot_' + i) >= 0) return i;
+      return -1;
+    });
+    const a = from >= 0 ? await page.evaluate((n) => window.mergefort.controlAt(n), 'Slot' + from) : null;
+    const b = await page.evaluate(() => window.mergefort.controlAt('SlotForUse'));
+    if (a && b) await drag(page, a, b);
+    const fires = await waitFor(page, () => window.mergefort.probe('Slot_9') >= 0, 3000);
+    check(fires, 'a touch drag moves the turret from Slot' + from + ' onto the use slot');
+
     // Mid-wave: frame times over a few seconds of battle, and a picture.
     await new Promise((r) => setTimeout(r, 8000));
     const stats = await page.evaluate(() => ({
@@ -147,9 +171,10 @@ async function main() {
     await page.reload({ waitUntil: 'load' });
     const back = await waitFor(page, () => window.mergefort.scene === 'Loading', 15000);
     const slotsAfter = back ? await page.evaluate(() => window.mergefort.probe('turrets')) : -1;
-    check(slotsBefore > 0 && slotsAfter >= slotsBefore,
-          'the bought turret is in the store after a reload (' + slotsBefore + ' turrets before, ' +
-          slotsAfter + ' after)');
+    const firesAfter = back ? await page.evaluate(() => window.mergefort.probe('Slot_9')) : -1;
+    check(slotsBefore > 0 && slotsAfter >= slotsBefore && firesAfter >= 0,
+          'the bought turret is in the store after a reload, in the use slot (' + slotsBefore +
+          ' turrets before, ' + slotsAfter + ' after)');
 
     // A second tab does not share the save.
     const second = await browser.newPage();
