@@ -170,14 +170,16 @@
   // --- start: the save is this tab's alone, then the font, then the program ---
 
   function start() {
+    // A save the browser may not clear to make room (it may still ask the player first).
+    if (navigator.storage && navigator.storage.persist) navigator.storage.persist().catch(() => {});
     window.Module = {
       canvas,
       mfPainter: painter,
       mfSound: sound,
       mfPage: page,
       print: (text) => console.log(text),
-      // The engine's log lines, information and errors alike (errors say so in their text).
-      printErr: (text) => console.warn(text),
+      // The engine's log: its error lines begin "error: ", the rest is information.
+      printErr: (text) => (text.startsWith('error: ') ? console.error(text) : console.info(text)),
       onAbort: (what) => {
         state.error = String(what);
         show('The game stopped: ' + what);
