@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds the browser version and plays it in headless Chromium (tests/web/browser_test.js):
+# Builds the browser version, checks its C++ library stand-ins under node
+# (tests/web/web_compat_test.cpp) and plays it in headless Chromium (tests/web/browser_test.js):
 # Menu, PLAY, a purchase by touch kept over a reload, a second tab refused, a mid-wave
 # screenshot (BUILD_DIR/midwave.png) and the page's frame times.
 # Usage: scripts/web-test.sh [--if-available] [BUILD_DIR] [JOBS]
@@ -28,4 +29,5 @@ if [ $optional -eq 1 ]; then
 fi
 set -e
 scripts/web-build.sh "$build" "$jobs"
+node "$build/web_compat_test.js"
 node tests/web/browser_test.js "$build" --json "$build/browser_test.json"

@@ -5,8 +5,10 @@
 // build never sees it.
 #ifdef __EMSCRIPTEN__
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <experimental/coroutine>
 #include <string>
 #include <system_error>
@@ -17,17 +19,31 @@ using std::experimental::coroutine_traits;
 using std::experimental::suspend_always;
 using std::experimental::suspend_never;
 
-/// The shortest "%g" text that reads back as the same float (what std::to_chars promises, bar
-/// the choice between plain and exponent forms for very large or small values).
+/// The shortest text that reads back as the same float, as std::to_chars gives it: the fewest
+/// digits that round-trip, written plainly ("10", "0.1") unless the exponent form is shorter
+/// ("1e-07").
 inline to_chars_result to_chars(char* first, char* last, float value) {
-  char text[32];
+  char text[64];
   int length = 0;
-  for (int digits = 1; digits <= 9; ++digits) {
+  int digits = 1;
+  for (; digits <= 9; ++digits) {
     length = std::snprintf(text, sizeof text, "%.*g", digits, static_cast<double>(value));
     if (std::strtof(text, nullptr) == value) break;
   }
+  if (value != 0 && std::isfinite(value)) {
+    const int exponent = static_cast<int>(std::floor(std::log10(std::fabs(value))));
+    const int decimals = digits - 1 - exponent > 0 ? digits - 1 - exponent : 0;
+    char plain[64];
+    const int plainLength =
+        std::snprintf(plain, sizeof plain, "%.*f", decimals, static_cast<double>(value));
+    if (plainLength > 0 && plainLength < static_cast<int>(sizeof plain) && plainLength <= length &&
+        std::strtof(plain, nullptr) == value) {
+      std::memcpy(text, plain, plainLength);
+      length = plainLength;
+    }
+  }
   if (length <= 0 || length > last - first) return {last, errc::value_too_large};
-  for (int i = 0; i < length; ++i) first[i] = text[i];
+  std::memcpy(first, text, length);
   return {first + length, errc()};
 }
 
