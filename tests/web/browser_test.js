@@ -161,6 +161,25 @@ async function main() {
     await page.screenshot({ path: shotFile });
     console.log('screenshot: ' + shotFile);
 
+    // The same battle on a CPU four times slower, about a mid-range phone's (reported only).
+    const cdp = await page.target().createCDPSession();
+    await cdp.send('Emulation.setCPUThrottlingRate', { rate: 4 });
+    await new Promise((r) => setTimeout(r, 4000));
+    const slow = await page.evaluate(() => ({
+      gaps: window.mergefort.frameGaps.slice(-180),
+      program: window.mergefort.programMs.slice(-180),
+      paint: window.mergefort.paintMs.slice(-180),
+    }));
+    await cdp.send('Emulation.setCPUThrottlingRate', { rate: 1 });
+    const slowWork = slow.program.map((v, i) => v + (slow.paint[i] || 0));
+    result.slowCpuGapP50 = percentile(slow.gaps, 50);
+    result.slowCpuGapP95 = percentile(slow.gaps, 95);
+    result.slowCpuWorkP50 = percentile(slowWork, 50);
+    result.slowCpuWorkP95 = percentile(slowWork, 95);
+    console.log('on a 4x slower CPU: gap p50 ' + result.slowCpuGapP50.toFixed(2) + ' ms, p95 ' +
+                result.slowCpuGapP95.toFixed(2) + ' ms; work p50 ' + result.slowCpuWorkP50.toFixed(2) +
+                ' ms, p95 ' + result.slowCpuWorkP95.toFixed(2) + ' ms');
+
     // The purchase was saved (the game saves as it goes; hiding the tab saves too) and is
     // there after a reload.
     await page.evaluate(() => {
