@@ -8,7 +8,7 @@ CLANG_BUILD ?= build-clang
 DEB_BUILD ?= build-deb
 ARGS ?=
 
-.PHONY: play test setup build build-asan test-normal test-asan bench clang deb deb-check clean
+.PHONY: play test setup build build-asan test-normal test-asan bench clang deb deb-check clean web web-test test-web-if-available
 
 setup:
 	@scripts/bootstrap.sh
@@ -38,7 +38,18 @@ test-asan: build-asan
 	  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/support/lsan.supp \
 	  ctest --test-dir $(ASAN_BUILD) -j $(JOBS) --output-on-failure
 
-test: test-normal test-asan
+test: test-normal test-asan test-web-if-available
+
+# The browser version (build-web/, see README "In the browser").
+WEB_BUILD ?= build-web
+web:
+	@scripts/web-build.sh $(WEB_BUILD) $(JOBS)
+
+web-test:
+	@scripts/web-test.sh $(WEB_BUILD) $(JOBS)
+
+test-web-if-available:
+	@scripts/web-test.sh --if-available $(WEB_BUILD) $(JOBS)
 
 bench: build
 	@for b in $(BUILD)/bench/*; do [ -x "$$b" ] && echo "== $$b" && "$$b"; done
@@ -61,4 +72,4 @@ deb-check: deb
 	scripts/check_deb.sh $(DEB_BUILD)
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(CLANG_BUILD) $(DEB_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(CLANG_BUILD) $(DEB_BUILD) $(WEB_BUILD)

@@ -1,0 +1,55 @@
+#pragma once
+// WebGame: the game in a browser tab. It owns the engine over the store in the saved folder
+// (kSaveFolder, kept in the browser's IndexedDB by the page), runs one engine frame for each
+// animation frame the browser gives, draws it into a DrawList for the page's canvas, and passes
+// the page's pointer, keys and visibility to the engine.
+//
+// Saves: every save of the store is written through to IndexedDB (the page syncs the folder
+// soon after, one sync at a time), and so is a save made when the tab is hidden. A hidden tab
+// runs no frames; it resumes from the moment it shows again, without a jump.
+#include <memory>
+#include <string>
+
+#include "platform/engine.hpp"
+#include "web/draw_list.hpp"
+#include "web/web_renderer.hpp"
+
+namespace mf::web {
+
+class WebGame {
+ public:
+  /// The folder the page mounts from IndexedDB before the game starts.
+  static constexpr const char* kSaveFolder = "/save";
+
+  /// Opens the store, registers the content and loads `startScene` (empty: the first of the
+  /// build list, the Loading scene); "" or why the game cannot start.
+  std::string Start(std::uint32_t seed, const std::string& startScene);
+  /// One frame: `nowMs` is the page's clock (performance.now()).
+  void Frame(double nowMs);
+  /// The tab was hidden (true) or shown again (false).
+  void SetHidden(bool hidden);
+  /// The primary pointer in canvas pixels: kind 0 down, 1 move, 2 up.
+  void Pointer(int kind, float x, float y);
+  /// A key by the engine's name ("Q", "Escape", ...); other names are ignored.
+  void Key(const std::string& name);
+  /// What a test reads, as the store holds it: "turrets" counts the board's slots that hold a
+  /// turret (Slot_0 … Slot_9 at 0 or more); any other name is that store key's integer, or -1.
+  int Probe(const std::string& what) const;
+  /// The canvas centre of the active object `name` (a canvas rect, or a world object where the
+  /// main camera shows it), if there is one.
+  bool ControlCenter(const std::string& name, Vector2& out) const;
+  /// The ended game saved and let go of its engine (the Quit button).
+  bool ended() const { return ended_; }
+
+ private:
+  void End();
+
+  std::unique_ptr<Engine> engine_;
+  DrawList list_;
+  WebRenderer renderer_;
+  double lastMs_ = -1;
+  bool hidden_ = false;
+  bool ended_ = false;
+};
+
+}  // namespace mf::web
