@@ -289,7 +289,8 @@ void RegisterBattleAssets(Engine& engine) {
   for (auto [r, numbers] :
        {std::pair{&kArrow, tuning.shots.arrow}, std::pair{&kMageShot, tuning.shots.mageShot},
         std::pair{&kOrb, tuning.shots.orb}, std::pair{&kKingShot, tuning.shots.kingShot}}) {
-    AddTemplate(engine, r->name, [r, numbers, sparkPtr](GameObject& root) {
+    // A structured binding is copied by name: not every compiler captures one directly.
+    AddTemplate(engine, r->name, [r = r, numbers = numbers, sparkPtr](GameObject& root) {
       FillShot(root, *r, numbers, sparkPtr);
     });
   }
