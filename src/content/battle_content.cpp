@@ -14,6 +14,7 @@
 #include "battle/enemy.hpp"
 #include "battle/king.hpp"
 #include "battle/projectile.hpp"
+#include "content/collision_layers.hpp"
 #include "content/scene_parts.hpp"
 #include "content/synth.hpp"
 #include "platform/audio.hpp"
@@ -146,6 +147,9 @@ void FillShot(GameObject& root, const ShotRecipe& r, Template* shotDownEffect) {
   auto& shape = root.AddComponent<Collider2D>();
   shape.radius = r.radius;
   shape.isTrigger = true;
+  PutOnLayer(shape, r.playerOwned ? CollisionLayer::PlayerShot
+                    : r.hittable  ? CollisionLayer::HittableFoeShot
+                                  : CollisionLayer::FoeShot);
   auto& shot = root.AddComponent<Projectile>();
   shot.playerOwned = r.playerOwned;
   shot.hittable = r.hittable;
@@ -163,7 +167,7 @@ void FillEnemy(GameObject& root, const EnemyRecipe& r, Template* shot, Template*
   // First, as for the shots; the enemy walks by setting its position.
   auto& body = root.AddComponent<Rigidbody2D>();
   body.isKinematic = true;
-  root.AddComponent<Collider2D>().radius = 0.32f;
+  PutOnLayer(root.AddComponent<Collider2D>(), CollisionLayer::Foe).radius = 0.32f;
   Enemy& enemy = root.AddComponent<Enemy>();
   enemy.type = r.type;
   enemy.health = r.health;
@@ -198,7 +202,7 @@ void FillKing(GameObject& root, const KingRecipe& r, const char* title, Template
   body.isKinematic = true;
   auto& look = root.AddComponent<SpriteRenderer>(engine.sprites.Get(r.sprite, {1, 1}));
   look.sortingLayerName = "Units";
-  root.AddComponent<Collider2D>().radius = 0.36f;
+  PutOnLayer(root.AddComponent<Collider2D>(), CollisionLayer::Foe).radius = 0.36f;
   King& king = root.AddComponent<King>();
   king.type = r.type;
   king.title = title;

@@ -2,7 +2,8 @@
 // PhysicsWorld: the scene's small 2D physics. Each physics stage moves the velocity-driven
 // bodies, finds this frame's overlapping pairs (at least one shape a trigger, both simulated)
 // with a uniform spatial hash, and delivers an "enter" event for every pair that did not
-// overlap in the previous frame.
+// overlap in the previous frame. Only shapes whose collision layers meet (Collider2D's
+// collisionLayer and collisionMask) form pairs: the others are not even compared.
 //
 // Delivery order is fixed: by the trigger's creation, then the other shape's. Each event calls
 // OnTriggerEnter2D on the enabled components of the trigger's object (and of the other object,
@@ -61,7 +62,9 @@ class PhysicsWorld {
     const GameObject* object;
     std::uint32_t id;
     std::uint32_t bucket;
-    std::uint8_t flags;  // kTrigger, kCircle, kFirstColumn, kFirstRow
+    std::uint32_t meets;  // the collider's collisionMask
+    std::uint8_t layer;   // and its collisionLayer
+    std::uint8_t flags;   // kTrigger, kCircle, kFirstColumn, kFirstRow
   };
   static constexpr std::uint8_t kTrigger = 1, kCircle = 2, kFirstColumn = 4, kFirstRow = 8;
   // A simulated non-trigger shape, waiting until the triggers' cells are known: a pair needs
@@ -71,6 +74,8 @@ class PhysicsWorld {
     Vector2 half;
     const GameObject* object;
     std::uint32_t id;
+    std::uint32_t meets;
+    std::uint8_t layer;
     std::uint8_t flags;
     int x0, x1, y0, y1;
   };
