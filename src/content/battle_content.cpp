@@ -243,9 +243,11 @@ void FillFlyingCoin(GameObject& root) {
   root.AddComponent<Image>(root.scene().engine().sprites.Get("coin"));
 }
 
-void AddClip(Engine& engine, const std::string& name, std::vector<float> samples) {
+// Softened, and synthesised when first played, once per process.
+void AddClip(Engine& engine, const std::string& name, synth::Recipe recipe) {
+  auto softened = [recipe = std::move(recipe)] { return synth::Soften(recipe()); };
   engine.resources.Add(
-      std::make_unique<AudioClip>(name, synth::Soften(std::move(samples)), synth::kSampleRate));
+      std::make_unique<AudioClip>(name, synth::kSampleRate, synth::Cached(name, softened)));
 }
 
 // A wave cleared: a bright major arpeggio up to the octave (C, E, G, C), ringing out on the
@@ -277,18 +279,20 @@ void RegisterBattleSounds(Engine& engine) {
   using synth::Note;
   using synth::Wave;
   // Three turret voices: a pop, a thump and a zap.
-  AddClip(engine, "Sounds/Shot0", Note(Wave::Square, 900, 380, 0.08f, 0.35f, 4));
-  AddClip(engine, "Sounds/Shot1",
-          synth::Mix(Note(Wave::Noise, 0, 0, 0.07f, 0.3f, 5, 7),
-                     Note(Wave::Sine, 240, 110, 0.1f, 0.5f, 3)));
-  AddClip(engine, "Sounds/Shot2", Note(Wave::Saw, 1400, 500, 0.09f, 0.3f, 4));
+  AddClip(engine, "Sounds/Shot0", [] { return Note(Wave::Square, 900, 380, 0.08f, 0.35f, 4); });
+  AddClip(engine, "Sounds/Shot1", [] {
+    return synth::Mix(Note(Wave::Noise, 0, 0, 0.07f, 0.3f, 5, 7),
+                      Note(Wave::Sine, 240, 110, 0.1f, 0.5f, 3));
+  });
+  AddClip(engine, "Sounds/Shot2", [] { return Note(Wave::Saw, 1400, 500, 0.09f, 0.3f, 4); });
   // The keep being hit: a dull knock and a crunch.
-  AddClip(engine, "Sounds/Hit0",
-          synth::Mix(Note(Wave::Sine, 160, 70, 0.18f, 0.6f, 3),
-                     Note(Wave::Noise, 0, 0, 0.06f, 0.25f, 6, 3)));
-  AddClip(engine, "Sounds/Hit1", Note(Wave::Noise, 0, 0, 0.14f, 0.4f, 4, 11));
-  AddClip(engine, "Sounds/WaveCleared", WaveClearedJingle());
-  AddClip(engine, "Sounds/Defeat", DefeatJingle());
+  AddClip(engine, "Sounds/Hit0", [] {
+    return synth::Mix(Note(Wave::Sine, 160, 70, 0.18f, 0.6f, 3),
+                      Note(Wave::Noise, 0, 0, 0.06f, 0.25f, 6, 3));
+  });
+  AddClip(engine, "Sounds/Hit1", [] { return Note(Wave::Noise, 0, 0, 0.14f, 0.4f, 4, 11); });
+  AddClip(engine, "Sounds/WaveCleared", WaveClearedJingle);
+  AddClip(engine, "Sounds/Defeat", DefeatJingle);
 }
 
 }  // namespace
