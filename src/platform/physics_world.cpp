@@ -96,6 +96,39 @@ void PhysicsWorld::Step(float dt) {
   MoveBodies(dt);
   FindPairs();
   DeliverEnters();
+  TrimScratch();
+}
+
+namespace {
+// A list far bigger than this step needed gives its memory back (a copy of what it holds: the
+// pair lists are read by the next step). Small lists stay, so a steady frame never allocates.
+template <typename T>
+void Trim(std::vector<T>& v) {
+  if (v.capacity() * sizeof(T) <= PhysicsWorld::kKeptScratchBytes) return;
+  if (v.capacity() <= 4 * v.size()) return;
+  std::vector<T>(v.begin(), v.end()).swap(v);
+}
+template <typename T>
+std::size_t BytesOf(const std::vector<T>& v) {
+  return v.capacity() * sizeof(T);
+}
+}  // namespace
+
+void PhysicsWorld::TrimScratch() {
+  Trim(triggerCells_), Trim(solidCells_), Trim(solids_), Trim(bucketed_);
+  Trim(bucketStart_), Trim(bucketCell_), Trim(sweep_), Trim(sweepSolid_);
+  Trim(current_), Trim(previous_), Trim(entered_);
+  // Only a burst's radix sort uses this one (see SortPairs); it goes with the burst.
+  if (current_.size() < 1024 && BytesOf(sortScratch_) > kKeptScratchBytes) {
+    std::vector<std::uint64_t>().swap(sortScratch_);
+  }
+}
+
+std::size_t PhysicsWorld::scratchBytes() const {
+  return BytesOf(triggerCells_) + BytesOf(solidCells_) + BytesOf(solids_) + BytesOf(bucketed_) +
+         BytesOf(bucketStart_) + BytesOf(bucketCell_) + BytesOf(sweep_) + BytesOf(sweepSolid_) +
+         BytesOf(sortScratch_) + BytesOf(radixCount_) + BytesOf(current_) + BytesOf(previous_) +
+         BytesOf(entered_);
 }
 
 void PhysicsWorld::MoveBodies(float dt) {

@@ -51,6 +51,11 @@ class PhysicsWorld {
   const std::vector<Collider2D*>& colliders() const { return colliders_; }
   /// Overlapping pairs found by the last step (for tests and benchmarks).
   std::size_t pairCount() const { return current_.size(); }
+  /// Bytes the step keeps between frames for its scratch lists (for tests and benchmarks).
+  /// A list that grew for a burst (thousands of shapes on one spot) is given back once a
+  /// step needs less than a quarter of it; below kKeptScratchBytes a list is always kept.
+  std::size_t scratchBytes() const;
+  static constexpr std::size_t kKeptScratchBytes = std::size_t{1} << 20;
 
  private:
   // One cell covered by one simulated shape, with the shape's world values worked out once
@@ -100,6 +105,7 @@ class PhysicsWorld {
   };
 
   void Compact();
+  void TrimScratch();
   std::vector<Collider2D*> colliders_;  // creation order; holes are nullptr until compacted
   std::vector<Rigidbody2D*> bodies_;
   bool dirty_ = false;  // holes to compact

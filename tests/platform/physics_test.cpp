@@ -178,6 +178,23 @@ TEST_F(PhysicsTest, OnlyShapesWhoseLayersMeetFormPairs) {
   CheckAgainstBruteForce(*this, true);
 }
 
+TEST_F(PhysicsTest, ABurstOnOneSpotGivesItsScratchMemoryBack) {
+  // 1,200 triggers on one spot: 719,400 pairs, every one delivered.
+  std::vector<GameObject*> crowd;
+  for (int i = 0; i < 1200; ++i)
+    crowd.push_back(&Circle("c" + std::to_string(i), {0, 0}, 0.1f, true));
+  f.Step();
+  EXPECT_EQ(scene().physics().pairCount(), 1200u * 1199u / 2);
+  EXPECT_GT(scene().physics().scratchBytes(), 20u << 20);
+  // Once the crowd has gone the lists shrink to what a frame needs, and a steady field keeps
+  // what it has.
+  for (GameObject* o : crowd) o->SetActive(false);
+  Take();
+  f.Step(2);
+  EXPECT_LT(scene().physics().scratchBytes(), PhysicsWorld::kKeptScratchBytes);
+  EXPECT_EQ(scene().physics().pairCount(), 0u);
+}
+
 struct PoolPhysicsTest : PhysicsTest {
   PoolPhysicsTest() {
     shot = &f.engine.resources.Add(
