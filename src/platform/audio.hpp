@@ -31,7 +31,8 @@ class AudioClip : public Asset {
   /// a sound nobody plays costs nothing, which is most sounds in a headless run or a test.
   AudioClip(std::string name, int sampleRate, Source source)
       : Asset(std::move(name)), source_(std::move(source)), sampleRate_(sampleRate) {}
-  /// Mono samples in [-1, 1]; valid as long as the clip.
+  /// Mono samples in [-1, 1]; valid as long as the clip. The first call makes them, so call it
+  /// from the main thread (the devices do, when a clip is first played).
   const std::vector<float>& samples() const;
   int sampleRate() const { return sampleRate_; }
   /// Seconds.
