@@ -13,10 +13,19 @@
 // spot overlap each other, a few hundred thousand trigger pairs in one frame.
 //
 // Options (for measuring only; the RESULT line keeps its form):
-//   --burst   every shot leaves the target in the first frame.
+//   --burst            every shot leaves the target in the first frame.
+//   --enemies N        N enemies (default 1000).
+//   --shots N          N shots (default 1000).
+//   --field-scale S    every distance and speed times S (default 1): the ring, the enemies'
+//                      walk and the shots' flight. With N objects and S = sqrt(N / 2000) the
+//                      density is that of the default scene.
+// Shots are on a collision layer that does not meet itself: their handler wants enemies
+// only, so a crowd of shots on one spot forms no pairs. stderr also gives the slowest frame.
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -128,13 +137,15 @@ using namespace mf;
 constexpr int kFrames = 600;
 constexpr int kSteadyFrames = 300;  // the last ones, where allocations are counted
 constexpr double kFrameSeconds = 1.0 / 60.0;
-constexpr int kEnemies = 1000;
-constexpr int kShots = 1000;
-constexpr float kEnemySpeed = 0.6f;
+int kEnemies = 1000;
+int kShots = 1000;
+float kEnemySpeed = 0.6f;
 constexpr float kEnemyRadius = 0.12f;
-constexpr float kRingInner = 4.0f;
-constexpr float kRingOuter = 8.0f;
-constexpr float kShotSpeed = 3.0f;
+float kRingInner = 4.0f;
+float kRingOuter = 8.0f;
+float kShotSpeed = 3.0f;
+// Collision layers: shots meet enemies, enemies meet shots.
+constexpr std::uint8_t kEnemyLayer = 1, kShotLayer = 2;
 constexpr float kShotRadius = 0.04f;
 constexpr double kShotLife = 2.0;
 constexpr Vector2 kTarget{0, 0};
@@ -263,14 +274,31 @@ void Shot::Retire() {
 
 int main(int argc, char** argv) {
   bool burst = false;
+  float scale = 1;
   for (int i = 1; i < argc; ++i) {
+    const bool hasValue = i + 1 < argc;
     if (std::strcmp(argv[i], "--burst") == 0) {
       burst = true;
+    } else if (hasValue && std::strcmp(argv[i], "--enemies") == 0) {
+      kEnemies = std::atoi(argv[++i]);
+    } else if (hasValue && std::strcmp(argv[i], "--shots") == 0) {
+      kShots = std::atoi(argv[++i]);
+    } else if (hasValue && std::strcmp(argv[i], "--field-scale") == 0) {
+      scale = static_cast<float>(std::atof(argv[++i]));
     } else {
-      std::fprintf(stderr, "usage: %s [--burst]\n", argv[0]);
+      std::fprintf(stderr, "usage: %s [--burst] [--enemies N] [--shots N] [--field-scale S]\n",
+                   argv[0]);
       return 2;
     }
   }
+  if (kEnemies < 0 || kShots < 0 || !(scale > 0)) {
+    std::fprintf(stderr, "enemies and shots are counts, the field scale above 0\n");
+    return 2;
+  }
+  kEnemySpeed *= scale;
+  kRingInner *= scale;
+  kRingOuter *= scale;
+  kShotSpeed *= scale;
 
   Engine engine(nullptr, 12345);
   engine.log.echo = false;
@@ -282,6 +310,7 @@ int main(int argc, char** argv) {
         auto& shape = root.AddComponent<Collider2D>();
         shape.radius = kShotRadius;
         shape.isTrigger = true;
+        shape.SetCollisionLayer(kShotLayer, 1u << kEnemyLayer);
         root.AddComponent<Shot>().body = &body;
       }));
   state.shot = &shotTemplate;
@@ -290,7 +319,9 @@ int main(int argc, char** argv) {
     for (int i = 0; i < kEnemies; ++i) {
       GameObject& o = scene.CreateObject("Enemy");
       o.tag = "Enemy";
-      o.AddComponent<Collider2D>().radius = kEnemyRadius;
+      auto& shape = o.AddComponent<Collider2D>();
+      shape.radius = kEnemyRadius;
+      shape.SetCollisionLayer(kEnemyLayer, 1u << kShotLayer);
       o.AddComponent<Enemy>().PlaceOnRing();
     }
     for (int i = 0; i < kShots; ++i) {
@@ -310,11 +341,18 @@ int main(int argc, char** argv) {
   Scene& scene = *engine.activeScene();
 
   unsigned long long steadyStart = 0;
+  double slowestMs = 0;
+  int slowestFrame = 0;
   const auto begin = std::chrono::steady_clock::now();
   for (int frame = 0; frame < kFrames; ++frame) {
     if (frame == kFrames - kSteadyFrames)
       steadyStart = g_allocations.load(std::memory_order_relaxed);
+    const auto frameBegin = std::chrono::steady_clock::now();
     engine.Tick(kFrameSeconds);
+    const double frameMs =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - frameBegin)
+            .count();
+    if (frameMs > slowestMs) slowestMs = frameMs, slowestFrame = frame;
   }
   const auto end = std::chrono::steady_clock::now();
   const unsigned long long steadyAllocations =
@@ -329,6 +367,8 @@ int main(int argc, char** argv) {
     if (o->activeInHierarchy() && o->GetComponent<Shot>()) ++flying;
   }
   std::fprintf(stderr, "allocations in steady frames: %llu\n", steadyAllocations);
+  std::fprintf(stderr, "slowest frame: %.3f ms (frame %d); us per object and frame: %.3f\n",
+               slowestMs, slowestFrame, ms / kFrames * 1000 / std::max(1, kEnemies + kShots));
   std::fprintf(stderr, "shots in flight: %d, made by the pool: %zu, launches: %lld, pairs: %zu\n",
                flying, scene.pool().totalMade(), state.launches, scene.physics().pairCount());
   return 0;

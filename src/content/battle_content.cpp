@@ -14,6 +14,7 @@
 #include "battle/enemy.hpp"
 #include "battle/king.hpp"
 #include "battle/projectile.hpp"
+#include "content/collision_layers.hpp"
 #include "content/game_content.hpp"
 #include "content/scene_parts.hpp"
 #include "content/synth.hpp"
@@ -122,6 +123,9 @@ void FillShot(GameObject& root, const ShotRecipe& r, const Tuning::Shot& numbers
   auto& shape = root.AddComponent<Collider2D>();
   shape.radius = numbers.radius;
   shape.isTrigger = true;
+  PutOnLayer(shape, r.playerOwned ? CollisionLayer::PlayerShot
+                    : r.hittable  ? CollisionLayer::HittableFoeShot
+                                  : CollisionLayer::FoeShot);
   auto& shot = root.AddComponent<Projectile>();
   shot.playerOwned = r.playerOwned;
   shot.hittable = r.hittable;
@@ -140,7 +144,7 @@ void FillEnemy(GameObject& root, const EnemyRecipe& r, const Tuning::Enemy& n, T
   // First, as for the shots; the enemy walks by setting its position.
   auto& body = root.AddComponent<Rigidbody2D>();
   body.isKinematic = true;
-  root.AddComponent<Collider2D>().radius = 0.32f;
+  PutOnLayer(root.AddComponent<Collider2D>(), CollisionLayer::Foe).radius = 0.32f;
   Enemy& enemy = root.AddComponent<Enemy>();
   enemy.type = r.type;
   enemy.health = n.health;
@@ -175,7 +179,7 @@ void FillKing(GameObject& root, const KingRecipe& r, const Tuning::King& n, cons
   body.isKinematic = true;
   auto& look = root.AddComponent<SpriteRenderer>(engine.sprites.Get(r.sprite, {1, 1}));
   look.sortingLayerName = "Units";
-  root.AddComponent<Collider2D>().radius = 0.36f;
+  PutOnLayer(root.AddComponent<Collider2D>(), CollisionLayer::Foe).radius = 0.36f;
   King& king = root.AddComponent<King>();
   king.type = r.type;
   king.title = Tr(title);
@@ -216,9 +220,11 @@ void FillFlyingCoin(GameObject& root) {
   root.AddComponent<Image>(root.scene().engine().sprites.Get("coin"));
 }
 
-void AddClip(Engine& engine, const std::string& name, std::vector<float> samples) {
+// Softened, and synthesised when first played, once per process.
+void AddClip(Engine& engine, const std::string& name, synth::Recipe recipe) {
+  auto softened = [recipe = std::move(recipe)] { return synth::Soften(recipe()); };
   engine.resources.Add(
-      std::make_unique<AudioClip>(name, synth::Soften(std::move(samples)), synth::kSampleRate));
+      std::make_unique<AudioClip>(name, synth::kSampleRate, synth::Cached(name, softened)));
 }
 
 // A wave cleared: a bright major arpeggio up to the octave (C, E, G, C), ringing out on the
@@ -250,18 +256,20 @@ void RegisterBattleSounds(Engine& engine) {
   using synth::Note;
   using synth::Wave;
   // Three turret voices: a pop, a thump and a zap.
-  AddClip(engine, "Sounds/Shot0", Note(Wave::Square, 900, 380, 0.08f, 0.35f, 4));
-  AddClip(engine, "Sounds/Shot1",
-          synth::Mix(Note(Wave::Noise, 0, 0, 0.07f, 0.3f, 5, 7),
-                     Note(Wave::Sine, 240, 110, 0.1f, 0.5f, 3)));
-  AddClip(engine, "Sounds/Shot2", Note(Wave::Saw, 1400, 500, 0.09f, 0.3f, 4));
+  AddClip(engine, "Sounds/Shot0", [] { return Note(Wave::Square, 900, 380, 0.08f, 0.35f, 4); });
+  AddClip(engine, "Sounds/Shot1", [] {
+    return synth::Mix(Note(Wave::Noise, 0, 0, 0.07f, 0.3f, 5, 7),
+                      Note(Wave::Sine, 240, 110, 0.1f, 0.5f, 3));
+  });
+  AddClip(engine, "Sounds/Shot2", [] { return Note(Wave::Saw, 1400, 500, 0.09f, 0.3f, 4); });
   // The keep being hit: a dull knock and a crunch.
-  AddClip(engine, "Sounds/Hit0",
-          synth::Mix(Note(Wave::Sine, 160, 70, 0.18f, 0.6f, 3),
-                     Note(Wave::Noise, 0, 0, 0.06f, 0.25f, 6, 3)));
-  AddClip(engine, "Sounds/Hit1", Note(Wave::Noise, 0, 0, 0.14f, 0.4f, 4, 11));
-  AddClip(engine, "Sounds/WaveCleared", WaveClearedJingle());
-  AddClip(engine, "Sounds/Defeat", DefeatJingle());
+  AddClip(engine, "Sounds/Hit0", [] {
+    return synth::Mix(Note(Wave::Sine, 160, 70, 0.18f, 0.6f, 3),
+                      Note(Wave::Noise, 0, 0, 0.06f, 0.25f, 6, 3));
+  });
+  AddClip(engine, "Sounds/Hit1", [] { return Note(Wave::Noise, 0, 0, 0.14f, 0.4f, 4, 11); });
+  AddClip(engine, "Sounds/WaveCleared", WaveClearedJingle);
+  AddClip(engine, "Sounds/Defeat", DefeatJingle);
 }
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include "battle/player.hpp"
 #include "battle/shield_upgrade_manager.hpp"
 #include "battle/ui.hpp"
+#include "content/collision_layers.hpp"
 #include "content/game_content.hpp"
 #include "content/layout.hpp"
 #include "content/scene_parts.hpp"
@@ -94,7 +95,7 @@ Player& BuildPlayerUnit(Scene& scene) {
   auto& look = unit.AddComponent<SpriteRenderer>(engine.sprites.Get("player_unit", {1.5f, 1.5f}));
   look.sortingLayerName = "Units";
   // Enemy shots are triggers: this plain shape is what they touch.
-  unit.AddComponent<Collider2D>().radius = 0.6f;
+  PutOnLayer(unit.AddComponent<Collider2D>(), CollisionLayer::Keep).radius = 0.6f;
   unit.AddComponent<AudioSource>();
   Player& player = unit.AddComponent<Player>();
   // The keep neither aims nor fires: only the turret in the use slot does.

@@ -271,8 +271,10 @@ std::vector<float> ClickSound() {
                     Note(Wave::Noise, 0, 0, 0.012f, 0.12f, 8, 3)));
 }
 
-void AddClip(Engine& engine, const std::string& name, std::vector<float> samples) {
-  engine.resources.Add(std::make_unique<AudioClip>(name, std::move(samples), synth::kSampleRate));
+// Synthesised when first played, once per process.
+void AddClip(Engine& engine, const std::string& name, synth::Recipe recipe) {
+  engine.resources.Add(std::make_unique<AudioClip>(name, synth::kSampleRate,
+                                                   synth::Cached(name, std::move(recipe))));
 }
 
 // --- scene pieces ---
@@ -436,14 +438,14 @@ void RegisterBoardAssets(Engine& engine) {
       engine, "Prefabs/RewardBox",
       [](GameObject& root) { AddSprite(root, "reward_box", kTurretSize, 2); }));
 
-  AddClip(engine, "Sounds/Purchase", PurchaseSound());
+  AddClip(engine, "Sounds/Purchase", PurchaseSound);
   for (int i = 0; i < 3; ++i)
-    AddClip(engine, "Sounds/Monster" + std::to_string(i), MonsterVoice(i));
-  AddClip(engine, "Music/Loop", MusicLoop());
-  AddClip(engine, "Sounds/Merge", MergeSound());
-  AddClip(engine, "Sounds/BoxOpen", BoxOpenSound());
-  AddClip(engine, "Sounds/LevelUp", LevelUpFanfare());
-  AddClip(engine, "Sounds/Click", ClickSound());
+    AddClip(engine, "Sounds/Monster" + std::to_string(i), [i] { return MonsterVoice(i); });
+  AddClip(engine, "Music/Loop", MusicLoop);
+  AddClip(engine, "Sounds/Merge", MergeSound);
+  AddClip(engine, "Sounds/BoxOpen", BoxOpenSound);
+  AddClip(engine, "Sounds/LevelUp", LevelUpFanfare);
+  AddClip(engine, "Sounds/Click", ClickSound);
 }
 
 void BuildBoard(Scene& scene) {

@@ -183,8 +183,9 @@ void RegisterRewardAssets(Engine& engine) {
 
   // A short bright click, like a peg passing the wheel's pointer.
   engine.resources.Add(std::make_unique<AudioClip>(
-      kWheelTick, synth::Note(synth::Wave::Square, 2200, 1400, 0.025f, 0.3f, 8),
-      synth::kSampleRate));
+      kWheelTick, synth::kSampleRate, synth::Cached(kWheelTick, [] {
+        return synth::Note(synth::Wave::Square, 2200, 1400, 0.025f, 0.3f, 8);
+      })));
 }
 
 void BuildRewards(Scene& scene) {

@@ -2,8 +2,12 @@
 // A tiny synthesiser for the game's sounds: every clip is made by code from these pieces.
 // Samples are mono floats in [-1, 1] at kSampleRate.
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
+#include <string>
 #include <vector>
+
+#include "platform/audio.hpp"
 
 namespace mf::content::synth {
 
@@ -30,5 +34,13 @@ std::vector<float> Arpeggio(Wave wave, float baseHz, std::initializer_list<float
                             float decay = 3.0f);
 /// Clips the samples into [-1, 1] with a soft curve.
 std::vector<float> Soften(std::vector<float> s);
+
+/// A sound's recipe: the synthesis of its samples.
+using Recipe = std::function<std::vector<float>()>;
+/// A clip source (see AudioClip) that runs `recipe` the first time any clip of any engine in
+/// this process asks for the sound named `key`, and shares those samples from then on. One
+/// key stands for one recipe: the first recipe given under a key is the one that is used.
+/// Safe to call from several threads.
+AudioClip::Source Cached(std::string key, Recipe recipe);
 
 }  // namespace mf::content::synth

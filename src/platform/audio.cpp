@@ -25,6 +25,15 @@ int RecordingAudio::OneShotCount(const std::string& clip) const {
   return it == oneShots_.end() ? 0 : it->second;
 }
 
+const std::vector<float>& AudioClip::samples() const {
+  if (!samples_) {
+    if (source_) samples_ = source_();
+    source_ = nullptr;
+    if (!samples_) samples_ = std::make_shared<const std::vector<float>>();
+  }
+  return *samples_;
+}
+
 void AudioSource::Awake() {
   if (playOnAwake) Play();
 }
@@ -33,7 +42,8 @@ void AudioSource::Play() {
   if (!clip) return;
   Stop();
   voice_ = engine().audio().StartVoice(*clip, volume, loop);
-  endsAt_ = engine().time.realtimeSinceStartup + clip->length();
+  // A loop never ends, and needs no length: its samples wait until a device wants them.
+  if (!loop) endsAt_ = engine().time.realtimeSinceStartup + clip->length();
 }
 
 void AudioSource::Stop() {

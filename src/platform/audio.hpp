@@ -1,5 +1,6 @@
 #pragma once
-// Audio models. AudioClip holds samples made by code; AudioSource plays a clip, stops it and
+// Audio models. AudioClip holds samples made by code (on first use, when given a source);
+// AudioSource plays a clip, stops it and
 // plays one-shots with a volume scale; the AudioDevice behind the engine mixes them. The
 // headless device (RecordingAudio) only records what was played, so tests can assert sounds.
 #include <cstddef>
@@ -17,16 +18,29 @@ namespace mf {
 
 class AudioClip : public Asset {
  public:
+  /// Samples shared between clips (and engines) that hold the same sound.
+  using Samples = std::shared_ptr<const std::vector<float>>;
+  /// Makes a clip's samples; called once, the first time they are needed.
+  using Source = std::function<Samples()>;
+
   AudioClip(std::string name, std::vector<float> samples, int sampleRate = 22050)
-      : Asset(std::move(name)), samples_(std::move(samples)), sampleRate_(sampleRate) {}
-  /// Mono samples in [-1, 1].
-  const std::vector<float>& samples() const { return samples_; }
+      : Asset(std::move(name)),
+        samples_(std::make_shared<const std::vector<float>>(std::move(samples))),
+        sampleRate_(sampleRate) {}
+  /// A clip whose samples are made by `source` when first asked for (samples() or length()):
+  /// a sound nobody plays costs nothing, which is most sounds in a headless run or a test.
+  AudioClip(std::string name, int sampleRate, Source source)
+      : Asset(std::move(name)), source_(std::move(source)), sampleRate_(sampleRate) {}
+  /// Mono samples in [-1, 1]; valid as long as the clip. The first call makes them, so call it
+  /// from the main thread (the devices do, when a clip is first played).
+  const std::vector<float>& samples() const;
   int sampleRate() const { return sampleRate_; }
   /// Seconds.
-  double length() const { return sampleRate_ > 0 ? double(samples_.size()) / sampleRate_ : 0; }
+  double length() const { return sampleRate_ > 0 ? double(samples().size()) / sampleRate_ : 0; }
 
  private:
-  std::vector<float> samples_;
+  mutable Source source_;  // until the samples are made
+  mutable Samples samples_;
   int sampleRate_;
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/assert.hpp"
 #include "platform/game_object.hpp"
 #include "platform/scene.hpp"
 
@@ -20,6 +21,12 @@ void Collider2D::OnAttached() {
 bool Collider2D::simulated() const {
   if (!enabled || !gameObject().activeInHierarchy()) return false;
   return !body_ || (body_->simulated && body_->enabled);
+}
+
+void Collider2D::SetCollisionLayer(std::uint8_t layer, std::uint32_t meets) {
+  MF_ASSERT(layer < 32, "a collision layer is a number from 0 to 31");
+  collisionLayer = layer;
+  collisionMask = meets;
 }
 
 Rigidbody2D* Collider2D::attachedRigidbody() const {

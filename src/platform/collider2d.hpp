@@ -1,7 +1,8 @@
 #pragma once
 // Collider2D: a 2D shape on an object, a circle or a box, with an offset from the object's
 // position. Trigger shapes report overlaps ("enter" events); the game never needs collision
-// response. The object's layer decides whether point queries see the shape.
+// response. The object's layer decides whether point queries see the shape; the shape's
+// collision layer and mask decide which other shapes it can overlap at all.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -25,6 +26,20 @@ class Collider2D : public Component {
   Vector2 size{1, 1};   ///< box width and height, world units (scaled by x/y scale)
   Vector2 offset;       ///< centre relative to the object's position, in its local axes
   bool isTrigger = false;
+  /// Collision layer, 0 to 31; what each number stands for is the content's choice.
+  std::uint8_t collisionLayer = 0;
+  /// The collision layers this shape meets, one bit each (bit n: layer n). Two shapes form a
+  /// pair only when each one's mask holds the other's layer; a pair that is never formed
+  /// costs nothing and gives no event. Default: every layer.
+  std::uint32_t collisionMask = 0xffffffffu;
+
+  /// Puts the shape on `layer`, meeting the layers in `meets` (bits, as collisionMask).
+  void SetCollisionLayer(std::uint8_t layer, std::uint32_t meets);
+  /// Whether this shape and `other` may form a pair at all (by layer and mask only).
+  bool MeetsLayerOf(const Collider2D& other) const {
+    return ((collisionMask >> other.collisionLayer) & 1u) &&
+           ((other.collisionMask >> collisionLayer) & 1u);
+  }
 
   /// The shape takes part in physics: enabled, on an active object, and its body (if any)
   /// is simulated.

@@ -96,6 +96,39 @@ void PhysicsWorld::Step(float dt) {
   MoveBodies(dt);
   FindPairs();
   DeliverEnters();
+  TrimScratch();
+}
+
+namespace {
+// A list far bigger than this step needed gives its memory back (a copy of what it holds: the
+// pair lists are read by the next step). Small lists stay, so a steady frame never allocates.
+template <typename T>
+void Trim(std::vector<T>& v) {
+  if (v.capacity() * sizeof(T) <= PhysicsWorld::kKeptScratchBytes) return;
+  if (v.capacity() <= 4 * v.size()) return;
+  std::vector<T>(v.begin(), v.end()).swap(v);
+}
+template <typename T>
+std::size_t BytesOf(const std::vector<T>& v) {
+  return v.capacity() * sizeof(T);
+}
+}  // namespace
+
+void PhysicsWorld::TrimScratch() {
+  Trim(triggerCells_), Trim(solidCells_), Trim(solids_), Trim(bucketed_);
+  Trim(bucketStart_), Trim(bucketCell_), Trim(sweep_), Trim(sweepSolid_);
+  Trim(current_), Trim(previous_), Trim(entered_);
+  // Only a burst's radix sort uses this one (see SortPairs); it goes with the burst.
+  if (current_.size() < 1024 && BytesOf(sortScratch_) > kKeptScratchBytes) {
+    std::vector<std::uint64_t>().swap(sortScratch_);
+  }
+}
+
+std::size_t PhysicsWorld::scratchBytes() const {
+  return BytesOf(triggerCells_) + BytesOf(solidCells_) + BytesOf(solids_) + BytesOf(bucketed_) +
+         BytesOf(bucketStart_) + BytesOf(bucketCell_) + BytesOf(sweep_) + BytesOf(sweepSolid_) +
+         BytesOf(sortScratch_) + BytesOf(radixCount_) + BytesOf(current_) + BytesOf(previous_) +
+         BytesOf(entered_);
 }
 
 void PhysicsWorld::MoveBodies(float dt) {
@@ -142,7 +175,8 @@ void PhysicsWorld::GatherCells() {
   const float inv = 1.0f / kCellSize;
   const std::size_t n = colliders_.size();
   // The triggers' cells first; other shapes wait until those are known.
-  int tx0 = 0, tx1 = -1, ty0 = 0, ty1 = -1;  // the cell range all triggers fall in
+  int tx0 = 0, tx1 = -1, ty0 = 0, ty1 = -1;           // the cell range all triggers fall in
+  std::uint32_t triggerLayers = 0, triggerMeets = 0;  // the triggers' layers and masks, merged
   for (std::size_t i = 0; i < n; ++i) {
     Collider2D* cp = colliders_[i];
     if (!cp) continue;
@@ -167,9 +201,12 @@ void PhysicsWorld::GatherCells() {
     if (c.isTrigger) flags |= kTrigger;
     if (c.shape == Collider2D::Shape::Circle) flags |= kCircle;
     if (!c.isTrigger) {
-      solids_.push_back({center, half, &o, c.id_, flags, x0, x1, y0, y1});
+      solids_.push_back(
+          {center, half, &o, c.id_, c.collisionMask, c.collisionLayer, flags, x0, x1, y0, y1});
       continue;
     }
+    triggerLayers |= 1u << c.collisionLayer;
+    triggerMeets |= c.collisionMask;
     if (!anyTrigger_) {
       tx0 = x0, tx1 = x1, ty0 = y0, ty1 = y1;
     } else {
@@ -182,6 +219,7 @@ void PhysicsWorld::GatherCells() {
         const auto edge =
             static_cast<std::uint8_t>((x == x0 ? kFirstColumn : 0) | (y == y0 ? kFirstRow : 0));
         triggerCells_.push_back({CellKey(x, y), center, half, &o, c.id_, CellHash(x, y),
+                                 c.collisionMask, c.collisionLayer,
                                  static_cast<std::uint8_t>(flags | edge)});
       }
     }
@@ -200,6 +238,8 @@ void PhysicsWorld::GatherCells() {
   for (const SolidShape& s : solids_) {
     // Most shapes away from every trigger (the board under the battlefield) stop here.
     if (s.x1 < tx0 || s.x0 > tx1 || s.y1 < ty0 || s.y0 > ty1) continue;
+    // So do shapes on a layer no trigger meets.
+    if (!((triggerMeets >> s.layer) & 1u) || !(s.meets & triggerLayers)) continue;
     const int x0 = std::max(s.x0, tx0), x1 = std::min(s.x1, tx1);
     const int y0 = std::max(s.y0, ty0), y1 = std::min(s.y1, ty1);
     for (int x = x0; x <= x1; ++x) {
@@ -209,7 +249,7 @@ void PhysicsWorld::GatherCells() {
         if (bucket == kNoBucket) continue;
         const auto edge =
             static_cast<std::uint8_t>((x == s.x0 ? kFirstColumn : 0) | (y == s.y0 ? kFirstRow : 0));
-        solidCells_.push_back({cell, s.center, s.half, s.object, s.id, bucket,
+        solidCells_.push_back({cell, s.center, s.half, s.object, s.id, bucket, s.meets, s.layer,
                                static_cast<std::uint8_t>(s.flags | edge)});
       }
     }
@@ -243,7 +283,8 @@ void PhysicsWorld::BucketCells() {
   // and row). Circles (all but a few shapes) take the inline test, the same sums as
   // Collider2D::ShapesOverlap.
   bool hit = ((both & kTrigger) != 0) & (b.cell == a.cell) & (a.object != b.object) &
-             ((both & kFirstColumn) != 0) & ((both & kFirstRow) != 0);
+             ((both & kFirstColumn) != 0) & ((both & kFirstRow) != 0) &
+             (((a.meets >> b.layer) & 1u) != 0) & (((b.meets >> a.layer) & 1u) != 0);
   if ((a.flags & b.flags) & kCircle) {
     const float dx = a.center.x - b.center.x, dy = a.center.y - b.center.y;
     const float r = a.half.x + b.half.x;
@@ -266,8 +307,10 @@ void PhysicsWorld::SweepBucket(std::size_t begin, std::size_t end) {
   // walkers wider than the cell would otherwise meet each other over and over.
   sweep_.clear();
   sweepSolid_.clear();
+  std::uint32_t triggerLayers = 0, triggerMeets = 0;
   for (std::size_t k = begin; k < end; ++k) {
     const CellEntry& e = bucketed_[k];
+    if (e.flags & kTrigger) triggerLayers |= 1u << e.layer, triggerMeets |= e.meets;
     const float right = e.center.x + e.half.x;
     const SweepItem item{e.center.x - e.half.x, right + (std::fabs(right) + 1.0f) * 1e-5f,
                          static_cast<std::uint32_t>(k)};
@@ -277,7 +320,10 @@ void PhysicsWorld::SweepBucket(std::size_t begin, std::size_t end) {
   std::sort(sweep_.begin(), sweep_.end(), byLeft);
   std::sort(sweepSolid_.begin(), sweepSolid_.end(), byLeft);
   const std::size_t triggers = sweep_.size(), solids = sweepSolid_.size();
-  for (std::size_t i = 0; i < triggers; ++i) {
+  // A crowd of shots whose layer does not meet itself (a burst leaving one spot) skips the
+  // trigger-trigger pass altogether.
+  const bool triggersMeet = (triggerLayers & triggerMeets) != 0;
+  for (std::size_t i = 0; triggersMeet && i < triggers; ++i) {
     const CellEntry& a = bucketed_[sweep_[i].entry];
     const float limit = sweep_[i].right;
     for (std::size_t j = i + 1; j < triggers && sweep_[j].left <= limit; ++j) {

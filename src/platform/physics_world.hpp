@@ -2,7 +2,8 @@
 // PhysicsWorld: the scene's small 2D physics. Each physics stage moves the velocity-driven
 // bodies, finds this frame's overlapping pairs (at least one shape a trigger, both simulated)
 // with a uniform spatial hash, and delivers an "enter" event for every pair that did not
-// overlap in the previous frame.
+// overlap in the previous frame. Only shapes whose collision layers meet (Collider2D's
+// collisionLayer and collisionMask) form pairs: the others are not even compared.
 //
 // Delivery order is fixed: by the trigger's creation, then the other shape's. Each event calls
 // OnTriggerEnter2D on the enabled components of the trigger's object (and of the other object,
@@ -50,6 +51,11 @@ class PhysicsWorld {
   const std::vector<Collider2D*>& colliders() const { return colliders_; }
   /// Overlapping pairs found by the last step (for tests and benchmarks).
   std::size_t pairCount() const { return current_.size(); }
+  /// Bytes the step keeps between frames for its scratch lists (for tests and benchmarks).
+  /// A list that grew for a burst (thousands of shapes on one spot) is given back once a
+  /// step needs less than a quarter of it; below kKeptScratchBytes a list is always kept.
+  std::size_t scratchBytes() const;
+  static constexpr std::size_t kKeptScratchBytes = std::size_t{1} << 20;
 
  private:
   // One cell covered by one simulated shape, with the shape's world values worked out once
@@ -61,7 +67,9 @@ class PhysicsWorld {
     const GameObject* object;
     std::uint32_t id;
     std::uint32_t bucket;
-    std::uint8_t flags;  // kTrigger, kCircle, kFirstColumn, kFirstRow
+    std::uint32_t meets;  // the collider's collisionMask
+    std::uint8_t layer;   // and its collisionLayer
+    std::uint8_t flags;   // kTrigger, kCircle, kFirstColumn, kFirstRow
   };
   static constexpr std::uint8_t kTrigger = 1, kCircle = 2, kFirstColumn = 4, kFirstRow = 8;
   // A simulated non-trigger shape, waiting until the triggers' cells are known: a pair needs
@@ -71,6 +79,8 @@ class PhysicsWorld {
     Vector2 half;
     const GameObject* object;
     std::uint32_t id;
+    std::uint32_t meets;
+    std::uint8_t layer;
     std::uint8_t flags;
     int x0, x1, y0, y1;
   };
@@ -95,6 +105,7 @@ class PhysicsWorld {
   };
 
   void Compact();
+  void TrimScratch();
   std::vector<Collider2D*> colliders_;  // creation order; holes are nullptr until compacted
   std::vector<Rigidbody2D*> bodies_;
   bool dirty_ = false;  // holes to compact

@@ -35,19 +35,30 @@ void FadeMessageManager::ShowMessage(std::string Message, Vector3 Pos) {
   StartRoutine(Show(std::move(Message), screen));
 }
 
-Vector3 FadeMessageManager::FreePlace(Vector3 at, Vector2 size) {
+void FadeMessageManager::LookAtScreen() {
+  if (placedFrame_ == engine().time.frameCount) return;  // nothing moved since
+  placedFrame_ = engine().time.frameCount;
   std::erase_if(onScreen_, [](const Ref<GameObject>& m) { return !m || m->removalPending(); });
+  placed_.clear();
+  for (const Ref<GameObject>& m : onScreen_) {
+    const RectTransform* rect = m->GetComponent<RectTransform>();
+    // A message without a rectangle is in nobody's way.
+    placed_.push_back(rect ? Placed{rect->center(), rect->scaledSize()} : Placed{{}, {-1e30f, 0}});
+  }
+}
+
+Vector3 FadeMessageManager::FreePlace(Vector3 at, Vector2 size) {
+  LookAtScreen();
   Vector3 place = at;
   for (int k = 0; k < kPlacesTried; ++k) {
     // Straight up the first time, then up and alternately right and left, a row higher each
     // time: a crowd of hits on one enemy reads as a small fan of numbers.
     const float side = k == 0 ? 0 : (k % 2 ? 1.0f : -1.0f) * size.x * 0.25f;
     place = {at.x + side, at.y - k * (size.y + kGap), at.z};
-    const bool free =
-        std::none_of(onScreen_.begin(), onScreen_.end(), [&](const Ref<GameObject>& m) {
-          const RectTransform* rect = m->GetComponent<RectTransform>();
-          return rect && Overlap(place.xy(), size, rect->center(), rect->scaledSize());
-        });
+    // In a crowd the first rectangles looked at already block a try, so this stops early.
+    const bool free = std::none_of(placed_.begin(), placed_.end(), [&](const Placed& m) {
+      return Overlap(place.xy(), size, m.center, m.size);
+    });
     if (free) break;
   }
   return place;
@@ -63,6 +74,11 @@ Routine FadeMessageManager::Show(std::string Message, Vector3 Pos) {
   const float opaque = label ? label->color.a : 1;
   Ref<GameObject> made = copy;
   onScreen_.push_back(made);
+  if (const RectTransform* rect = copy.GetComponent<RectTransform>()) {
+    placed_.push_back({rect->center(), rect->scaledSize()});
+  } else {
+    placed_.push_back({{}, {-1e30f, 0}});
+  }
 
   const double born = engine().time.time;
   for (;;) {
@@ -71,6 +87,7 @@ Routine FadeMessageManager::Show(std::string Message, Vector3 Pos) {
     if (!made) co_return;
     const float share = static_cast<float>(age / kLifeSeconds);
     made->transform().SetPosition({start.x, start.y - kRisePixels * static_cast<float>(age), 0});
+    if (age > 0) placedFrame_ = kNotLooked;  // it moved: the next placement looks again
     if (label) {
       const float fade = std::clamp((share - kFadeFrom) / (1 - kFadeFrom), 0.0f, 1.0f);
       label->color.a = opaque * (1 - fade);
@@ -78,6 +95,7 @@ Routine FadeMessageManager::Show(std::string Message, Vector3 Pos) {
     co_await NextFrame();
   }
   if (made) scene().Destroy(*made);
+  placedFrame_ = kNotLooked;
 }
 
 }  // namespace mf

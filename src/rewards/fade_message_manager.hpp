@@ -47,7 +47,18 @@ class FadeMessageManager : public Component {
  private:
   // Where a message of `size` wanting to stand at `at` meets no message on screen.
   Vector3 FreePlace(Vector3 at, Vector2 size);
+  // The messages' rectangles as last seen. A message moves only in its own routine step,
+  // which marks the look stale, so one look serves every message a crowd of hits adds in one
+  // physics stage (a hundred, over thousands on screen); a message made since joins at once.
+  struct Placed {
+    Vector2 center;
+    Vector2 size;
+  };
+  void LookAtScreen();
   std::vector<Ref<GameObject>> onScreen_;
+  std::vector<Placed> placed_;  // of onScreen_, in its order
+  static constexpr unsigned long long kNotLooked = ~0ull;
+  unsigned long long placedFrame_ = kNotLooked;  // the frame placed_ was taken in
 };
 
 }  // namespace mf

@@ -146,17 +146,31 @@ TEST(AutoplayCommand, ASignalEndsTheRunWithItsSummaryAndTheSignalsExitCode) {
        {std::tuple{SIGINT, 130, true}, std::tuple{SIGTERM, 143, false}}) {
     TempDir data;
     const std::string out = (data.path() / "out.txt").string();
+    const std::string progress = (data.path() / "progress.txt").string();
     const std::string dir = data.path().string();
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
       std::freopen(out.c_str(), "w", stdout);
-      std::freopen("/dev/null", "w", stderr);
+      std::freopen(progress.c_str(), "w", stderr);
       execl(MERGEFORT_BINARY, MERGEFORT_BINARY, "--headless", "--autoplay", "--minutes", "600",
             "--seed", "1", "--data-dir", dir.c_str(), json ? "--json" : "--headless", nullptr);
       _exit(127);
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    // The signal comes once the run has played its first game minute (its first progress
+    // line), not after a fixed wait.
+    const auto begin = std::chrono::steady_clock::now();
+    auto played = [&] {
+      std::ifstream lines(progress);
+      std::string line;
+      while (std::getline(lines, line)) {
+        if (line.find(" min: ") != std::string::npos) return true;
+      }
+      return false;
+    };
+    while (!played() && std::chrono::steady_clock::now() - begin < std::chrono::seconds(20)) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
     kill(child, signal);
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);

@@ -106,14 +106,19 @@ TEST_F(PhysicsTest, DeliveryFollowsTheTriggersCreationThenTheOthers) {
   EXPECT_EQ(Take(), (Log{"Box1<-S0", "Box1<-S2", "Box1<-T3", "T3<-Box1", "Box1<-S4", "T3<-S2"}));
 }
 
-TEST_F(PhysicsTest, EventsMatchAllPairsBruteForce) {
-  // Clusters crowded enough for every path of the pair search (spread cells, crowded cells,
-  // shapes on cell edges, boxes, scaled and child objects), checked against Collider2D's own
-  // pairwise test, in delivery order.
+// Clusters crowded enough for every path of the pair search (spread cells, crowded cells,
+// shapes on cell edges, boxes, scaled and child objects), checked against Collider2D's own
+// pairwise test, in delivery order. `layered` spreads the shapes over collision layers that
+// meet only some others: layer 0 meets 0 and 1, layer 1 meets 0 and 2, layer 2 meets 1. The
+// crowded first cluster then has its triggers on layer 1 (they never meet each other) and
+// its other shapes on layer 0.
+void CheckAgainstBruteForce(PhysicsTest& t, bool layered) {
+  Scene& scene = t.scene();
+  constexpr std::uint32_t kMeets[] = {0b011, 0b101, 0b010};
   std::mt19937 gen(7);
   std::uniform_real_distribution<float> unit(0, 1);
   std::vector<GameObject*> made;
-  GameObject& parent = scene().CreateObject("parent");
+  GameObject& parent = scene.CreateObject("parent");
   parent.transform().localPosition = {0.25f, -0.5f, 0};
   parent.transform().localScale = {1.5f, 1.5f, 1};
   parent.transform().localRotation = 30;
@@ -130,17 +135,22 @@ TEST_F(PhysicsTest, EventsMatchAllPairsBruteForce) {
     const Vector2 at{c.x + spread * (unit(gen) - 0.5f), c.y + spread * (unit(gen) - 0.5f)};
     GameObject* o;
     if (i % 17 == 0) {
-      o = &scene().CreateObject("o" + std::to_string(i), &parent);
+      o = &scene.CreateObject("o" + std::to_string(i), &parent);
       o->transform().localPosition = Vector3(at);
-      Fill(*o, params);
+      t.Fill(*o, params);
       o->GetComponent<Collider2D>()->offset = {0.05f, -0.03f};
     } else {
-      o = &Make("o" + std::to_string(i), at, params);
+      o = &t.Make("o" + std::to_string(i), at, params);
       if (i % 5 == 0) o->transform().localScale = {1.3f, 0.7f, 1};
+    }
+    const int layer = i % 4 == 0 ? (params.trigger ? 1 : 0) : static_cast<int>(gen() % 3);
+    if (layered) {
+      o->GetComponent<Collider2D>()->SetCollisionLayer(static_cast<std::uint8_t>(layer),
+                                                       kMeets[layer]);
     }
     made.push_back(o);
   }
-  f.Step();
+  t.f.Step();
 
   Log expected;
   for (std::size_t a = 0; a < made.size(); ++a) {
@@ -149,14 +159,40 @@ TEST_F(PhysicsTest, EventsMatchAllPairsBruteForce) {
     for (std::size_t b = 0; b < made.size(); ++b) {
       const auto& cb = *made[b]->GetComponent<Collider2D>();
       if (b == a || (cb.isTrigger && b < a) || !ca.Overlaps(cb)) continue;
+      if (!ca.MeetsLayerOf(cb)) continue;
       expected.push_back(made[a]->name + "<-" + made[b]->name);
       if (cb.isTrigger) expected.push_back(made[b]->name + "<-" + made[a]->name);
     }
   }
-  EXPECT_GT(expected.size(), 300u);  // the clusters really are crowded
-  EXPECT_EQ(Take(), expected);
+  EXPECT_GT(expected.size(), layered ? 100u : 300u);  // the clusters really are crowded
+  EXPECT_EQ(t.Take(), expected);
+  t.f.Step();
+  EXPECT_EQ(t.Take(), Log{});
+}
+
+TEST_F(PhysicsTest, EventsMatchAllPairsBruteForce) {
+  CheckAgainstBruteForce(*this, false);
+}
+
+TEST_F(PhysicsTest, OnlyShapesWhoseLayersMeetFormPairs) {
+  CheckAgainstBruteForce(*this, true);
+}
+
+TEST_F(PhysicsTest, ABurstOnOneSpotGivesItsScratchMemoryBack) {
+  // 1,200 triggers on one spot: 719,400 pairs, every one delivered.
+  std::vector<GameObject*> crowd;
+  for (int i = 0; i < 1200; ++i)
+    crowd.push_back(&Circle("c" + std::to_string(i), {0, 0}, 0.1f, true));
   f.Step();
-  EXPECT_EQ(Take(), Log{});
+  EXPECT_EQ(scene().physics().pairCount(), 1200u * 1199u / 2);
+  EXPECT_GT(scene().physics().scratchBytes(), 20u << 20);
+  // Once the crowd has gone the lists shrink to what a frame needs, and a steady field keeps
+  // what it has.
+  for (GameObject* o : crowd) o->SetActive(false);
+  Take();
+  f.Step(2);
+  EXPECT_LT(scene().physics().scratchBytes(), PhysicsWorld::kKeptScratchBytes);
+  EXPECT_EQ(scene().physics().pairCount(), 0u);
 }
 
 struct PoolPhysicsTest : PhysicsTest {
