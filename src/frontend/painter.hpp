@@ -2,6 +2,11 @@
 // Painter: the drawing calls the scene renderer is made of, in canvas coordinates (720 × 1280
 // logical pixels, y down) on one SDL renderer: textures with tints, rounded rectangles and
 // discs with smooth edges, pie fills, nine-sliced frames and triangle strips.
+//
+// Built for the software renderer, where a copy costs what its pixels cost: a texture drawn at
+// its own pixel size (give or take a pixel and a half) lands on whole output pixels and is
+// copied unscaled, a large translucent fill is tiled from a plain texture of its colour (SDL's
+// own blended fill is five times slower), and rounded rectangles are corners plus fills.
 #include <SDL2/SDL.h>
 
 #include <vector>
@@ -33,6 +38,7 @@ class Painter {
   /// The part of a texture's picture swept clockwise from 12 o'clock by `fill` (0..1) of a turn.
   void RadialTexture(SDL_Texture* texture, const SDL_FRect& dst, float fill, Color tint);
 
+  /// A plain rectangle; translucent ones blend over what is there.
   void FillRect(const SDL_FRect& rect, Color color);
   /// A rectangle with corners rounded by `radius` (0: square), smooth-edged.
   void RoundedRect(const SDL_FRect& rect, float radius, Color color);
@@ -46,7 +52,16 @@ class Painter {
 
   static SDL_Color ToSdl(Color c);
 
+  /// `dst` moved onto whole output pixels and sized to exactly `w` × `h` of them, so the
+  /// renderer copies a texture of that size unscaled.
+  void SnapToPixels(SDL_FRect& dst, int w, int h) const;
+
  private:
+  /// Output pixels per canvas pixel and whether the renderer is SDL's software one (which
+  /// truncates coordinates, so snapped points sit a quarter pixel inside their pixel).
+  void Scale(float& sx, float& sy) const;
+  /// A tiled translucent fill; false when it cannot be made (the caller fills plainly).
+  bool TiledFill(const SDL_FRect& rect, SDL_Color color);
   /// The rounded square in `color`'s rgb (baked: copies without a colour tint are much faster
   /// on the software renderer).
   SDL_Texture* RoundIn(Color color);
@@ -60,6 +75,14 @@ class Painter {
     unsigned long long lastUsed;
   };
   std::vector<RoundTint> rounds_;
+  struct FillTile {
+    Uint32 rgb;
+    TexturePtr texture;
+    unsigned long long lastUsed;
+  };
+  static constexpr int kTile = 128;
+  std::vector<FillTile> tiles_;
+  bool software_ = false;
   unsigned long long uses_ = 0;
   std::vector<SDL_Vertex> scratch_;
 };

@@ -410,13 +410,14 @@ bool SceneRenderer::DrawArt(const std::string& name, const SDL_FRect& dst, float
   const float ps = rasterScale > 0 ? rasterScale : pixelScale_;
   const int w = static_cast<int>(std::lround(dst.w * ps)),
             h = static_cast<int>(std::lround(dst.h * ps));
+  // Mirroring is baked into the raster: the software renderer would turn a flipped copy.
   const SpriteTexture tex =
-      textures_.Get(name, w, h, greyed ? Look::Grey : Look::Plain, TintOf(tint));
+      textures_.Get(name, w, h, greyed ? Look::Grey : Look::Plain, TintOf(tint), flip);
   if (!tex.texture) {
     painter_.FillRect(dst, {1, 0, 1, 0.45f * tint.a});
     return false;
   }
-  painter_.Texture(tex.texture, dst, angle, flip, {1, 1, 1, tint.a}, tex.opaque);
+  painter_.Texture(tex.texture, dst, angle, SDL_FLIP_NONE, {1, 1, 1, tint.a}, tex.opaque);
   return true;
 }
 

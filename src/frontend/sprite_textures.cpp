@@ -132,10 +132,24 @@ bool IsFlash(Tint t) {
   return std::max({r, g, b}) - std::min({r, g, b}) > 153;
 }
 
-TexturePtr SpriteTextures::MakeVariant(const Raster& raster, Look look, Tint tint) {
+TexturePtr SpriteTextures::MakeVariant(const Raster& raster, Look look, Tint tint, Mirror mirror) {
   SDL_Surface* source = raster.pixels.get();
   SurfacePtr surface(SDL_ConvertSurfaceFormat(source, SDL_PIXELFORMAT_ARGB8888, 0));
   if (!surface) return nullptr;
+  if (mirror != SDL_FLIP_NONE) {
+    SDL_LockSurface(surface.get());
+    const int w = surface->w, h = surface->h;
+    auto row = [&](int y) {
+      return reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch);
+    };
+    if (mirror & SDL_FLIP_HORIZONTAL) {
+      for (int y = 0; y < h; ++y) std::reverse(row(y), row(y) + w);
+    }
+    if (mirror & SDL_FLIP_VERTICAL) {
+      for (int y = 0; y < h / 2; ++y) std::swap_ranges(row(y), row(y) + w, row(h - 1 - y));
+    }
+    SDL_UnlockSurface(surface.get());
+  }
   if (look != Look::Plain || tint != kNoTint) {
     const float tr = ((tint >> 16) & 0xFF) / 255.0f, tg = ((tint >> 8) & 0xFF) / 255.0f,
                 tb = (tint & 0xFF) / 255.0f;
@@ -173,13 +187,19 @@ TexturePtr SpriteTextures::MakeVariant(const Raster& raster, Look look, Tint tin
 }
 
 SpriteTexture SpriteTextures::Get(const std::string& name, int width, int height, Look look,
-                                  Tint tint) {
+                                  Tint tint, Mirror mirror) {
   Art& art = Load(name);
   if (art.missing || width <= 0 || height <= 0) return {};
-  // The raster that covers the box: the art's proportions, as large as the larger demand.
+  // The raster of the box: the art's proportions when the box is within a pixel of them (so
+  // square art stays square), else the box itself.
   const float scale = std::max(width / art.size.x, height / art.size.y);
-  const int wantW = std::clamp(static_cast<int>(std::lround(art.size.x * scale)), 1, kMaxSide);
-  const int wantH = std::clamp(static_cast<int>(std::lround(art.size.y * scale)), 1, kMaxSide);
+  const int coverW = std::clamp(static_cast<int>(std::lround(art.size.x * scale)), 1, kMaxSide);
+  const int coverH = std::clamp(static_cast<int>(std::lround(art.size.y * scale)), 1, kMaxSide);
+  int wantW = coverW, wantH = coverH;
+  if (std::abs(wantW - width) > 1 || std::abs(wantH - height) > 1) {
+    wantW = std::min(width, kMaxSide);
+    wantH = std::min(height, kMaxSide);
+  }
 
   Raster* best = nullptr;
   for (Raster& r : art.rasters) {
@@ -187,16 +207,24 @@ SpriteTexture SpriteTextures::Get(const std::string& name, int width, int height
       best = &r;
       break;
     }
-    if (r.width >= wantW && r.width <= wantW * 1.2f + 1 && (!best || r.width < best->width))
+    if (r.width >= wantW && r.width <= wantW * 1.2f + 1 && r.height >= wantH &&
+        r.height <= wantH * 1.2f + 1 && (!best || r.width < best->width))
       best = &r;
   }
   if (!best) {
     Raster fresh;
-    fresh.pixels = Rasterise(art, wantW, wantH);
+    fresh.pixels = Rasterise(art, coverW, coverH);
     if (!fresh.pixels) {
       // Art the SVG library cannot read at all is not tried again every frame.
       Refuse(name, art, std::string("the SVG library could not read it (") + IMG_GetError() + ")");
       return {};
+    }
+    if (fresh.pixels->w != wantW || fresh.pixels->h != wantH) {
+      // Drawn out of its proportions: stretched here once rather than by every copy.
+      SurfacePtr exact(
+          SDL_CreateRGBSurfaceWithFormat(0, wantW, wantH, 32, SDL_PIXELFORMAT_ARGB8888));
+      if (exact && SDL_SoftStretchLinear(fresh.pixels.get(), nullptr, exact.get(), nullptr) == 0)
+        fresh.pixels = std::move(exact);
     }
     fresh.width = fresh.pixels->w;
     fresh.height = fresh.pixels->h;
@@ -205,11 +233,12 @@ SpriteTexture SpriteTextures::Get(const std::string& name, int width, int height
     best = &art.rasters.back();
   }
   best->lastUsed = frame_;
-  const Uint32 key = static_cast<Uint32>(look) << 24 | (tint & 0xFFFFFF);
+  const Uint32 key =
+      static_cast<Uint32>(mirror & 3) << 26 | static_cast<Uint32>(look) << 24 | (tint & 0xFFFFFF);
   auto it = std::find_if(best->variants.begin(), best->variants.end(),
                          [&](const Variant& v) { return v.key == key; });
   if (it == best->variants.end()) {
-    TexturePtr texture = MakeVariant(*best, look, tint);
+    TexturePtr texture = MakeVariant(*best, look, tint, mirror);
     if (!texture) return {};
     if (best->variants.size() >= kMaxVariants) {
       // A colour animation makes a new tint every frame: the least recently drawn one goes.

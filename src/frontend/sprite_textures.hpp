@@ -4,8 +4,9 @@
 //
 // A picture asked for at a size that an existing raster covers closely (up to 20 % larger) is
 // drawn from that raster, so scale animations do not rasterise every frame; otherwise the art
-// is rasterised at exactly the size asked for, which keeps stable pictures (backgrounds, tiles)
-// crisp and lets the renderer copy them unscaled. Rasters unused for a while are freed.
+// is rasterised at exactly the size asked for, stretched to it once when the box is not of the
+// art's proportions (the battlefield), which keeps stable pictures (backgrounds, tiles) crisp
+// and lets the renderer copy them unscaled. Rasters unused for a while are freed.
 #include <SDL2/SDL.h>
 
 #include <filesystem>
@@ -26,6 +27,9 @@ namespace mf::frontend {
 
 /// How a raster is coloured: as drawn, or in greys (a control that cannot be used).
 enum class Look { Plain, Grey };
+/// Mirror bits baked into a raster (SDL_FLIP_HORIZONTAL | SDL_FLIP_VERTICAL): the software
+/// renderer copies a flipped texture through its slow turning path.
+using Mirror = int;
 
 /// A colour as 0xRRGGBB, the tint a raster is baked with.
 using Tint = Uint32;
@@ -54,7 +58,7 @@ class SpriteTextures {
   /// untinted textures several times faster than tinted ones); the texture is null when the file
   /// is missing, unreadable or refused by the checks of art_check.hpp (logged once per name).
   SpriteTexture Get(const std::string& name, int width, int height, Look look = Look::Plain,
-                    Tint tint = kNoTint);
+                    Tint tint = kNoTint, Mirror mirror = SDL_FLIP_NONE);
   /// The art's own size in its units (the SVG's viewBox), {0, 0} when it is missing.
   Vector2 ArtSize(const std::string& name);
 
@@ -71,7 +75,7 @@ class SpriteTextures {
 
  private:
   struct Variant {
-    Uint32 key;  // look << 24 | tint
+    Uint32 key;  // mirror << 26 | look << 24 | tint
     TexturePtr texture;
     unsigned long long lastUsed = 0;
   };
@@ -94,7 +98,7 @@ class SpriteTextures {
   /// Marks the art as missing (drawn as a placeholder from now on) and logs why, once.
   void Refuse(const std::string& name, Art& art, const std::string& why);
   SurfacePtr Rasterise(const Art& art, int width, int height);
-  TexturePtr MakeVariant(const Raster& raster, Look look, Tint tint);
+  TexturePtr MakeVariant(const Raster& raster, Look look, Tint tint, Mirror mirror);
 
   SDL_Renderer* renderer_;
   std::filesystem::path folder_;
