@@ -162,7 +162,7 @@ void Painter::Texture(SDL_Texture* texture, const SDL_FRect& dst, float angleCw,
 }
 
 void Painter::NineSlice(SDL_Texture* texture, SDL_Point size, Insets s, const SDL_FRect& dst,
-                        Insets d, Color tint) {
+                        Insets d, Color tint, bool replace) {
   if (!texture || dst.w <= 0 || dst.h <= 0) return;
   // Margins never take more than the picture has.
   const float kx = std::min(1.0f, dst.w / std::max(1e-3f, d.left + d.right));
@@ -178,7 +178,7 @@ void Painter::NineSlice(SDL_Texture* texture, SDL_Point size, Insets s, const SD
   const SDL_Color c = ToSdl(tint);
   SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
   SDL_SetTextureAlphaMod(texture, c.a);
-  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureBlendMode(texture, replace ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   for (int row = 0; row < 3; ++row) {
     for (int col = 0; col < 3; ++col) {
       SDL_FRect out{xs[col], ys[row], xs[col + 1] - xs[col], ys[row + 1] - ys[row]};

@@ -25,6 +25,8 @@ class Painter {
  public:
   explicit Painter(SDL_Renderer* renderer);
   SDL_Renderer* renderer() const { return renderer_; }
+  /// Whether the renderer is SDL's software one (turned copies are slow there).
+  bool software() const { return software_; }
 
   /// A texture in `dst`, turned `angleCw` degrees clockwise about its centre, tinted by `tint`
   /// (rgb multiply, alpha fade). `opaque` textures without a fade are copied without blending.
@@ -33,8 +35,10 @@ class Painter {
                bool opaque = false, const SDL_Rect* src = nullptr);
   /// A texture of `size` pixels cut in nine: `srcInsets` (texture pixels) keep their shape and
   /// are drawn `dstInsets` large, the middle stretches.
+  /// `replace`: the pieces replace what is under them instead of blending (composing a picture
+  /// into a cleared texture keeps its alpha as it is).
   void NineSlice(SDL_Texture* texture, SDL_Point size, Insets srcInsets, const SDL_FRect& dst,
-                 Insets dstInsets, Color tint);
+                 Insets dstInsets, Color tint, bool replace = false);
   /// The part of a texture's picture swept clockwise from 12 o'clock by `fill` (0..1) of a turn.
   void RadialTexture(SDL_Texture* texture, const SDL_FRect& dst, float fill, Color tint);
 

@@ -131,6 +131,9 @@ void SceneRenderer::Draw(Scene& scene) {
   texts_->EndFrame();
   trails_.Sweep();
   std::erase_if(wheels_, [&](const auto& kv) { return frame_ - kv.second.lastUsed > 300; });
+  if (frame_ % 120 == 0) {
+    std::erase_if(sliced_, [&](const auto& kv) { return frame_ - kv.second.lastUsed > 600; });
+  }
 }
 
 // --- the world ---
@@ -455,6 +458,15 @@ void SceneRenderer::DrawImage(const Image& image, const Box& box, const Style& s
                                  ? slice->fixedMargin * box.scale
                                  : r.h / art.y * std::max(slice->margins.left, slice->margins.top);
       const float artMargin = std::max(slice->margins.left, slice->margins.top);
+      const int w = static_cast<int>(std::lround(r.w * pixelScale_)),
+                h = static_cast<int>(std::lround(r.h * pixelScale_));
+      if (SDL_Texture* whole =
+              SlicedPicture(image.sprite, name, w, h, greyed ? Look::Grey : Look::Plain,
+                            TintOf(color), onScreen * pixelScale_)) {
+        painter_.Texture(whole, r, 0, SDL_FLIP_NONE, {1, 1, 1, color.a});
+        if (across < 1) SDL_RenderSetClipRect(renderer_, clipped_ ? &clip_ : nullptr);
+        return;
+      }
       // Raster the art so that its margins come out at their on-screen size.
       const float k = onScreen * pixelScale_ / artMargin;
       const SpriteTexture tex = textures_.Get(name, std::lround(art.x * k), std::lround(art.y * k),
@@ -481,6 +493,44 @@ void SceneRenderer::DrawImage(const Image& image, const Box& box, const Style& s
     }
   }
   if (across < 1) SDL_RenderSetClipRect(renderer_, clipped_ ? &clip_ : nullptr);
+}
+
+SDL_Texture* SceneRenderer::SlicedPicture(const void* sprite, const std::string& name, int w, int h,
+                                          Look look, Tint tint, float margin) {
+  if (w <= 0 || h <= 0 || w > 4096 || h > 4096) return nullptr;
+  const SliceArt* slice = SlicedArt(name);
+  const Vector2 art = textures_.ArtSize(name);
+  if (!slice || art.x <= 0) return nullptr;
+  const SlicedKey key{sprite, w, h, static_cast<Uint32>(look) << 24 | tint};
+  Sliced& entry = sliced_[key];
+  entry.lastUsed = frame_;
+  if (entry.texture && entry.name == name) return entry.texture.get();
+  entry.name = name;
+  entry.texture.reset();
+  const Insets& m = slice->margins;
+  const float artMargin = std::max(m.left, m.top);
+  const float k = margin / artMargin;
+  const SpriteTexture tex =
+      textures_.Get(name, std::lround(art.x * k), std::lround(art.y * k), look, tint);
+  if (!tex.texture) return nullptr;
+  TexturePtr whole(
+      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h));
+  if (!whole) return nullptr;
+  SDL_SetTextureBlendMode(whole.get(), SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(whole.get(), SDL_ScaleModeLinear);
+  SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+  if (SDL_SetRenderTarget(renderer_, whole.get()) != 0) return nullptr;
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_RenderClear(renderer_);
+  const float u = tex.width / art.x, d = margin / artMargin;
+  painter_.NineSlice(tex.texture, {tex.width, tex.height},
+                     {m.left * u, m.top * u, m.right * u, m.bottom * u},
+                     {0, 0, static_cast<float>(w), static_cast<float>(h)},
+                     {m.left * d, m.top * d, m.right * d, m.bottom * d}, Color::white(), true);
+  SDL_SetRenderTarget(renderer_, previous);
+  entry.texture = std::move(whole);
+  return entry.texture.get();
 }
 
 void SceneRenderer::DrawTextBlock(const TextBlock& block, Vector2 topLeft, float scale, float alpha,
@@ -653,6 +703,23 @@ bool HasArtNearby(const GameObject& wheel, const std::string& art) {
   });
 }
 
+SDL_Texture* SceneRenderer::TurnedFace(const PrizeWheel& wheel, WheelFace& face) {
+  if (face.turned.empty()) return nullptr;
+  if (face.litPiece != wheel.highlightedPiece) face.turned.Invalidate();
+  bool fresh = false;
+  SDL_Texture* turned = face.turned.Turned(renderer_, wheel.angle(), fresh);
+  if (!turned || !fresh) return turned;
+  face.litPiece = wheel.highlightedPiece;
+  if (face.litPiece >= 0) {
+    SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+    if (SDL_SetRenderTarget(renderer_, turned) != 0) return turned;
+    const float mid = face.turned.size() / 2.0f;
+    DrawWheelHighlight(wheel, {mid, mid}, face.radius * pixelScale_);
+    SDL_SetRenderTarget(renderer_, previous);
+  }
+  return turned;
+}
+
 void SceneRenderer::DrawWheel(const PrizeWheel& wheel, const Box& box, const Style&) {
   const SDL_FRect& r = box.rect;
   // The rim fills the wheel's rect.
@@ -668,6 +735,7 @@ void SceneRenderer::DrawWheel(const PrizeWheel& wheel, const Box& box, const Sty
   }
   WheelFace& face = wheels_[&wheel];
   face.lastUsed = frame_;
+  face.radius = radius;
   if (!face.texture || face.signature != signature) {
     // The face is drawn once into a texture and turned as a whole: smooth and cheap each frame.
     face.texture.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
@@ -682,20 +750,31 @@ void SceneRenderer::DrawWheel(const PrizeWheel& wheel, const Box& box, const Sty
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
         SDL_RenderClear(renderer_);
         DrawWheelFace(wheel, {size / 2.0f, size / 2.0f}, radius * pixelScale_, 0, pixelScale_);
+        face.turned.Set({}, 0);
+        if (painter_.software()) {
+          std::vector<Uint32> pixels(static_cast<std::size_t>(size) * size);
+          if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(),
+                                   size * 4) == 0)
+            face.turned.Set(std::move(pixels), size);
+        }
         SDL_SetRenderTarget(renderer_, previous);
       } else {
         face.texture.reset();
       }
     }
   }
-  if (face.texture) {
-    const float half = size / pixelScale_ / 2;
-    painter_.Texture(face.texture.get(), {c.x - half, c.y - half, 2 * half, 2 * half},
-                     wheel.angle());
+  const float half = size / pixelScale_ / 2;
+  const SDL_FRect dst{c.x - half, c.y - half, 2 * half, 2 * half};
+  SDL_Texture* turned = face.texture && painter_.software() ? TurnedFace(wheel, face) : nullptr;
+  if (turned) {
+    painter_.Texture(turned, dst);
+  } else if (face.texture) {
+    painter_.Texture(face.texture.get(), dst, wheel.angle());
+    DrawWheelHighlight(wheel, c, radius);
   } else {
     DrawWheelFace(wheel, c, radius, wheel.angle(), pixelScale_);
+    DrawWheelHighlight(wheel, c, radius);
   }
-  DrawWheelHighlight(wheel, c, radius);
   if (!HasArtNearby(wheel.gameObject(), "wheel_hub")) {
     const float hub = radius * 0.22f;
     DrawArt("wheel_hub", {c.x - hub, c.y - hub, 2 * hub, 2 * hub}, 0, SDL_FLIP_NONE,

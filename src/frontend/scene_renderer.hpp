@@ -26,6 +26,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "frontend/font_library.hpp"
@@ -33,6 +34,7 @@
 #include "frontend/sprite_textures.hpp"
 #include "frontend/text_cache.hpp"
 #include "frontend/trail_history.hpp"
+#include "frontend/turned_picture.hpp"
 #include "platform/math.hpp"
 
 namespace mf {
@@ -173,8 +175,29 @@ class SceneRenderer {
     int size = 0;
     std::string signature;
     unsigned long long lastUsed = 0;
+    // On the software renderer: the face turned by our own code, with the highlight drawn
+    // over it, remade only when the angle or the highlighted piece changes.
+    TurnedPicture turned;
+    int litPiece = -1;
+    float radius = 0;  // canvas pixels
   };
+  /// The face turned to the wheel's angle with its highlight, or null to draw it otherwise.
+  SDL_Texture* TurnedFace(const PrizeWheel& wheel, WheelFace& face);
   std::map<const PrizeWheel*, WheelFace> wheels_;
+  // Nine-sliced art composed once at the size it is drawn (one unscaled copy a frame instead of
+  // nine, the middle one stretched). Keyed by the sprite (its name checked, as a sprite of
+  // another engine may come to sit at the same address), size in output pixels, look and tint.
+  struct Sliced {
+    std::string name;
+    TexturePtr texture;
+    unsigned long long lastUsed = 0;
+  };
+  using SlicedKey = std::tuple<const void*, int, int, Uint32>;
+  std::map<SlicedKey, Sliced> sliced_;
+  /// The composed picture of `name` nine-sliced to `w` × `h` output pixels; null if it cannot
+  /// be made (the caller slices it directly).
+  SDL_Texture* SlicedPicture(const void* sprite, const std::string& name, int w, int h, Look look,
+                             Tint tint, float onScreenMargin);
   unsigned long long frame_ = 0;
 };
 

@@ -1,0 +1,39 @@
+#pragma once
+// TurnedPicture: a square picture turned on the CPU into a texture of the same size, for the
+// software renderer, whose own turned copy builds a new turned surface at every call (a wheel
+// of 600 pixels: 10 ms a frame). Here only the pixels inside the inscribed disc are computed,
+// bilinearly, in fixed point, and only when the angle changed: about a millisecond a turn, and
+// nothing while the picture stands still.
+#include <SDL2/SDL.h>
+
+#include <vector>
+
+#include "frontend/sdl_handles.hpp"
+
+namespace mf::frontend {
+
+class TurnedPicture {
+ public:
+  /// Takes the picture to turn: `size` × `size` ARGB8888 pixels, rows packed. What lies
+  /// outside the inscribed disc is never shown.
+  void Set(std::vector<Uint32> pixels, int size);
+  bool empty() const { return size_ == 0; }
+  int size() const { return size_; }
+
+  /// The picture turned `angleCw` degrees clockwise about its centre, as a texture of
+  /// `renderer` (a render target, so more can be drawn on it; blended, linear). Turned again
+  /// only when the angle differs from the last call's. `fresh` says whether it was. Null when
+  /// the texture cannot be made. Valid until the next call or Set.
+  SDL_Texture* Turned(SDL_Renderer* renderer, float angleCw, bool& fresh);
+  /// The next Turned call turns the picture again (what was drawn over it goes).
+  void Invalidate() { valid_ = false; }
+
+ private:
+  std::vector<Uint32> source_, turned_;
+  int size_ = 0;
+  TexturePtr texture_;
+  float angle_ = 0;
+  bool valid_ = false;
+};
+
+}  // namespace mf::frontend
