@@ -413,6 +413,18 @@ bool SceneRenderer::DrawArt(const std::string& name, const SDL_FRect& dst, float
   const float ps = rasterScale > 0 ? rasterScale : pixelScale_;
   const int w = static_cast<int>(std::lround(dst.w * ps)),
             h = static_cast<int>(std::lround(dst.h * ps));
+  const Look look = greyed ? Look::Grey : Look::Plain;
+  if (painter_.software() && std::fabs(angle) > 0.01f) {
+    // A turned picture is turned once per angle and then copied plainly.
+    const SpriteTexture turned = textures_.GetTurned(name, w, h, look, TintOf(tint), flip, angle);
+    if (turned.texture) {
+      const float cx = dst.x + dst.w / 2, cy = dst.y + dst.h / 2;
+      const float tw = turned.width / ps, th = turned.height / ps;
+      painter_.Texture(turned.texture, {cx - tw / 2, cy - th / 2, tw, th}, 0, SDL_FLIP_NONE,
+                       {1, 1, 1, tint.a});
+      return true;
+    }
+  }
   // Mirroring is baked into the raster: the software renderer would turn a flipped copy.
   const SpriteTexture tex =
       textures_.Get(name, w, h, greyed ? Look::Grey : Look::Plain, TintOf(tint), flip);

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "frontend/art_check.hpp"
+#include "frontend/turned_picture.hpp"
 #include "platform/log.hpp"
 
 namespace mf::frontend {
@@ -133,6 +134,17 @@ bool IsFlash(Tint t) {
 }
 
 TexturePtr SpriteTextures::MakeVariant(const Raster& raster, Look look, Tint tint, Mirror mirror) {
+  SurfacePtr surface = MakeVariantPixels(raster, look, tint, mirror);
+  if (!surface) return nullptr;
+  TexturePtr texture(SDL_CreateTextureFromSurface(renderer_, surface.get()));
+  if (!texture) return nullptr;
+  SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeLinear);
+  SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
+  return texture;
+}
+
+SurfacePtr SpriteTextures::MakeVariantPixels(const Raster& raster, Look look, Tint tint,
+                                             Mirror mirror) {
   SDL_Surface* source = raster.pixels.get();
   SurfacePtr surface(SDL_ConvertSurfaceFormat(source, SDL_PIXELFORMAT_ARGB8888, 0));
   if (!surface) return nullptr;
@@ -179,17 +191,65 @@ TexturePtr SpriteTextures::MakeVariant(const Raster& raster, Look look, Tint tin
     }
     SDL_UnlockSurface(surface.get());
   }
-  TexturePtr texture(SDL_CreateTextureFromSurface(renderer_, surface.get()));
-  if (!texture) return nullptr;
-  SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeLinear);
-  SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
-  return texture;
+  return surface;
 }
 
 SpriteTexture SpriteTextures::Get(const std::string& name, int width, int height, Look look,
                                   Tint tint, Mirror mirror) {
+  Raster* raster = nullptr;
+  Variant* v = Find(name, width, height, look, tint, mirror, &raster);
+  if (!v) return {};
+  return {v->texture.get(), raster->width, raster->height, raster->opaque};
+}
+
+SpriteTexture SpriteTextures::GetTurned(const std::string& name, int width, int height, Look look,
+                                        Tint tint, Mirror mirror, float angleCw) {
+  Raster* raster = nullptr;
+  Variant* v = Find(name, width, height, look, tint, mirror, &raster);
+  if (!v) return {};
+  constexpr int kSteps = static_cast<int>(360 / kTurnStep);
+  const int step =
+      ((static_cast<int>(std::lround(angleCw / kTurnStep)) % kSteps) + kSteps) % kSteps;
+  auto it =
+      std::find_if(v->turns.begin(), v->turns.end(), [&](const Turn& t) { return t.step == step; });
+  if (it == v->turns.end()) {
+    const double a = step * kTurnStep * M_PI / 180.0;
+    const double c = std::fabs(std::cos(a)), s = std::fabs(std::sin(a));
+    const int w = raster->width, h = raster->height;
+    // Margins of whole pixels on both sides, so the picture sits exactly in the middle.
+    const int tw = w + 2 * (static_cast<int>(std::ceil((w * c + h * s - w) / 2)) + 1),
+              th = h + 2 * (static_cast<int>(std::ceil((w * s + h * c - h) / 2)) + 1);
+    if (!v->pixels) v->pixels = MakeVariantPixels(*raster, look, tint, mirror);
+    SDL_Surface* plain = v->pixels.get();
+    if (!plain) return {};
+    TexturePtr turned(
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, tw, th));
+    if (!turned) return {};
+    SDL_SetTextureBlendMode(turned.get(), SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(turned.get(), SDL_ScaleModeLinear);
+    std::vector<Uint32> pixels(static_cast<std::size_t>(tw) * th);
+    SDL_LockSurface(plain);
+    TurnedPicture::Turn(static_cast<const Uint32*>(plain->pixels), plain->w, plain->h,
+                        plain->pitch / 4, step * kTurnStep, pixels.data(), tw, th, false);
+    SDL_UnlockSurface(plain);
+    SDL_UpdateTexture(turned.get(), nullptr, pixels.data(), tw * 4);
+    if (v->turns.size() >= kMaxTurns) {
+      v->turns.erase(
+          std::min_element(v->turns.begin(), v->turns.end(),
+                           [](const Turn& x, const Turn& y) { return x.lastUsed < y.lastUsed; }));
+    }
+    v->turns.push_back({step, std::move(turned), tw, th, frame_});
+    it = v->turns.end() - 1;
+  }
+  it->lastUsed = frame_;
+  return {it->texture.get(), it->width, it->height, false};
+}
+
+SpriteTextures::Variant* SpriteTextures::Find(const std::string& name, int width, int height,
+                                              Look look, Tint tint, Mirror mirror,
+                                              Raster** raster) {
   Art& art = Load(name);
-  if (art.missing || width <= 0 || height <= 0) return {};
+  if (art.missing || width <= 0 || height <= 0) return nullptr;
   // The raster of the box: the art's proportions when the box is within a pixel of them (so
   // square art stays square), else the box itself.
   const float scale = std::max(width / art.size.x, height / art.size.y);
@@ -217,7 +277,7 @@ SpriteTexture SpriteTextures::Get(const std::string& name, int width, int height
     if (!fresh.pixels) {
       // Art the SVG library cannot read at all is not tried again every frame.
       Refuse(name, art, std::string("the SVG library could not read it (") + IMG_GetError() + ")");
-      return {};
+      return nullptr;
     }
     if (fresh.pixels->w != wantW || fresh.pixels->h != wantH) {
       // Drawn out of its proportions: stretched here once rather than by every copy.
@@ -239,7 +299,7 @@ SpriteTexture SpriteTextures::Get(const std::string& name, int width, int height
                          [&](const Variant& v) { return v.key == key; });
   if (it == best->variants.end()) {
     TexturePtr texture = MakeVariant(*best, look, tint, mirror);
-    if (!texture) return {};
+    if (!texture) return nullptr;
     if (best->variants.size() >= kMaxVariants) {
       // A colour animation makes a new tint every frame: the least recently drawn one goes.
       auto oldest = std::min_element(
@@ -247,11 +307,12 @@ SpriteTexture SpriteTextures::Get(const std::string& name, int width, int height
           [](const Variant& a, const Variant& b) { return a.lastUsed < b.lastUsed; });
       best->variants.erase(oldest);
     }
-    best->variants.push_back({key, std::move(texture), frame_});
+    best->variants.push_back({key, std::move(texture), frame_, {}});
     it = best->variants.end() - 1;
   }
   it->lastUsed = frame_;
-  return {it->texture.get(), best->width, best->height, best->opaque};
+  *raster = best;
+  return &*it;
 }
 
 void SpriteTextures::EndFrame() {

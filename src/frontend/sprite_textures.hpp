@@ -59,6 +59,18 @@ class SpriteTextures {
   /// is missing, unreadable or refused by the checks of art_check.hpp (logged once per name).
   SpriteTexture Get(const std::string& name, int width, int height, Look look = Look::Plain,
                     Tint tint = kNoTint, Mirror mirror = SDL_FLIP_NONE);
+  /// The picture Get gives, turned `angleCw` degrees clockwise (to the nearest kTurnStep) about
+  /// its centre, as a texture the size of the turned picture's bounding box, to be drawn
+  /// unscaled centred where the unturned one would be. Each angle is turned once, on the CPU
+  /// (the software renderer's own turned copy costs about ten plain ones, so a turning turret
+  /// or a spinning shot would pay that every frame). The texture is null when the art is
+  /// missing.
+  SpriteTexture GetTurned(const std::string& name, int width, int height, Look look, Tint tint,
+                          Mirror mirror, float angleCw);
+  static constexpr float kTurnStep = 1;
+  /// Turned pictures kept per look of a raster (the least recently drawn goes first).
+  static constexpr std::size_t kMaxTurns = 120;
+
   /// The art's own size in its units (the SVG's viewBox), {0, 0} when it is missing.
   Vector2 ArtSize(const std::string& name);
 
@@ -74,11 +86,20 @@ class SpriteTextures {
   std::size_t rasterisations() const { return rasterisations_; }
 
  private:
+  struct Turn {
+    int step;  // angle / kTurnStep, 0 .. 360 / kTurnStep - 1
+    TexturePtr texture;
+    int width, height;
+    unsigned long long lastUsed;
+  };
   struct Variant {
     Uint32 key;  // mirror << 26 | look << 24 | tint
     TexturePtr texture;
     unsigned long long lastUsed = 0;
+    std::vector<Turn> turns;
+    SurfacePtr pixels;  // kept once it is turned, to turn it to other angles
   };
+
   struct Raster {
     int width = 0, height = 0;
     bool opaque = false;
@@ -88,6 +109,9 @@ class SpriteTextures {
     unsigned long long lastUsed = 0;
   };
   static constexpr std::size_t kMaxVariants = 8;
+  /// The variant Get hands out, with its raster.
+  Variant* Find(const std::string& name, int width, int height, Look look, Tint tint, Mirror mirror,
+                Raster** raster);
   struct Art {
     bool loaded = false, missing = false;
     std::string svg;
@@ -98,6 +122,7 @@ class SpriteTextures {
   /// Marks the art as missing (drawn as a placeholder from now on) and logs why, once.
   void Refuse(const std::string& name, Art& art, const std::string& why);
   SurfacePtr Rasterise(const Art& art, int width, int height);
+  SurfacePtr MakeVariantPixels(const Raster& raster, Look look, Tint tint, Mirror mirror);
   TexturePtr MakeVariant(const Raster& raster, Look look, Tint tint, Mirror mirror);
 
   SDL_Renderer* renderer_;

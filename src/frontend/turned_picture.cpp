@@ -18,6 +18,60 @@ inline Uint32 Lerp(Uint32 a, Uint32 b, Uint32 f) {
 
 }  // namespace
 
+void TurnedPicture::Turn(const Uint32* source, int w, int h, int pitch, double angleCw, Uint32* out,
+                         int tw, int th, bool disc) {
+  // Each output pixel reads the source where turning it back by the angle lands, in 16.16
+  // fixed point, stepping along the row. Source coordinates run from -1 to w so that the
+  // picture's outer pixels fade into the transparent ring around it.
+  const double a = angleCw * M_PI / 180.0, c = std::cos(a), s = std::sin(a);
+  const double midX = (tw - 1) / 2.0, midY = (th - 1) / 2.0;
+  const double srcX = (w - 1) / 2.0, srcY = (h - 1) / 2.0;
+  const double radius = std::min(tw, th) / 2.0;
+  constexpr double kOne = 65536.0;
+  const int du = static_cast<int>(std::lround(c * kOne)),
+            dv = static_cast<int>(std::lround(-s * kOne));
+  auto at = [&](int x, int y) -> Uint32 {
+    return x < 0 || y < 0 || x >= w || y >= h ? 0u
+                                              : source[static_cast<std::size_t>(y) * pitch + x];
+  };
+  for (int y = 0; y < th; ++y) {
+    Uint32* row = out + static_cast<std::size_t>(y) * tw;
+    const double dy = y - midY;
+    int x0 = 0, x1 = tw - 1;
+    if (disc) {
+      const double half = radius * radius - dy * dy;
+      if (half <= 0) {
+        std::fill(row, row + tw, 0u);
+        continue;
+      }
+      const double span = std::sqrt(half);
+      x0 = std::max(0, static_cast<int>(std::floor(midX - span)));
+      x1 = std::min(tw - 1, static_cast<int>(std::ceil(midX + span)));
+      std::fill(row, row + x0, 0u);
+      std::fill(row + x1 + 1, row + tw, 0u);
+    }
+    const double dx = x0 - midX;
+    int u = static_cast<int>(std::lround((dx * c + dy * s + srcX) * kOne));
+    int v = static_cast<int>(std::lround((-dx * s + dy * c + srcY) * kOne));
+    for (int x = x0; x <= x1; ++x, u += du, v += dv) {
+      // Arithmetic shifts: -1.5 lands on pixel -2 with 0.5 toward -1.
+      const int ui = u >> 16, vi = v >> 16;
+      if (ui < -1 || vi < -1 || ui >= w || vi >= h) {
+        row[x] = 0;
+        continue;
+      }
+      const Uint32 fu = (u >> 8) & 0xFF, fv = (v >> 8) & 0xFF;
+      if (ui >= 0 && vi >= 0 && ui + 1 < w && vi + 1 < h) {
+        const Uint32* p = source + static_cast<std::size_t>(vi) * pitch + ui;
+        row[x] = Lerp(Lerp(p[0], p[1], fu), Lerp(p[pitch], p[pitch + 1], fu), fv);
+      } else {
+        row[x] = Lerp(Lerp(at(ui, vi), at(ui + 1, vi), fu),
+                      Lerp(at(ui, vi + 1), at(ui + 1, vi + 1), fu), fv);
+      }
+    }
+  }
+}
+
 void TurnedPicture::Set(std::vector<Uint32> pixels, int size) {
   source_ = std::move(pixels);
   size_ = static_cast<int>(source_.size()) == size * size ? size : 0;
@@ -40,43 +94,8 @@ SDL_Texture* TurnedPicture::Turned(SDL_Renderer* renderer, float angleCw, bool& 
   }
   if (valid_ && angle_ == angleCw) return texture_.get();
 
-  // Each output pixel reads the source where turning it back by the angle lands, in 16.16
-  // fixed point, stepping along the row.
-  const int n = size_;
-  const double a = angleCw * M_PI / 180.0, c = std::cos(a), s = std::sin(a);
-  const double mid = (n - 1) / 2.0, radius = n / 2.0;
-  constexpr double kOne = 65536.0;
-  const int du = static_cast<int>(std::lround(c * kOne)),
-            dv = static_cast<int>(std::lround(-s * kOne));
-  const int limit = (n - 1) << 16;
-  for (int y = 0; y < n; ++y) {
-    Uint32* out = turned_.data() + static_cast<std::size_t>(y) * n;
-    const double dy = y - mid;
-    const double half = radius * radius - dy * dy;
-    if (half <= 0) {
-      std::fill(out, out + n, 0u);
-      continue;
-    }
-    const double span = std::sqrt(half);
-    const int x0 = std::max(0, static_cast<int>(std::floor(mid - span))),
-              x1 = std::min(n - 1, static_cast<int>(std::ceil(mid + span)));
-    std::fill(out, out + x0, 0u);
-    std::fill(out + x1 + 1, out + n, 0u);
-    const double dx = x0 - mid;
-    int u = static_cast<int>(std::lround((dx * c + dy * s + mid) * kOne));
-    int v = static_cast<int>(std::lround((-dx * s + dy * c + mid) * kOne));
-    for (int x = x0; x <= x1; ++x, u += du, v += dv) {
-      if (u < 0 || v < 0 || u >= limit || v >= limit) {
-        out[x] = 0;
-        continue;
-      }
-      const int ui = u >> 16, vi = v >> 16;
-      const Uint32 fu = (u >> 8) & 0xFF, fv = (v >> 8) & 0xFF;
-      const Uint32* p = source_.data() + static_cast<std::size_t>(vi) * n + ui;
-      out[x] = Lerp(Lerp(p[0], p[1], fu), Lerp(p[n], p[n + 1], fu), fv);
-    }
-  }
-  SDL_UpdateTexture(texture_.get(), nullptr, turned_.data(), n * 4);
+  Turn(source_.data(), size_, size_, size_, angleCw, turned_.data(), size_, size_, true);
+  SDL_UpdateTexture(texture_.get(), nullptr, turned_.data(), size_ * 4);
   angle_ = angleCw;
   valid_ = true;
   fresh = true;

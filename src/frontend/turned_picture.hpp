@@ -28,6 +28,13 @@ class TurnedPicture {
   /// The next Turned call turns the picture again (what was drawn over it goes).
   void Invalidate() { valid_ = false; }
 
+  /// `source` (w × h ARGB8888 pixels, `pitch` pixels a row) turned `angleCw` degrees clockwise
+  /// about its centre into the middle of `out` (tw × th, rows packed), bilinearly; what falls
+  /// outside the source is transparent. `disc`: only out's inscribed disc is computed, the rest
+  /// cleared.
+  static void Turn(const Uint32* source, int w, int h, int pitch, double angleCw, Uint32* out,
+                   int tw, int th, bool disc);
+
  private:
   std::vector<Uint32> source_, turned_;
   int size_ = 0;
