@@ -106,6 +106,7 @@ void SceneRenderer::SetFontPath(const std::string& fontPath, Log* log) {
 void SceneRenderer::Draw(Scene& scene) {
   ++frame_;
   textures_.SetLog(&scene.engine().log);
+  WarmHidden(scene);
   SetClip(nullptr);
   const SDL_Color bg = Painter::ToSdl(kBackground);
   SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
@@ -134,6 +135,44 @@ void SceneRenderer::Draw(Scene& scene) {
   if (frame_ % 120 == 0) {
     std::erase_if(sliced_, [&](const auto& kv) { return frame_ - kv.second.lastUsed > 600; });
   }
+}
+
+bool SceneRenderer::Shown(const GameObject& object) const {
+  if (!warming_) return object.activeInHierarchy();
+  return object.activeSelf() || &object == warmRoot_;
+}
+
+void SceneRenderer::Warm(GameObject& hiddenRoot) {
+  warmRoot_ = &hiddenRoot;
+  DrawCanvasTree(hiddenRoot, Style{}, false, nullptr);
+  warmRoot_ = nullptr;
+}
+
+void SceneRenderer::WarmHidden(Scene& scene) {
+  const unsigned long long first = scene.objects().empty() ? 0 : scene.objects().front()->serial();
+  const bool fresh = warmedScene_ != &scene || warmedSerial_ != first;
+  warmedScene_ = &scene;
+  warmedSerial_ = first;
+  hidden_.clear();
+  // The top of each hidden canvas subtree: hidden itself, under a shown parent (or none).
+  for (const auto& o : scene.objects()) {
+    const GameObject* parent = o->transform().parent();
+    if (!o->activeSelf() && (!parent || parent->activeInHierarchy()) &&
+        o->GetComponent<RectTransform>())
+      hidden_.push_back(o.get());
+  }
+  if (hidden_.empty()) return;
+  // The one pixel it may touch is cleared by the frame drawn next.
+  const SDL_Rect nowhere{0, 0, 1, 1};
+  SetClip(&nowhere);
+  warming_ = true;
+  if (fresh) {
+    for (GameObject* o : hidden_) Warm(*o);
+  } else {
+    Warm(*hidden_[warmNext_++ % hidden_.size()]);
+  }
+  warming_ = false;
+  SetClip(nullptr);
 }
 
 // --- the world ---
@@ -338,7 +377,7 @@ bool SceneRenderer::BoxOf(GameObject& object, const Style& style, const CameraVi
 
 void SceneRenderer::DrawCanvasTree(GameObject& object, Style style, bool topLevel,
                                    const CameraView* worldView) {
-  if (!object.activeInHierarchy()) return;
+  if (!Shown(object)) return;
   const RectTransform* rt = object.GetComponent<RectTransform>();
   if (rt && rt->worldSpace && !worldView) return;  // drawn with the world (or not at all)
   if (topLevel) {

@@ -154,6 +154,17 @@ class SceneRenderer {
   /// The block a Text shows in `box`, and the canvas pixels per block pixel to draw it at.
   const TextBlock& TextLayout(const Text& text, const Box& box, float dim, float& scale);
 
+  /// Draws hidden canvas subtrees (closed dialogs and the like) clipped to nothing, so that their
+  /// art, texts and wheel faces are made before they first show: all of them in the first frame
+  /// of a scene (its loading frame), then one a frame in turn, which keeps them from being
+  /// freed as unused. Returns quickly when all is made.
+  void WarmHidden(Scene& scene);
+  /// Draws one hidden subtree in a warming pass.
+  void Warm(GameObject& hiddenRoot);
+  /// Whether `object` counts as shown: in a warming pass its own flag is enough (and the
+  /// warmed subtree's top counts as shown).
+  bool Shown(const GameObject& object) const;
+
   SDL_Renderer* renderer_;
   Painter painter_;
   SpriteTextures textures_;
@@ -199,6 +210,12 @@ class SceneRenderer {
   SDL_Texture* SlicedPicture(const void* sprite, const std::string& name, int w, int h, Look look,
                              Tint tint, float onScreenMargin);
   unsigned long long frame_ = 0;
+  bool warming_ = false;
+  const GameObject* warmRoot_ = nullptr;
+  const Scene* warmedScene_ = nullptr;
+  unsigned long long warmedSerial_ = 0;  // of the scene's first object: a reload is a new scene
+  std::size_t warmNext_ = 0;
+  std::vector<GameObject*> hidden_;
 };
 
 }  // namespace mf::frontend
