@@ -92,7 +92,8 @@ void BM_PlayedSessionFrames(benchmark::State& state) {
       if (frame == 420) Tap(engine, "WheelCloseButton");
       if (frame == 450 && LevelManager::Instance) {
         // Enough XP for the next level: the level-up dialog opens with its prize.
-        LevelManager::Instance->IncreaseXP(1 << 20);
+        LevelManager::Instance->CurrentXP = 1 << 24;
+        LevelManager::Instance->CheckLevel();
         firstOfDialog = true;
       }
       if (frame == 560) Tap(engine, "LevelUpCloseButton");
