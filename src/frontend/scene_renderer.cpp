@@ -306,13 +306,30 @@ void SceneRenderer::DrawTrail(TrailRenderer& trail, const CameraView& view, doub
   }
   if (points->size() < 2 || trail.time <= 0) return;
   const float ppu = view.pixelsPerUnitY();
-  const std::size_t n = points->size();
-  strip_.clear();
-  std::vector<SDL_FPoint> screen(n);
-  for (std::size_t i = 0; i < n; ++i) {
+  // Points in a straight line add triangles but nothing to see (a shot's trail is one line):
+  // only the ends and the points where the path bends by more than a third of a pixel stay.
+  // Width and colour change evenly with age, so the kept points carry them as before.
+  kept_.clear();
+  screen_.clear();
+  for (std::size_t i = 0; i < points->size(); ++i) {
     const Vector2 s = view.WorldToScreen((*points)[i].position).xy();
-    screen[i] = {s.x, s.y};
+    if (screen_.size() >= 2 && i + 1 < points->size()) {
+      const SDL_FPoint a = screen_[screen_.size() - 2], b = screen_.back();
+      const float ux = s.x - a.x, uy = s.y - a.y, len = std::hypot(ux, uy);
+      const float off = len > 1e-3f ? std::fabs((b.x - a.x) * uy - (b.y - a.y) * ux) / len : 0;
+      if (off < 0.33f) {
+        screen_.back() = {s.x, s.y};
+        kept_.back() = (*points)[i];
+        continue;
+      }
+    }
+    screen_.push_back({s.x, s.y});
+    kept_.push_back((*points)[i]);
   }
+  points = &kept_;
+  const std::size_t n = points->size();
+  const std::vector<SDL_FPoint>& screen = screen_;
+  strip_.clear();
   auto edge = [&](std::size_t i, SDL_FPoint out[2], SDL_Color& col) {
     const std::size_t a = i == 0 ? 0 : i - 1, b = i + 1 < n ? i + 1 : n - 1;
     Vector2 d{screen[b].x - screen[a].x, screen[b].y - screen[a].y};
@@ -818,7 +835,23 @@ void SceneRenderer::DrawWheel(const PrizeWheel& wheel, const Box& box, const Sty
   const SDL_FRect dst{c.x - half, c.y - half, 2 * half, 2 * half};
   SDL_Texture* turned = face.texture && painter_.software() ? TurnedFace(wheel, face) : nullptr;
   if (turned) {
-    painter_.Texture(turned, dst);
+    // The face is opaque inside its rim: the square inside that disc is copied without
+    // blending, only the four strips around it blend.
+    const int n = face.turned.size();
+    const int inner = std::max(0, static_cast<int>(radius * 1.06f * pixelScale_ * 1.41421f) - 4);
+    const int at = (n - inner) / 2;
+    const float k = 1 / pixelScale_;
+    const SDL_Rect parts[5] = {{0, 0, n, at},
+                               {0, at + inner, n, n - at - inner},
+                               {0, at, at, inner},
+                               {at + inner, at, n - at - inner, inner},
+                               {at, at, inner, inner}};
+    for (int i = 0; i < 5; ++i) {
+      const SDL_Rect& p = parts[i];
+      if (p.w <= 0 || p.h <= 0) continue;
+      painter_.Texture(turned, {dst.x + p.x * k, dst.y + p.y * k, p.w * k, p.h * k}, 0,
+                       SDL_FLIP_NONE, Color::white(), i == 4, &p);
+    }
   } else if (face.texture) {
     painter_.Texture(face.texture.get(), dst, wheel.angle());
     DrawWheelHighlight(wheel, c, radius);

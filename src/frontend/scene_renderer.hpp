@@ -181,6 +181,8 @@ class SceneRenderer {
   std::vector<WorldItem> world_;
   std::vector<GameObject*> dialogs_, toasts_;
   std::vector<SDL_Vertex> strip_;
+  std::vector<TrailHistory::Point> kept_;
+  std::vector<SDL_FPoint> screen_;
   struct WheelFace {
     TexturePtr texture;
     int size = 0;

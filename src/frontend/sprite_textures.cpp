@@ -38,18 +38,32 @@ Vector2 DeclaredSize(const std::string& svg) {
   return w > 0 && h > 0 ? Vector2{w, h} : Vector2{128, 128};
 }
 
+// Whether every pixel is opaque. A picture that is opaque but for a partly covered outer row
+// or column (a backdrop rasterised to a fractional width) is made wholly opaque: it is then
+// copied without blending, at a tenth of the cost.
 bool AllOpaque(SDL_Surface* s) {
   SDL_LockSurface(s);
-  bool opaque = true;
-  for (int y = 0; y < s->h && opaque; ++y) {
+  bool opaque = true, edgeOnly = true;
+  for (int y = 0; y < s->h && edgeOnly; ++y) {
     const auto* row =
         reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
     for (int x = 0; x < s->w; ++x) {
-      if ((row[x] >> 24) != 0xFF) {
-        opaque = false;
+      const Uint32 a = row[x] >> 24;
+      if (a == 0xFF) continue;
+      opaque = false;
+      const bool edge = x == 0 || y == 0 || x == s->w - 1 || y == s->h - 1;
+      if (!edge || a == 0) {
+        edgeOnly = false;
         break;
       }
     }
+  }
+  if (!opaque && edgeOnly) {
+    for (int y = 0; y < s->h; ++y) {
+      auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
+      for (int x = 0; x < s->w; ++x) row[x] |= 0xFF000000u;
+    }
+    opaque = true;
   }
   SDL_UnlockSurface(s);
   return opaque;

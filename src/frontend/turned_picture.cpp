@@ -19,7 +19,7 @@ inline Uint32 Lerp(Uint32 a, Uint32 b, Uint32 f) {
 }  // namespace
 
 void TurnedPicture::Turn(const Uint32* source, int w, int h, int pitch, double angleCw, Uint32* out,
-                         int tw, int th, bool disc) {
+                         int tw, int th, bool disc, bool smooth) {
   // Each output pixel reads the source where turning it back by the angle lands, in 16.16
   // fixed point, stepping along the row. Source coordinates run from -1 to w so that the
   // picture's outer pixels fade into the transparent ring around it.
@@ -60,6 +60,11 @@ void TurnedPicture::Turn(const Uint32* source, int w, int h, int pitch, double a
         row[x] = 0;
         continue;
       }
+      if (!smooth) {
+        const int nu = (u + 0x8000) >> 16, nv = (v + 0x8000) >> 16;
+        row[x] = at(nu, nv);
+        continue;
+      }
       const Uint32 fu = (u >> 8) & 0xFF, fv = (v >> 8) & 0xFF;
       if (ui >= 0 && vi >= 0 && ui + 1 < w && vi + 1 < h) {
         const Uint32* p = source + static_cast<std::size_t>(vi) * pitch + ui;
@@ -94,7 +99,9 @@ SDL_Texture* TurnedPicture::Turned(SDL_Renderer* renderer, float angleCw, bool& 
   }
   if (valid_ && angle_ == angleCw) return texture_.get();
 
-  Turn(source_.data(), size_, size_, size_, angleCw, turned_.data(), size_, size_, true);
+  const float step = std::fabs(std::remainder(angleCw - angle_, 360.0f));
+  const bool smooth = !valid_ || step <= kFastDegrees;
+  Turn(source_.data(), size_, size_, size_, angleCw, turned_.data(), size_, size_, true, smooth);
   SDL_UpdateTexture(texture_.get(), nullptr, turned_.data(), size_ * 4);
   angle_ = angleCw;
   valid_ = true;

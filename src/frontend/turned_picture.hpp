@@ -2,8 +2,9 @@
 // TurnedPicture: a square picture turned on the CPU into a texture of the same size, for the
 // software renderer, whose own turned copy builds a new turned surface at every call (a wheel
 // of 600 pixels: 10 ms a frame). Here only the pixels inside the inscribed disc are computed,
-// bilinearly, in fixed point, and only when the angle changed: about a millisecond a turn, and
-// nothing while the picture stands still.
+// in fixed point, and only when the angle changed: about a millisecond a turn, and nothing
+// while the picture stands still. A turn of more than kFastDegrees since the last is sampled
+// from the nearest pixel (a wheel spinning that fast shows no edges), slower ones bilinearly.
 #include <SDL2/SDL.h>
 
 #include <vector>
@@ -25,15 +26,17 @@ class TurnedPicture {
   /// only when the angle differs from the last call's. `fresh` says whether it was. Null when
   /// the texture cannot be made. Valid until the next call or Set.
   SDL_Texture* Turned(SDL_Renderer* renderer, float angleCw, bool& fresh);
+  static constexpr float kFastDegrees = 4;
   /// The next Turned call turns the picture again (what was drawn over it goes).
   void Invalidate() { valid_ = false; }
 
   /// `source` (w × h ARGB8888 pixels, `pitch` pixels a row) turned `angleCw` degrees clockwise
   /// about its centre into the middle of `out` (tw × th, rows packed), bilinearly; what falls
   /// outside the source is transparent. `disc`: only out's inscribed disc is computed, the rest
-  /// cleared.
+  /// cleared. `smooth`: bilinear, else the nearest pixel (for a fast turn, where the eye sees
+  /// no edges; about twice as fast).
   static void Turn(const Uint32* source, int w, int h, int pitch, double angleCw, Uint32* out,
-                   int tw, int th, bool disc);
+                   int tw, int th, bool disc, bool smooth = true);
 
  private:
   std::vector<Uint32> source_, turned_;
