@@ -775,7 +775,7 @@ SDL_Texture* SceneRenderer::TurnedFace(const PrizeWheel& wheel, WheelFace& face)
   if (face.turned.empty()) return nullptr;
   if (face.litPiece != wheel.highlightedPiece) face.turned.Invalidate();
   bool fresh = false;
-  SDL_Texture* turned = face.turned.Turned(renderer_, wheel.angle(), fresh);
+  SDL_Texture* turned = face.turned.Turned(renderer_, wheel.angle(), fresh, singlePictures);
   if (!turned || !fresh) return turned;
   face.litPiece = wheel.highlightedPiece;
   if (face.litPiece >= 0) {

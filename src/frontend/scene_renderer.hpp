@@ -76,6 +76,9 @@ class SceneRenderer {
   /// With no drawn history (a single screenshot), trails are drawn behind moving bodies along
   /// their velocity instead of not at all.
   bool extrapolateTrails = false;
+  /// Each Draw is a picture looked at on its own (screenshots): the turning wheel is turned
+  /// smoothly in every one, not only once it rests.
+  bool singlePictures = false;
 
   SpriteTextures& textures() { return textures_; }
   TextCache& texts() { return *texts_; }

@@ -86,7 +86,8 @@ void TurnedPicture::Set(std::vector<Uint32> pixels, int size) {
   valid_ = false;
 }
 
-SDL_Texture* TurnedPicture::Turned(SDL_Renderer* renderer, float angleCw, bool& fresh) {
+SDL_Texture* TurnedPicture::Turned(SDL_Renderer* renderer, float angleCw, bool& fresh,
+                                   bool alwaysSmooth) {
   fresh = false;
   if (size_ == 0) return nullptr;
   if (!texture_) {
@@ -97,11 +98,13 @@ SDL_Texture* TurnedPicture::Turned(SDL_Renderer* renderer, float angleCw, bool& 
     SDL_SetTextureScaleMode(texture_.get(), SDL_ScaleModeLinear);
     valid_ = false;
   }
-  if (valid_ && angle_ == angleCw) return texture_.get();
-
-  const float step = std::fabs(std::remainder(angleCw - angle_, 360.0f));
-  const bool smooth = !valid_ || step <= kFastDegrees;
+  // While the angle changes, the nearest pixel: a turning picture shows no edges, and a
+  // bilinear turn costs three times as much. Once it holds still, bilinearly, once.
+  const bool still = valid_ && angle_ == angleCw;
+  if (still && smooth_) return texture_.get();
+  const bool smooth = !valid_ || still || alwaysSmooth;
   Turn(source_.data(), size_, size_, size_, angleCw, turned_.data(), size_, size_, true, smooth);
+  smooth_ = smooth;
   SDL_UpdateTexture(texture_.get(), nullptr, turned_.data(), size_ * 4);
   angle_ = angleCw;
   valid_ = true;
