@@ -3,12 +3,15 @@
 //  - frames of that battle playing on (the game ticks between them), plain and with the
 //    effects of play on top: a merge burst, coins flying to the label, the camera shaken (the
 //    board then drawn from its steady view);
+//  - the prize wheel's dialog over that battle, its wheel turning (the dim, the panel, the
+//    turned face), and the battle's units and shots each turned a different way;
 //  - the game's own update of that frame (Engine::Tick), for comparison;
 //  - start-up: from a new engine to the first drawn frame of "Loading", caches cold.
 #include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "battle/flying_coins.hpp"
@@ -22,7 +25,9 @@
 #include "platform/camera.hpp"
 #include "platform/collider2d.hpp"
 #include "platform/engine.hpp"
+#include "platform/prize_wheel.hpp"
 #include "platform/scene.hpp"
+#include "platform/tap_target.hpp"
 #include "platform/template.hpp"
 #include "rewards/fade_message_manager.hpp"
 
@@ -141,6 +146,70 @@ void BM_DrawGameFrameMidWaveWithEffects(benchmark::State& state) {
   DrawPlayingFrames(state, true);
 }
 BENCHMARK(BM_DrawGameFrameMidWaveWithEffects)->Unit(benchmark::kMillisecond);
+
+// Presses and releases the control `name` where a player would.
+void Tap(Engine& engine, const char* name) {
+  Scene* scene = engine.activeScene();
+  GameObject* target = scene ? FindTapTarget(*scene, name) : nullptr;
+  if (!target) return;
+  const std::optional<Vector2> at = TapPointOf(*scene, *target);
+  if (!at) return;
+  engine.input.FeedPointerDown(*at);
+  engine.Tick(1.0 / 60);
+  engine.input.FeedPointerUp(*at);
+  engine.Tick(1.0 / 60);
+}
+
+// The wheel's dialog open over the battle, its wheel kept turning: a new spin whenever one ends.
+void BM_DrawGameFrameWheelSpinning(benchmark::State& state) {
+  MidWave wave;
+  Scene& scene = wave.scene();
+  Tap(*wave.engine, "WheelButton");
+  std::vector<PrizeWheel*> wheels = scene.FindObjectsOfType<PrizeWheel>();
+  Canvas canvas;
+  frontend::SceneRenderer renderer(canvas.renderer.get(), frontend::FindAssetsFolder(), "",
+                                   &wave.engine->log);
+  renderer.Draw(scene);
+  SDL_RenderFlush(canvas.renderer.get());
+  for (auto _ : state) {
+    state.PauseTiming();
+    for (PrizeWheel* w : wheels) {
+      if (!w->isSpinning()) w->Spin();
+    }
+    wave.engine->Tick(1.0 / 60);
+    wave.TopUp();
+    state.ResumeTiming();
+    renderer.Draw(scene);
+    SDL_RenderFlush(canvas.renderer.get());
+  }
+  state.counters["wheels"] = wheels.size();
+}
+BENCHMARK(BM_DrawGameFrameWheelSpinning)->Unit(benchmark::kMillisecond);
+
+// Every enemy and shot turned its own way, a little further each frame.
+void BM_DrawGameFrameRotatedSprites(benchmark::State& state) {
+  MidWave wave;
+  Canvas canvas;
+  frontend::SceneRenderer renderer(canvas.renderer.get(), frontend::FindAssetsFolder(), "",
+                                   &wave.engine->log);
+  renderer.Draw(wave.scene());
+  SDL_RenderFlush(canvas.renderer.get());
+  float turn = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    turn += 3.7f;
+    int i = 0;
+    for (auto* list : {&wave.enemies, &wave.shots}) {
+      for (const Ref<GameObject>& o : *list) {
+        if (o) o->transform().SetRotation(turn + 37.0f * i++);
+      }
+    }
+    state.ResumeTiming();
+    renderer.Draw(wave.scene());
+    SDL_RenderFlush(canvas.renderer.get());
+  }
+}
+BENCHMARK(BM_DrawGameFrameRotatedSprites)->Unit(benchmark::kMillisecond);
 
 void BM_GameUpdateMidWave(benchmark::State& state) {
   MidWave wave;

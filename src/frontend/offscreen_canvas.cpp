@@ -36,6 +36,7 @@ SDL_Surface* OffscreenCanvas::Draw(Engine& engine, const std::string& fontPath) 
       engine.log.Error("The game's art was not found; set MERGEFORT_ASSETS_DIR to its folder.");
     scene_ = std::make_unique<SceneRenderer>(renderer_.get(), assets, fontPath, &engine.log);
     scene_->extrapolateTrails = true;
+    scene_->singlePictures = true;
   } else {
     scene_->SetFontPath(fontPath, &engine.log);
   }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace mf::frontend {
 
@@ -45,6 +46,9 @@ SDL_Color Painter::ToSdl(Color c) {
 }
 
 Painter::Painter(SDL_Renderer* renderer) : renderer_(renderer) {
+  SDL_RendererInfo info{};
+  software_ = renderer && SDL_GetRendererInfo(renderer, &info) == 0 &&
+              (info.flags & SDL_RENDERER_SOFTWARE) != 0;
   // A white rounded square with smooth edges (4 × 4 samples a pixel); nine-sliced, it draws
   // every rounded rectangle and disc at any size.
   const int R = kRoundRadius, S = 2 * R + 2;
@@ -105,6 +109,28 @@ SDL_Texture* Painter::RoundIn(Color color) {
   return rounds_.back().texture.get();
 }
 
+void Painter::Scale(float& sx, float& sy) const {
+  SDL_RenderGetScale(renderer_, &sx, &sy);
+  if (sx <= 0) sx = 1;
+  if (sy <= 0) sy = 1;
+}
+
+void Painter::SnapToPixels(SDL_FRect& dst, int w, int h) const {
+  float sx = 1, sy = 1;
+  Scale(sx, sy);
+  // The software renderer truncates x × scale toward zero: the pixel it would pick anyway, and
+  // a point a quarter pixel inside it, so it stays there whatever the float error.
+  const float in = software_ ? 0.25f : 0.0f;
+  auto snap = [this, in](float v, float s) {
+    const float k = software_ ? std::trunc(v * s) : std::round(v * s);
+    return (k + (k < 0 ? -in : in)) / s;
+  };
+  dst.x = snap(dst.x, sx);
+  dst.y = snap(dst.y, sy);
+  dst.w = (w + in) / sx;
+  dst.h = (h + in) / sy;
+}
+
 void Painter::Texture(SDL_Texture* texture, const SDL_FRect& dst, float angleCw,
                       SDL_RendererFlip flip, Color tint, bool opaque, const SDL_Rect* src) {
   if (!texture || dst.w <= 0 || dst.h <= 0) return;
@@ -116,14 +142,27 @@ void Painter::Texture(SDL_Texture* texture, const SDL_FRect& dst, float angleCw,
   SDL_SetTextureBlendMode(
       texture, opaque && c.a == 255 && !rotated ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   if (!rotated && flip == SDL_FLIP_NONE) {
-    SDL_RenderCopyF(renderer_, texture, src, &dst);
+    // A texture drawn at about its own size is copied pixel for pixel: a scaled copy costs the
+    // software renderer ten times as much.
+    int tw = 0, th = 0;
+    if (src) {
+      tw = src->w, th = src->h;
+    } else {
+      SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+    }
+    float sx = 1, sy = 1;
+    Scale(sx, sy);
+    SDL_FRect d = dst;
+    if (std::fabs(dst.w * sx - tw) <= 1.5f && std::fabs(dst.h * sy - th) <= 1.5f)
+      SnapToPixels(d, tw, th);
+    SDL_RenderCopyF(renderer_, texture, src, &d);
   } else {
     SDL_RenderCopyExF(renderer_, texture, src, &dst, angleCw, nullptr, flip);
   }
 }
 
 void Painter::NineSlice(SDL_Texture* texture, SDL_Point size, Insets s, const SDL_FRect& dst,
-                        Insets d, Color tint) {
+                        Insets d, Color tint, bool replace) {
   if (!texture || dst.w <= 0 || dst.h <= 0) return;
   // Margins never take more than the picture has.
   const float kx = std::min(1.0f, dst.w / std::max(1e-3f, d.left + d.right));
@@ -139,7 +178,7 @@ void Painter::NineSlice(SDL_Texture* texture, SDL_Point size, Insets s, const SD
   const SDL_Color c = ToSdl(tint);
   SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
   SDL_SetTextureAlphaMod(texture, c.a);
-  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureBlendMode(texture, replace ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   for (int row = 0; row < 3; ++row) {
     for (int col = 0; col < 3; ++col) {
       SDL_FRect out{xs[col], ys[row], xs[col + 1] - xs[col], ys[row + 1] - ys[row]};
@@ -150,9 +189,52 @@ void Painter::NineSlice(SDL_Texture* texture, SDL_Point size, Insets s, const SD
   }
 }
 
+bool Painter::TiledFill(const SDL_FRect& rect, SDL_Color c) {
+  const Uint32 rgb = Uint32(c.r) << 16 | Uint32(c.g) << 8 | c.b;
+  ++uses_;
+  auto it =
+      std::find_if(tiles_.begin(), tiles_.end(), [&](const FillTile& t) { return t.rgb == rgb; });
+  if (it == tiles_.end()) {
+    // No alpha channel: the software renderer blends such a texture with its alpha mod on a
+    // fast path.
+    TexturePtr texture(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888,
+                                         SDL_TEXTUREACCESS_STATIC, kTile, kTile));
+    if (!texture) return false;
+    std::vector<Uint32> pixels(kTile * kTile, rgb);
+    SDL_UpdateTexture(texture.get(), nullptr, pixels.data(), kTile * 4);
+    if (tiles_.size() >= 8) {
+      tiles_.erase(std::min_element(
+          tiles_.begin(), tiles_.end(),
+          [](const FillTile& a, const FillTile& b) { return a.lastUsed < b.lastUsed; }));
+    }
+    tiles_.push_back({rgb, std::move(texture), uses_});
+    it = tiles_.end() - 1;
+  }
+  it->lastUsed = uses_;
+  SDL_Texture* tile = it->texture.get();
+  SDL_SetTextureBlendMode(tile, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureColorMod(tile, 255, 255, 255);
+  SDL_SetTextureAlphaMod(tile, c.a);
+  float sx = 1, sy = 1;
+  Scale(sx, sy);
+  // The pixels SDL's own fill would cover (it truncates corner and size alike).
+  const int x0 = int(rect.x * sx), x1 = x0 + int(rect.w * sx);
+  const int y0 = int(rect.y * sy), y1 = y0 + int(rect.h * sy);
+  for (int y = y0; y < y1; y += kTile) {
+    for (int x = x0; x < x1; x += kTile) {
+      const SDL_Rect src{0, 0, std::min(kTile, x1 - x), std::min(kTile, y1 - y)};
+      SDL_FRect dst{x / sx, y / sy, src.w / sx, src.h / sy};
+      SnapToPixels(dst, src.w, src.h);
+      SDL_RenderCopyF(renderer_, tile, &src, &dst);
+    }
+  }
+  return true;
+}
+
 void Painter::FillRect(const SDL_FRect& rect, Color color) {
   const SDL_Color c = ToSdl(color);
-  if (c.a == 0) return;
+  if (c.a == 0 || rect.w <= 0 || rect.h <= 0) return;
+  if (software_ && c.a < 255 && rect.w * rect.h >= 2048 && TiledFill(rect, c)) return;
   SDL_SetRenderDrawBlendMode(renderer_, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
   SDL_RenderFillRectF(renderer_, &rect);
@@ -165,9 +247,42 @@ void Painter::RoundedRect(const SDL_FRect& rect, float radius, Color color) {
     FillRect(rect, color);
     return;
   }
-  const float R = float(roundRadius_);
-  const int S = 2 * roundRadius_ + 2;
-  NineSlice(round, {S, S}, {R, R, R, R}, rect, {r, r, r, r}, {1, 1, 1, color.a});
+  // Four corners from the rounded square, the rest plain fills on whole output pixels (the
+  // square's stretched middle would be a scaled copy over the whole rectangle).
+  float sx = 1, sy = 1;
+  Scale(sx, sy);
+  const float xs[4] = {std::round(rect.x * sx) / sx, std::round((rect.x + r) * sx) / sx,
+                       std::round((rect.x + rect.w - r) * sx) / sx,
+                       std::round((rect.x + rect.w) * sx) / sx};
+  const float ys[4] = {std::round(rect.y * sy) / sy, std::round((rect.y + r) * sy) / sy,
+                       std::round((rect.y + rect.h - r) * sy) / sy,
+                       std::round((rect.y + rect.h) * sy) / sy};
+  const int R = roundRadius_, S = 2 * roundRadius_ + 2;
+  const SDL_Color c = ToSdl(color);
+  SDL_SetTextureColorMod(round, 255, 255, 255);
+  SDL_SetTextureAlphaMod(round, c.a);
+  SDL_SetTextureBlendMode(round, SDL_BLENDMODE_BLEND);
+  const SDL_Rect corners[4] = {
+      {0, 0, R, R}, {S - R, 0, R, R}, {0, S - R, R, R}, {S - R, S - R, R, R}};
+  const SDL_FRect spots[4] = {{xs[0], ys[0], xs[1] - xs[0], ys[1] - ys[0]},
+                              {xs[2], ys[0], xs[3] - xs[2], ys[1] - ys[0]},
+                              {xs[0], ys[2], xs[1] - xs[0], ys[3] - ys[2]},
+                              {xs[2], ys[2], xs[3] - xs[2], ys[3] - ys[2]}};
+  // Whole pixels as the software renderer counts them (it truncates): snapped edges then meet
+  // exactly, so translucent pieces neither overlap nor gap.
+  const float inX = software_ ? 0.25f / sx : 0, inY = software_ ? 0.25f / sy : 0;
+  for (int i = 0; i < 4; ++i) {
+    if (spots[i].w <= 0 || spots[i].h <= 0) continue;
+    const SDL_FRect d{spots[i].x + inX, spots[i].y + inY, spots[i].w + inX, spots[i].h + inY};
+    SDL_RenderCopyF(renderer_, round, &corners[i], &d);
+  }
+  auto fill = [&](float x0, float y0, float x1, float y1) {
+    if (x1 - x0 <= 0 || y1 - y0 <= 0) return;
+    FillRect({x0 + inX, y0 + inY, x1 - x0 + inX, y1 - y0 + inY}, color);
+  };
+  fill(xs[1], ys[0], xs[2], ys[3]);
+  fill(xs[0], ys[1], xs[1], ys[2]);
+  fill(xs[2], ys[1], xs[3], ys[2]);
 }
 
 void Painter::Disc(Vector2 center, float radius, Color color) {

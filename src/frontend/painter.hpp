@@ -2,6 +2,11 @@
 // Painter: the drawing calls the scene renderer is made of, in canvas coordinates (720 × 1280
 // logical pixels, y down) on one SDL renderer: textures with tints, rounded rectangles and
 // discs with smooth edges, pie fills, nine-sliced frames and triangle strips.
+//
+// Built for the software renderer, where a copy costs what its pixels cost: a texture drawn at
+// its own pixel size (give or take a pixel and a half) lands on whole output pixels and is
+// copied unscaled, a large translucent fill is tiled from a plain texture of its colour (SDL's
+// own blended fill is five times slower), and rounded rectangles are corners plus fills.
 #include <SDL2/SDL.h>
 
 #include <vector>
@@ -20,6 +25,8 @@ class Painter {
  public:
   explicit Painter(SDL_Renderer* renderer);
   SDL_Renderer* renderer() const { return renderer_; }
+  /// Whether the renderer is SDL's software one (turned copies are slow there).
+  bool software() const { return software_; }
 
   /// A texture in `dst`, turned `angleCw` degrees clockwise about its centre, tinted by `tint`
   /// (rgb multiply, alpha fade). `opaque` textures without a fade are copied without blending.
@@ -28,11 +35,14 @@ class Painter {
                bool opaque = false, const SDL_Rect* src = nullptr);
   /// A texture of `size` pixels cut in nine: `srcInsets` (texture pixels) keep their shape and
   /// are drawn `dstInsets` large, the middle stretches.
+  /// `replace`: the pieces replace what is under them instead of blending (composing a picture
+  /// into a cleared texture keeps its alpha as it is).
   void NineSlice(SDL_Texture* texture, SDL_Point size, Insets srcInsets, const SDL_FRect& dst,
-                 Insets dstInsets, Color tint);
+                 Insets dstInsets, Color tint, bool replace = false);
   /// The part of a texture's picture swept clockwise from 12 o'clock by `fill` (0..1) of a turn.
   void RadialTexture(SDL_Texture* texture, const SDL_FRect& dst, float fill, Color tint);
 
+  /// A plain rectangle; translucent ones blend over what is there.
   void FillRect(const SDL_FRect& rect, Color color);
   /// A rectangle with corners rounded by `radius` (0: square), smooth-edged.
   void RoundedRect(const SDL_FRect& rect, float radius, Color color);
@@ -46,7 +56,16 @@ class Painter {
 
   static SDL_Color ToSdl(Color c);
 
+  /// `dst` moved onto whole output pixels and sized to exactly `w` × `h` of them, so the
+  /// renderer copies a texture of that size unscaled.
+  void SnapToPixels(SDL_FRect& dst, int w, int h) const;
+
  private:
+  /// Output pixels per canvas pixel and whether the renderer is SDL's software one (which
+  /// truncates coordinates, so snapped points sit a quarter pixel inside their pixel).
+  void Scale(float& sx, float& sy) const;
+  /// A tiled translucent fill; false when it cannot be made (the caller fills plainly).
+  bool TiledFill(const SDL_FRect& rect, SDL_Color color);
   /// The rounded square in `color`'s rgb (baked: copies without a colour tint are much faster
   /// on the software renderer).
   SDL_Texture* RoundIn(Color color);
@@ -60,6 +79,14 @@ class Painter {
     unsigned long long lastUsed;
   };
   std::vector<RoundTint> rounds_;
+  struct FillTile {
+    Uint32 rgb;
+    TexturePtr texture;
+    unsigned long long lastUsed;
+  };
+  static constexpr int kTile = 128;
+  std::vector<FillTile> tiles_;
+  bool software_ = false;
   unsigned long long uses_ = 0;
   std::vector<SDL_Vertex> scratch_;
 };

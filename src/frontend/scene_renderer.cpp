@@ -82,6 +82,7 @@ void SceneRenderer::SetFontPath(const std::string& fontPath, Log* log) {
 void SceneRenderer::Draw(Scene& scene) {
   ++frame_;
   textures_.SetLog(&scene.engine().log);
+  WarmHidden(scene);
   SetClip(nullptr);
   const SDL_Color bg = Painter::ToSdl(kBackground);
   SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
@@ -108,6 +109,47 @@ void SceneRenderer::Draw(Scene& scene) {
   texts_->EndFrame();
   trails_.Sweep();
   std::erase_if(wheels_, [&](const auto& kv) { return frame_ - kv.second.lastUsed > 300; });
+  if (frame_ % 120 == 0) {
+    std::erase_if(sliced_, [&](const auto& kv) { return frame_ - kv.second.lastUsed > 600; });
+  }
+}
+
+bool SceneRenderer::Shown(const GameObject& object) const {
+  if (!warming_) return object.activeInHierarchy();
+  return object.activeSelf() || &object == warmRoot_;
+}
+
+void SceneRenderer::Warm(GameObject& hiddenRoot) {
+  warmRoot_ = &hiddenRoot;
+  DrawCanvasTree(hiddenRoot, Style{}, false, nullptr);
+  warmRoot_ = nullptr;
+}
+
+void SceneRenderer::WarmHidden(Scene& scene) {
+  const unsigned long long first = scene.objects().empty() ? 0 : scene.objects().front()->serial();
+  const bool fresh = warmedScene_ != &scene || warmedSerial_ != first;
+  warmedScene_ = &scene;
+  warmedSerial_ = first;
+  hidden_.clear();
+  // The top of each hidden canvas subtree: hidden itself, under a shown parent (or none).
+  for (const auto& o : scene.objects()) {
+    const GameObject* parent = o->transform().parent();
+    if (!o->activeSelf() && (!parent || parent->activeInHierarchy()) &&
+        o->GetComponent<RectTransform>())
+      hidden_.push_back(o.get());
+  }
+  if (hidden_.empty()) return;
+  // The one pixel it may touch is cleared by the frame drawn next.
+  const SDL_Rect nowhere{0, 0, 1, 1};
+  SetClip(&nowhere);
+  warming_ = true;
+  if (fresh) {
+    for (GameObject* o : hidden_) Warm(*o);
+  } else {
+    Warm(*hidden_[warmNext_++ % hidden_.size()]);
+  }
+  warming_ = false;
+  SetClip(nullptr);
 }
 
 // --- the keyboard focus ---
@@ -260,13 +302,30 @@ void SceneRenderer::DrawTrail(TrailRenderer& trail, const CameraView& view, doub
   }
   if (points->size() < 2 || trail.time <= 0) return;
   const float ppu = view.pixelsPerUnitY();
-  const std::size_t n = points->size();
-  strip_.clear();
-  std::vector<SDL_FPoint> screen(n);
-  for (std::size_t i = 0; i < n; ++i) {
+  // Points in a straight line add triangles but nothing to see (a shot's trail is one line):
+  // only the ends and the points where the path bends by more than a third of a pixel stay.
+  // Width and colour change evenly with age, so the kept points carry them as before.
+  kept_.clear();
+  screen_.clear();
+  for (std::size_t i = 0; i < points->size(); ++i) {
     const Vector2 s = view.WorldToScreen((*points)[i].position).xy();
-    screen[i] = {s.x, s.y};
+    if (screen_.size() >= 2 && i + 1 < points->size()) {
+      const SDL_FPoint a = screen_[screen_.size() - 2], b = screen_.back();
+      const float ux = s.x - a.x, uy = s.y - a.y, len = std::hypot(ux, uy);
+      const float off = len > 1e-3f ? std::fabs((b.x - a.x) * uy - (b.y - a.y) * ux) / len : 0;
+      if (off < 0.33f) {
+        screen_.back() = {s.x, s.y};
+        kept_.back() = (*points)[i];
+        continue;
+      }
+    }
+    screen_.push_back({s.x, s.y});
+    kept_.push_back((*points)[i]);
   }
+  points = &kept_;
+  const std::size_t n = points->size();
+  const std::vector<SDL_FPoint>& screen = screen_;
+  strip_.clear();
   auto edge = [&](std::size_t i, SDL_FPoint out[2], SDL_Color& col) {
     const std::size_t a = i == 0 ? 0 : i - 1, b = i + 1 < n ? i + 1 : n - 1;
     Vector2 d{screen[b].x - screen[a].x, screen[b].y - screen[a].y};
@@ -331,7 +390,7 @@ bool SceneRenderer::BoxOf(GameObject& object, const Style& style, const CameraVi
 
 void SceneRenderer::DrawCanvasTree(GameObject& object, Style style, bool topLevel,
                                    const CameraView* worldView) {
-  if (!object.activeInHierarchy()) return;
+  if (!Shown(object)) return;
   const RectTransform* rt = object.GetComponent<RectTransform>();
   if (rt && rt->worldSpace && !worldView) return;  // drawn with the world (or not at all)
   if (topLevel) {
@@ -403,13 +462,26 @@ bool SceneRenderer::DrawArt(const std::string& name, const SDL_FRect& dst, float
   const float ps = rasterScale > 0 ? rasterScale : pixelScale_;
   const int w = static_cast<int>(std::lround(dst.w * ps)),
             h = static_cast<int>(std::lround(dst.h * ps));
+  const Look look = greyed ? Look::Grey : Look::Plain;
+  if (painter_.software() && std::fabs(angle) > 0.01f) {
+    // A turned picture is turned once per angle and then copied plainly.
+    const SpriteTexture turned = textures_.GetTurned(name, w, h, look, TintOf(tint), flip, angle);
+    if (turned.texture) {
+      const float cx = dst.x + dst.w / 2, cy = dst.y + dst.h / 2;
+      const float tw = turned.width / ps, th = turned.height / ps;
+      painter_.Texture(turned.texture, {cx - tw / 2, cy - th / 2, tw, th}, 0, SDL_FLIP_NONE,
+                       {1, 1, 1, tint.a});
+      return true;
+    }
+  }
+  // Mirroring is baked into the raster: the software renderer would turn a flipped copy.
   const SpriteTexture tex =
-      textures_.Get(name, w, h, greyed ? Look::Grey : Look::Plain, TintOf(tint));
+      textures_.Get(name, w, h, greyed ? Look::Grey : Look::Plain, TintOf(tint), flip);
   if (!tex.texture) {
     painter_.FillRect(dst, {1, 0, 1, 0.45f * tint.a});
     return false;
   }
-  painter_.Texture(tex.texture, dst, angle, flip, {1, 1, 1, tint.a}, tex.opaque);
+  painter_.Texture(tex.texture, dst, angle, SDL_FLIP_NONE, {1, 1, 1, tint.a}, tex.opaque);
   return true;
 }
 
@@ -447,6 +519,15 @@ void SceneRenderer::DrawImage(const Image& image, const Box& box, const Style& s
       const float artMargin = std::max(m.left, m.top);
       const float onScreen =
           slices.fixedMargin > 0 ? slices.fixedMargin * box.scale : r.h / art.y * artMargin;
+      const int w = static_cast<int>(std::lround(r.w * pixelScale_)),
+                h = static_cast<int>(std::lround(r.h * pixelScale_));
+      if (SDL_Texture* whole =
+              SlicedPicture(image.sprite, name, w, h, greyed ? Look::Grey : Look::Plain,
+                            TintOf(color), onScreen * pixelScale_)) {
+        painter_.Texture(whole, r, 0, SDL_FLIP_NONE, {1, 1, 1, color.a});
+        if (across < 1) SDL_RenderSetClipRect(renderer_, clipped_ ? &clip_ : nullptr);
+        return;
+      }
       // Raster the art so that its margins come out at their on-screen size.
       const float k = onScreen * pixelScale_ / artMargin;
       const SpriteTexture tex = textures_.Get(name, std::lround(art.x * k), std::lround(art.y * k),
@@ -472,6 +553,44 @@ void SceneRenderer::DrawImage(const Image& image, const Box& box, const Style& s
     }
   }
   if (across < 1) SDL_RenderSetClipRect(renderer_, clipped_ ? &clip_ : nullptr);
+}
+
+SDL_Texture* SceneRenderer::SlicedPicture(const Sprite* sprite, const std::string& name, int w,
+                                          int h, Look look, Tint tint, float margin) {
+  if (!sprite || w <= 0 || h <= 0 || w > 4096 || h > 4096) return nullptr;
+  const SpriteSlices& slices = sprite->slices;
+  const Vector2 art = textures_.ArtSize(name);
+  if (!slices.any() || art.x <= 0) return nullptr;
+  const SlicedKey key{sprite, w, h, static_cast<Uint32>(look) << 24 | tint};
+  Sliced& entry = sliced_[key];
+  entry.lastUsed = frame_;
+  if (entry.texture && entry.name == name) return entry.texture.get();
+  entry.name = name;
+  entry.texture.reset();
+  const Insets m{slices.left, slices.top, slices.right, slices.bottom};
+  const float artMargin = std::max(m.left, m.top);
+  const float k = margin / artMargin;
+  const SpriteTexture tex =
+      textures_.Get(name, std::lround(art.x * k), std::lround(art.y * k), look, tint);
+  if (!tex.texture) return nullptr;
+  TexturePtr whole(
+      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h));
+  if (!whole) return nullptr;
+  SDL_SetTextureBlendMode(whole.get(), SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(whole.get(), SDL_ScaleModeLinear);
+  SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+  if (SDL_SetRenderTarget(renderer_, whole.get()) != 0) return nullptr;
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_RenderClear(renderer_);
+  const float u = tex.width / art.x, d = margin / artMargin;
+  painter_.NineSlice(tex.texture, {tex.width, tex.height},
+                     {m.left * u, m.top * u, m.right * u, m.bottom * u},
+                     {0, 0, static_cast<float>(w), static_cast<float>(h)},
+                     {m.left * d, m.top * d, m.right * d, m.bottom * d}, Color::white(), true);
+  SDL_SetRenderTarget(renderer_, previous);
+  entry.texture = std::move(whole);
+  return entry.texture.get();
 }
 
 void SceneRenderer::DrawTextBlock(const TextBlock& block, Vector2 topLeft, float scale, float alpha,
@@ -633,6 +752,23 @@ void SceneRenderer::DrawWheelHighlight(const PrizeWheel& wheel, Vector2 c, float
   painter_.Triangles(strip_);
 }
 
+SDL_Texture* SceneRenderer::TurnedFace(const PrizeWheel& wheel, WheelFace& face) {
+  if (face.turned.empty()) return nullptr;
+  if (face.litPiece != wheel.highlightedPiece) face.turned.Invalidate();
+  bool fresh = false;
+  SDL_Texture* turned = face.turned.Turned(renderer_, wheel.angle(), fresh, singlePictures);
+  if (!turned || !fresh) return turned;
+  face.litPiece = wheel.highlightedPiece;
+  if (face.litPiece >= 0) {
+    SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+    if (SDL_SetRenderTarget(renderer_, turned) != 0) return turned;
+    const float mid = face.turned.size() / 2.0f;
+    DrawWheelHighlight(wheel, {mid, mid}, face.radius * pixelScale_);
+    SDL_SetRenderTarget(renderer_, previous);
+  }
+  return turned;
+}
+
 void SceneRenderer::DrawWheel(const PrizeWheel& wheel, const Box& box, const Style&) {
   const SDL_FRect& r = box.rect;
   // The rim fills the wheel's rect.
@@ -648,6 +784,7 @@ void SceneRenderer::DrawWheel(const PrizeWheel& wheel, const Box& box, const Sty
   }
   WheelFace& face = wheels_[&wheel];
   face.lastUsed = frame_;
+  face.radius = radius;
   if (!face.texture || face.signature != signature) {
     // The face is drawn once into a texture and turned as a whole: smooth and cheap each frame.
     face.texture.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
@@ -662,20 +799,47 @@ void SceneRenderer::DrawWheel(const PrizeWheel& wheel, const Box& box, const Sty
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
         SDL_RenderClear(renderer_);
         DrawWheelFace(wheel, {size / 2.0f, size / 2.0f}, radius * pixelScale_, 0, pixelScale_);
+        face.turned.Set({}, 0);
+        if (painter_.software()) {
+          std::vector<Uint32> pixels(static_cast<std::size_t>(size) * size);
+          if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(),
+                                   size * 4) == 0)
+            face.turned.Set(std::move(pixels), size);
+        }
         SDL_SetRenderTarget(renderer_, previous);
       } else {
         face.texture.reset();
       }
     }
   }
-  if (face.texture) {
-    const float half = size / pixelScale_ / 2;
-    painter_.Texture(face.texture.get(), {c.x - half, c.y - half, 2 * half, 2 * half},
-                     wheel.angle());
+  const float half = size / pixelScale_ / 2;
+  const SDL_FRect dst{c.x - half, c.y - half, 2 * half, 2 * half};
+  SDL_Texture* turned = face.texture && painter_.software() ? TurnedFace(wheel, face) : nullptr;
+  if (turned) {
+    // The face is opaque inside its rim: the square inside that disc is copied without
+    // blending, only the four strips around it blend.
+    const int n = face.turned.size();
+    const int inner = std::max(0, static_cast<int>(radius * 1.06f * pixelScale_ * 1.41421f) - 4);
+    const int at = (n - inner) / 2;
+    const float k = 1 / pixelScale_;
+    const SDL_Rect parts[5] = {{0, 0, n, at},
+                               {0, at + inner, n, n - at - inner},
+                               {0, at, at, inner},
+                               {at + inner, at, n - at - inner, inner},
+                               {at, at, inner, inner}};
+    for (int i = 0; i < 5; ++i) {
+      const SDL_Rect& p = parts[i];
+      if (p.w <= 0 || p.h <= 0) continue;
+      painter_.Texture(turned, {dst.x + p.x * k, dst.y + p.y * k, p.w * k, p.h * k}, 0,
+                       SDL_FLIP_NONE, Color::white(), i == 4, &p);
+    }
+  } else if (face.texture) {
+    painter_.Texture(face.texture.get(), dst, wheel.angle());
+    DrawWheelHighlight(wheel, c, radius);
   } else {
     DrawWheelFace(wheel, c, radius, wheel.angle(), pixelScale_);
+    DrawWheelHighlight(wheel, c, radius);
   }
-  DrawWheelHighlight(wheel, c, radius);
   if (wheel.hubArt) {
     const float hub = radius * 0.22f;
     DrawArt(wheel.hubArt->name, {c.x - hub, c.y - hub, 2 * hub, 2 * hub}, 0, SDL_FLIP_NONE,

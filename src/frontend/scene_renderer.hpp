@@ -29,6 +29,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "frontend/font_library.hpp"
@@ -36,6 +37,7 @@
 #include "frontend/sprite_textures.hpp"
 #include "frontend/text_cache.hpp"
 #include "frontend/trail_history.hpp"
+#include "frontend/turned_picture.hpp"
 #include "platform/math.hpp"
 
 namespace mf {
@@ -77,6 +79,9 @@ class SceneRenderer {
   /// With no drawn history (a single screenshot), trails are drawn behind moving bodies along
   /// their velocity instead of not at all.
   bool extrapolateTrails = false;
+  /// Each Draw is a picture looked at on its own (screenshots): the turning wheel is turned
+  /// smoothly in every one, not only once it rests.
+  bool singlePictures = false;
 
   SpriteTextures& textures() { return textures_; }
   TextCache& texts() { return *texts_; }
@@ -156,6 +161,17 @@ class SceneRenderer {
   /// The block a Text shows in `box`, and the canvas pixels per block pixel to draw it at.
   const TextBlock& TextLayout(const Text& text, const Box& box, float dim, float& scale);
 
+  /// Draws hidden canvas subtrees (closed dialogs and the like) clipped to nothing, so that their
+  /// art, texts and wheel faces are made before they first show: all of them in the first frame
+  /// of a scene (its loading frame), then one a frame in turn, which keeps them from being
+  /// freed as unused. Returns quickly when all is made.
+  void WarmHidden(Scene& scene);
+  /// Draws one hidden subtree in a warming pass.
+  void Warm(GameObject& hiddenRoot);
+  /// Whether `object` counts as shown: in a warming pass its own flag is enough (and the
+  /// warmed subtree's top counts as shown).
+  bool Shown(const GameObject& object) const;
+
   SDL_Renderer* renderer_;
   Painter painter_;
   SpriteTextures textures_;
@@ -172,14 +188,43 @@ class SceneRenderer {
   std::vector<WorldItem> world_;
   std::vector<GameObject*> dialogs_, toasts_;
   std::vector<SDL_Vertex> strip_;
+  std::vector<TrailHistory::Point> kept_;
+  std::vector<SDL_FPoint> screen_;
   struct WheelFace {
     TexturePtr texture;
     int size = 0;
     std::string signature;
     unsigned long long lastUsed = 0;
+    // On the software renderer: the face turned by our own code, with the highlight drawn
+    // over it, remade only when the angle or the highlighted piece changes.
+    TurnedPicture turned;
+    int litPiece = -1;
+    float radius = 0;  // canvas pixels
   };
+  /// The face turned to the wheel's angle with its highlight, or null to draw it otherwise.
+  SDL_Texture* TurnedFace(const PrizeWheel& wheel, WheelFace& face);
   std::map<const PrizeWheel*, WheelFace> wheels_;
+  // Nine-sliced art composed once at the size it is drawn (one unscaled copy a frame instead of
+  // nine, the middle one stretched). Keyed by the sprite (its name checked, as a sprite of
+  // another engine may come to sit at the same address), size in output pixels, look and tint.
+  struct Sliced {
+    std::string name;
+    TexturePtr texture;
+    unsigned long long lastUsed = 0;
+  };
+  using SlicedKey = std::tuple<const void*, int, int, Uint32>;
+  std::map<SlicedKey, Sliced> sliced_;
+  /// The composed picture of `name` nine-sliced to `w` × `h` output pixels; null if it cannot
+  /// be made (the caller slices it directly).
+  SDL_Texture* SlicedPicture(const Sprite* sprite, const std::string& name, int w, int h, Look look,
+                             Tint tint, float onScreenMargin);
   unsigned long long frame_ = 0;
+  bool warming_ = false;
+  const GameObject* warmRoot_ = nullptr;
+  const Scene* warmedScene_ = nullptr;
+  unsigned long long warmedSerial_ = 0;  // of the scene's first object: a reload is a new scene
+  std::size_t warmNext_ = 0;
+  std::vector<GameObject*> hidden_;
 };
 
 }  // namespace mf::frontend

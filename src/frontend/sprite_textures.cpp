@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "frontend/art_check.hpp"
+#include "frontend/turned_picture.hpp"
 #include "platform/log.hpp"
 
 namespace mf::frontend {
@@ -37,18 +38,32 @@ Vector2 DeclaredSize(const std::string& svg) {
   return w > 0 && h > 0 ? Vector2{w, h} : Vector2{128, 128};
 }
 
+// Whether every pixel is opaque. A picture that is opaque but for a partly covered outer row
+// or column (a backdrop rasterised to a fractional width) is made wholly opaque: it is then
+// copied without blending, at a tenth of the cost.
 bool AllOpaque(SDL_Surface* s) {
   SDL_LockSurface(s);
-  bool opaque = true;
-  for (int y = 0; y < s->h && opaque; ++y) {
+  bool opaque = true, edgeOnly = true;
+  for (int y = 0; y < s->h && edgeOnly; ++y) {
     const auto* row =
         reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
     for (int x = 0; x < s->w; ++x) {
-      if ((row[x] >> 24) != 0xFF) {
-        opaque = false;
+      const Uint32 a = row[x] >> 24;
+      if (a == 0xFF) continue;
+      opaque = false;
+      const bool edge = x == 0 || y == 0 || x == s->w - 1 || y == s->h - 1;
+      if (!edge || a == 0) {
+        edgeOnly = false;
         break;
       }
     }
+  }
+  if (!opaque && edgeOnly) {
+    for (int y = 0; y < s->h; ++y) {
+      auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
+      for (int x = 0; x < s->w; ++x) row[x] |= 0xFF000000u;
+    }
+    opaque = true;
   }
   SDL_UnlockSurface(s);
   return opaque;
@@ -132,10 +147,35 @@ bool IsFlash(Tint t) {
   return std::max({r, g, b}) - std::min({r, g, b}) > 153;
 }
 
-TexturePtr SpriteTextures::MakeVariant(const Raster& raster, Look look, Tint tint) {
+TexturePtr SpriteTextures::MakeVariant(const Raster& raster, Look look, Tint tint, Mirror mirror) {
+  SurfacePtr surface = MakeVariantPixels(raster, look, tint, mirror);
+  if (!surface) return nullptr;
+  TexturePtr texture(SDL_CreateTextureFromSurface(renderer_, surface.get()));
+  if (!texture) return nullptr;
+  SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeLinear);
+  SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
+  return texture;
+}
+
+SurfacePtr SpriteTextures::MakeVariantPixels(const Raster& raster, Look look, Tint tint,
+                                             Mirror mirror) {
   SDL_Surface* source = raster.pixels.get();
   SurfacePtr surface(SDL_ConvertSurfaceFormat(source, SDL_PIXELFORMAT_ARGB8888, 0));
   if (!surface) return nullptr;
+  if (mirror != SDL_FLIP_NONE) {
+    SDL_LockSurface(surface.get());
+    const int w = surface->w, h = surface->h;
+    auto row = [&](int y) {
+      return reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch);
+    };
+    if (mirror & SDL_FLIP_HORIZONTAL) {
+      for (int y = 0; y < h; ++y) std::reverse(row(y), row(y) + w);
+    }
+    if (mirror & SDL_FLIP_VERTICAL) {
+      for (int y = 0; y < h / 2; ++y) std::swap_ranges(row(y), row(y) + w, row(h - 1 - y));
+    }
+    SDL_UnlockSurface(surface.get());
+  }
   if (look != Look::Plain || tint != kNoTint) {
     const float tr = ((tint >> 16) & 0xFF) / 255.0f, tg = ((tint >> 8) & 0xFF) / 255.0f,
                 tb = (tint & 0xFF) / 255.0f;
@@ -165,21 +205,75 @@ TexturePtr SpriteTextures::MakeVariant(const Raster& raster, Look look, Tint tin
     }
     SDL_UnlockSurface(surface.get());
   }
-  TexturePtr texture(SDL_CreateTextureFromSurface(renderer_, surface.get()));
-  if (!texture) return nullptr;
-  SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeLinear);
-  SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
-  return texture;
+  return surface;
 }
 
 SpriteTexture SpriteTextures::Get(const std::string& name, int width, int height, Look look,
-                                  Tint tint) {
+                                  Tint tint, Mirror mirror) {
+  Raster* raster = nullptr;
+  Variant* v = Find(name, width, height, look, tint, mirror, &raster);
+  if (!v) return {};
+  return {v->texture.get(), raster->width, raster->height, raster->opaque};
+}
+
+SpriteTexture SpriteTextures::GetTurned(const std::string& name, int width, int height, Look look,
+                                        Tint tint, Mirror mirror, float angleCw) {
+  Raster* raster = nullptr;
+  Variant* v = Find(name, width, height, look, tint, mirror, &raster);
+  if (!v) return {};
+  constexpr int kSteps = static_cast<int>(360 / kTurnStep);
+  const int step =
+      ((static_cast<int>(std::lround(angleCw / kTurnStep)) % kSteps) + kSteps) % kSteps;
+  auto it =
+      std::find_if(v->turns.begin(), v->turns.end(), [&](const Turn& t) { return t.step == step; });
+  if (it == v->turns.end()) {
+    const double a = step * kTurnStep * M_PI / 180.0;
+    const double c = std::fabs(std::cos(a)), s = std::fabs(std::sin(a));
+    const int w = raster->width, h = raster->height;
+    // Margins of whole pixels on both sides, so the picture sits exactly in the middle.
+    const int tw = w + 2 * (static_cast<int>(std::ceil((w * c + h * s - w) / 2)) + 1),
+              th = h + 2 * (static_cast<int>(std::ceil((w * s + h * c - h) / 2)) + 1);
+    if (!v->pixels) v->pixels = MakeVariantPixels(*raster, look, tint, mirror);
+    SDL_Surface* plain = v->pixels.get();
+    if (!plain) return {};
+    TexturePtr turned(
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, tw, th));
+    if (!turned) return {};
+    SDL_SetTextureBlendMode(turned.get(), SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(turned.get(), SDL_ScaleModeLinear);
+    std::vector<Uint32> pixels(static_cast<std::size_t>(tw) * th);
+    SDL_LockSurface(plain);
+    TurnedPicture::Turn(static_cast<const Uint32*>(plain->pixels), plain->w, plain->h,
+                        plain->pitch / 4, step * kTurnStep, pixels.data(), tw, th, false);
+    SDL_UnlockSurface(plain);
+    SDL_UpdateTexture(turned.get(), nullptr, pixels.data(), tw * 4);
+    if (v->turns.size() >= kMaxTurns) {
+      v->turns.erase(
+          std::min_element(v->turns.begin(), v->turns.end(),
+                           [](const Turn& x, const Turn& y) { return x.lastUsed < y.lastUsed; }));
+    }
+    v->turns.push_back({step, std::move(turned), tw, th, frame_});
+    it = v->turns.end() - 1;
+  }
+  it->lastUsed = frame_;
+  return {it->texture.get(), it->width, it->height, false};
+}
+
+SpriteTextures::Variant* SpriteTextures::Find(const std::string& name, int width, int height,
+                                              Look look, Tint tint, Mirror mirror,
+                                              Raster** raster) {
   Art& art = Load(name);
-  if (art.missing || width <= 0 || height <= 0) return {};
-  // The raster that covers the box: the art's proportions, as large as the larger demand.
+  if (art.missing || width <= 0 || height <= 0) return nullptr;
+  // The raster of the box: the art's proportions when the box is within a pixel of them (so
+  // square art stays square), else the box itself.
   const float scale = std::max(width / art.size.x, height / art.size.y);
-  const int wantW = std::clamp(static_cast<int>(std::lround(art.size.x * scale)), 1, kMaxSide);
-  const int wantH = std::clamp(static_cast<int>(std::lround(art.size.y * scale)), 1, kMaxSide);
+  const int coverW = std::clamp(static_cast<int>(std::lround(art.size.x * scale)), 1, kMaxSide);
+  const int coverH = std::clamp(static_cast<int>(std::lround(art.size.y * scale)), 1, kMaxSide);
+  int wantW = coverW, wantH = coverH;
+  if (std::abs(wantW - width) > 1 || std::abs(wantH - height) > 1) {
+    wantW = std::min(width, kMaxSide);
+    wantH = std::min(height, kMaxSide);
+  }
 
   Raster* best = nullptr;
   for (Raster& r : art.rasters) {
@@ -187,16 +281,24 @@ SpriteTexture SpriteTextures::Get(const std::string& name, int width, int height
       best = &r;
       break;
     }
-    if (r.width >= wantW && r.width <= wantW * 1.2f + 1 && (!best || r.width < best->width))
+    if (r.width >= wantW && r.width <= wantW * 1.2f + 1 && r.height >= wantH &&
+        r.height <= wantH * 1.2f + 1 && (!best || r.width < best->width))
       best = &r;
   }
   if (!best) {
     Raster fresh;
-    fresh.pixels = Rasterise(art, wantW, wantH);
+    fresh.pixels = Rasterise(art, coverW, coverH);
     if (!fresh.pixels) {
       // Art the SVG library cannot read at all is not tried again every frame.
       Refuse(name, art, std::string("the SVG library could not read it (") + IMG_GetError() + ")");
-      return {};
+      return nullptr;
+    }
+    if (fresh.pixels->w != wantW || fresh.pixels->h != wantH) {
+      // Drawn out of its proportions: stretched here once rather than by every copy.
+      SurfacePtr exact(
+          SDL_CreateRGBSurfaceWithFormat(0, wantW, wantH, 32, SDL_PIXELFORMAT_ARGB8888));
+      if (exact && SDL_SoftStretchLinear(fresh.pixels.get(), nullptr, exact.get(), nullptr) == 0)
+        fresh.pixels = std::move(exact);
     }
     fresh.width = fresh.pixels->w;
     fresh.height = fresh.pixels->h;
@@ -205,12 +307,13 @@ SpriteTexture SpriteTextures::Get(const std::string& name, int width, int height
     best = &art.rasters.back();
   }
   best->lastUsed = frame_;
-  const Uint32 key = static_cast<Uint32>(look) << 24 | (tint & 0xFFFFFF);
+  const Uint32 key =
+      static_cast<Uint32>(mirror & 3) << 26 | static_cast<Uint32>(look) << 24 | (tint & 0xFFFFFF);
   auto it = std::find_if(best->variants.begin(), best->variants.end(),
                          [&](const Variant& v) { return v.key == key; });
   if (it == best->variants.end()) {
-    TexturePtr texture = MakeVariant(*best, look, tint);
-    if (!texture) return {};
+    TexturePtr texture = MakeVariant(*best, look, tint, mirror);
+    if (!texture) return nullptr;
     if (best->variants.size() >= kMaxVariants) {
       // A colour animation makes a new tint every frame: the least recently drawn one goes.
       auto oldest = std::min_element(
@@ -218,11 +321,12 @@ SpriteTexture SpriteTextures::Get(const std::string& name, int width, int height
           [](const Variant& a, const Variant& b) { return a.lastUsed < b.lastUsed; });
       best->variants.erase(oldest);
     }
-    best->variants.push_back({key, std::move(texture), frame_});
+    best->variants.push_back({key, std::move(texture), frame_, {}, {}});
     it = best->variants.end() - 1;
   }
   it->lastUsed = frame_;
-  return {it->texture.get(), best->width, best->height, best->opaque};
+  *raster = best;
+  return &*it;
 }
 
 void SpriteTextures::EndFrame() {

@@ -4,8 +4,9 @@
 //
 // A picture asked for at a size that an existing raster covers closely (up to 20 % larger) is
 // drawn from that raster, so scale animations do not rasterise every frame; otherwise the art
-// is rasterised at exactly the size asked for, which keeps stable pictures (backgrounds, tiles)
-// crisp and lets the renderer copy them unscaled. Rasters unused for a while are freed.
+// is rasterised at exactly the size asked for, stretched to it once when the box is not of the
+// art's proportions (the battlefield), which keeps stable pictures (backgrounds, tiles) crisp
+// and lets the renderer copy them unscaled. Rasters unused for a while are freed.
 #include <SDL2/SDL.h>
 
 #include <filesystem>
@@ -26,6 +27,9 @@ namespace mf::frontend {
 
 /// How a raster is coloured: as drawn, or in greys (a control that cannot be used).
 enum class Look { Plain, Grey };
+/// Mirror bits baked into a raster (SDL_FLIP_HORIZONTAL | SDL_FLIP_VERTICAL): the software
+/// renderer copies a flipped texture through its slow turning path.
+using Mirror = int;
 
 /// A colour as 0xRRGGBB, the tint a raster is baked with.
 using Tint = Uint32;
@@ -54,7 +58,19 @@ class SpriteTextures {
   /// untinted textures several times faster than tinted ones); the texture is null when the file
   /// is missing, unreadable or refused by the checks of art_check.hpp (logged once per name).
   SpriteTexture Get(const std::string& name, int width, int height, Look look = Look::Plain,
-                    Tint tint = kNoTint);
+                    Tint tint = kNoTint, Mirror mirror = SDL_FLIP_NONE);
+  /// The picture Get gives, turned `angleCw` degrees clockwise (to the nearest kTurnStep) about
+  /// its centre, as a texture the size of the turned picture's bounding box, to be drawn
+  /// unscaled centred where the unturned one would be. Each angle is turned once, on the CPU
+  /// (the software renderer's own turned copy costs about ten plain ones, so a turning turret
+  /// or a spinning shot would pay that every frame). The texture is null when the art is
+  /// missing.
+  SpriteTexture GetTurned(const std::string& name, int width, int height, Look look, Tint tint,
+                          Mirror mirror, float angleCw);
+  static constexpr float kTurnStep = 1;
+  /// Turned pictures kept per look of a raster (the least recently drawn goes first).
+  static constexpr std::size_t kMaxTurns = 120;
+
   /// The art's own size in its units (the SVG's viewBox), {0, 0} when it is missing.
   Vector2 ArtSize(const std::string& name);
 
@@ -70,11 +86,20 @@ class SpriteTextures {
   std::size_t rasterisations() const { return rasterisations_; }
 
  private:
+  struct Turn {
+    int step;  // angle / kTurnStep, 0 .. 360 / kTurnStep - 1
+    TexturePtr texture;
+    int width, height;
+    unsigned long long lastUsed;
+  };
   struct Variant {
-    Uint32 key;  // look << 24 | tint
+    Uint32 key;  // mirror << 26 | look << 24 | tint
     TexturePtr texture;
     unsigned long long lastUsed = 0;
+    std::vector<Turn> turns;
+    SurfacePtr pixels;  // kept once it is turned, to turn it to other angles
   };
+
   struct Raster {
     int width = 0, height = 0;
     bool opaque = false;
@@ -84,6 +109,9 @@ class SpriteTextures {
     unsigned long long lastUsed = 0;
   };
   static constexpr std::size_t kMaxVariants = 8;
+  /// The variant Get hands out, with its raster.
+  Variant* Find(const std::string& name, int width, int height, Look look, Tint tint, Mirror mirror,
+                Raster** raster);
   struct Art {
     bool loaded = false, missing = false;
     std::string svg;
@@ -94,7 +122,8 @@ class SpriteTextures {
   /// Marks the art as missing (drawn as a placeholder from now on) and logs why, once.
   void Refuse(const std::string& name, Art& art, const std::string& why);
   SurfacePtr Rasterise(const Art& art, int width, int height);
-  TexturePtr MakeVariant(const Raster& raster, Look look, Tint tint);
+  SurfacePtr MakeVariantPixels(const Raster& raster, Look look, Tint tint, Mirror mirror);
+  TexturePtr MakeVariant(const Raster& raster, Look look, Tint tint, Mirror mirror);
 
   SDL_Renderer* renderer_;
   std::filesystem::path folder_;

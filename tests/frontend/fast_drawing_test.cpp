@@ -1,0 +1,182 @@
+// The software renderer's fast paths draw what the plain calls would: tiled translucent fills
+// cover SDL's own pixels, rounded rectangles have no seams, near-sized textures land pixel for
+// pixel, turned pictures turn the right way, art out of its proportions fills its box, and a
+// dialog's art is made before the frame that first shows it.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "frontend/asset_locator.hpp"
+#include "frontend/painter.hpp"
+#include "frontend/scene_renderer.hpp"
+#include "frontend/sdl_handles.hpp"
+#include "frontend/sprite_textures.hpp"
+#include "frontend/turned_picture.hpp"
+#include "platform/prize_wheel.hpp"
+#include "support/game_fixture.hpp"
+
+namespace mf::test {
+namespace {
+
+using frontend::Painter;
+
+// A software renderer over a picture in memory, cleared to a mid grey.
+struct Canvas {
+  frontend::SurfacePtr surface;
+  frontend::RendererPtr renderer;
+  explicit Canvas(int w = 320, int h = 240)
+      : surface(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888)),
+        renderer(SDL_CreateSoftwareRenderer(surface.get())) {
+    SDL_SetRenderDrawColor(renderer.get(), 90, 120, 150, 255);
+    SDL_RenderClear(renderer.get());
+  }
+  Uint32 At(int x, int y) {
+    SDL_RenderFlush(renderer.get());
+    return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) +
+                                           y * surface->pitch)[x];
+  }
+};
+
+int Channel(Uint32 p, int shift) {
+  return (p >> shift) & 0xFF;
+}
+int Distance(Uint32 a, Uint32 b) {
+  int d = 0;
+  for (int s : {0, 8, 16}) d = std::max(d, std::abs(Channel(a, s) - Channel(b, s)));
+  return d;
+}
+
+TEST(FastDrawing, TranslucentFillsCoverTheSamePixelsAsSdlsOwn) {
+  // Large enough to be tiled, at whole and fractional places, wider than one tile.
+  const SDL_FRect cases[] = {{10, 10, 200, 120},
+                             {10.6f, 20.3f, 150.4f, 90.7f},
+                             {-30.5f, -12.2f, 300, 200},
+                             {5, 5, 290.9f, 33.1f}};
+  const Color dim{0, 0, 0, 0.55f};
+  for (const SDL_FRect& r : cases) {
+    Canvas ours, sdl;
+    Painter(ours.renderer.get()).FillRect(r, dim);
+    SDL_SetRenderDrawBlendMode(sdl.renderer.get(), SDL_BLENDMODE_BLEND);
+    const SDL_Color c = Painter::ToSdl(dim);
+    SDL_SetRenderDrawColor(sdl.renderer.get(), c.r, c.g, c.b, c.a);
+    SDL_RenderFillRectF(sdl.renderer.get(), &r);
+    int worst = 0;
+    for (int y = 0; y < 240; ++y) {
+      for (int x = 0; x < 320; ++x) worst = std::max(worst, Distance(ours.At(x, y), sdl.At(x, y)));
+    }
+    EXPECT_LE(worst, 2) << "rect at " << r.x << ", " << r.y << " size " << r.w << " x " << r.h;
+  }
+}
+
+TEST(FastDrawing, TranslucentRoundedRectsHaveNoSeams) {
+  // Corners and fills meet without overlapping: away from the corners, one colour everywhere.
+  for (float x : {20.0f, 20.4f, 20.7f}) {
+    Canvas canvas;
+    const SDL_FRect r{x, 30.3f, 250.2f, 150.6f};
+    Painter(canvas.renderer.get()).RoundedRect(r, 24, {1, 1, 1, 0.5f});
+    const Uint32 middle = canvas.At(160, 100);
+    for (int y = 60; y < 150; y += 3) {
+      for (int px = 24; px < 266; px += 2) {
+        ASSERT_EQ(canvas.At(px, y), middle)
+            << "at " << px << ", " << y << " (rect at x " << x << ")";
+      }
+    }
+    for (int px = 50; px < 240; ++px) EXPECT_EQ(canvas.At(px, 32), middle) << "top edge at " << px;
+  }
+}
+
+TEST(FastDrawing, ATextureNearItsOwnSizeIsCopiedPixelForPixel) {
+  Canvas canvas;
+  constexpr int W = 37, H = 23;
+  std::vector<Uint32> pixels(W * H);
+  for (int y = 0; y < H; ++y) {
+    for (int x = 0; x < W; ++x) pixels[y * W + x] = (x + y) % 2 ? 0xFFFF0000u : 0xFF00FF00u;
+  }
+  frontend::TexturePtr texture(SDL_CreateTexture(canvas.renderer.get(), SDL_PIXELFORMAT_ARGB8888,
+                                                 SDL_TEXTUREACCESS_STATIC, W, H));
+  SDL_UpdateTexture(texture.get(), nullptr, pixels.data(), W * 4);
+  SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeLinear);
+  // Half a pixel too small, at a fractional place: the checkerboard stays sharp.
+  Painter(canvas.renderer.get()).Texture(texture.get(), {10.6f, 5.3f, W - 0.6f, H - 0.4f});
+  for (int y = 0; y < H; ++y) {
+    for (int x = 0; x < W; ++x)
+      ASSERT_EQ(canvas.At(10 + x, 5 + y), pixels[y * W + x]) << x << "," << y;
+  }
+}
+
+TEST(FastDrawing, TurnedPicturesTurnClockwiseAboutTheirMiddle) {
+  // A red mark at the top of a grey square; turned by a quarter it stands at the right.
+  constexpr int N = 41;
+  std::vector<Uint32> square(N * N, 0xFF808080u);
+  for (int y = 2; y < 8; ++y) {
+    for (int x = 18; x < 23; ++x) square[y * N + x] = 0xFFFF0000u;
+  }
+  std::vector<Uint32> out(N * N);
+  struct Case {
+    double degrees;
+    int x, y;  // where the mark's middle lands
+  };
+  for (const Case& c : {Case{0, 20, 5}, Case{90, 35, 20}, Case{180, 20, 35}, Case{-90, 5, 20}}) {
+    for (bool smooth : {true, false}) {
+      frontend::TurnedPicture::Turn(square.data(), N, N, N, c.degrees, out.data(), N, N, false,
+                                    smooth);
+      EXPECT_EQ(out[c.y * N + c.x], 0xFFFF0000u) << c.degrees << " degrees";
+      EXPECT_EQ(out[20 * N + 20], 0xFF808080u) << "the middle stays";
+    }
+  }
+  // Turned by a quarter, a 40 × 10 picture keeps its pixels, only standing up.
+  std::vector<Uint32> wide(40 * 10);
+  for (int i = 0; i < 400; ++i) wide[i] = 0xFF000000u | (i % 40) * 6;
+  std::vector<Uint32> tall(10 * 40);
+  frontend::TurnedPicture::Turn(wide.data(), 40, 10, 40, 90, tall.data(), 10, 40, false);
+  for (int y = 1; y < 39; ++y) EXPECT_EQ(tall[y * 10 + 5], wide[5 * 40 + y]) << y;
+}
+
+TEST(FastDrawing, ArtOutOfItsProportionsFillsItsBoxAndMirrorsExactly) {
+  Canvas canvas(200, 200);
+  frontend::SpriteTextures art(canvas.renderer.get(), frontend::FindAssetsFolder());
+  // The battlefield is drawn a little wider than its art: rasterised to the box, opaque.
+  const frontend::SpriteTexture field = art.Get("battlefield", 770, 666);
+  ASSERT_NE(field.texture, nullptr);
+  EXPECT_EQ(field.width, 770);
+  EXPECT_EQ(field.height, 666);
+  EXPECT_TRUE(field.opaque);
+  // Square art asked for a pixel off stays square.
+  const frontend::SpriteTexture knight = art.Get("knight_0", 64, 63);
+  EXPECT_EQ(knight.width, knight.height);
+
+  // A mirrored look is the plain one read from the other side.
+  const frontend::SpriteTexture plain = art.Get("archer_0", 60, 60);
+  const frontend::SpriteTexture mirrored =
+      art.Get("archer_0", 60, 60, frontend::Look::Plain, frontend::kNoTint, SDL_FLIP_HORIZONTAL);
+  ASSERT_NE(plain.texture, nullptr);
+  ASSERT_NE(mirrored.texture, nullptr);
+  Painter painter(canvas.renderer.get());
+  painter.Texture(plain.texture, {0, 0, 60, 60});
+  painter.Texture(mirrored.texture, {100, 0, 60, 60});
+  int differing = 0;
+  for (int y = 0; y < 60; ++y) {
+    for (int x = 0; x < 60; ++x) differing += canvas.At(x, y) != canvas.At(100 + 59 - x, y);
+  }
+  EXPECT_EQ(differing, 0);
+}
+
+TEST(FastDrawing, ADialogsArtIsMadeBeforeTheFrameThatFirstShowsIt) {
+  GameFixture game;
+  game.Step(10);
+  Canvas canvas(720, 1280);
+  frontend::SceneRenderer renderer(canvas.renderer.get(), frontend::FindAssetsFolder(), "",
+                                   &game.log());
+  renderer.Draw(game.scene());  // the scene's first frame: its hidden dialogs are made too
+  game.Step();
+  renderer.Draw(game.scene());
+  const std::size_t before = renderer.textures().rasterisations();
+  game.Tap("WheelButton");
+  ASSERT_NE(game.Get<PrizeWheel>("PrizeWheel"), nullptr) << "the wheel's dialog opened";
+  renderer.Draw(game.scene());
+  EXPECT_EQ(renderer.textures().rasterisations(), before)
+      << "no art was rasterised in the frame that first showed the wheel";
+}
+
+}  // namespace
+}  // namespace mf::test
