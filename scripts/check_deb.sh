@@ -42,6 +42,11 @@ run() {  # the installed game with nothing pointing it at the source tree
 out="$(run menu.png)" || fail "the installed game failed: $out"
 [ -s "$root/menu.png" ] || fail "no screenshot"
 if grep -q "art was not found\|placeholder" <<<"$out"; then fail "art not found: $out"; fi
+# Its tuning and its German catalogue come from beside it too.
+env -u MERGEFORT_ASSETS_DIR "$game" --print-tuning | grep -q '"baseDamage"' || fail "no tuning"
+texts="$(printf 'dump\nquit\n' | env -u MERGEFORT_ASSETS_DIR "$game" --headless --scene Menu \
+  --lang de --data-dir "$root/data" --script -)"
+grep -q SPIELEN <<<"$texts" || fail "the German catalogue was not found: $texts"
 
 mv "$root/usr/share/mergefort" "$root/hidden"
 out="$(run hidden.png)" || true

@@ -73,9 +73,14 @@ std::vector<std::filesystem::path> LocaleSearchPath() {
   std::error_code ec;
   const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
   if (!ec) out.push_back(exe.parent_path().parent_path() / "share" / "mergefort" / "locale");
-  for (const char* dir : {MERGEFORT_BUILD_LOCALE, MERGEFORT_INSTALLED_LOCALE}) {
-    if (*dir) out.emplace_back(dir);
+  // The build folder's catalogues serve only a program inside that build folder: an installed
+  // or unpacked copy never reaches back into the tree it was built from.
+  if (*MERGEFORT_BUILD_LOCALE && !ec) {
+    const std::filesystem::path build = std::filesystem::path(MERGEFORT_BUILD_LOCALE).parent_path();
+    const auto rel = exe.lexically_relative(build);
+    if (!rel.empty() && *rel.begin() != "..") out.emplace_back(MERGEFORT_BUILD_LOCALE);
   }
+  if (*MERGEFORT_INSTALLED_LOCALE) out.emplace_back(MERGEFORT_INSTALLED_LOCALE);
   return out;
 }
 
