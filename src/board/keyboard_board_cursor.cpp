@@ -51,7 +51,7 @@ bool KeyboardBoardCursor::OnFocusKey(KeyCode key, GameObject* focused) {
     holding_ = false;
     return true;
   }
-  if (key == KeyCode::Escape && holding_) {
+  if ((key == KeyCode::Escape || key == KeyCode::Back) && holding_) {
     // Released over the slot it came from, which the pick-up emptied: it goes back there.
     GameObject& home = origin_ ? *origin_ : *focused;
     FeedAt(home, kMove);

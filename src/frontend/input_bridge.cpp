@@ -56,7 +56,7 @@ KeyCode KeyCodeFromPadButton(int button) {
     case SDL_CONTROLLER_BUTTON_A:
       return KeyCode::Return;
     case SDL_CONTROLLER_BUTTON_B:
-      return KeyCode::Escape;
+      return KeyCode::Back;
     case SDL_CONTROLLER_BUTTON_START:
       return KeyCode::P;
     case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:

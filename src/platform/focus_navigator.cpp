@@ -182,12 +182,15 @@ void FocusNavigator::TakeKeys(std::vector<KeyCode>& keys) {
 
 bool FocusNavigator::Take(KeyCode key) {
   const bool press = key == KeyCode::Return || key == KeyCode::Space;
-  const bool escape = key == KeyCode::Escape;
+  // Back (a pad's B) closes what Escape closes; with nothing to close it is spent here, so a
+  // thumb on B never quits the battle as Escape does.
+  const bool back = key == KeyCode::Back;
+  const bool escape = key == KeyCode::Escape || back;
   if (!press && !escape && !IsNavigation(key)) return false;
   const Dialog* dialog = ui_->shownDialog();
   if (escape && !shown_) {
     // Closing a dialog needs no outline: Escape works for a pointer's player too.
-    if (!dialog) return false;
+    if (!dialog) return back;
     if (IsUsable(dialog->cancelControl.get())) PressControl(*dialog->cancelControl);
     return true;
   }
@@ -213,7 +216,7 @@ bool FocusNavigator::Take(KeyCode key) {
     }
   }
   if (escape) {
-    if (!dialog) return false;
+    if (!dialog) return back;
     if (IsUsable(dialog->cancelControl.get())) PressControl(*dialog->cancelControl);
     return true;
   }

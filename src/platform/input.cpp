@@ -18,6 +18,7 @@ KeyCode KeyCodeFromName(std::string_view name) {
       {"F11", KeyCode::F11},       {"Up", KeyCode::Up},       {"Down", KeyCode::Down},
       {"Left", KeyCode::Left},     {"Right", KeyCode::Right}, {"1", KeyCode::Alpha1},
       {"2", KeyCode::Alpha2},      {"Tab", KeyCode::Tab},     {"Shift+Tab", KeyCode::BackTab},
+      {"Back", KeyCode::Back},
   };
   for (const Entry& e : kTable) {
     if (e.name == name) return e.code;

@@ -35,11 +35,12 @@ enum class KeyCode {
   Alpha1,
   Alpha2,
   Tab,
-  BackTab  ///< Shift+Tab
+  BackTab,  ///< Shift+Tab
+  Back      ///< a gamepad's B: closes what Escape closes, and never quits
 };
 
 /// "Q", "E", "P", "Escape", "Space", "Return", "F11", "Up", "Down", "Left", "Right", "1", "2",
-/// "Tab", "Shift+Tab".
+/// "Tab", "Shift+Tab", "Back".
 KeyCode KeyCodeFromName(std::string_view name);
 
 /// Who moved the pointer: a person's mouse or finger, or the keys standing in for it (a turret

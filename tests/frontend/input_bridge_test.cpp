@@ -154,7 +154,7 @@ std::vector<KeyCode> KeysSeen(Bridge& b) {
   b.game.Step();
   std::vector<KeyCode> seen;
   for (KeyCode k : {KeyCode::Up, KeyCode::Down, KeyCode::Left, KeyCode::Right, KeyCode::Return,
-                    KeyCode::Escape, KeyCode::P, KeyCode::Tab, KeyCode::BackTab}) {
+                    KeyCode::Escape, KeyCode::P, KeyCode::Tab, KeyCode::BackTab, KeyCode::Back}) {
     if (b.input().GetKeyDown(k)) seen.push_back(k);
   }
   return seen;
@@ -168,7 +168,7 @@ TEST(InputBridge, PadButtonsAreTheKeysThatPlayTheGame) {
       {SDL_CONTROLLER_BUTTON_DPAD_UP, KeyCode::Up},
       {SDL_CONTROLLER_BUTTON_DPAD_LEFT, KeyCode::Left},
       {SDL_CONTROLLER_BUTTON_A, KeyCode::Return},
-      {SDL_CONTROLLER_BUTTON_B, KeyCode::Escape},
+      {SDL_CONTROLLER_BUTTON_B, KeyCode::Back},
       {SDL_CONTROLLER_BUTTON_START, KeyCode::P},
       {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, KeyCode::Tab},
       {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, KeyCode::BackTab},
@@ -176,7 +176,11 @@ TEST(InputBridge, PadButtonsAreTheKeysThatPlayTheGame) {
   for (const Case& c : cases) {
     Bridge b;
     b.Feed(PadButton(SDL_CONTROLLERBUTTONDOWN, c.button));
-    EXPECT_EQ(KeysSeen(b), std::vector<KeyCode>{c.key}) << int(c.button);
+    EXPECT_EQ(frontend::KeyCodeFromPadButton(c.button), c.key) << int(c.button);
+    // B is Back, which only ever closes (the focus spends it); the game never sees it.
+    const std::vector<KeyCode> seen =
+        c.key == KeyCode::Back ? std::vector<KeyCode>{} : std::vector<KeyCode>{c.key};
+    EXPECT_EQ(KeysSeen(b), seen) << int(c.button);
     b.Feed(PadButton(SDL_CONTROLLERBUTTONUP, c.button));
     b.bridge.Tick(2);
     EXPECT_TRUE(KeysSeen(b).empty()) << "a released button does not repeat";

@@ -185,6 +185,23 @@ TEST(Focus, EscapeClosesADialogEvenWithNoOutlineShown) {
   EXPECT_EQ(s.Focused(), "") << "closing a dialog does not show the outline";
 }
 
+TEST(Focus, APadsBackClosesADialogAsEscapeDoesAndNeverReachesTheGame) {
+  Screen s;
+  s.dialog->cancelControl->gameObject().GetComponent<Button>()->AddListener(
+      [d = Ref<Dialog>(s.dialog)] {
+        if (d) d->Hide();
+      });
+  s.dialog->Show();
+  s.game.Step();
+  EXPECT_FALSE(s.GameSees(KeyCode::Back));
+  EXPECT_FALSE(s.dialog->shown()) << "Back pressed the dialog's close";
+  // With nothing to close, Escape is the game's (it quits the battle); Back is spent, so a
+  // thumb resting on B never ends a game.
+  EXPECT_FALSE(s.GameSees(KeyCode::Back));
+  s.Key(KeyCode::Down);
+  EXPECT_FALSE(s.GameSees(KeyCode::Back)) << "nor with the outline shown";
+}
+
 TEST(Focus, AScreenWithNothingToFocusLeavesTheKeysToTheGame) {
   SceneFixture game;
   for (KeyCode k : {KeyCode::Return, KeyCode::Up, KeyCode::Tab, KeyCode::Escape}) {
