@@ -286,9 +286,12 @@ void RegisterBattleAssets(Engine& engine) {
     FillShot(root, kBullet, bullet, sparkPtr);
     root.AddComponent<TrailRenderer>();
   });
-  for (auto [r, numbers] :
+  for (const auto& shot :
        {std::pair{&kArrow, tuning.shots.arrow}, std::pair{&kMageShot, tuning.shots.mageShot},
         std::pair{&kOrb, tuning.shots.orb}, std::pair{&kKingShot, tuning.shots.kingShot}}) {
+    // Named copies, not a structured binding: older clang cannot capture one.
+    const auto r = shot.first;
+    const auto numbers = shot.second;
     AddTemplate(engine, r->name, [r, numbers, sparkPtr](GameObject& root) {
       FillShot(root, *r, numbers, sparkPtr);
     });
