@@ -1,9 +1,11 @@
 // The web build in a real browser: serves build-web/ on 127.0.0.1 and drives headless Chromium
 // through puppeteer-core, as a player on a phone would (touch taps on the canvas).
 //   node tests/web/browser_test.js BUILD_DIR [--shot FILE] [--json FILE]
-// Checks: the game reaches Menu, PLAY reaches Game, a turret bought by a touch and dragged onto
-// the use slot is in the store after a reload, a second tab is refused; saves a screenshot mid-wave and prints frame times
-// (p50/p95) measured in the page, and the time from navigation to the first frame and to Menu.
+// Checks: the game reaches Menu in English, PLAY reaches Game, a turret bought by a touch and
+// dragged onto the use slot is in the store after a reload, a second tab is refused, a German
+// browser reads German and a changed assets/tuning.json reaches the game; saves a screenshot
+// mid-wave and prints frame times (p50/p95) measured in the page, and the time from navigation
+// to the first frame and to Menu.
 // Exits 0 when every check passes, 1 otherwise.
 'use strict';
 
@@ -114,7 +116,9 @@ async function main() {
 
     // PLAY, touched where the scene puts it.
     const play = await page.evaluate(() => window.mergefort.controlAt('PlayButton'));
-    check(play !== null, 'the PlayButton is on the canvas');
+    const playText = await page.evaluate(() => window.mergefort.textOf('PlayButton'));
+    check(play !== null && playText === 'PLAY', 'the PlayButton is on the canvas, in English (' +
+          playText + ')');
     if (play) await tap(page, play.x, play.y);
     const game = await waitFor(page, () => window.mergefort.scene === 'Game', 10000);
     check(game, 'PLAY reaches Game');
@@ -214,6 +218,36 @@ async function main() {
     result.straightToMenuMs = Date.now() - asked;
     check(menuDrawn && result.straightToMenuMs < 3000,
           'the Menu is drawn ' + result.straightToMenuMs + ' ms after navigation (under 3 s)');
+
+    await menuPage.close();
+
+    // A German browser, on a host whose assets/tuning.json a designer changed: its own
+    // storage, so a fresh save that starts with the file's balance.
+    const german = await browser.createBrowserContext();
+    const dePage = await german.newPage();
+    await dePage.setViewport({ width: 390, height: 844, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
+    dePage.on('pageerror', (e) => errors.push(String(e)));
+    dePage.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
+    await dePage.evaluateOnNewDocument(() => {
+      Object.defineProperty(navigator, 'language', { get: () => 'de-DE' });
+    });
+    await dePage.setRequestInterception(true);
+    dePage.on('request', (request) => {
+      if (!request.url().endsWith('/assets/tuning.json')) {
+        request.continue();
+        return;
+      }
+      request.respond({ status: 200, contentType: 'application/json',
+                        body: JSON.stringify({ prices: { startingBalance: 777 } }) });
+    });
+    await dePage.goto(base + '?scene=Game&seed=3&windowed', { waitUntil: 'load' });
+    const deGame = await waitFor(dePage, () => window.mergefort.scene === 'Game', 15000);
+    const deTexts = deGame ? await dePage.evaluate(() => ({
+      buy: window.mergefort.textOf('BuyButtonLabel'), coins: window.mergefort.textOf('CoinText'),
+    })) : {};
+    check(deTexts.buy === 'KAUFEN', 'a German browser reads the Buy button in German (' + deTexts.buy + ')');
+    check(deTexts.coins === '777', 'the shipped tuning.json sets the starting coins (' + deTexts.coins + ')');
+    await german.close();
 
     check(errors.length === 0, 'no errors in the page' + (errors.length ? ': ' + errors.join(' | ') : ''));
   } finally {
