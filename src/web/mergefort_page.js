@@ -148,18 +148,23 @@
     Enter: 'Return', ArrowUp: 'Up', ArrowDown: 'Down', ArrowLeft: 'Left', ArrowRight: 'Right',
     1: '1', 2: '2',
   };
+  // Held, these repeat as the desktop's do: the focus runs on across the controls.
+  const repeating = new Set(['Up', 'Down', 'Left', 'Right', 'Tab', 'Shift+Tab']);
   window.addEventListener('keydown', (e) => {
     sound.unlock();
-    if (e.repeat || !window.Module || !Module._mf_web_key) return;
+    if (!window.Module || !Module._mf_web_key) return;
     if (e.key === 'F11' || (e.key === 'Enter' && e.altKey)) {
       e.preventDefault();
+      if (e.repeat) return;
       if (document.fullscreenElement) document.exitFullscreen();
       else document.documentElement.requestFullscreen().catch(() => {});
       return;
     }
-    const name = keyNames[e.key];
+    // Tab walks the game's controls, not the page's.
+    const name = e.key === 'Tab' ? (e.shiftKey ? 'Shift+Tab' : 'Tab') : keyNames[e.key];
     if (!name) return;
     e.preventDefault();
+    if (e.repeat && !repeating.has(name)) return;
     withText(name, (t) => Module._mf_web_key(t));
   });
 

@@ -6,8 +6,10 @@
 
 #include "platform/button.hpp"
 #include "platform/camera.hpp"
+#include "platform/catalogue.hpp"
 #include "platform/collider2d.hpp"
 #include "platform/engine.hpp"
+#include "platform/focus_navigator.hpp"
 #include "platform/game_object.hpp"
 #include "platform/image.hpp"
 #include "platform/prize_wheel.hpp"
@@ -19,6 +21,7 @@
 #include "platform/text.hpp"
 #include "platform/toast.hpp"
 #include "platform/ui_control.hpp"
+#include "platform/ui_system.hpp"
 
 namespace mf::web {
 
@@ -69,8 +72,27 @@ void WebRenderer::Draw(Scene& scene, DrawList& list) {
                    [](GameObject* a, GameObject* b) { return a->serial() < b->serial(); });
   for (GameObject* d : dialogs_) DrawCanvasTree(*d, Style{}, false, nullptr);
   for (GameObject* t : toasts_) DrawCanvasTree(*t, Style{}, false, nullptr);
+  DrawFocus(scene);
   trails_.Sweep();
   list_ = nullptr;
+}
+
+// --- the keyboard focus ---
+
+void WebRenderer::DrawFocus(const Scene& scene) {
+  const std::optional<ScreenRect> focus = scene.ui().focus().outline();
+  if (!focus) return;
+  // Two rings a few pixels outside the stop: dark, then bright over it.
+  auto ring = [&](float gap, float width, Color color) {
+    const float x = focus->x - gap - width, y = focus->y - gap - width;
+    const float w = focus->w + 2 * (gap + width), h = focus->h + 2 * (gap + width);
+    list_->Rect(x, y, w, width, 0, color);
+    list_->Rect(x, y + h - width, w, width, 0, color);
+    list_->Rect(x, y + width, width, h - 2 * width, 0, color);
+    list_->Rect(x + w - width, y + width, width, h - 2 * width, 0, color);
+  };
+  ring(2, 9, Color{0.02f, 0.03f, 0.06f, 0.85f});
+  ring(4, 5, Color{1.0f, 0.92f, 0.2f, 1});
 }
 
 // --- the world ---
@@ -429,7 +451,8 @@ void WebRenderer::DrawWheelFace(const PrizeWheel& wheel, Vector2 c, float radius
       look.outline = true;
       look.angle = mid;
       look.fit = TextFit::Inside;
-      list_->Text(piece.label, at.x - across / 2, at.y - height / 2, across, height, look);
+      // The pieces' labels are the content's English; the player reads them translated.
+      list_->Text(Tr(piece.label), at.x - across / 2, at.y - height / 2, across, height, look);
     }
   }
 }
