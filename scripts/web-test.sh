@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the browser version, checks its C++ library stand-ins under node
 # (tests/web/web_compat_test.cpp) and plays it in headless Chromium (tests/web/browser_test.js):
-# Menu, PLAY, a purchase by touch kept over a reload, a second tab refused, a mid-wave
-# screenshot (BUILD_DIR/midwave.png) and the page's frame times.
+# Menu, PLAY, a purchase by touch kept over a reload, a second tab refused, the keyboard's focus,
+# German and a changed tuning.json, screenshots (BUILD_DIR/midwave.png, focus.png, wheel.png)
+# and the page's frame times.
 # Usage: scripts/web-test.sh [--if-available] [BUILD_DIR] [JOBS]
 # With --if-available a machine where the tools cannot be installed prints "skipped: ..." and
 # passes instead of failing.

@@ -294,11 +294,13 @@ void RegisterBattleAssets(Engine& engine) {
     FillShot(root, kBullet, bullet, sparkPtr);
     root.AddComponent<TrailRenderer>();
   });
-  for (auto [r, numbers] :
+  for (const auto& shot :
        {std::pair{&kArrow, tuning.shots.arrow}, std::pair{&kMageShot, tuning.shots.mageShot},
         std::pair{&kOrb, tuning.shots.orb}, std::pair{&kKingShot, tuning.shots.kingShot}}) {
-    // A structured binding is copied by name: not every compiler captures one directly.
-    AddTemplate(engine, r->name, [r = r, numbers = numbers, sparkPtr](GameObject& root) {
+    // Named copies, not a structured binding: older clang cannot capture one.
+    const auto r = shot.first;
+    const auto numbers = shot.second;
+    AddTemplate(engine, r->name, [r, numbers, sparkPtr](GameObject& root) {
       FillShot(root, *r, numbers, sparkPtr);
     });
   }

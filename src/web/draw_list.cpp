@@ -1,5 +1,6 @@
 #include "web/draw_list.hpp"
 
+#include "platform/sprite.hpp"
 #include "web/browser.hpp"
 
 namespace mf::web {
@@ -42,11 +43,12 @@ void DrawList::Art(const std::string& name, float x, float y, float w, float h, 
 }
 
 void DrawList::SlicedArt(const std::string& name, float x, float y, float w, float h, Color tint,
-                         bool greyed, Vector2 margins, float fixedMargin, float boxScale) {
+                         bool greyed, const SpriteSlices& slices, float boxScale) {
   Push(DrawOp::SlicedArt);
   Push({Intern(name), x, y, w, h});
   Push(tint);
-  Push({greyed ? 1.0f : 0.0f, margins.x, margins.y, fixedMargin, boxScale});
+  Push({greyed ? 1.0f : 0.0f, slices.left, slices.top, slices.right, slices.bottom,
+        slices.fixedMargin, boxScale});
 }
 
 void DrawList::RadialArt(const std::string& name, float x, float y, float w, float h, float fill,

@@ -12,13 +12,17 @@
 
 #include "platform/math.hpp"
 
+namespace mf {
+struct SpriteSlices;
+}
+
 namespace mf::web {
 
 /// What each entry of the list does; web_painter.js reads the same numbers.
 enum class DrawOp {
   Clear = 1,       // r g b
   Art = 2,         // name x y w h angle flip(1 horizontal, 2 vertical) r g b a greyed
-  SlicedArt = 3,   // name x y w h r g b a greyed marginX marginY fixedMargin boxScale
+  SlicedArt = 3,   // name x y w h r g b a greyed left top right bottom fixedMargin boxScale
   RadialArt = 4,   // name x y w h fill r g b a greyed
   Rect = 5,        // x y w h radius r g b a
   Disc = 6,        // cx cy radius r g b a
@@ -50,7 +54,7 @@ class DrawList {
   /// (left and right, top and bottom) keep their shape, `fixedMargin` canvas pixels times
   /// `boxScale` on screen, or, when 0, a size that follows the rect's height.
   void SlicedArt(const std::string& name, float x, float y, float w, float h, Color tint,
-                 bool greyed, Vector2 margins, float fixedMargin, float boxScale);
+                 bool greyed, const SpriteSlices& slices, float boxScale);
   void RadialArt(const std::string& name, float x, float y, float w, float h, float fill,
                  Color tint, bool greyed);
   void Rect(float x, float y, float w, float h, float radius, Color c);

@@ -12,6 +12,10 @@
   const painter = MergefortPainter(canvas, 'assets', fontFamily);
   const sound = MergefortSound();
   const kKeptFrames = 600;
+  // The texts' language: ?lang=de or ?lang=en choose; else German for a browser that asks for
+  // it first, English otherwise.
+  const language = params.get('lang') ||
+      ((navigator.language || '').toLowerCase().startsWith('de') ? 'de' : 'en');
 
   const state = {
     scene: '',
@@ -22,6 +26,7 @@
     paintMs: [],       // ms the painter spent on each
     ended: false,
     error: '',
+    language,
     painter,
     sound,
   };
@@ -38,6 +43,8 @@
   }
   // A store key's integer (-1 when missing), or 'turrets': how many slots hold one.
   state.probe = (what) => (Module._mf_web_probe ? withText(what, (t) => Module._mf_web_probe(t)) : -1);
+  // The text the player reads on the object `name` ('' when there is none).
+  state.textOf = (name) => withText(name, (t) => Module.UTF8ToString(Module._mf_web_text_of(t)));
   // Where the control `name` stands, in canvas pixels, or null.
   state.controlAt = (name) => {
     const out = Module._malloc(8);
@@ -78,10 +85,16 @@
       keep(state.programMs, programMs);
     },
     savesMounted() {
+      for (const file of shippedFiles) {
+        if (!file) continue;
+        Module.FS.mkdirTree(file.path.slice(0, file.path.lastIndexOf('/')));
+        Module.FS.writeFile(file.path, file.bytes);
+      }
       const seed = params.has('seed') ? Number(params.get('seed')) >>> 0 : (Date.now() >>> 0);
       // ?scene=Menu starts there, as the desktop's --scene does; else the Loading scene.
       const scene = params.get('scene') || '';
-      if (withText(scene, (t) => Module._mf_web_start(seed, t)) !== 0) {
+      const started = withText(scene, (s) => withText(language, (l) => Module._mf_web_start(seed, s, l)));
+      if (started !== 0) {
         state.error = 'start';
         show('The game could not start: see the browser console.');
       }
@@ -135,18 +148,23 @@
     Enter: 'Return', ArrowUp: 'Up', ArrowDown: 'Down', ArrowLeft: 'Left', ArrowRight: 'Right',
     1: '1', 2: '2',
   };
+  // Held, these repeat as the desktop's do: the focus runs on across the controls.
+  const repeating = new Set(['Up', 'Down', 'Left', 'Right', 'Tab', 'Shift+Tab']);
   window.addEventListener('keydown', (e) => {
     sound.unlock();
-    if (e.repeat || !window.Module || !Module._mf_web_key) return;
+    if (!window.Module || !Module._mf_web_key) return;
     if (e.key === 'F11' || (e.key === 'Enter' && e.altKey)) {
       e.preventDefault();
+      if (e.repeat) return;
       if (document.fullscreenElement) document.exitFullscreen();
       else document.documentElement.requestFullscreen().catch(() => {});
       return;
     }
-    const name = keyNames[e.key];
+    // Tab walks the game's controls, not the page's.
+    const name = e.key === 'Tab' ? (e.shiftKey ? 'Shift+Tab' : 'Tab') : keyNames[e.key];
     if (!name) return;
     e.preventDefault();
+    if (e.repeat && !repeating.has(name)) return;
     withText(name, (t) => Module._mf_web_key(t));
   });
 
@@ -167,7 +185,25 @@
   window.addEventListener('pageshow', () => setHidden(document.hidden));
   window.addEventListener('resize', () => painter.fit());
 
-  // --- start: the save is this tab's alone, then the font, then the program ---
+  // --- start: the save is this tab's alone, then the font and the game's files, then the program ---
+
+  // The files the program reads as the desktop reads them beside its art (WebGame): the game's
+  // numbers, and the catalogue of a language other than English. One that cannot be fetched is
+  // left out: the defaults, or English.
+  const shipped = [{ url: 'assets/tuning.json', path: '/assets/tuning.json' }];
+  if (language !== 'en') {
+    const catalogue = 'locale/' + language + '/LC_MESSAGES/mergefort.mo';
+    shipped.push({ url: 'assets/' + catalogue, path: '/assets/' + catalogue });
+  }
+  let shippedFiles = [];
+  function fetchShipped() {
+    return Promise.all(shipped.map((file) => fetch(file.url)
+      .then((r) => (r.ok ? r.arrayBuffer() : Promise.reject(new Error('HTTP ' + r.status))))
+      .then((bytes) => ({ path: file.path, bytes: new Uint8Array(bytes) }), (why) => {
+        console.warn('mergefort: ' + file.url + ' could not be loaded (' + why.message + ')');
+        return null;
+      }))).then((files) => { shippedFiles = files; });
+  }
 
   function start() {
     // A save the browser may not clear to make room (it may still ask the player first).
@@ -189,7 +225,7 @@
     const fontReady = font.load().then((f) => document.fonts.add(f), () => {
       console.error('mergefort: the font could not be loaded; the browser\'s sans serif is used');
     });
-    fontReady.then(() => {
+    Promise.all([fontReady, fetchShipped()]).then(() => {
       const script = document.createElement('script');
       script.src = 'mergefort.js';
       document.body.appendChild(script);

@@ -1,19 +1,36 @@
 #include "web/web_game.hpp"
 
+#include <filesystem>
 #include <memory>
+#include <system_error>
+#include <vector>
 
 #include "content/game_content.hpp"
+#include "content/tuning_reader.hpp"
 #include "platform/camera.hpp"
+#include "platform/catalogue_language.hpp"
 #include "platform/game_object.hpp"
 #include "platform/rect_transform.hpp"
 #include "platform/scene.hpp"
+#include "platform/text.hpp"
 #include "platform/toast.hpp"
 #include "web/browser.hpp"
 #include "web/web_audio.hpp"
 
 namespace mf::web {
 
-std::string WebGame::Start(std::uint32_t seed, const std::string& startScene) {
+std::string WebGame::Start(std::uint32_t seed, const std::string& startScene,
+                           const std::string& language) {
+  // The language first: every text the game makes from here on is in it.
+  std::string languageProblem;
+  UseLanguage(language, &languageProblem);
+  // The defaults, then the shipped file over them, as the desktop reads its own.
+  content::Tuning tuning;
+  const std::filesystem::path shipped = std::filesystem::path(kShippedFolder) / "tuning.json";
+  if (std::error_code ec; std::filesystem::exists(shipped, ec)) {
+    if (std::string error = content::ApplyTuningFile(shipped, tuning); !error.empty()) return error;
+  }
+
   Prefs::OpenResult store = Prefs::Open(kSaveFolder);
   if (!store.prefs) return store.error;
   engine_ = std::make_unique<Engine>(std::move(store.prefs), seed);
@@ -25,7 +42,8 @@ std::string WebGame::Start(std::uint32_t seed, const std::string& startScene) {
     if (saved) browser::SyncStore();
   };
   engine.SetAudioDevice(std::make_unique<WebAudio>());
-  content::RegisterGame(engine);
+  if (!languageProblem.empty()) engine.log.Info(languageProblem);
+  content::RegisterGame(engine, tuning);
   // The art is the page's to load: names of pictures go unchecked here, the rest is checked.
   for (const std::string& problem : content::CheckWiring({})) {
     engine.log.Error("broken reference: " + problem);
@@ -109,6 +127,15 @@ bool WebGame::ControlCenter(const std::string& name, Vector2& out) const {
   if (!camera->steadyArea.Contains(out))
     out = camera->view().WorldToScreen(object->transform().position()).xy();
   return true;
+}
+
+std::string WebGame::TextOf(const std::string& name) const {
+  Scene* scene = engine_ ? engine_->activeScene() : nullptr;
+  GameObject* object = scene ? scene->Find(name) : nullptr;
+  if (!object) return "";
+  std::vector<Text*> texts;
+  object->GetComponentsInChildren(texts);
+  return texts.empty() ? "" : texts.front()->text;
 }
 
 void WebGame::End() {

@@ -7,6 +7,10 @@
 // Saves: every save of the store is written through to IndexedDB (the page syncs the folder
 // soon after, one sync at a time), and so is a save made when the tab is hidden. A hidden tab
 // runs no frames; it resumes from the moment it shows again, without a jump.
+//
+// The game's own files are the page's to fetch and write into kShippedFolder before the start,
+// as the desktop finds them beside its art: tuning.json (the game's numbers over the defaults;
+// none: the defaults) and locale/<language>/LC_MESSAGES/mergefort.mo (the catalogues).
 #include <memory>
 #include <string>
 
@@ -20,10 +24,18 @@ class WebGame {
  public:
   /// The folder the page mounts from IndexedDB before the game starts.
   static constexpr const char* kSaveFolder = "/save";
+  /// Where the page puts the files the game ships with (the browser build's compile definition
+  /// MERGEFORT_INSTALLED_LOCALE names its locale folder too).
+  static constexpr const char* kShippedFolder = "/assets";
 
-  /// Opens the store, registers the content and loads `startScene` (empty: the first of the
-  /// build list, the Loading scene); "" or why the game cannot start.
-  std::string Start(std::uint32_t seed, const std::string& startScene);
+  /// Chooses the texts' language (as --lang: "en", "de", ...), reads the shipped numbers,
+  /// opens the store, registers the content and loads `startScene` (empty: the first of the
+  /// build list, the Loading scene); "" or why the game cannot start (a tuning file with an
+  /// unknown key or a bad value, too).
+  std::string Start(std::uint32_t seed, const std::string& startScene, const std::string& language);
+  /// The first text of the active object `name` or of its children, as the player reads it;
+  /// "" when there is none.
+  std::string TextOf(const std::string& name) const;
   /// One frame: `nowMs` is the page's clock (performance.now()).
   void Frame(double nowMs);
   /// The tab was hidden (true) or shown again (false).

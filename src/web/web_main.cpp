@@ -27,10 +27,10 @@ void OneFrame() {
 
 extern "C" {
 
-/// Starts the game over the mounted folder in `scene` ("" for the first); returns 0, or 1 with
-/// the reason on the console.
-EMSCRIPTEN_KEEPALIVE int mf_web_start(std::uint32_t seed, const char* scene) {
-  if (std::string why = Game().Start(seed, scene); !why.empty()) {
+/// Starts the game over the mounted folder in `scene` ("" for the first), its texts in
+/// `language`; returns 0, or 1 with the reason on the console.
+EMSCRIPTEN_KEEPALIVE int mf_web_start(std::uint32_t seed, const char* scene, const char* language) {
+  if (std::string why = Game().Start(seed, scene, language); !why.empty()) {
     emscripten_log(EM_LOG_ERROR, "mergefort: %s", why.c_str());
     return 1;
   }
@@ -67,6 +67,14 @@ EMSCRIPTEN_KEEPALIVE int mf_web_control_at(const char* name, float* out) {
   out[0] = at.x;
   out[1] = at.y;
   return 1;
+}
+
+/// The text the player reads on the object `name` (WebGame::TextOf), for the browser test; the
+/// pointer holds until the next call.
+EMSCRIPTEN_KEEPALIVE const char* mf_web_text_of(const char* name) {
+  static std::string text;
+  text = Game().TextOf(name);
+  return text.c_str();
 }
 
 }  // extern "C"

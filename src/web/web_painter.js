@@ -163,7 +163,8 @@ function MergefortPainter(canvas, artFolder, fontFamily) {
   }
 
   // Panels and buttons stretched away from their proportions keep their corners.
-  function drawSliced(name, x, y, w, h, r, g, b, a, greyed, mx, my, fixed, boxScale) {
+  function drawSliced(name, x, y, w, h, r, g, b, a, greyed, left, top, right, bottom, fixed,
+                      boxScale) {
     const entry = artOf(name);
     if (!entry.ready) {
       if (entry.failed) placeholder(x, y, w, h, a);
@@ -175,17 +176,17 @@ function MergefortPainter(canvas, artFolder, fontFamily) {
       drawArt(name, x, y, w, h, 0, 0, r, g, b, a, greyed);
       return;
     }
-    const margin = Math.max(mx, my);
+    const margin = Math.max(left, top);
     const onScreen = fixed > 0 ? fixed * boxScale : h / ay * margin;
     const k = onScreen * scale / margin;
     const pic = raster(name, Math.round(ax * k), Math.round(ay * k), r, g, b, greyed);
     if (!pic || pic === 'failed') return;
     const u = pic.width / ax, v = pic.height / ay, d = onScreen / margin;
     // Source and destination cuts: columns and rows of the nine pieces.
-    const sx = [0, mx * u, pic.width - mx * u, pic.width];
-    const sy = [0, my * v, pic.height - my * v, pic.height];
-    const dx = [x, x + mx * d, x + w - mx * d, x + w];
-    const dy = [y, y + my * d, y + h - my * d, y + h];
+    const sx = [0, left * u, pic.width - right * u, pic.width];
+    const sy = [0, top * v, pic.height - bottom * v, pic.height];
+    const dx = [x, x + left * d, x + w - right * d, x + w];
+    const dy = [y, y + top * d, y + h - bottom * d, y + h];
     ctx.globalAlpha = a;
     for (let i = 0; i < 3; ++i) {
       for (let j = 0; j < 3; ++j) {
@@ -316,8 +317,9 @@ function MergefortPainter(canvas, artFolder, fontFamily) {
           break;
         case 3:  // SlicedArt
           drawSliced(strings[d[i]], d[i + 1], d[i + 2], d[i + 3], d[i + 4], d[i + 5], d[i + 6],
-                     d[i + 7], d[i + 8], d[i + 9] !== 0, d[i + 10], d[i + 11], d[i + 12], d[i + 13]);
-          i += 14;
+                     d[i + 7], d[i + 8], d[i + 9] !== 0, d[i + 10], d[i + 11], d[i + 12], d[i + 13],
+                     d[i + 14], d[i + 15]);
+          i += 16;
           break;
         case 4: {  // RadialArt
           const x = d[i + 1], y = d[i + 2], w = d[i + 3], h = d[i + 4], fill = d[i + 5];

@@ -3,12 +3,13 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
-#include <string_view>
 
 #include "platform/button.hpp"
 #include "platform/camera.hpp"
+#include "platform/catalogue.hpp"
 #include "platform/collider2d.hpp"
 #include "platform/engine.hpp"
+#include "platform/focus_navigator.hpp"
 #include "platform/game_object.hpp"
 #include "platform/image.hpp"
 #include "platform/prize_wheel.hpp"
@@ -20,29 +21,11 @@
 #include "platform/text.hpp"
 #include "platform/toast.hpp"
 #include "platform/ui_control.hpp"
+#include "platform/ui_system.hpp"
 
 namespace mf::web {
 
 namespace {
-
-// Art stretched by cutting it in nine, as on the desktop: margins in the art's own units, and
-// `fixedMargin` canvas pixels on screen (panels) or 0 to follow the height (buttons).
-struct SliceArt {
-  const char* name;
-  Vector2 margins;  // left and right, top and bottom
-  float fixedMargin;
-};
-constexpr SliceArt kSliced[] = {
-    {"panel", {48, 48}, 48},    {"button_green", {44, 0}, 0}, {"button_blue", {44, 0}, 0},
-    {"button_red", {44, 0}, 0}, {"button_gold", {44, 0}, 0},
-};
-
-const SliceArt* SlicedArt(const std::string& name) {
-  for (const SliceArt& s : kSliced) {
-    if (name == s.name) return &s;
-  }
-  return nullptr;
-}
 
 Color Dimmed(Color c, float dim) {
   return {c.r * dim, c.g * dim, c.b * dim, c.a};
@@ -51,10 +34,6 @@ Color Dimmed(Color c, float dim) {
 Color Greyed(Color c) {
   const float l = 0.3f * c.r + 0.59f * c.g + 0.11f * c.b;
   return {l * 0.8f + 0.15f, l * 0.8f + 0.15f, l * 0.8f + 0.15f, c.a};
-}
-
-bool EndsWith(const std::string& s, std::string_view end) {
-  return s.size() >= end.size() && std::string_view(s).substr(s.size() - end.size()) == end;
 }
 
 template <class T>
@@ -75,16 +54,6 @@ Vector2 Clockwise(float deg) {
   return {std::sin(deg * kDegToRad), -std::cos(deg * kDegToRad)};
 }
 
-// True when an active image of `art` stands beside the wheel: the scene put its own there.
-bool HasArtNearby(const GameObject& wheel, const std::string& art) {
-  const GameObject* root = wheel.transform().parent() ? wheel.transform().parent() : &wheel;
-  std::vector<Image*> images;
-  root->GetComponentsInChildren(images);
-  return std::any_of(images.begin(), images.end(), [&](const Image* i) {
-    return i->enabled && i->sprite && i->sprite->name == art && i->gameObject().activeInHierarchy();
-  });
-}
-
 }  // namespace
 
 void WebRenderer::Draw(Scene& scene, DrawList& list) {
@@ -103,8 +72,27 @@ void WebRenderer::Draw(Scene& scene, DrawList& list) {
                    [](GameObject* a, GameObject* b) { return a->serial() < b->serial(); });
   for (GameObject* d : dialogs_) DrawCanvasTree(*d, Style{}, false, nullptr);
   for (GameObject* t : toasts_) DrawCanvasTree(*t, Style{}, false, nullptr);
+  DrawFocus(scene);
   trails_.Sweep();
   list_ = nullptr;
+}
+
+// --- the keyboard focus ---
+
+void WebRenderer::DrawFocus(const Scene& scene) {
+  const std::optional<ScreenRect> focus = scene.ui().focus().outline();
+  if (!focus) return;
+  // Two rings a few pixels outside the stop: dark, then bright over it.
+  auto ring = [&](float gap, float width, Color color) {
+    const float x = focus->x - gap - width, y = focus->y - gap - width;
+    const float w = focus->w + 2 * (gap + width), h = focus->h + 2 * (gap + width);
+    list_->Rect(x, y, w, width, 0, color);
+    list_->Rect(x, y + h - width, w, width, 0, color);
+    list_->Rect(x, y + width, width, h - 2 * width, 0, color);
+    list_->Rect(x + w - width, y + width, width, h - 2 * width, 0, color);
+  };
+  ring(2, 9, Color{0.02f, 0.03f, 0.06f, 0.85f});
+  ring(4, 5, Color{1.0f, 0.92f, 0.2f, 1});
 }
 
 // --- the world ---
@@ -113,7 +101,8 @@ void WebRenderer::CollectWorld(GameObject& object) {
   if (!object.activeInHierarchy()) return;
   const RectTransform* rect = object.GetComponent<RectTransform>();
   if (rect && rect->worldSpace) {
-    world_.push_back({SortingLayerIndex("Effects"), INT_MAX, object.serial(), 2, &object});
+    world_.push_back(
+        {SortingLayerIndex(rect->sortingLayerName), INT_MAX, object.serial(), 2, &object});
     return;
   }
   if (!rect) {
@@ -292,11 +281,7 @@ void WebRenderer::DrawCanvasTree(GameObject& object, Style style, bool topLevel,
   if (const Slider* slider = EnabledComponent<Slider>(object)) {
     Box box;
     if (BoxOf(object, childStyle, worldView, box)) {
-      bool fillChild = false;
-      for (GameObject* child : object.transform().children()) {
-        fillChild |= EndsWith(child->name, "Fill") && child->GetComponent<Image>();
-      }
-      DrawSliderParts(*slider, box, childStyle, fillChild);
+      DrawSliderParts(*slider, box, childStyle, static_cast<bool>(slider->fillImage));
     }
   }
 }
@@ -319,9 +304,11 @@ void WebRenderer::DrawCanvasObject(GameObject& object, Style& childStyle, const 
     childStyle.dim = style.dim * 0.85f;
   }
 
+  // The fill image of a slider shows up to the slider's value.
   float clipFill = 1;
-  if (GameObject* parent = object.transform().parent(); parent && EndsWith(object.name, "Fill")) {
-    if (const Slider* slider = EnabledComponent<Slider>(*parent))
+  if (GameObject* parent = object.transform().parent()) {
+    const Slider* slider = EnabledComponent<Slider>(*parent);
+    if (slider && slider->fillImage && &slider->fillImage->gameObject() == &object)
       clipFill = slider->normalizedValue();
   }
 
@@ -355,13 +342,12 @@ void WebRenderer::DrawImage(const Image& image, const Box& box, const Style& sty
   const bool radial = image.fillMethod == FillMethod::Radial360;
   if (image.sprite) {
     const std::string& name = image.sprite->name;
-    const SliceArt* slice = SlicedArt(name);
+    const SpriteSlices& slices = image.sprite->slices;
     if (radial) {
       list_->RadialArt(name, box.x, box.y, box.w, box.h, image.fillAmount(), color, greyed);
-    } else if (slice && std::fabs(box.angle) < 0.01f) {
+    } else if (slices.any() && std::fabs(box.angle) < 0.01f) {
       // The painter cuts it in nine when it is stretched away from its proportions.
-      list_->SlicedArt(name, box.x, box.y, box.w, box.h, color, greyed, slice->margins,
-                       slice->fixedMargin, box.scale);
+      list_->SlicedArt(name, box.x, box.y, box.w, box.h, color, greyed, slices, box.scale);
     } else {
       list_->Art(name, box.x, box.y, box.w, box.h, box.angle, 0, color, greyed);
     }
@@ -465,7 +451,8 @@ void WebRenderer::DrawWheelFace(const PrizeWheel& wheel, Vector2 c, float radius
       look.outline = true;
       look.angle = mid;
       look.fit = TextFit::Inside;
-      list_->Text(piece.label, at.x - across / 2, at.y - height / 2, across, height, look);
+      // The pieces' labels are the content's English; the player reads them translated.
+      list_->Text(Tr(piece.label), at.x - across / 2, at.y - height / 2, across, height, look);
     }
   }
 }
@@ -501,15 +488,16 @@ void WebRenderer::DrawWheel(const PrizeWheel& wheel, const Box& r) {
   const Vector2 c{r.x + r.w / 2, r.y + r.h / 2};
   DrawWheelFace(wheel, c, radius, wheel.angle());
   DrawWheelHighlight(wheel, c, radius);
-  if (!HasArtNearby(wheel.gameObject(), "wheel_hub")) {
+  if (wheel.hubArt) {
     const float hub = radius * 0.22f;
-    list_->Art("wheel_hub", c.x - hub, c.y - hub, 2 * hub, 2 * hub, 0, 0, Color::white(), false);
+    list_->Art(wheel.hubArt->name, c.x - hub, c.y - hub, 2 * hub, 2 * hub, 0, 0, Color::white(),
+               false);
   }
-  if (!HasArtNearby(wheel.gameObject(), "wheel_pointer")) {
+  if (wheel.pointerArt) {
     // The pointer's tip (art 64, 122 of 128) dips just inside the rim at the top.
     const float ph = radius * 0.32f;
     const float tipY = c.y - radius + radius * 0.08f;
-    list_->Art("wheel_pointer", c.x - ph / 2, tipY - ph * (122.0f / 128.0f), ph, ph, 0, 0,
+    list_->Art(wheel.pointerArt->name, c.x - ph / 2, tipY - ph * (122.0f / 128.0f), ph, ph, 0, 0,
                Color::white(), false);
   }
 }

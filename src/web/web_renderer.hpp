@@ -2,14 +2,16 @@
 // WebRenderer: draws what a scene holds into a DrawList for the browser's canvas. It walks the
 // scene as the desktop SceneRenderer does and in the same order, back to front:
 //  1. the world through the main camera: sprites and trails by sorting layer, order and
-//     creation; world-space rects (bars over units) after "Effects". A camera with a steady
-//     area, moved off its rest, draws the rest of the screen from where it stands, then the
-//     steady area (cleared first) from its rest;
+//     creation; world-space rects (bars over units) after the sprites of their rect's sorting
+//     layer. A camera with a steady area, moved off its rest, draws the rest of the screen
+//     from where it stands, then the steady area (cleared first) from its rest;
 //  2. the canvas: roots in creation order, each object before its children;
-//  3. open dialogs, the one opened last on top; 4. the toast.
+//  3. open dialogs, the one opened last on top; 4. the toast; 5. the keyboard focus's ring
+//     (two rectangles' outlines just outside the focused stop: dark, then bright yellow).
 // The same looks as the desktop: a pressed button sinks 5 % and darkens, a button that cannot
-// be used is grey, a slider's "...Fill" child shows up to its value (else a green fill), an
-// interactable slider gets a knob, the prize wheel highlights its won piece. The painter
+// be used is grey, a slider's fill image shows up to its value (else a green fill), an
+// interactable slider gets a knob, the prize wheel highlights its won piece and lays its hub
+// and pointer art over itself. Art whose sprite has slices is cut in nine. The painter
 // (web_painter.js) does the pixels: art, nine-slices, tints and text layout.
 #include <vector>
 
@@ -60,6 +62,7 @@ class WebRenderer {
   };
   enum class Skip { None, Inside, Outside };
 
+  void DrawFocus(const Scene& scene);
   void CollectWorld(GameObject& object);
   void DrawWorld(Scene& scene, const Camera& camera);
   void DrawWorldItems(const CameraView& view, double now, Skip skip, const ScreenRect& area);

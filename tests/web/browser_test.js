@@ -1,9 +1,12 @@
 // The web build in a real browser: serves build-web/ on 127.0.0.1 and drives headless Chromium
 // through puppeteer-core, as a player on a phone would (touch taps on the canvas).
 //   node tests/web/browser_test.js BUILD_DIR [--shot FILE] [--json FILE]
-// Checks: the game reaches Menu, PLAY reaches Game, a turret bought by a touch and dragged onto
-// the use slot is in the store after a reload, a second tab is refused; saves a screenshot mid-wave and prints frame times
-// (p50/p95) measured in the page, and the time from navigation to the first frame and to Menu.
+// Checks: the game reaches Menu in English, PLAY reaches Game, a turret bought by a touch and
+// dragged onto the use slot is in the store after a reload, a second tab is refused, Tab shows
+// the focus ring and Return presses the focused PLAY, a German browser reads German and a
+// changed assets/tuning.json reaches the game. Saves screenshots beside FILE (mid-wave; the
+// focused Menu, focus.png; the German wheel, wheel.png) and prints frame times (p50/p95)
+// measured in the page, and the time from navigation to the first frame and to Menu.
 // Exits 0 when every check passes, 1 otherwise.
 'use strict';
 
@@ -71,6 +74,19 @@ async function tap(page, x, y) {
   await page.touchscreen.tap(at.x, at.y);
 }
 
+// The colour (r, g, b of 0..255) the canvas shows at canvas point (x, y).
+async function pixelAt(page, x, y) {
+  return page.evaluate((cx, cy) => {
+    const canvas = document.getElementById('game');
+    const at = window.mergefort.painter.toClient(cx, cy);
+    const r = canvas.getBoundingClientRect();
+    const k = canvas.width / r.width;
+    const d = canvas.getContext('2d')
+      .getImageData(Math.floor((at.x - r.left) * k), Math.floor((at.y - r.top) * k), 1, 1).data;
+    return [d[0], d[1], d[2]];
+  }, x, y);
+}
+
 // Drags by touch from canvas point `a` to `b` in a few moves, as a finger does.
 async function drag(page, a, b) {
   const client = (p) => page.evaluate((x, y) => window.mergefort.painter.toClient(x, y), p.x, p.y);
@@ -114,7 +130,9 @@ async function main() {
 
     // PLAY, touched where the scene puts it.
     const play = await page.evaluate(() => window.mergefort.controlAt('PlayButton'));
-    check(play !== null, 'the PlayButton is on the canvas');
+    const playText = await page.evaluate(() => window.mergefort.textOf('PlayButton'));
+    check(play !== null && playText === 'PLAY', 'the PlayButton is on the canvas, in English (' +
+          playText + ')');
     if (play) await tap(page, play.x, play.y);
     const game = await waitFor(page, () => window.mergefort.scene === 'Game', 10000);
     check(game, 'PLAY reaches Game');
@@ -214,6 +232,59 @@ async function main() {
     result.straightToMenuMs = Date.now() - asked;
     check(menuDrawn && result.straightToMenuMs < 3000,
           'the Menu is drawn ' + result.straightToMenuMs + ' ms after navigation (under 3 s)');
+
+
+    // The keyboard alone: Tab shows the focus ring on PLAY (its bright ring lies 4 to 9 canvas
+    // pixels outside the 340-pixel-wide button), Return presses it.
+    const ringAt = await menuPage.evaluate(() => window.mergefort.controlAt('PlayButton'));
+    const yellow = ([r, g, b]) => r > 200 && g > 180 && b < 120;
+    const ringX = ringAt ? ringAt.x - 170 - 6.5 : 0, ringY = ringAt ? ringAt.y : 0;
+    const unfocused = await pixelAt(menuPage, ringX, ringY);
+    await menuPage.keyboard.press('Tab');
+    await new Promise((r) => setTimeout(r, 200));
+    const focused = await pixelAt(menuPage, ringX, ringY);
+    await menuPage.screenshot({ path: path.join(path.dirname(shotFile), 'focus.png') });
+    check(!yellow(unfocused) && yellow(focused),
+          'Tab draws the focus ring round PLAY (' + unfocused + ' before, ' + focused + ' after)');
+    await menuPage.keyboard.press('Enter');
+    check(await waitFor(menuPage, () => window.mergefort.scene === 'Game', 10000),
+          'Return on the focused PLAY reaches Game');
+    await menuPage.close();
+
+    // A German browser, on a host whose assets/tuning.json a designer changed: its own
+    // storage, so a fresh save that starts with the file's balance.
+    const german = await browser.createBrowserContext();
+    const dePage = await german.newPage();
+    await dePage.setViewport({ width: 390, height: 844, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
+    dePage.on('pageerror', (e) => errors.push(String(e)));
+    dePage.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
+    await dePage.evaluateOnNewDocument(() => {
+      Object.defineProperty(navigator, 'language', { get: () => 'de-DE' });
+    });
+    await dePage.setRequestInterception(true);
+    dePage.on('request', (request) => {
+      if (!request.url().endsWith('/assets/tuning.json')) {
+        request.continue();
+        return;
+      }
+      request.respond({ status: 200, contentType: 'application/json',
+                        body: JSON.stringify({ prices: { startingBalance: 777 } }) });
+    });
+    await dePage.goto(base + '?scene=Game&seed=3&windowed', { waitUntil: 'load' });
+    const deGame = await waitFor(dePage, () => window.mergefort.scene === 'Game', 15000);
+    const deTexts = deGame ? await dePage.evaluate(() => ({
+      buy: window.mergefort.textOf('BuyButtonLabel'), coins: window.mergefort.textOf('CoinText'),
+    })) : {};
+    check(deTexts.buy === 'KAUFEN', 'a German browser reads the Buy button in German (' + deTexts.buy + ')');
+    check(deTexts.coins === '777', 'the shipped tuning.json sets the starting coins (' + deTexts.coins + ')');
+    // The prize wheel with its hub and pointer, for a look beside the desktop's (a picture only).
+    const wheel = await dePage.evaluate(() => window.mergefort.controlAt('WheelButton'));
+    if (wheel) {
+      await tap(dePage, wheel.x, wheel.y);
+      await new Promise((r) => setTimeout(r, 1000));
+      await dePage.screenshot({ path: path.join(path.dirname(shotFile), 'wheel.png') });
+    }
+    await german.close();
 
     check(errors.length === 0, 'no errors in the page' + (errors.length ? ': ' + errors.join(' | ') : ''));
   } finally {
