@@ -1,8 +1,10 @@
 #include "frontend/art_check.hpp"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
+#include <vector>
 
 namespace mf::frontend {
 
@@ -77,6 +79,33 @@ double ShortestDashPeriod(std::string_view s) {
   return shortest;
 }
 
+// True when a gradient ends up with exactly one colour stop, which the SVG library's
+// rasteriser reads past (it takes the stop after the last). The library's reading of tags is
+// followed: a tag runs from '<' to the next '>', tags starting "!" or "?" (comments, doctype)
+// are skipped, names are case-sensitive, and every <stop> joins the gradient begun last,
+// inside it or not. No stops at all is fine: such a gradient is not drawn.
+bool AGradientHasOneStop(std::string_view svg) {
+  std::vector<int> stops;  // per gradient, in the order they begin
+  for (std::size_t open = svg.find('<'); open != std::string_view::npos;) {
+    const std::size_t close = svg.find('>', open + 1);
+    if (close == std::string_view::npos) break;  // an unfinished tag is never read
+    std::size_t i = open + 1;
+    while (i < close && std::isspace(static_cast<unsigned char>(svg[i]))) ++i;
+    std::size_t end = i;
+    while (end < close && !std::isspace(static_cast<unsigned char>(svg[end])) && svg[end] != '/' &&
+           svg[end] != '\0')
+      ++end;
+    const std::string_view name = svg.substr(i, end - i);
+    if (name == "linearGradient" || name == "radialGradient") {
+      stops.push_back(0);
+    } else if (name == "stop" && !stops.empty()) {
+      ++stops.back();
+    }
+    open = svg.find('<', close + 1);
+  }
+  return std::find(stops.begin(), stops.end(), 1) != stops.end();
+}
+
 }  // namespace
 
 std::string ArtProblem(std::string_view svg, Vector2 declaredSize) {
@@ -112,6 +141,7 @@ std::string ArtProblem(std::string_view svg, Vector2 declaredSize) {
            ") is no picture's";
   }
   if (ShortestDashPeriod(svg) < side * kMinDashShare) return "a dash pattern too fine to draw";
+  if (AGradientHasOneStop(svg)) return "a gradient with a single colour stop";
   return {};
 }
 

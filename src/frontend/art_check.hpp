@@ -31,6 +31,8 @@ inline constexpr float kMinDashShare = 0.01f;
 /// in, so a damaged viewBox of 12 × 128 would make a raster of thousands of pixels a side.
 inline constexpr float kMaxArtAspect = 8;
 
+/// A gradient must have no colour stop or at least two: the library reads past a single one.
+
 /// "" when `svg` may be handed to the SVG library, else why not (one short phrase).
 /// `declaredSize` is the art's size in its own units (its viewBox).
 std::string ArtProblem(std::string_view svg, Vector2 declaredSize);

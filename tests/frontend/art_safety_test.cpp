@@ -107,6 +107,16 @@ TEST(ArtCheck, RefusesWhatTheSvgLibraryCannotSurvive) {
            "\"/>",
        true},
       {"<!--" + std::string(frontend::kMaxArtBytes, ' ') + "-->", true},
+      // The library reads past a gradient's single stop; none, or two, are fine. A stop joins
+      // the gradient begun last, as the library reads it, and a tag ends at the first '>'.
+      {"<linearGradient id=\"g\"><stop offset=\"0\" stop-color=\"#f00\"/></linearGradient>", true},
+      {"<radialGradient id=\"g\"><stop offset=\"0\"/></radialGradient>", true},
+      {"<linearGradient id=\"g\"/>", false},
+      {"<linearGradient id=\"g\"><stop offset=\"0\"/><stop offset=\"1\"/></linearGradient>", false},
+      {"<linearGradient id=\"g\"><stop offset=\"0\"/></linearGradient><stop offset=\"1\"/>", false},
+      {"<linearGradient id=\"g\"><stop/><!-- <stop/> --></linearGradient>", true},
+      {"<linearGradient id=\"g\"><stop/><!-- a > b <stop/> --></linearGradient>", false},
+      {"<linearGradient id=\"g\"><stop/>=stop offset=\"1\"/></linearGradient>", true},
   };
   for (const Case& c : cases) {
     const std::string why = frontend::ArtProblem(svg(c.body), size);
