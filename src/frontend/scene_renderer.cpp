@@ -126,6 +126,8 @@ void SceneRenderer::Warm(GameObject& hiddenRoot) {
 }
 
 void SceneRenderer::WarmHidden(Scene& scene) {
+  // A picture looked at on its own has no next frame to be quick for.
+  if (singlePictures) return;
   const unsigned long long first = scene.objects().empty() ? 0 : scene.objects().front()->serial();
   const bool fresh = warmedScene_ != &scene || warmedSerial_ != first;
   warmedScene_ = &scene;
