@@ -74,6 +74,16 @@ class SpriteTextures {
   /// The art's own size in its units (the SVG's viewBox), {0, 0} when it is missing.
   Vector2 ArtSize(const std::string& name);
 
+  /// A survey notes the rasters a frame would need instead of making them one after another:
+  /// between BeginSurvey and EndSurvey, Get and GetTurned hand out a null texture for a raster
+  /// that does not exist yet and note it; EndSurvey rasterises every noted one at once, on up
+  /// to kSurveyThreads threads (the SVG library keeps no state between calls), and keeps them
+  /// like any other. Used for a scene's first frame and for screenshots.
+  void BeginSurvey();
+  void EndSurvey();
+  bool surveying() const { return surveying_; }
+  static constexpr unsigned kSurveyThreads = 4;
+
   /// Where missing art is reported; may be null.
   void SetLog(Log* log) { log_ = log; }
   /// Ends a drawn frame: rasters not drawn for kKeepFrames frames are freed.
@@ -124,6 +134,18 @@ class SpriteTextures {
   SurfacePtr Rasterise(const Art& art, int width, int height);
   SurfacePtr MakeVariantPixels(const Raster& raster, Look look, Tint tint, Mirror mirror);
   TexturePtr MakeVariant(const Raster& raster, Look look, Tint tint, Mirror mirror);
+
+  /// Keeps a fresh raster of `art` (rasterised at cover size), stretched to `wantW` × `wantH`
+  /// when the box is out of the art's proportions; null pixels refuse the art for `error`.
+  Raster* Keep(const std::string& name, Art& art, SurfacePtr pixels, int wantW, int wantH,
+               const std::string& error);
+  struct Wanted {
+    std::string name;
+    int coverW, coverH, wantW, wantH;
+    bool operator==(const Wanted&) const = default;
+  };
+  bool surveying_ = false;
+  std::vector<Wanted> wanted_;
 
   SDL_Renderer* renderer_;
   std::filesystem::path folder_;
