@@ -12,8 +12,7 @@ namespace mf::frontend {
 
 namespace {
 
-// zlib's fastest level: a canvas in about 20 ms, against about 70 ms at the default level
-// (the file is about half as large again).
+// zlib's fastest level: a third of the time IMG_SavePNG takes for a canvas.
 constexpr int kLevel = 1;
 
 void PutBigEndian(std::vector<unsigned char>& out, uLong v) {

@@ -2,10 +2,10 @@
 // PNG files of a picture in memory, written through zlib at a fast compression level.
 //
 // IMG_SavePNG compresses at libpng's default level, which for a full canvas took longer than
-// drawing it; a screenshot is read once and thrown away, so speed matters more than the last
-// few per cent of size. Each row is filtered by its left neighbour ("Sub"), which costs next
-// to nothing and lets the fast level compress the flat fills and gradients of the game's art
-// to about the size the default level reached without it.
+// drawing it; a screenshot is mostly looked at once, so speed matters more than size. Each
+// row is filtered by its left neighbour ("Sub"), which costs next to nothing and lets the
+// fastest level keep the file about half as large again as IMG_SavePNG's, in a third of the
+// time.
 #include <SDL2/SDL.h>
 
 #include <filesystem>
