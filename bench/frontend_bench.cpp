@@ -254,6 +254,7 @@ void BM_FirstGameFrameCold(benchmark::State& state) {
     renderer.Draw(wave.scene());
     SDL_RenderFlush(canvas.renderer.get());
     state.PauseTiming();
+    renderer.textures().FinishBackground();  // the templates' art, made while frames go on
     const std::size_t first = renderer.textures().rasterisations();
     for (int frame = 0; frame < 600; ++frame) {
       wave.engine->Tick(1.0 / 60);

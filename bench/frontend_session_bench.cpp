@@ -88,6 +88,7 @@ void BM_PlayedSessionFrames(benchmark::State& state) {
           const double ms = draw();
           if (frame == 0) {
             firstFrame = ms;
+            renderer.textures().FinishBackground();  // the templates' art, made meanwhile
             first = renderer.textures().rasterisations();
           }
         }

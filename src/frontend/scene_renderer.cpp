@@ -90,13 +90,18 @@ void SceneRenderer::Draw(Scene& scene) {
   warmedScene_ = &scene;
   warmedSerial_ = first;
   if (fresh || singlePictures) {
-    // What this frame, the scene's hidden subtrees and its templates would rasterise is noted
-    // in a pass drawn only to be drawn over, then rasterised at once on several threads.
+    // What this frame and the scene's hidden subtrees would rasterise is noted in a pass drawn
+    // only to be drawn over, then rasterised at once on several threads.
     textures_.BeginSurvey();
-    if (fresh && !singlePictures) SurveyTemplates(scene);
     WarmHidden(scene, fresh);
     DrawFrame(scene);
     textures_.EndSurvey();
+    if (fresh && !singlePictures) {
+      // What the templates show comes later: made meanwhile, no frame waits for it.
+      textures_.BeginSurvey();
+      SurveyTemplates(scene);
+      textures_.EndSurvey(true);
+    }
   }
   WarmHidden(scene, fresh);
   DrawFrame(scene);

@@ -76,7 +76,12 @@ bool AllOpaque(SDL_Surface* s) {
 SpriteTextures::SpriteTextures(SDL_Renderer* renderer, std::filesystem::path assetsFolder)
     : renderer_(renderer), folder_(std::move(assetsFolder)) {}
 
-SpriteTextures::~SpriteTextures() = default;
+SpriteTextures::~SpriteTextures() {
+  if (background_) {
+    background_->stop = true;
+    background_->worker.join();
+  }
+}
 
 SpriteTextures::Art& SpriteTextures::Load(const std::string& name) {
   auto it = art_.find(name);
@@ -128,8 +133,12 @@ Vector2 SpriteTextures::ArtSize(const std::string& name) {
 }
 
 SurfacePtr SpriteTextures::Rasterise(const Art& art, int width, int height) {
+  return RasteriseSvg(art.svg, width, height);
+}
+
+SurfacePtr SpriteTextures::RasteriseSvg(const std::string& svg, int width, int height) {
   // IMG_LoadSizedSVG_RW keeps the art's proportions inside the box it is given.
-  SDL_RWops* rw = SDL_RWFromConstMem(art.svg.data(), static_cast<int>(art.svg.size()));
+  SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
   SurfacePtr raw(IMG_LoadSizedSVG_RW(rw, width, height));
   SDL_RWclose(rw);
   if (!raw) return nullptr;
@@ -288,10 +297,30 @@ void SpriteTextures::BeginSurvey() {
   wanted_.clear();
 }
 
-void SpriteTextures::EndSurvey() {
+void SpriteTextures::EndSurvey(bool inBackground) {
   surveying_ = false;
   std::vector<Wanted> wanted = std::move(wanted_);
   wanted_.clear();
+  if (inBackground) {
+    CollectBackground(true);
+    if (wanted.empty()) return;
+    background_ = std::make_unique<Background>();
+    Background& job = *background_;
+    for (const Wanted& w : wanted) job.svgs.push_back(Load(w.name).svg);
+    job.wanted = std::move(wanted);
+    job.made.resize(job.wanted.size());
+    job.errors.resize(job.wanted.size());
+    job.worker = std::thread([&job] {
+      // Frames come first where the cores are few.
+      SDL_SetThreadPriority(SDL_THREAD_PRIORITY_LOW);
+      for (std::size_t i = 0; i < job.wanted.size() && !job.stop; ++i) {
+        job.made[i] = RasteriseSvg(job.svgs[i], job.wanted[i].coverW, job.wanted[i].coverH);
+        if (!job.made[i]) job.errors[i] = IMG_GetError();
+      }
+      job.done = true;
+    });
+    return;
+  }
   std::vector<const Art*> arts;
   for (const Wanted& w : wanted) arts.push_back(&Load(w.name));
   std::vector<SurfacePtr> made(wanted.size());
@@ -316,6 +345,25 @@ void SpriteTextures::EndSurvey() {
     if (!art.missing)
       Keep(wanted[i].name, art, std::move(made[i]), wanted[i].wantW, wanted[i].wantH, errors[i]);
   }
+}
+
+void SpriteTextures::CollectBackground(bool wait) {
+  if (!background_ || (!wait && !background_->done)) return;
+  background_->worker.join();
+  Background& job = *background_;
+  for (std::size_t i = 0; i < job.wanted.size(); ++i) {
+    const Wanted& w = job.wanted[i];
+    Art& art = Load(w.name);
+    // Art refused meanwhile, or rasterised meanwhile because a frame asked for it.
+    if (art.missing) continue;
+    const bool made = std::any_of(art.rasters.begin(), art.rasters.end(), [&](const Raster& r) {
+      return std::abs(r.width - w.wantW) <= 1 && std::abs(r.height - w.wantH) <= 1;
+    });
+    if (made) continue;
+    ++rasterisations_;
+    Keep(w.name, art, std::move(job.made[i]), w.wantW, w.wantH, job.errors[i]);
+  }
+  background_.reset();
 }
 
 SpriteTextures::Variant* SpriteTextures::Find(const std::string& name, int width, int height,
@@ -380,6 +428,7 @@ SpriteTextures::Variant* SpriteTextures::Find(const std::string& name, int width
 }
 
 void SpriteTextures::EndFrame() {
+  CollectBackground(false);
   ++frame_;
   if (frame_ % 120 != 0) return;
   for (auto& [name, art] : art_) {

@@ -9,11 +9,13 @@
 // and lets the renderer copy them unscaled. Rasters unused for a while are freed.
 #include <SDL2/SDL.h>
 
+#include <atomic>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "frontend/sdl_handles.hpp"
@@ -79,8 +81,13 @@ class SpriteTextures {
   /// that does not exist yet and note it; EndSurvey rasterises every noted one at once, on up
   /// to kSurveyThreads threads (the SVG library keeps no state between calls), and keeps them
   /// like any other. Used for a scene's first frame and for screenshots.
+  /// `inBackground`: the noted rasters are made on one thread of their own while frames go on,
+  /// and kept at the first EndFrame after they are all made (art asked for meanwhile is
+  /// rasterised as usual). For art that may be shown later, not in the frame at hand.
   void BeginSurvey();
-  void EndSurvey();
+  void EndSurvey(bool inBackground = false);
+  /// Waits for the art being made in the background and keeps it (tests, benches).
+  void FinishBackground() { CollectBackground(true); }
   bool surveying() const { return surveying_; }
   static constexpr unsigned kSurveyThreads = 4;
 
@@ -132,6 +139,8 @@ class SpriteTextures {
   /// Marks the art as missing (drawn as a placeholder from now on) and logs why, once.
   void Refuse(const std::string& name, Art& art, const std::string& why);
   SurfacePtr Rasterise(const Art& art, int width, int height);
+  /// Safe on any thread (the SVG library keeps no state between calls).
+  static SurfacePtr RasteriseSvg(const std::string& svg, int width, int height);
   SurfacePtr MakeVariantPixels(const Raster& raster, Look look, Tint tint, Mirror mirror);
   TexturePtr MakeVariant(const Raster& raster, Look look, Tint tint, Mirror mirror);
 
@@ -146,6 +155,18 @@ class SpriteTextures {
   };
   bool surveying_ = false;
   std::vector<Wanted> wanted_;
+  // Rasters made on a thread of their own from copies of their SVG text.
+  struct Background {
+    std::vector<Wanted> wanted;
+    std::vector<std::string> svgs;
+    std::vector<SurfacePtr> made;
+    std::vector<std::string> errors;
+    std::thread worker;
+    std::atomic<bool> done{false}, stop{false};
+  };
+  std::unique_ptr<Background> background_;
+  /// Keeps what the background made once it is done (`wait`: waits for it).
+  void CollectBackground(bool wait);
 
   SDL_Renderer* renderer_;
   std::filesystem::path folder_;

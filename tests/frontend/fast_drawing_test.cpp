@@ -180,8 +180,8 @@ TEST(FastDrawing, ADialogsArtIsMadeBeforeTheFrameThatFirstShowsIt) {
       << "no art was rasterised in the frame that first showed the wheel";
 }
 
-// A scene's first frame makes the art its templates show, a unit's other looks included, so no
-// first spawn of an enemy, a boss or a shot waits for the SVG library.
+// A scene's first frame has the art its templates show made in the background, a unit's other
+// looks included, so no first spawn of an enemy, a boss or a shot waits for the SVG library.
 TEST(FastDrawing, FirstSpawnsFindTheirArtMade) {
   GameFixture game;
   game.Step(10);
@@ -189,12 +189,13 @@ TEST(FastDrawing, FirstSpawnsFindTheirArtMade) {
   frontend::SceneRenderer renderer(canvas.renderer.get(), frontend::FindAssetsFolder(), "",
                                    &game.log());
   renderer.Draw(game.scene());
+  renderer.textures().FinishBackground();  // a player's first seconds in the scene
   game.Step();
   renderer.Draw(game.scene());
   const std::size_t before = renderer.textures().rasterisations();
-  const char* kinds[] = {"Prefabs/Knight",     "Prefabs/Archer",   "Prefabs/Mage",
+  const char* kinds[] = {"Prefabs/Knight",     "Prefabs/Archer",     "Prefabs/Mage",
                          "Prefabs/KingKnight", "Prefabs/KingArcher", "Prefabs/KingMage",
-                         "Prefabs/Bullet",     "Prefabs/Arrow",    "Prefabs/MageShot",
+                         "Prefabs/Bullet",     "Prefabs/Arrow",      "Prefabs/MageShot",
                          "Prefabs/Orb",        "Prefabs/KingShot"};
   // Several of each unit, so that every look they choose from comes up.
   for (int round = 0; round < 6; ++round) {
