@@ -6,7 +6,8 @@
 //  - the prize wheel's dialog over that battle, its wheel turning (the dim, the panel, the
 //    turned face), and the battle's units and shots each turned a different way;
 //  - the game's own update of that frame (Engine::Tick), for comparison;
-//  - start-up: from a new engine to the first drawn frame of "Loading", caches cold.
+//  - start-up: from a new engine to the first drawn frame of "Loading", caches cold;
+//  - the first frame of "Game", caches cold, and the pictures still rasterised after it.
 #include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -237,6 +238,35 @@ void BM_StartupToFirstLoadingFrame(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_StartupToFirstLoadingFrame)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The first frame of "Game" with every cache cold (the scene's art, texts and hidden dialogs are
+// made in it), and how many pictures were still rasterised later, in the first 600 frames of a
+// wave being fought (first spawns of each enemy, shots, effects).
+void BM_FirstGameFrameCold(benchmark::State& state) {
+  std::size_t later = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    MidWave wave;
+    Canvas canvas;
+    frontend::SceneRenderer renderer(canvas.renderer.get(), frontend::FindAssetsFolder(), "",
+                                     &wave.engine->log);
+    state.ResumeTiming();
+    renderer.Draw(wave.scene());
+    SDL_RenderFlush(canvas.renderer.get());
+    state.PauseTiming();
+    renderer.textures().FinishBackground();  // the templates' art, made while frames go on
+    const std::size_t first = renderer.textures().rasterisations();
+    for (int frame = 0; frame < 600; ++frame) {
+      wave.engine->Tick(1.0 / 60);
+      wave.TopUp();
+      renderer.Draw(wave.scene());
+    }
+    later = renderer.textures().rasterisations() - first;
+    state.ResumeTiming();
+  }
+  state.counters["rasterised_later"] = later;
+}
+BENCHMARK(BM_FirstGameFrameCold)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

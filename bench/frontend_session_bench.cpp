@@ -5,7 +5,9 @@
 // dialogs stay up as long as a person would keep them.
 //
 // Reported per run: the frame times' p50, p95, p99 and max, and the first frame of each dialog
-// (the frame that shows it first, where any art not yet rasterised would be made).
+// (the frame that shows it first, where any art not yet rasterised would be made); the first
+// frame of the scene (caches cold) and how many pictures the three minutes of play still had
+// to rasterise after it (first spawns, sizes of animations).
 #include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -64,6 +66,8 @@ void BM_PlayedSessionFrames(benchmark::State& state) {
     Canvas canvas;
     frontend::SceneRenderer renderer(canvas.renderer.get(), frontend::FindAssetsFolder(), "",
                                      &engine.log);
+    double firstFrame = 0;
+    std::size_t rasterisedInPlay = 0;
     auto draw = [&] {
       const auto start = Clock::now();
       renderer.Draw(*engine.activeScene());
@@ -77,10 +81,19 @@ void BM_PlayedSessionFrames(benchmark::State& state) {
       options.bot.visitsWheel = false;
       bot::Autoplayer bot(engine, options.bot);
       bot.Follow();
+      std::size_t first = 0;
       for (int frame = 0; engine.time.time < 180 && !engine.quitRequested(); ++frame) {
         engine.Tick(1.0 / 60);
-        if (frame % 10 == 0) draw();
+        if (frame % 10 == 0) {
+          const double ms = draw();
+          if (frame == 0) {
+            firstFrame = ms;
+            renderer.textures().FinishBackground();  // the templates' art, made meanwhile
+            first = renderer.textures().rasterisations();
+          }
+        }
       }
+      rasterisedInPlay = renderer.textures().rasterisations() - first;
     }
 
     std::vector<double> times;
@@ -112,6 +125,8 @@ void BM_PlayedSessionFrames(benchmark::State& state) {
     state.counters["max_ms"] = Percentile(times, 1.0);
     state.counters["wheel_first_ms"] = wheelFirst;
     state.counters["level_first_ms"] = levelFirst;
+    state.counters["game_first_ms"] = firstFrame;
+    state.counters["rasterised_in_play"] = rasterisedInPlay;
   }
 }
 BENCHMARK(BM_PlayedSessionFrames)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -8,6 +8,7 @@
 #   SDL2_ttf 2.0.15    font outlines and hinting
 #   SDL2_mixer 2.0.4
 #   fontconfig 2.13    finding the font
+#   zlib               writing screenshots (PNG) at a fast compression level
 
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
@@ -45,6 +46,10 @@ if(MERGEFORT_FRONTEND)
   # The targets the front end links with (all four SDL modules as one).
   pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2 SDL2_image SDL2_ttf SDL2_mixer)
   pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig>=2.13)
+  find_package(ZLIB)
+  if(NOT ZLIB_FOUND)
+    message(FATAL_ERROR "Mergefort needs zlib (Debian: apt-get install zlib1g-dev)")
+  endif()
 
   # Every picture of the game is an SVG: an SDL2_image built without its SVG loader would draw
   # placeholders only. A small program reads one and says.

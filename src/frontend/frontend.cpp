@@ -1,11 +1,10 @@
 #include "frontend/frontend.hpp"
 
-#include <SDL2/SDL_image.h>
-
 #include <cstdio>
 
 #include "frontend/game_window.hpp"
 #include "frontend/offscreen_canvas.hpp"
+#include "frontend/png_file.hpp"
 #include "platform/engine.hpp"
 
 namespace mf::frontend {
@@ -35,9 +34,8 @@ std::string SaveScreenshot(Engine& engine, const std::filesystem::path& file,
   OffscreenCanvas& canvas = OffscreenCanvas::Shared();
   SDL_Surface* picture = canvas.Draw(engine, fontPath);
   if (!picture) return canvas.error();
-  if (IMG_SavePNG(picture, file.string().c_str()) != 0) {
-    return "could not write " + file.string() + ": " + IMG_GetError();
-  }
+  if (std::string why = WritePng(picture, file); !why.empty())
+    return "could not write " + file.string() + ": " + why;
   return "";
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <set>
 
 #include "platform/button.hpp"
 #include "platform/camera.hpp"
@@ -13,10 +14,12 @@
 #include "platform/image.hpp"
 #include "platform/prize_wheel.hpp"
 #include "platform/rect_transform.hpp"
+#include "platform/resources.hpp"
 #include "platform/scene.hpp"
 #include "platform/slider.hpp"
 #include "platform/sprite.hpp"
 #include "platform/sprite_renderer.hpp"
+#include "platform/template.hpp"
 #include "platform/text.hpp"
 #include "platform/toast.hpp"
 #include "platform/ui_control.hpp"
@@ -82,7 +85,37 @@ void SceneRenderer::SetFontPath(const std::string& fontPath, Log* log) {
 void SceneRenderer::Draw(Scene& scene) {
   ++frame_;
   textures_.SetLog(&scene.engine().log);
-  WarmHidden(scene);
+  const unsigned long long first = scene.objects().empty() ? 0 : scene.objects().front()->serial();
+  const bool fresh = warmedScene_ != &scene || warmedSerial_ != first;
+  warmedScene_ = &scene;
+  warmedSerial_ = first;
+  if (fresh || singlePictures) {
+    // What this frame and the scene's hidden subtrees would rasterise is noted in a pass drawn
+    // only to be drawn over, then rasterised at once on several threads.
+    textures_.BeginSurvey();
+    WarmHidden(scene, fresh);
+    DrawFrame(scene);
+    textures_.EndSurvey();
+    if (fresh && !singlePictures) {
+      // What the templates show comes later: made meanwhile, no frame waits for it.
+      textures_.BeginSurvey();
+      SurveyTemplates(scene);
+      textures_.EndSurvey(true);
+    }
+  }
+  WarmHidden(scene, fresh);
+  DrawFrame(scene);
+
+  textures_.EndFrame();
+  texts_->EndFrame();
+  trails_.Sweep();
+  std::erase_if(wheels_, [&](const auto& kv) { return frame_ - kv.second.lastUsed > 300; });
+  if (frame_ % 120 == 0) {
+    std::erase_if(sliced_, [&](const auto& kv) { return frame_ - kv.second.lastUsed > 600; });
+  }
+}
+
+void SceneRenderer::DrawFrame(Scene& scene) {
   SetClip(nullptr);
   const SDL_Color bg = Painter::ToSdl(kBackground);
   SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
@@ -104,13 +137,55 @@ void SceneRenderer::Draw(Scene& scene) {
   for (GameObject* d : dialogs_) DrawCanvasTree(*d, Style{}, false, nullptr);
   for (GameObject* t : toasts_) DrawCanvasTree(*t, Style{}, false, nullptr);
   DrawFocus(scene);
+}
 
-  textures_.EndFrame();
-  texts_->EndFrame();
-  trails_.Sweep();
-  std::erase_if(wheels_, [&](const auto& kv) { return frame_ - kv.second.lastUsed > 300; });
-  if (frame_ % 120 == 0) {
-    std::erase_if(sliced_, [&](const auto& kv) { return frame_ - kv.second.lastUsed > 600; });
+void SceneRenderer::SurveyTemplates(Scene& scene) {
+  const Camera* camera = scene.mainCamera();
+  if (!camera || !(camera->orthographicSize > 0 && camera->aspect > 0)) return;
+  const CameraView view = camera->view();
+  Engine& engine = scene.engine();
+  // The size each world size of picture is drawn at by some template: a picture of that world
+  // size that neither a template nor the scene holds (a unit's other looks, chosen as it
+  // starts) is drawn the same way.
+  std::map<std::pair<float, float>, std::vector<std::pair<float, float>>> drawnAt;
+  std::set<const Sprite*> held;
+  for (const auto& o : scene.objects()) {
+    for (const auto& c : o->components()) {
+      if (const auto* sr = dynamic_cast<const SpriteRenderer*>(c.get())) held.insert(sr->sprite);
+      if (const auto* image = dynamic_cast<const Image*>(c.get())) held.insert(image->sprite);
+    }
+  }
+  std::vector<const GameObject*> todo;
+  for (const Template* t : engine.resources.All<Template>()) todo.push_back(&t->prototype());
+  while (!todo.empty()) {
+    const GameObject& o = *todo.back();
+    todo.pop_back();
+    for (GameObject* child : o.transform().children()) todo.push_back(child);
+    // Canvas art takes its size from where it is put: it is only noted as held.
+    const bool canvas = o.GetComponent<RectTransform>() != nullptr;
+    const Vector3 lossy = o.transform().lossyScale();
+    for (const auto& c : o.components()) {
+      if (const auto* image = dynamic_cast<const Image*>(c.get())) held.insert(image->sprite);
+      const auto* sr = dynamic_cast<const SpriteRenderer*>(c.get());
+      if (!sr || !sr->sprite) continue;
+      held.insert(sr->sprite);
+      if (canvas) continue;
+      const float w = sr->sprite->worldSize.x * std::fabs(lossy.x) * view.pixelsPerUnitX();
+      const float h = sr->sprite->worldSize.y * std::fabs(lossy.y) * view.pixelsPerUnitY();
+      if (w < 0.5f || h < 0.5f) continue;
+      auto& sizes = drawnAt[{sr->sprite->worldSize.x, sr->sprite->worldSize.y}];
+      if (std::find(sizes.begin(), sizes.end(), std::pair{w, h}) == sizes.end())
+        sizes.push_back({w, h});
+      const int flip = sr->flipX != (lossy.x < 0) ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE;
+      DrawArt(sr->sprite->name, {0, 0, w, h}, 0, static_cast<SDL_RendererFlip>(flip), sr->color);
+    }
+  }
+  for (const std::string& name : engine.sprites.names()) {
+    const Sprite* sprite = engine.sprites.Get(name);
+    if (held.count(sprite)) continue;
+    auto it = drawnAt.find({sprite->worldSize.x, sprite->worldSize.y});
+    if (it == drawnAt.end()) continue;
+    for (auto [w, h] : it->second) DrawArt(name, {0, 0, w, h}, 0, SDL_FLIP_NONE, Color::white());
   }
 }
 
@@ -125,11 +200,9 @@ void SceneRenderer::Warm(GameObject& hiddenRoot) {
   warmRoot_ = nullptr;
 }
 
-void SceneRenderer::WarmHidden(Scene& scene) {
-  const unsigned long long first = scene.objects().empty() ? 0 : scene.objects().front()->serial();
-  const bool fresh = warmedScene_ != &scene || warmedSerial_ != first;
-  warmedScene_ = &scene;
-  warmedSerial_ = first;
+void SceneRenderer::WarmHidden(Scene& scene, bool all) {
+  // A picture looked at on its own has no next frame to be quick for.
+  if (singlePictures) return;
   hidden_.clear();
   // The top of each hidden canvas subtree: hidden itself, under a shown parent (or none).
   for (const auto& o : scene.objects()) {
@@ -143,7 +216,7 @@ void SceneRenderer::WarmHidden(Scene& scene) {
   const SDL_Rect nowhere{0, 0, 1, 1};
   SetClip(&nowhere);
   warming_ = true;
-  if (fresh) {
+  if (all) {
     for (GameObject* o : hidden_) Warm(*o);
   } else {
     Warm(*hidden_[warmNext_++ % hidden_.size()]);
@@ -229,7 +302,8 @@ void SceneRenderer::DrawWorldItems(const CameraView& view, double now, Skip skip
         DrawSprite(*static_cast<SpriteRenderer*>(item.what), view, skip, area);
         break;
       case 1:
-        DrawTrail(*static_cast<TrailRenderer*>(item.what), view, now);
+        // Trails have no art; a survey must not add to their history.
+        if (!textures_.surveying()) DrawTrail(*static_cast<TrailRenderer*>(item.what), view, now);
         break;
       default:
         DrawWorldUi(*static_cast<GameObject*>(item.what), view);
@@ -782,6 +856,12 @@ void SceneRenderer::DrawWheel(const PrizeWheel& wheel, const Box& box, const Sty
     signature +=
         '|' + p.label + '#' + std::to_string(p.amount) + '#' + (p.icon ? p.icon->name : "");
   }
+  if (textures_.surveying()) {
+    // Notes what the face is drawn from; the face itself is made once that exists.
+    DrawWheelFace(wheel, {size / 2.0f, size / 2.0f}, radius * pixelScale_, 0, pixelScale_);
+    DrawWheelParts(wheel, c, radius);
+    return;
+  }
   WheelFace& face = wheels_[&wheel];
   face.lastUsed = frame_;
   face.radius = radius;
@@ -840,6 +920,10 @@ void SceneRenderer::DrawWheel(const PrizeWheel& wheel, const Box& box, const Sty
     DrawWheelFace(wheel, c, radius, wheel.angle(), pixelScale_);
     DrawWheelHighlight(wheel, c, radius);
   }
+  DrawWheelParts(wheel, c, radius);
+}
+
+void SceneRenderer::DrawWheelParts(const PrizeWheel& wheel, Vector2 c, float radius) {
   if (wheel.hubArt) {
     const float hub = radius * 0.22f;
     DrawArt(wheel.hubArt->name, {c.x - hub, c.y - hub, 2 * hub, 2 * hub}, 0, SDL_FLIP_NONE,

@@ -122,6 +122,12 @@ class SceneRenderer {
   // pass draws) or wholly outside it (a part no other pass covers is never skipped).
   enum class Skip { None, Inside, Outside };
 
+  /// One frame's pictures: the world, the canvas, the dialogs, the toast, the focus.
+  void DrawFrame(Scene& scene);
+  /// Asks for the art every template of the engine shows at the size the scene's camera
+  /// shows it (at its prototype's scale), and other pictures of the same world size (a unit's
+  /// other looks) at that size too, so a first spawn finds its rasters made. For a survey.
+  void SurveyTemplates(Scene& scene);
   void CollectWorld(GameObject& object);
   void DrawWorld(Scene& scene, const Camera& camera);
   void DrawWorldItems(const CameraView& view, double now, Skip skip, const ScreenRect& area);
@@ -147,6 +153,8 @@ class SceneRenderer {
                      float ps);
   /// The won piece over the turned face: the others dimmed, it lit and rimmed.
   void DrawWheelHighlight(const PrizeWheel& wheel, Vector2 center, float radius);
+  /// The hub and pointer art over the face.
+  void DrawWheelParts(const PrizeWheel& wheel, Vector2 center, float radius);
   void DrawToastPanel(const Toast& toast, const Text* text, const Box& box);
 
   /// The art `name` drawn in `dst` (canvas pixels), with the tint rules above. Returns false
@@ -164,8 +172,9 @@ class SceneRenderer {
   /// Draws hidden canvas subtrees (closed dialogs and the like) clipped to nothing, so that their
   /// art, texts and wheel faces are made before they first show: all of them in the first frame
   /// of a scene (its loading frame), then one a frame in turn, which keeps them from being
-  /// freed as unused. Returns quickly when all is made.
-  void WarmHidden(Scene& scene);
+  /// freed as unused. Returns quickly when all is made. `all`: every subtree (a scene's first
+  /// frame), else the next in turn.
+  void WarmHidden(Scene& scene, bool all);
   /// Draws one hidden subtree in a warming pass.
   void Warm(GameObject& hiddenRoot);
   /// Whether `object` counts as shown: in a warming pass its own flag is enough (and the

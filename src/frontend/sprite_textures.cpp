@@ -3,11 +3,13 @@
 #include <SDL2/SDL_image.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "frontend/art_check.hpp"
 #include "frontend/turned_picture.hpp"
@@ -74,7 +76,12 @@ bool AllOpaque(SDL_Surface* s) {
 SpriteTextures::SpriteTextures(SDL_Renderer* renderer, std::filesystem::path assetsFolder)
     : renderer_(renderer), folder_(std::move(assetsFolder)) {}
 
-SpriteTextures::~SpriteTextures() = default;
+SpriteTextures::~SpriteTextures() {
+  if (background_) {
+    background_->stop = true;
+    background_->worker.join();
+  }
+}
 
 SpriteTextures::Art& SpriteTextures::Load(const std::string& name) {
   auto it = art_.find(name);
@@ -126,11 +133,14 @@ Vector2 SpriteTextures::ArtSize(const std::string& name) {
 }
 
 SurfacePtr SpriteTextures::Rasterise(const Art& art, int width, int height) {
+  return RasteriseSvg(art.svg, width, height);
+}
+
+SurfacePtr SpriteTextures::RasteriseSvg(const std::string& svg, int width, int height) {
   // IMG_LoadSizedSVG_RW keeps the art's proportions inside the box it is given.
-  SDL_RWops* rw = SDL_RWFromConstMem(art.svg.data(), static_cast<int>(art.svg.size()));
+  SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
   SurfacePtr raw(IMG_LoadSizedSVG_RW(rw, width, height));
   SDL_RWclose(rw);
-  ++rasterisations_;
   if (!raw) return nullptr;
   return SurfacePtr(SDL_ConvertSurfaceFormat(raw.get(), SDL_PIXELFORMAT_ARGB8888, 0));
 }
@@ -259,6 +269,103 @@ SpriteTexture SpriteTextures::GetTurned(const std::string& name, int width, int 
   return {it->texture.get(), it->width, it->height, false};
 }
 
+SpriteTextures::Raster* SpriteTextures::Keep(const std::string& name, Art& art, SurfacePtr pixels,
+                                             int wantW, int wantH, const std::string& error) {
+  if (!pixels) {
+    // Art the SVG library cannot read at all is not tried again every frame.
+    Refuse(name, art, "the SVG library could not read it (" + error + ")");
+    return nullptr;
+  }
+  Raster fresh;
+  fresh.pixels = std::move(pixels);
+  if (fresh.pixels->w != wantW || fresh.pixels->h != wantH) {
+    // Drawn out of its proportions: stretched here once rather than by every copy.
+    SurfacePtr exact(SDL_CreateRGBSurfaceWithFormat(0, wantW, wantH, 32, SDL_PIXELFORMAT_ARGB8888));
+    if (exact && SDL_SoftStretchLinear(fresh.pixels.get(), nullptr, exact.get(), nullptr) == 0)
+      fresh.pixels = std::move(exact);
+  }
+  fresh.width = fresh.pixels->w;
+  fresh.height = fresh.pixels->h;
+  fresh.opaque = AllOpaque(fresh.pixels.get());
+  fresh.lastUsed = frame_;
+  art.rasters.push_back(std::move(fresh));
+  return &art.rasters.back();
+}
+
+void SpriteTextures::BeginSurvey() {
+  surveying_ = true;
+  wanted_.clear();
+}
+
+void SpriteTextures::EndSurvey(bool inBackground) {
+  surveying_ = false;
+  std::vector<Wanted> wanted = std::move(wanted_);
+  wanted_.clear();
+  if (inBackground) {
+    CollectBackground(true);
+    if (wanted.empty()) return;
+    background_ = std::make_unique<Background>();
+    Background& job = *background_;
+    for (const Wanted& w : wanted) job.svgs.push_back(Load(w.name).svg);
+    job.wanted = std::move(wanted);
+    job.made.resize(job.wanted.size());
+    job.errors.resize(job.wanted.size());
+    job.worker = std::thread([&job] {
+      // Frames come first where the cores are few.
+      SDL_SetThreadPriority(SDL_THREAD_PRIORITY_LOW);
+      for (std::size_t i = 0; i < job.wanted.size() && !job.stop; ++i) {
+        job.made[i] = RasteriseSvg(job.svgs[i], job.wanted[i].coverW, job.wanted[i].coverH);
+        if (!job.made[i]) job.errors[i] = IMG_GetError();
+      }
+      job.done = true;
+    });
+    return;
+  }
+  std::vector<const Art*> arts;
+  for (const Wanted& w : wanted) arts.push_back(&Load(w.name));
+  std::vector<SurfacePtr> made(wanted.size());
+  std::vector<std::string> errors(wanted.size());
+  std::atomic<std::size_t> next{0};
+  auto work = [&] {
+    for (std::size_t i; (i = next++) < wanted.size();) {
+      made[i] = Rasterise(*arts[i], wanted[i].coverW, wanted[i].coverH);
+      if (!made[i]) errors[i] = IMG_GetError();  // SDL keeps its errors per thread
+    }
+  };
+  const unsigned helpers =
+      std::min<unsigned>(kSurveyThreads, static_cast<unsigned>(wanted.size())) -
+      (wanted.empty() ? 0 : 1);
+  std::vector<std::thread> threads;
+  for (unsigned i = 0; i < helpers; ++i) threads.emplace_back(work);
+  work();
+  for (std::thread& t : threads) t.join();
+  rasterisations_ += wanted.size();
+  for (std::size_t i = 0; i < wanted.size(); ++i) {
+    Art& art = Load(wanted[i].name);
+    if (!art.missing)
+      Keep(wanted[i].name, art, std::move(made[i]), wanted[i].wantW, wanted[i].wantH, errors[i]);
+  }
+}
+
+void SpriteTextures::CollectBackground(bool wait) {
+  if (!background_ || (!wait && !background_->done)) return;
+  background_->worker.join();
+  Background& job = *background_;
+  for (std::size_t i = 0; i < job.wanted.size(); ++i) {
+    const Wanted& w = job.wanted[i];
+    Art& art = Load(w.name);
+    // Art refused meanwhile, or rasterised meanwhile because a frame asked for it.
+    if (art.missing) continue;
+    const bool made = std::any_of(art.rasters.begin(), art.rasters.end(), [&](const Raster& r) {
+      return std::abs(r.width - w.wantW) <= 1 && std::abs(r.height - w.wantH) <= 1;
+    });
+    if (made) continue;
+    ++rasterisations_;
+    Keep(w.name, art, std::move(job.made[i]), w.wantW, w.wantH, job.errors[i]);
+  }
+  background_.reset();
+}
+
 SpriteTextures::Variant* SpriteTextures::Find(const std::string& name, int width, int height,
                                               Look look, Tint tint, Mirror mirror,
                                               Raster** raster) {
@@ -285,26 +392,17 @@ SpriteTextures::Variant* SpriteTextures::Find(const std::string& name, int width
         r.height <= wantH * 1.2f + 1 && (!best || r.width < best->width))
       best = &r;
   }
+  if (!best && surveying_) {
+    const Wanted want{name, coverW, coverH, wantW, wantH};
+    if (std::find(wanted_.begin(), wanted_.end(), want) == wanted_.end()) wanted_.push_back(want);
+    return nullptr;
+  }
   if (!best) {
-    Raster fresh;
-    fresh.pixels = Rasterise(art, coverW, coverH);
-    if (!fresh.pixels) {
-      // Art the SVG library cannot read at all is not tried again every frame.
-      Refuse(name, art, std::string("the SVG library could not read it (") + IMG_GetError() + ")");
-      return nullptr;
-    }
-    if (fresh.pixels->w != wantW || fresh.pixels->h != wantH) {
-      // Drawn out of its proportions: stretched here once rather than by every copy.
-      SurfacePtr exact(
-          SDL_CreateRGBSurfaceWithFormat(0, wantW, wantH, 32, SDL_PIXELFORMAT_ARGB8888));
-      if (exact && SDL_SoftStretchLinear(fresh.pixels.get(), nullptr, exact.get(), nullptr) == 0)
-        fresh.pixels = std::move(exact);
-    }
-    fresh.width = fresh.pixels->w;
-    fresh.height = fresh.pixels->h;
-    fresh.opaque = AllOpaque(fresh.pixels.get());
-    art.rasters.push_back(std::move(fresh));
-    best = &art.rasters.back();
+    ++rasterisations_;
+    SurfacePtr pixels = Rasterise(art, coverW, coverH);
+    const std::string error = pixels ? "" : IMG_GetError();
+    best = Keep(name, art, std::move(pixels), wantW, wantH, error);
+    if (!best) return nullptr;
   }
   best->lastUsed = frame_;
   const Uint32 key =
@@ -330,6 +428,7 @@ SpriteTextures::Variant* SpriteTextures::Find(const std::string& name, int width
 }
 
 void SpriteTextures::EndFrame() {
+  CollectBackground(false);
   ++frame_;
   if (frame_ % 120 != 0) return;
   for (auto& [name, art] : art_) {

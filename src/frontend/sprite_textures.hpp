@@ -9,11 +9,13 @@
 // and lets the renderer copy them unscaled. Rasters unused for a while are freed.
 #include <SDL2/SDL.h>
 
+#include <atomic>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "frontend/sdl_handles.hpp"
@@ -74,6 +76,21 @@ class SpriteTextures {
   /// The art's own size in its units (the SVG's viewBox), {0, 0} when it is missing.
   Vector2 ArtSize(const std::string& name);
 
+  /// A survey notes the rasters a frame would need instead of making them one after another:
+  /// between BeginSurvey and EndSurvey, Get and GetTurned hand out a null texture for a raster
+  /// that does not exist yet and note it; EndSurvey rasterises every noted one at once, on up
+  /// to kSurveyThreads threads (the SVG library keeps no state between calls), and keeps them
+  /// like any other. Used for a scene's first frame and for screenshots.
+  /// `inBackground`: the noted rasters are made on one thread of their own while frames go on,
+  /// and kept at the first EndFrame after they are all made (art asked for meanwhile is
+  /// rasterised as usual). For art that may be shown later, not in the frame at hand.
+  void BeginSurvey();
+  void EndSurvey(bool inBackground = false);
+  /// Waits for the art being made in the background and keeps it (tests, benches).
+  void FinishBackground() { CollectBackground(true); }
+  bool surveying() const { return surveying_; }
+  static constexpr unsigned kSurveyThreads = 4;
+
   /// Where missing art is reported; may be null.
   void SetLog(Log* log) { log_ = log; }
   /// Ends a drawn frame: rasters not drawn for kKeepFrames frames are freed.
@@ -122,8 +139,34 @@ class SpriteTextures {
   /// Marks the art as missing (drawn as a placeholder from now on) and logs why, once.
   void Refuse(const std::string& name, Art& art, const std::string& why);
   SurfacePtr Rasterise(const Art& art, int width, int height);
+  /// Safe on any thread (the SVG library keeps no state between calls).
+  static SurfacePtr RasteriseSvg(const std::string& svg, int width, int height);
   SurfacePtr MakeVariantPixels(const Raster& raster, Look look, Tint tint, Mirror mirror);
   TexturePtr MakeVariant(const Raster& raster, Look look, Tint tint, Mirror mirror);
+
+  /// Keeps a fresh raster of `art` (rasterised at cover size), stretched to `wantW` × `wantH`
+  /// when the box is out of the art's proportions; null pixels refuse the art for `error`.
+  Raster* Keep(const std::string& name, Art& art, SurfacePtr pixels, int wantW, int wantH,
+               const std::string& error);
+  struct Wanted {
+    std::string name;
+    int coverW, coverH, wantW, wantH;
+    bool operator==(const Wanted&) const = default;
+  };
+  bool surveying_ = false;
+  std::vector<Wanted> wanted_;
+  // Rasters made on a thread of their own from copies of their SVG text.
+  struct Background {
+    std::vector<Wanted> wanted;
+    std::vector<std::string> svgs;
+    std::vector<SurfacePtr> made;
+    std::vector<std::string> errors;
+    std::thread worker;
+    std::atomic<bool> done{false}, stop{false};
+  };
+  std::unique_ptr<Background> background_;
+  /// Keeps what the background made once it is done (`wait`: waits for it).
+  void CollectBackground(bool wait);
 
   SDL_Renderer* renderer_;
   std::filesystem::path folder_;

@@ -1,7 +1,7 @@
 // The software renderer's fast paths draw what the plain calls would: tiled translucent fills
 // cover SDL's own pixels, rounded rectangles have no seams, near-sized textures land pixel for
 // pixel, turned pictures turn the right way, art out of its proportions fills its box, and a
-// dialog's art is made before the frame that first shows it.
+// dialog's art, and that of a unit's first spawn, is made before the frame that first shows it.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -13,6 +13,8 @@
 #include "frontend/sprite_textures.hpp"
 #include "frontend/turned_picture.hpp"
 #include "platform/prize_wheel.hpp"
+#include "platform/scene.hpp"
+#include "platform/template.hpp"
 #include "support/game_fixture.hpp"
 
 namespace mf::test {
@@ -176,6 +178,37 @@ TEST(FastDrawing, ADialogsArtIsMadeBeforeTheFrameThatFirstShowsIt) {
   renderer.Draw(game.scene());
   EXPECT_EQ(renderer.textures().rasterisations(), before)
       << "no art was rasterised in the frame that first showed the wheel";
+}
+
+// A scene's first frame has the art its templates show made in the background, a unit's other
+// looks included, so no first spawn of an enemy, a boss or a shot waits for the SVG library.
+TEST(FastDrawing, FirstSpawnsFindTheirArtMade) {
+  GameFixture game;
+  game.Step(10);
+  Canvas canvas(720, 1280);
+  frontend::SceneRenderer renderer(canvas.renderer.get(), frontend::FindAssetsFolder(), "",
+                                   &game.log());
+  renderer.Draw(game.scene());
+  renderer.textures().FinishBackground();  // a player's first seconds in the scene
+  game.Step();
+  renderer.Draw(game.scene());
+  const std::size_t before = renderer.textures().rasterisations();
+  const char* kinds[] = {"Prefabs/Knight",     "Prefabs/Archer",     "Prefabs/Mage",
+                         "Prefabs/KingKnight", "Prefabs/KingArcher", "Prefabs/KingMage",
+                         "Prefabs/Bullet",     "Prefabs/Arrow",      "Prefabs/MageShot",
+                         "Prefabs/Orb",        "Prefabs/KingShot"};
+  // Several of each unit, so that every look they choose from comes up.
+  for (int round = 0; round < 6; ++round) {
+    for (const char* kind : kinds) {
+      const auto* t = game.engine.resources.Load<Template>(kind);
+      ASSERT_NE(t, nullptr) << kind;
+      game.scene().pool().Spawn(*t, {-3.0f + round, 4.0f, 0}, 0);
+    }
+    game.Step();
+    renderer.Draw(game.scene());
+  }
+  EXPECT_EQ(renderer.textures().rasterisations(), before)
+      << "a first spawn rasterised its art in the frame that showed it";
 }
 
 }  // namespace
