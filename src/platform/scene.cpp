@@ -30,6 +30,8 @@ Scene::~Scene() {
   for (auto& o : objects_) o->life_->alive = false;
   routines_.Clear();
   pendingStart_.clear();
+  frameSteppers_.clear();
+  newFrameSteppers_.clear();
   objects_.clear();
 }
 
@@ -157,26 +159,33 @@ void Scene::RunPhysics(float dt) {
   physics_.Step(dt);
 }
 
-void Scene::RunFrameSteps() {
-  // Objects made during this stage have not started, so they wait for the next frame.
-  // Most objects (damage numbers, pictures, shapes) have no frame step at all: an object none
-  // of whose components has one is passed over until it gains a component.
-  const std::size_t n = objects_.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    GameObject& o = *objects_[i];
-    if (o.noFrameSteps_) continue;
-    bool none = true;
-    for (std::size_t j = 0; j < o.components_.size(); ++j) {
-      if (!o.activeInHierarchy()) {
-        none = false;
-        break;
-      }
-      Component& c = *o.components_[j];
-      if (c.noFrameStep_) continue;
-      none = false;
-      if (c.enabled && c.started_) c.Update();
+void Scene::MergeFrameSteppers() {
+  // Nearly always the newest objects' components, which go at the end; a component added to an
+  // older object goes in its object's place.
+  const auto before = [](const Component* a, const Component* b) {
+    const auto sa = a->owner_->serial_, sb = b->owner_->serial_;
+    return sa < sb || (sa == sb && a->slot_ < b->slot_);
+  };
+  for (Component* c : newFrameSteppers_) {
+    if (frameSteppers_.empty() || before(frameSteppers_.back(), c)) {
+      frameSteppers_.push_back(c);
+    } else {
+      frameSteppers_.insert(
+          std::upper_bound(frameSteppers_.begin(), frameSteppers_.end(), c, before), c);
     }
-    o.noFrameSteps_ = none;
+  }
+  newFrameSteppers_.clear();
+}
+
+void Scene::RunFrameSteps() {
+  // Only components whose class has a frame step are visited (most have none: damage numbers,
+  // pictures, shapes). Components added during this stage have not started, so they wait
+  // beside the list for the next frame.
+  MergeFrameSteppers();
+  const std::size_t n = frameSteppers_.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    Component& c = *frameSteppers_[i];
+    if (c.enabled && c.started_ && c.owner_->activeInHierarchy()) c.Update();
   }
 }
 
@@ -220,7 +229,10 @@ void Scene::RunRemovals() {
   removeNow_.clear();
   for (GameObject* o : collected_) o->life_->alive = false;
   routines_.DropDead();
-  std::erase_if(pendingStart_, [](const Component* c) { return c->gameObject().collected_; });
+  const auto gone = [](const Component* c) { return c->gameObject().collected_; };
+  std::erase_if(pendingStart_, gone);
+  std::erase_if(frameSteppers_, gone);
+  std::erase_if(newFrameSteppers_, gone);
   // One pass per surviving parent, not one search per removed child: thousands of floating
   // numbers can leave the canvas in one frame.
   for (GameObject* o : collected_) {

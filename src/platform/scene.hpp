@@ -67,7 +67,7 @@ class Scene {
     for (const auto& o : objects_) {
       if (!o->activeInHierarchy()) continue;
       for (const auto& c : o->components()) {
-        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        if (auto* t = GameObject::As<T>(*c)) out.push_back(t);
       }
     }
     return out;
@@ -102,6 +102,8 @@ class Scene {
   void Wake(GameObject& object);  // creation moments of an object's tree (active parts)
   void WakeComponent(Component& c);
   void QueueStart(Component& c) { pendingStart_.push_back(&c); }
+  void QueueFrameStep(Component& c) { newFrameSteppers_.push_back(&c); }
+  void MergeFrameSteppers();
   void MarkRemoved(GameObject& object);
   void DropCollected();
 
@@ -113,6 +115,11 @@ class Scene {
   int deferWake_ = 0;  // inside Instantiate: the tree wakes when its recipe is done
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Component*> pendingStart_;
+  // The components whose class has a frame step, on objects of any activity, in the order the
+  // frame steps run (their objects' creation order, then their order on the object); those
+  // added since the last frame stage wait beside them, so the list never changes mid-stage.
+  std::vector<Component*> frameSteppers_;
+  std::vector<Component*> newFrameSteppers_;
   struct TimedRemoval {
     Ref<GameObject> object;
     double due;

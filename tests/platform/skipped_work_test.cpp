@@ -1,6 +1,7 @@
 // The engine passes over work that would do nothing (objects without frame steps, components
 // without trigger handlers, shapes far from every trigger, the objects a removal leaves in
-// place); these pin that nothing that should run is passed over with it.
+// place, component lookups of a class already asked about); these pin that nothing that should
+// run is passed over with it.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -121,6 +122,66 @@ TEST(SkippedWork, RemovalsKeepTheOthersInCreationOrder) {
   std::vector<std::string> names;
   for (const auto& o : f.scene().objects()) names.push_back(o->name);
   EXPECT_EQ(names, (std::vector<std::string>{"o2", "o3", "o4", "o7", "o8", "o9", "child9", "o10"}));
+}
+
+// Writes its name into a shared list at every frame step.
+struct Stepper : Component {
+  Stepper(std::vector<std::string>* out, std::string n) : log(out), name(std::move(n)) {}
+  std::vector<std::string>* log;
+  std::string name;
+  void Update() override { log->push_back(name); }
+};
+
+TEST(SkippedWork, FrameStepsKeepCreationOrderAsObjectsGainAndLoseThem) {
+  std::vector<std::string> log;
+  SceneFixture f([&](Scene& s) {
+    s.CreateObject("a").AddComponent<Stepper>(&log, "a0");
+    s.CreateObject("b").AddComponent<Quiet>();
+    s.CreateObject("c").AddComponent<Stepper>(&log, "c");
+  });
+  f.Step();
+  // Older objects gain frame steps after younger ones already have theirs.
+  f.scene().Find("b")->AddComponent<Stepper>(&log, "b");
+  f.scene().Find("a")->AddComponent<Stepper>(&log, "a1");
+  f.scene().CreateObject("d").AddComponent<Stepper>(&log, "d");
+  f.Step(2);  // the new ones start in the first of these frames and step from the second
+  log.clear();
+  f.Step();
+  EXPECT_EQ(log, (std::vector<std::string>{"a0", "a1", "b", "c", "d"}));
+  f.scene().Destroy(*f.scene().Find("b"));
+  f.Step();
+  log.clear();
+  f.Step();
+  EXPECT_EQ(log, (std::vector<std::string>{"a0", "a1", "c", "d"}));
+}
+
+struct Shape : Component {};
+struct Round : Shape {};
+struct Tappable {
+  virtual ~Tappable() = default;
+};
+struct Knob : Component, Tappable {};
+
+TEST(SkippedWork, ComponentLookupsGiveTheSameAnswersEveryTime) {
+  SceneFixture f([](Scene& s) {
+    GameObject& o = s.CreateObject("o");
+    o.AddComponent<Quiet>();
+    o.AddComponent<Round>();
+    o.AddComponent<Knob>();
+    s.CreateObject("plain").AddComponent<Shape>();
+  });
+  const GameObject& o = *f.scene().Find("o");
+  const GameObject& plain = *f.scene().Find("plain");
+  for (int round = 0; round < 2; ++round) {  // the second round is answered from memory
+    SCOPED_TRACE(round);
+    EXPECT_EQ(o.GetComponent<Shape>(), o.components()[1].get());  // a derived class counts
+    EXPECT_EQ(o.GetComponent<Round>(), o.components()[1].get());
+    EXPECT_EQ(plain.GetComponent<Round>(), nullptr);  // the base is not the derived one
+    EXPECT_EQ(plain.GetComponent<Shape>(), plain.components()[0].get());
+    EXPECT_EQ(o.GetComponent<Tappable>(), dynamic_cast<Tappable*>(o.components()[2].get()));
+    EXPECT_EQ(plain.GetComponent<Tappable>(), nullptr);
+    EXPECT_EQ(f.scene().FindObjectsOfType<Shape>().size(), 2u);
+  }
 }
 
 }  // namespace
