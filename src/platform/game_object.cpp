@@ -71,9 +71,12 @@ void GameObject::RefreshActive(bool parentActive) {
     activeInHierarchy_ = now;
     if (!now) {
       ++activation_;  // routines of the earlier activation end
-    } else if (awake_ && !isPrototype()) {
+    } else if (!isPrototype()) {
       // Components of an object first shown now have their creation moment.
-      for (std::size_t i = 0; i < components_.size(); ++i) scene_->WakeComponent(*components_[i]);
+      if (awake_) {
+        for (std::size_t i = 0; i < components_.size(); ++i) scene_->WakeComponent(*components_[i]);
+      }
+      for (std::size_t i = 0; i < components_.size(); ++i) scene_->Unpark(*components_[i]);
     }
   }
   for (GameObject* child : transform_.children_) child->RefreshActive(activeInHierarchy_);

@@ -143,16 +143,51 @@ Camera* Scene::mainCamera() const {
   return nullptr;
 }
 
+void Scene::QueueStart(Component& c) {
+  c.attachedAs_ = ++attachCount_;
+  c.onStartList_ = true;
+  pendingStart_.push_back(&c);
+}
+
+void Scene::Unpark(Component& c) {
+  if (!c.parked_) return;
+  c.parked_ = false;
+  if (c.onStartList_) return;  // parked in this start stage, already passed: the next one starts it
+  // Back in its place by the order of adding, as if it had never left: shown during the start
+  // stage, it starts in this stage when its place is still ahead, else in the next.
+  const auto at = std::upper_bound(
+      pendingStart_.begin(), pendingStart_.end(), c.attachedAs_,
+      [](unsigned long long seq, const Component* other) { return seq < other->attachedAs_; });
+  const auto place = static_cast<std::size_t>(at - pendingStart_.begin());
+  pendingStart_.insert(at, &c);
+  c.onStartList_ = true;
+  if (inStartStage_) {
+    if (place <= startAt_) ++startAt_;
+    ++startEnd_;  // added before this stage, so within its part of the list
+  }
+}
+
 void Scene::RunStartSteps() {
-  const std::size_t n = pendingStart_.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    Component* c = pendingStart_[i];
-    if (c->started_) continue;
-    if (!c->enabled || !c->awoken_ || !c->gameObject().activeInHierarchy()) continue;
+  // Components added during this stage wait for the next frame (they are past startEnd_).
+  inStartStage_ = true;
+  startEnd_ = pendingStart_.size();
+  for (startAt_ = 0; startAt_ < startEnd_; ++startAt_) {
+    Component* c = pendingStart_[startAt_];
+    if (c->started_ || c->parked_) continue;
+    if (!c->gameObject().activeInHierarchy()) {
+      c->parked_ = true;
+      continue;
+    }
+    if (!c->enabled || !c->awoken_) continue;
     c->started_ = true;
     c->Start();
   }
-  std::erase_if(pendingStart_, [](const Component* c) { return c->started_; });
+  inStartStage_ = false;
+  std::erase_if(pendingStart_, [](Component* c) {
+    const bool leaves = c->started_ || c->parked_;
+    if (leaves) c->onStartList_ = false;
+    return leaves;
+  });
 }
 
 void Scene::RunPhysics(float dt) {

@@ -101,7 +101,8 @@ class Scene {
   friend class ObjectPool;
   void Wake(GameObject& object);  // creation moments of an object's tree (active parts)
   void WakeComponent(Component& c);
-  void QueueStart(Component& c) { pendingStart_.push_back(&c); }
+  void QueueStart(Component& c);
+  void Unpark(Component& c);
   void QueueFrameStep(Component& c) { newFrameSteppers_.push_back(&c); }
   void MergeFrameSteppers();
   void MarkRemoved(GameObject& object);
@@ -114,7 +115,13 @@ class Scene {
   bool unloading_ = false;
   int deferWake_ = 0;  // inside Instantiate: the tree wakes when its recipe is done
   std::vector<std::unique_ptr<GameObject>> objects_;
+  // Components that have not started, in the order they were added. One found on an inactive
+  // object is parked: it leaves the list until its object is shown again, so hidden dialogs
+  // and pooled objects cost the start stage nothing.
   std::vector<Component*> pendingStart_;
+  unsigned long long attachCount_ = 0;
+  bool inStartStage_ = false;
+  std::size_t startAt_ = 0, startEnd_ = 0;  // the start stage's place and end in pendingStart_
   // The components whose class has a frame step, on objects of any activity, in the order the
   // frame steps run (their objects' creation order, then their order on the object); those
   // added since the last frame stage wait beside them, so the list never changes mid-stage.

@@ -184,5 +184,50 @@ TEST(SkippedWork, ComponentLookupsGiveTheSameAnswersEveryTime) {
   }
 }
 
+// Logs its start step; shows the objects it is given when it starts.
+struct Starter : Component {
+  Starter(std::vector<std::string>* out, std::string n) : log(out), name(std::move(n)) {}
+  std::vector<std::string>* log;
+  std::string name;
+  std::vector<GameObject*> shows;
+  void Start() override {
+    log->push_back(name);
+    for (GameObject* o : shows) o->SetActive(true);
+  }
+};
+
+TEST(SkippedWork, StartStepsOfHiddenObjectsKeepTheirTurnWhenShown) {
+  std::vector<std::string> log;
+  Starter* shower = nullptr;
+  SceneFixture f([&](Scene& s) {
+    GameObject& before = s.CreateObject("before");
+    before.AddComponent<Starter>(&log, "before");
+    shower = &s.CreateObject("shower").AddComponent<Starter>(&log, "shower");
+    shower->enabled = false;
+    GameObject& after = s.CreateObject("after");
+    after.AddComponent<Starter>(&log, "after");
+    before.SetActive(false);
+    after.SetActive(false);
+    shower->shows = {&before, &after};
+  });
+  f.Step(3);  // the hidden ones are passed over, frame after frame
+  EXPECT_TRUE(log.empty());
+  shower->enabled = true;
+  f.Step();
+  // Shown by a start step: the one added later starts in the same stage, the earlier one was
+  // passed already and starts in the next.
+  EXPECT_EQ(log, (std::vector<std::string>{"shower", "after"}));
+  f.Step();
+  EXPECT_EQ(log, (std::vector<std::string>{"shower", "after", "before"}));
+  // Hidden before it ever started, then shown by a test between frames.
+  GameObject& late = f.scene().CreateObject("late");
+  late.AddComponent<Starter>(&log, "late");
+  late.SetActive(false);
+  f.Step(2);
+  late.SetActive(true);
+  f.Step();
+  EXPECT_EQ(log.back(), "late");
+}
+
 }  // namespace
 }  // namespace mf
