@@ -15,6 +15,7 @@
 
 #include "platform/assert.hpp"
 #include "platform/component.hpp"
+#include "platform/object_tag.hpp"
 #include "platform/ref.hpp"
 #include "platform/transform.hpp"
 
@@ -31,7 +32,8 @@ class GameObject {
   ~GameObject();
 
   std::string name;
-  std::string tag = "Untagged";
+  /// "Untagged" until set; see object_tag.hpp.
+  ObjectTag tag{*this};
   /// Physics/query layer by name; "IgnoreRaycast" is skipped by point queries.
   std::string layer = "Default";
 

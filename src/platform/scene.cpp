@@ -8,6 +8,10 @@
 
 namespace mf {
 
+namespace {
+constexpr std::string_view kUntagged = "Untagged";
+}  // namespace
+
 Scene::Scene(Engine& engine, std::string name, bool prototypes)
     : engine_(&engine),
       name_(std::move(name)),
@@ -30,6 +34,7 @@ Scene::~Scene() {
   for (auto& o : objects_) o->life_->alive = false;
   routines_.Clear();
   pendingStart_.clear();
+  tagged_.clear();
   frameSteppers_.clear();
   newFrameSteppers_.clear();
   objects_.clear();
@@ -115,17 +120,66 @@ GameObject* Scene::Find(std::string_view name) const {
   return nullptr;
 }
 
+Scene::Tagged* Scene::TaggedWith(std::string_view tag) {
+  for (Tagged& t : tagged_) {
+    if (t.tag == tag) return &t;
+  }
+  return nullptr;
+}
+
+const Scene::Tagged* Scene::TaggedWith(std::string_view tag) const {
+  for (const Tagged& t : tagged_) {
+    if (t.tag == tag) return &t;
+  }
+  return nullptr;
+}
+
+void Scene::Retag(GameObject& object, const std::string& was) {
+  if (Tagged* from = TaggedWith(was)) std::erase(from->objects, &object);
+  const std::string& now = object.tag.str();
+  if (now == kUntagged || object.collected_) return;  // one being removed is not listed again
+  Tagged* to = TaggedWith(now);
+  if (!to) to = &tagged_.emplace_back(Tagged{now, {}, false});
+  std::vector<GameObject*>& list = to->objects;
+  // Tags are set as objects are made, so nearly always at the end.
+  if (list.empty() || list.back()->serial_ < object.serial_) {
+    list.push_back(&object);
+  } else {
+    list.insert(std::upper_bound(list.begin(), list.end(), object.serial_,
+                                 [](unsigned long long serial, const GameObject* o) {
+                                   return serial < o->serial_;
+                                 }),
+                &object);
+  }
+}
+
 GameObject* Scene::FindWithTag(std::string_view tag) const {
-  for (const auto& o : objects_) {
-    if (o->activeInHierarchy() && o->tag == tag) return o.get();
+  if (tag == kUntagged) {
+    for (const auto& o : objects_) {
+      if (o->activeInHierarchy() && o->tag == tag) return o.get();
+    }
+    return nullptr;
+  }
+  if (const Tagged* t = TaggedWith(tag)) {
+    for (GameObject* o : t->objects) {
+      if (o->activeInHierarchy()) return o;
+    }
   }
   return nullptr;
 }
 
 void Scene::FindGameObjectsWithTag(std::string_view tag, std::vector<GameObject*>& out) const {
   out.clear();
-  for (const auto& o : objects_) {
-    if (o->activeInHierarchy() && o->tag == tag) out.push_back(o.get());
+  if (tag == kUntagged) {
+    for (const auto& o : objects_) {
+      if (o->activeInHierarchy() && o->tag == tag) out.push_back(o.get());
+    }
+    return;
+  }
+  if (const Tagged* t = TaggedWith(tag)) {
+    for (GameObject* o : t->objects) {
+      if (o->activeInHierarchy()) out.push_back(o);
+    }
   }
 }
 
@@ -136,8 +190,10 @@ std::vector<GameObject*> Scene::FindGameObjectsWithTag(std::string_view tag) con
 }
 
 Camera* Scene::mainCamera() const {
-  for (const auto& o : objects_) {
-    if (!o->activeInHierarchy() || o->tag != "MainCamera") continue;
+  const Tagged* t = TaggedWith("MainCamera");
+  if (!t) return nullptr;
+  for (GameObject* o : t->objects) {
+    if (!o->activeInHierarchy()) continue;
     if (auto* c = o->GetComponent<Camera>(); c && c->enabled) return c;
   }
   return nullptr;
@@ -262,7 +318,17 @@ void Scene::RunRemovals() {
     }
   }
   removeNow_.clear();
-  for (GameObject* o : collected_) o->life_->alive = false;
+  for (GameObject* o : collected_) {
+    o->life_->alive = false;
+    if (!(o->tag == kUntagged)) {
+      if (Tagged* t = TaggedWith(o->tag.str())) t->losing = true;
+    }
+  }
+  for (Tagged& t : tagged_) {
+    if (!t.losing) continue;
+    std::erase_if(t.objects, [](const GameObject* o) { return o->collected_; });
+    t.losing = false;
+  }
   routines_.DropDead();
   const auto gone = [](const Component* c) { return c->gameObject().collected_; };
   std::erase_if(pendingStart_, gone);

@@ -101,6 +101,15 @@ class Scene {
   friend class ObjectPool;
   void Wake(GameObject& object);  // creation moments of an object's tree (active parts)
   void WakeComponent(Component& c);
+  friend class ObjectTag;
+  void Retag(GameObject& object, const std::string& was);  // object.tag changed from `was`
+  struct Tagged {
+    std::string tag;
+    std::vector<GameObject*> objects;  // in creation order, active or not
+    bool losing = false;               // some are removed in this removal stage
+  };
+  Tagged* TaggedWith(std::string_view tag);
+  const Tagged* TaggedWith(std::string_view tag) const;
   void QueueStart(Component& c);
   void Unpark(Component& c);
   void QueueFrameStep(Component& c) { newFrameSteppers_.push_back(&c); }
@@ -119,6 +128,8 @@ class Scene {
   // object is parked: it leaves the list until its object is shown again, so hidden dialogs
   // and pooled objects cost the start stage nothing.
   std::vector<Component*> pendingStart_;
+  // The objects of each tag other than "Untagged" (a handful of tags in a game).
+  std::vector<Tagged> tagged_;
   unsigned long long attachCount_ = 0;
   bool inStartStage_ = false;
   std::size_t startAt_ = 0, startEnd_ = 0;  // the start stage's place and end in pendingStart_

@@ -1,7 +1,7 @@
 // The engine passes over work that would do nothing (objects without frame steps, components
 // without trigger handlers, shapes far from every trigger, the objects a removal leaves in
-// place, component lookups of a class already asked about); these pin that nothing that should
-// run is passed over with it.
+// place, component lookups of a class already asked about, objects of other tags); these pin that
+// nothing that should run is passed over with it.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -227,6 +227,40 @@ TEST(SkippedWork, StartStepsOfHiddenObjectsKeepTheirTurnWhenShown) {
   late.SetActive(true);
   f.Step();
   EXPECT_EQ(log.back(), "late");
+}
+
+// Takes its object's tag away as the object is removed.
+struct Untagger : Component {
+  void OnDestroy() override { gameObject().tag = "Gone"; }
+};
+
+TEST(SkippedWork, TagQueriesFollowTagsSetLateChangedAndRemoved) {
+  SceneFixture f([](Scene& s) {
+    for (int i = 0; i < 4; ++i) s.CreateObject("o" + std::to_string(i)).tag = "Enemy";
+  });
+  Scene& s = f.scene();
+  const auto names = [&](std::string_view tag) {
+    std::vector<std::string> out;
+    for (GameObject* o : s.FindGameObjectsWithTag(tag)) out.push_back(o->name);
+    return out;
+  };
+  // Retagged after younger objects: still in creation order.
+  s.Find("o0")->tag = "Player";
+  s.Find("o0")->tag = "Enemy";
+  s.Find("o2")->tag = "Player";
+  s.Find("o3")->AddComponent<Untagger>();
+  EXPECT_EQ(names("Enemy"), (std::vector<std::string>{"o0", "o1", "o3"}));
+  EXPECT_EQ(s.FindWithTag("Player")->name, "o2");
+  EXPECT_EQ(names("Untagged"), std::vector<std::string>{});
+  s.Destroy(*s.Find("o0"));
+  s.Destroy(*s.Find("o3"));
+  f.Step();
+  EXPECT_EQ(names("Enemy"), std::vector<std::string>{"o1"});
+  EXPECT_EQ(names("Gone"), std::vector<std::string>{});
+  s.Find("o1")->SetActive(false);
+  EXPECT_EQ(s.FindWithTag("Enemy"), nullptr);
+  s.CreateObject("plain");
+  EXPECT_EQ(names("Untagged"), std::vector<std::string>{"plain"});
 }
 
 }  // namespace
