@@ -277,7 +277,7 @@ std::string HeadlessDriver::Dump() {
         }
       }
       if (o->activeInHierarchy() && o->tag != "Untagged") {
-        tags[o->tag] = tags.value(o->tag, 0) + 1;
+        tags[o->tag.str()] = tags.value(o->tag.str(), 0) + 1;
       }
     }
     for (const TapTarget& t : TapTargets(*scene)) {

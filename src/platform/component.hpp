@@ -16,8 +16,9 @@
 // Component's own Update and OnTriggerEnter2D do nothing, and a class that does not override
 // one is never called for it: GameObject::AddComponent<T> sees at compile time which of the
 // two T overrides, so the frame stage and the physics pass over the others (most components,
-// pictures and shapes, have neither). Calling the base's from an override is harmless.#include
-// <memory>
+// pictures and shapes, have neither). Calling the base's from an override is harmless.
+#include <cstdint>
+#include <memory>
 
 #include "platform/ref.hpp"
 #include "platform/routine.hpp"
@@ -62,6 +63,17 @@ class Component {
 
   bool started() const { return started_; }
 
+  /// A small number for the component's own class, given when it is added (the same for every
+  /// component of that class in the process); component lookups remember per number whether
+  /// the class is the one asked for.
+  std::uint32_t classIndex() const { return classIndex_; }
+  /// The number for class T (made on first use).
+  template <class T>
+  static std::uint32_t ClassIndexOf() {
+    static const std::uint32_t index = NewClassIndex();
+    return index;
+  }
+
  private:
   friend class GameObject;
   friend class Scene;
@@ -69,7 +81,12 @@ class Component {
   GameObject* owner_ = nullptr;
   bool awoken_ = false;
   bool started_ = false;
-  bool noFrameStep_ = false;  // its class keeps Component's Update (set when added)
+  bool parked_ = false;       // waits to start on an inactive object, off the scene's start list
+  bool onStartList_ = false;  // in the scene's list of components that have not started
+  std::uint32_t classIndex_ = 0;
+  std::uint32_t slot_ = 0;             // its place among its object's components
+  unsigned long long attachedAs_ = 0;  // when it was added: start steps run in this order
+  static std::uint32_t NewClassIndex();
 };
 
 }  // namespace mf

@@ -1,6 +1,7 @@
 #include "platform/game_object.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #include "platform/engine.hpp"
@@ -46,8 +47,7 @@ void GameObject::AttachComponent(std::unique_ptr<Component> component, bool fram
                                  bool triggerHandler) {
   Component& c = *component;
   c.owner_ = this;
-  c.noFrameStep_ = !frameStep;
-  noFrameSteps_ = false;
+  c.slot_ = static_cast<std::uint32_t>(components_.size());
   if (triggerHandler && components_.size() < 64)
     triggerHandlers_ |= std::uint64_t{1} << components_.size();
   components_.push_back(std::move(component));
@@ -55,6 +55,7 @@ void GameObject::AttachComponent(std::unique_ptr<Component> component, bool fram
   if (isPrototype()) return;
   if (awake_ && activeInHierarchy_) scene_->WakeComponent(c);
   scene_->QueueStart(c);
+  if (frameStep) scene_->QueueFrameStep(c);
 }
 
 void GameObject::SetActive(bool active) {
@@ -70,9 +71,12 @@ void GameObject::RefreshActive(bool parentActive) {
     activeInHierarchy_ = now;
     if (!now) {
       ++activation_;  // routines of the earlier activation end
-    } else if (awake_ && !isPrototype()) {
+    } else if (!isPrototype()) {
       // Components of an object first shown now have their creation moment.
-      for (std::size_t i = 0; i < components_.size(); ++i) scene_->WakeComponent(*components_[i]);
+      if (awake_) {
+        for (std::size_t i = 0; i < components_.size(); ++i) scene_->WakeComponent(*components_[i]);
+      }
+      for (std::size_t i = 0; i < components_.size(); ++i) scene_->Unpark(*components_[i]);
     }
   }
   for (GameObject* child : transform_.children_) child->RefreshActive(activeInHierarchy_);
@@ -161,6 +165,12 @@ GameObject* Transform::Find(std::string_view name) const {
 }
 
 // --- Component ---
+
+std::uint32_t Component::NewClassIndex() {
+  // Index 0 is left for a component whose class was never numbered.
+  static std::atomic<std::uint32_t> next{0};
+  return ++next;
+}
 
 Transform& Component::transform() const {
   return owner_->transform();

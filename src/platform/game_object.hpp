@@ -15,6 +15,7 @@
 
 #include "platform/assert.hpp"
 #include "platform/component.hpp"
+#include "platform/object_tag.hpp"
 #include "platform/ref.hpp"
 #include "platform/transform.hpp"
 
@@ -31,7 +32,8 @@ class GameObject {
   ~GameObject();
 
   std::string name;
-  std::string tag = "Untagged";
+  /// "Untagged" until set; see object_tag.hpp.
+  ObjectTag tag{*this};
   /// Physics/query layer by name; "IgnoreRaycast" is skipped by point queries.
   std::string layer = "Default";
 
@@ -56,6 +58,7 @@ class GameObject {
         !std::is_same_v<decltype(&T::OnTriggerEnter2D), decltype(&Component::OnTriggerEnter2D)>;
     auto component = std::make_unique<T>(std::forward<Args>(args)...);
     T& ref = *component;
+    ref.classIndex_ = Component::ClassIndexOf<T>();
     AttachComponent(std::move(component), frameStep, triggerHandler);
     return ref;
   }
@@ -63,9 +66,27 @@ class GameObject {
   template <class T>
   T* GetComponent() const {
     for (const auto& c : components_) {
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+      if (auto* t = As<T>(*c)) return t;
     }
     return nullptr;
+  }
+  /// `c` as a T (its class is T or derives from it), or nullptr. As dynamic_cast, but whether a
+  /// class is a T is worked out once per class: the frame asks thousands of times a second,
+  /// and a cast that fails walks the whole class tree.
+  template <class T>
+  static T* As(Component& c) {
+    thread_local std::vector<std::uint8_t> known;  // by class index: 0 not yet asked, 1 no, 2 yes
+    const std::uint32_t index = c.classIndex();
+    if (index == 0) return dynamic_cast<T*>(&c);  // never numbered: no answer to keep
+    if (index >= known.size()) known.resize(index + 1, 0);
+    std::uint8_t& answer = known[index];
+    if (answer == 0) answer = dynamic_cast<T*>(&c) ? 2 : 1;
+    if (answer == 1) return nullptr;
+    if constexpr (requires(Component * p) { static_cast<T*>(p); }) {
+      return static_cast<T*>(&c);
+    } else {
+      return dynamic_cast<T*>(&c);  // T is not a Component (an interface beside it)
+    }
   }
   /// The first T on this object or, depth first in child order, on its descendants. With
   /// includeInactive false, inactive objects are skipped.
@@ -83,7 +104,7 @@ class GameObject {
   void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
     if (!includeInactive && !activeSelf_) return;
     for (const auto& c : components_) {
-      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+      if (auto* t = As<T>(*c)) out.push_back(t);
     }
     for (GameObject* child : transform_.children())
       child->GetComponentsInChildren(out, includeInactive);
@@ -127,7 +148,6 @@ class GameObject {
   bool removalPending_ = false;
   bool collected_ = false;  // being removed in this removal stage
   bool losingChildren_ = false;
-  bool noFrameSteps_ = false;  // none of its components has a frame step of its own
   // Bit i: component i has a trigger handler of its own. Components past the 64th are always
   // called.
   std::uint64_t triggerHandlers_ = 0;

@@ -115,7 +115,7 @@ std::size_t BytesOf(const std::vector<T>& v) {
 }  // namespace
 
 void PhysicsWorld::TrimScratch() {
-  Trim(triggerCells_), Trim(solidCells_), Trim(solids_), Trim(bucketed_);
+  Trim(triggerCells_), Trim(solidCells_), Trim(solids_), Trim(solidColliders_), Trim(bucketed_);
   Trim(bucketStart_), Trim(bucketCell_), Trim(sweep_), Trim(sweepSolid_);
   Trim(current_), Trim(previous_), Trim(entered_);
   // Only a burst's radix sort uses this one (see SortPairs); it goes with the burst.
@@ -125,10 +125,10 @@ void PhysicsWorld::TrimScratch() {
 }
 
 std::size_t PhysicsWorld::scratchBytes() const {
-  return BytesOf(triggerCells_) + BytesOf(solidCells_) + BytesOf(solids_) + BytesOf(bucketed_) +
-         BytesOf(bucketStart_) + BytesOf(bucketCell_) + BytesOf(sweep_) + BytesOf(sweepSolid_) +
-         BytesOf(sortScratch_) + BytesOf(radixCount_) + BytesOf(current_) + BytesOf(previous_) +
-         BytesOf(entered_);
+  return BytesOf(triggerCells_) + BytesOf(solidCells_) + BytesOf(solids_) +
+         BytesOf(solidColliders_) + BytesOf(bucketed_) + BytesOf(bucketStart_) +
+         BytesOf(bucketCell_) + BytesOf(sweep_) + BytesOf(sweepSolid_) + BytesOf(sortScratch_) +
+         BytesOf(radixCount_) + BytesOf(current_) + BytesOf(previous_) + BytesOf(entered_);
 }
 
 void PhysicsWorld::MoveBodies(float dt) {
@@ -186,6 +186,12 @@ void PhysicsWorld::GatherCells() {
     const unsigned activation = o.activation();
     restarted_[c.id_] = activation != c.seenActivation_;
     c.seenActivation_ = activation;
+    if (!c.isTrigger) {
+      // Placed once the triggers are known, and not at all in a step without one (the board
+      // between waves): a pair needs a trigger.
+      solidColliders_.push_back(&c);
+      continue;
+    }
     const Transform& t = o.transform();
     const Vector2 center = CenterOf(c, t);
     const Vector2 half = Collider2D::HalfExtents(c.shape, c.radius, c.size, ScaleOf(t));
@@ -197,14 +203,8 @@ void PhysicsWorld::GatherCells() {
     // meant to hold would flood it, and cutting it short would lose its overlaps.
     MF_ASSERT(static_cast<long long>(x1 - x0 + 1) * (y1 - y0 + 1) <= kMaxCellsPerShape,
               "a physics shape covers more cells than the hash holds (see kMaxCellsPerShape)");
-    std::uint8_t flags = 0;
-    if (c.isTrigger) flags |= kTrigger;
+    std::uint8_t flags = kTrigger;
     if (c.shape == Collider2D::Shape::Circle) flags |= kCircle;
-    if (!c.isTrigger) {
-      solids_.push_back(
-          {center, half, &o, c.id_, c.collisionMask, c.collisionLayer, flags, x0, x1, y0, y1});
-      continue;
-    }
     triggerLayers |= 1u << c.collisionLayer;
     triggerMeets |= c.collisionMask;
     if (!anyTrigger_) {
@@ -224,7 +224,27 @@ void PhysicsWorld::GatherCells() {
       }
     }
   }
-  if (!anyTrigger_) return;
+  if (!anyTrigger_) {
+    solidColliders_.clear();
+    return;
+  }
+  for (const Collider2D* cp : solidColliders_) {
+    const Collider2D& c = *cp;
+    const GameObject& o = c.gameObject();
+    const Transform& t = o.transform();
+    const Vector2 center = CenterOf(c, t);
+    const Vector2 half = Collider2D::HalfExtents(c.shape, c.radius, c.size, ScaleOf(t));
+    const int x0 = FloorToInt((center.x - half.x) * inv);
+    const int x1 = FloorToInt((center.x + half.x) * inv);
+    const int y0 = FloorToInt((center.y - half.y) * inv);
+    const int y1 = FloorToInt((center.y + half.y) * inv);
+    MF_ASSERT(static_cast<long long>(x1 - x0 + 1) * (y1 - y0 + 1) <= kMaxCellsPerShape,
+              "a physics shape covers more cells than the hash holds (see kMaxCellsPerShape)");
+    const std::uint8_t flags = c.shape == Collider2D::Shape::Circle ? kCircle : 0;
+    solids_.push_back(
+        {center, half, &o, c.id_, c.collisionMask, c.collisionLayer, flags, x0, x1, y0, y1});
+  }
+  solidColliders_.clear();
   // One bucket per covered cell: at least twice as many buckets as trigger cells keeps the
   // probes short.
   std::size_t buckets = 64;

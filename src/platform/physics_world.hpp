@@ -111,15 +111,16 @@ class PhysicsWorld {
   bool dirty_ = false;  // holes to compact
   bool anyTrigger_ = false;
   // Scratch kept between frames so a steady frame does not allocate.
-  std::vector<CellEntry> triggerCells_;     // every covered cell of every simulated trigger
-  std::vector<CellEntry> solidCells_;       // other shapes' cells that a trigger covers too
-  std::vector<SolidShape> solids_;          // every other simulated shape
-  std::vector<CellEntry> bucketed_;         // both, grouped by hash bucket, triggers first
-  std::vector<std::uint32_t> bucketStart_;  // counting-sort offsets, one per bucket
-  std::vector<std::uint64_t> bucketCell_;   // the cell each used bucket holds
-  std::vector<SweepItem> sweep_;            // one crowded bucket's triggers, by left edge
-  std::vector<SweepItem> sweepSolid_;       // and its other shapes
-  std::vector<std::uint64_t> sortScratch_;  // radix sort of a burst of pairs
+  std::vector<CellEntry> triggerCells_;            // every covered cell of every simulated trigger
+  std::vector<CellEntry> solidCells_;              // other shapes' cells that a trigger covers too
+  std::vector<const Collider2D*> solidColliders_;  // every other simulated shape, unplaced
+  std::vector<SolidShape> solids_;                 // and placed, in a step with a trigger
+  std::vector<CellEntry> bucketed_;                // both, grouped by hash bucket, triggers first
+  std::vector<std::uint32_t> bucketStart_;         // counting-sort offsets, one per bucket
+  std::vector<std::uint64_t> bucketCell_;          // the cell each used bucket holds
+  std::vector<SweepItem> sweep_;                   // one crowded bucket's triggers, by left edge
+  std::vector<SweepItem> sweepSolid_;              // and its other shapes
+  std::vector<std::uint64_t> sortScratch_;         // radix sort of a burst of pairs
   std::vector<std::uint32_t> radixCount_;
   std::vector<std::uint64_t> current_;   // sorted pair keys of this frame
   std::vector<std::uint64_t> previous_;  // of the last frame

@@ -8,6 +8,10 @@
 
 namespace mf {
 
+namespace {
+constexpr std::string_view kUntagged = "Untagged";
+}  // namespace
+
 Scene::Scene(Engine& engine, std::string name, bool prototypes)
     : engine_(&engine),
       name_(std::move(name)),
@@ -30,6 +34,9 @@ Scene::~Scene() {
   for (auto& o : objects_) o->life_->alive = false;
   routines_.Clear();
   pendingStart_.clear();
+  tagged_.clear();
+  frameSteppers_.clear();
+  newFrameSteppers_.clear();
   objects_.clear();
 }
 
@@ -113,17 +120,66 @@ GameObject* Scene::Find(std::string_view name) const {
   return nullptr;
 }
 
+Scene::Tagged* Scene::TaggedWith(std::string_view tag) {
+  for (Tagged& t : tagged_) {
+    if (t.tag == tag) return &t;
+  }
+  return nullptr;
+}
+
+const Scene::Tagged* Scene::TaggedWith(std::string_view tag) const {
+  for (const Tagged& t : tagged_) {
+    if (t.tag == tag) return &t;
+  }
+  return nullptr;
+}
+
+void Scene::Retag(GameObject& object, const std::string& was) {
+  if (Tagged* from = TaggedWith(was)) std::erase(from->objects, &object);
+  const std::string& now = object.tag.str();
+  if (now == kUntagged || object.collected_) return;  // one being removed is not listed again
+  Tagged* to = TaggedWith(now);
+  if (!to) to = &tagged_.emplace_back(Tagged{now, {}, false});
+  std::vector<GameObject*>& list = to->objects;
+  // Tags are set as objects are made, so nearly always at the end.
+  if (list.empty() || list.back()->serial_ < object.serial_) {
+    list.push_back(&object);
+  } else {
+    list.insert(std::upper_bound(list.begin(), list.end(), object.serial_,
+                                 [](unsigned long long serial, const GameObject* o) {
+                                   return serial < o->serial_;
+                                 }),
+                &object);
+  }
+}
+
 GameObject* Scene::FindWithTag(std::string_view tag) const {
-  for (const auto& o : objects_) {
-    if (o->activeInHierarchy() && o->tag == tag) return o.get();
+  if (tag == kUntagged) {
+    for (const auto& o : objects_) {
+      if (o->activeInHierarchy() && o->tag == tag) return o.get();
+    }
+    return nullptr;
+  }
+  if (const Tagged* t = TaggedWith(tag)) {
+    for (GameObject* o : t->objects) {
+      if (o->activeInHierarchy()) return o;
+    }
   }
   return nullptr;
 }
 
 void Scene::FindGameObjectsWithTag(std::string_view tag, std::vector<GameObject*>& out) const {
   out.clear();
-  for (const auto& o : objects_) {
-    if (o->activeInHierarchy() && o->tag == tag) out.push_back(o.get());
+  if (tag == kUntagged) {
+    for (const auto& o : objects_) {
+      if (o->activeInHierarchy() && o->tag == tag) out.push_back(o.get());
+    }
+    return;
+  }
+  if (const Tagged* t = TaggedWith(tag)) {
+    for (GameObject* o : t->objects) {
+      if (o->activeInHierarchy()) out.push_back(o);
+    }
   }
 }
 
@@ -134,49 +190,93 @@ std::vector<GameObject*> Scene::FindGameObjectsWithTag(std::string_view tag) con
 }
 
 Camera* Scene::mainCamera() const {
-  for (const auto& o : objects_) {
-    if (!o->activeInHierarchy() || o->tag != "MainCamera") continue;
+  const Tagged* t = TaggedWith("MainCamera");
+  if (!t) return nullptr;
+  for (GameObject* o : t->objects) {
+    if (!o->activeInHierarchy()) continue;
     if (auto* c = o->GetComponent<Camera>(); c && c->enabled) return c;
   }
   return nullptr;
 }
 
+void Scene::QueueStart(Component& c) {
+  c.attachedAs_ = ++attachCount_;
+  c.onStartList_ = true;
+  pendingStart_.push_back(&c);
+}
+
+void Scene::Unpark(Component& c) {
+  if (!c.parked_) return;
+  c.parked_ = false;
+  if (c.onStartList_) return;  // parked in this start stage, already passed: the next one starts it
+  // Back in its place by the order of adding, as if it had never left: shown during the start
+  // stage, it starts in this stage when its place is still ahead, else in the next.
+  const auto at = std::upper_bound(
+      pendingStart_.begin(), pendingStart_.end(), c.attachedAs_,
+      [](unsigned long long seq, const Component* other) { return seq < other->attachedAs_; });
+  const auto place = static_cast<std::size_t>(at - pendingStart_.begin());
+  pendingStart_.insert(at, &c);
+  c.onStartList_ = true;
+  if (inStartStage_) {
+    if (place <= startAt_) ++startAt_;
+    ++startEnd_;  // added before this stage, so within its part of the list
+  }
+}
+
 void Scene::RunStartSteps() {
-  const std::size_t n = pendingStart_.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    Component* c = pendingStart_[i];
-    if (c->started_) continue;
-    if (!c->enabled || !c->awoken_ || !c->gameObject().activeInHierarchy()) continue;
+  // Components added during this stage wait for the next frame (they are past startEnd_).
+  inStartStage_ = true;
+  startEnd_ = pendingStart_.size();
+  for (startAt_ = 0; startAt_ < startEnd_; ++startAt_) {
+    Component* c = pendingStart_[startAt_];
+    if (c->started_ || c->parked_) continue;
+    if (!c->gameObject().activeInHierarchy()) {
+      c->parked_ = true;
+      continue;
+    }
+    if (!c->enabled || !c->awoken_) continue;
     c->started_ = true;
     c->Start();
   }
-  std::erase_if(pendingStart_, [](const Component* c) { return c->started_; });
+  inStartStage_ = false;
+  std::erase_if(pendingStart_, [](Component* c) {
+    const bool leaves = c->started_ || c->parked_;
+    if (leaves) c->onStartList_ = false;
+    return leaves;
+  });
 }
 
 void Scene::RunPhysics(float dt) {
   physics_.Step(dt);
 }
 
-void Scene::RunFrameSteps() {
-  // Objects made during this stage have not started, so they wait for the next frame.
-  // Most objects (damage numbers, pictures, shapes) have no frame step at all: an object none
-  // of whose components has one is passed over until it gains a component.
-  const std::size_t n = objects_.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    GameObject& o = *objects_[i];
-    if (o.noFrameSteps_) continue;
-    bool none = true;
-    for (std::size_t j = 0; j < o.components_.size(); ++j) {
-      if (!o.activeInHierarchy()) {
-        none = false;
-        break;
-      }
-      Component& c = *o.components_[j];
-      if (c.noFrameStep_) continue;
-      none = false;
-      if (c.enabled && c.started_) c.Update();
+void Scene::MergeFrameSteppers() {
+  // Nearly always the newest objects' components, which go at the end; a component added to an
+  // older object goes in its object's place.
+  const auto before = [](const Component* a, const Component* b) {
+    const auto sa = a->owner_->serial_, sb = b->owner_->serial_;
+    return sa < sb || (sa == sb && a->slot_ < b->slot_);
+  };
+  for (Component* c : newFrameSteppers_) {
+    if (frameSteppers_.empty() || before(frameSteppers_.back(), c)) {
+      frameSteppers_.push_back(c);
+    } else {
+      frameSteppers_.insert(
+          std::upper_bound(frameSteppers_.begin(), frameSteppers_.end(), c, before), c);
     }
-    o.noFrameSteps_ = none;
+  }
+  newFrameSteppers_.clear();
+}
+
+void Scene::RunFrameSteps() {
+  // Only components whose class has a frame step are visited (most have none: damage numbers,
+  // pictures, shapes). Components added during this stage have not started, so they wait
+  // beside the list for the next frame.
+  MergeFrameSteppers();
+  const std::size_t n = frameSteppers_.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    Component& c = *frameSteppers_[i];
+    if (c.enabled && c.started_ && c.owner_->activeInHierarchy()) c.Update();
   }
 }
 
@@ -218,9 +318,22 @@ void Scene::RunRemovals() {
     }
   }
   removeNow_.clear();
-  for (GameObject* o : collected_) o->life_->alive = false;
+  for (GameObject* o : collected_) {
+    o->life_->alive = false;
+    if (!(o->tag == kUntagged)) {
+      if (Tagged* t = TaggedWith(o->tag.str())) t->losing = true;
+    }
+  }
+  for (Tagged& t : tagged_) {
+    if (!t.losing) continue;
+    std::erase_if(t.objects, [](const GameObject* o) { return o->collected_; });
+    t.losing = false;
+  }
   routines_.DropDead();
-  std::erase_if(pendingStart_, [](const Component* c) { return c->gameObject().collected_; });
+  const auto gone = [](const Component* c) { return c->gameObject().collected_; };
+  std::erase_if(pendingStart_, gone);
+  std::erase_if(frameSteppers_, gone);
+  std::erase_if(newFrameSteppers_, gone);
   // One pass per surviving parent, not one search per removed child: thousands of floating
   // numbers can leave the canvas in one frame.
   for (GameObject* o : collected_) {

@@ -67,7 +67,7 @@ class Scene {
     for (const auto& o : objects_) {
       if (!o->activeInHierarchy()) continue;
       for (const auto& c : o->components()) {
-        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        if (auto* t = GameObject::As<T>(*c)) out.push_back(t);
       }
     }
     return out;
@@ -101,7 +101,19 @@ class Scene {
   friend class ObjectPool;
   void Wake(GameObject& object);  // creation moments of an object's tree (active parts)
   void WakeComponent(Component& c);
-  void QueueStart(Component& c) { pendingStart_.push_back(&c); }
+  friend class ObjectTag;
+  void Retag(GameObject& object, const std::string& was);  // object.tag changed from `was`
+  struct Tagged {
+    std::string tag;
+    std::vector<GameObject*> objects;  // in creation order, active or not
+    bool losing = false;               // some are removed in this removal stage
+  };
+  Tagged* TaggedWith(std::string_view tag);
+  const Tagged* TaggedWith(std::string_view tag) const;
+  void QueueStart(Component& c);
+  void Unpark(Component& c);
+  void QueueFrameStep(Component& c) { newFrameSteppers_.push_back(&c); }
+  void MergeFrameSteppers();
   void MarkRemoved(GameObject& object);
   void DropCollected();
 
@@ -112,7 +124,20 @@ class Scene {
   bool unloading_ = false;
   int deferWake_ = 0;  // inside Instantiate: the tree wakes when its recipe is done
   std::vector<std::unique_ptr<GameObject>> objects_;
+  // Components that have not started, in the order they were added. One found on an inactive
+  // object is parked: it leaves the list until its object is shown again, so hidden dialogs
+  // and pooled objects cost the start stage nothing.
   std::vector<Component*> pendingStart_;
+  // The objects of each tag other than "Untagged" (a handful of tags in a game).
+  std::vector<Tagged> tagged_;
+  unsigned long long attachCount_ = 0;
+  bool inStartStage_ = false;
+  std::size_t startAt_ = 0, startEnd_ = 0;  // the start stage's place and end in pendingStart_
+  // The components whose class has a frame step, on objects of any activity, in the order the
+  // frame steps run (their objects' creation order, then their order on the object); those
+  // added since the last frame stage wait beside them, so the list never changes mid-stage.
+  std::vector<Component*> frameSteppers_;
+  std::vector<Component*> newFrameSteppers_;
   struct TimedRemoval {
     Ref<GameObject> object;
     double due;

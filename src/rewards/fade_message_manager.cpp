@@ -19,6 +19,23 @@ constexpr double kTimeSlack = 1e-6;
 constexpr int kPlacesTried = 8;
 constexpr float kGap = 2;  // canvas pixels between two stacked messages
 
+constexpr float kCell = 64;  // canvas pixels; about a message's height, half its width
+
+int CellOf(float x) {
+  return static_cast<int>(std::floor(x / kCell));
+}
+// A rectangle over more cells than this (or off the canvas by far) is looked at apart.
+constexpr float kMostCellsAcross = 16;
+bool Gridded(Vector2 center, Vector2 half) {
+  constexpr float kFar = 1e6f;  // canvas pixels: cell numbers stay far inside an int
+  return std::fabs(center.x) < kFar && std::fabs(center.y) < kFar &&
+         half.x < kMostCellsAcross * kCell && half.y < kMostCellsAcross * kCell;
+}
+std::uint64_t CellKey(int x, int y) {
+  return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(x)) << 32) |
+         static_cast<std::uint32_t>(y);
+}
+
 bool Overlap(Vector2 a, Vector2 aSize, Vector2 b, Vector2 bSize) {
   return std::fabs(a.x - b.x) * 2 < aSize.x + bSize.x &&
          std::fabs(a.y - b.y) * 2 < aSize.y + bSize.y;
@@ -40,11 +57,51 @@ void FadeMessageManager::LookAtScreen() {
   placedFrame_ = engine().time.frameCount;
   std::erase_if(onScreen_, [](const Ref<GameObject>& m) { return !m || m->removalPending(); });
   placed_.clear();
+  for (auto& [cell, filed] : grid_) filed.clear();
+  apart_.clear();
   for (const Ref<GameObject>& m : onScreen_) {
     const RectTransform* rect = m->GetComponent<RectTransform>();
     // A message without a rectangle is in nobody's way.
     placed_.push_back(rect ? Placed{rect->center(), rect->scaledSize()} : Placed{{}, {-1e30f, 0}});
+    File(static_cast<std::uint32_t>(placed_.size() - 1));
   }
+}
+
+void FadeMessageManager::File(std::uint32_t index) {
+  const Placed& p = placed_[index];
+  // Two rectangles that overlap share a point, and so a cell: each is filed under every cell
+  // its edges reach. One of no size (or not a number) overlaps nothing.
+  if (!(p.size.x > 0 && p.size.y > 0)) return;
+  const Vector2 half = p.size * 0.5f;
+  if (!Gridded(p.center, half)) {
+    apart_.push_back(index);
+    return;
+  }
+  for (int x = CellOf(p.center.x - half.x); x <= CellOf(p.center.x + half.x); ++x) {
+    for (int y = CellOf(p.center.y - half.y); y <= CellOf(p.center.y + half.y); ++y)
+      grid_[CellKey(x, y)].push_back(index);
+  }
+}
+
+bool FadeMessageManager::Taken(Vector2 center, Vector2 size) const {
+  const Vector2 half = size * 0.5f;
+  if (!Gridded(center, half)) {
+    return std::any_of(placed_.begin(), placed_.end(),
+                       [&](const Placed& m) { return Overlap(center, size, m.center, m.size); });
+  }
+  for (std::uint32_t i : apart_) {
+    if (Overlap(center, size, placed_[i].center, placed_[i].size)) return true;
+  }
+  for (int x = CellOf(center.x - half.x); x <= CellOf(center.x + half.x); ++x) {
+    for (int y = CellOf(center.y - half.y); y <= CellOf(center.y + half.y); ++y) {
+      const auto it = grid_.find(CellKey(x, y));
+      if (it == grid_.end()) continue;
+      for (std::uint32_t i : it->second) {
+        if (Overlap(center, size, placed_[i].center, placed_[i].size)) return true;
+      }
+    }
+  }
+  return false;
 }
 
 Vector3 FadeMessageManager::FreePlace(Vector3 at, Vector2 size) {
@@ -55,11 +112,7 @@ Vector3 FadeMessageManager::FreePlace(Vector3 at, Vector2 size) {
     // time: a crowd of hits on one enemy reads as a small fan of numbers.
     const float side = k == 0 ? 0 : (k % 2 ? 1.0f : -1.0f) * size.x * 0.25f;
     place = {at.x + side, at.y - k * (size.y + kGap), at.z};
-    // In a crowd the first rectangles looked at already block a try, so this stops early.
-    const bool free = std::none_of(placed_.begin(), placed_.end(), [&](const Placed& m) {
-      return Overlap(place.xy(), size, m.center, m.size);
-    });
-    if (free) break;
+    if (!Taken(place.xy(), size)) break;
   }
   return place;
 }
@@ -79,6 +132,7 @@ Routine FadeMessageManager::Show(std::string Message, Vector3 Pos) {
   } else {
     placed_.push_back({{}, {-1e30f, 0}});
   }
+  File(static_cast<std::uint32_t>(placed_.size() - 1));
 
   const double born = engine().time.time;
   for (;;) {

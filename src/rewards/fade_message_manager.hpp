@@ -7,7 +7,9 @@
 // life (from kFadeFrom on). Messages never cover each other: a new one whose rectangle would
 // meet a message still on screen is moved up (a little to one side, then the other) until it
 // meets none. All rise at the same speed, so messages placed apart stay apart.
+#include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/component.hpp"
@@ -55,8 +57,16 @@ class FadeMessageManager : public Component {
     Vector2 size;
   };
   void LookAtScreen();
+  // Files placed_[index] under every grid cell its rectangle touches.
+  void File(std::uint32_t index);
+  // Some filed rectangle overlaps the one of `size` at `center`.
+  bool Taken(Vector2 center, Vector2 size) const;
   std::vector<Ref<GameObject>> onScreen_;
   std::vector<Placed> placed_;  // of onScreen_, in its order
+  // placed_ by square cells of the canvas, so a placement looks only at the rectangles near it
+  // (thousands are on screen in a big fight). Cells emptied by a new look stay, empty.
+  std::unordered_map<std::uint64_t, std::vector<std::uint32_t>> grid_;
+  std::vector<std::uint32_t> apart_;  // placed_ too large or too far out for the grid
   static constexpr unsigned long long kNotLooked = ~0ull;
   unsigned long long placedFrame_ = kNotLooked;  // the frame placed_ was taken in
 };

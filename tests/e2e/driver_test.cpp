@@ -1,5 +1,6 @@
 // The mergefort binary as outside tools use it: scripts in, JSON dump lines out, exit codes.
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,6 +12,7 @@
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -116,34 +118,52 @@ TEST(HeadlessDriver, AFontPathThatIsNoFileIsOneClearMessageAndExitOne) {
   }
 }
 
-// The game started as a child with `args`; signalled after `after`, it must end soon after.
+// The game started as a child with `args`, signalled once it prints its first dump line (its
+// script has got that far); it must end soon after.
 struct Signalled {
   int exitCode = -1;
   double secondsToEnd = 0;
+  bool dumped = false;  // the dump line came (else the signal went after 20 s)
 };
-// With `openInput`, the child's standard input is a pipe that stays open and empty, as a
-// script typed at a terminal waits for its next line.
+// With `input`, the child's standard input is a pipe that gets `input` and then stays open and
+// empty, as a script typed at a terminal waits for its next line.
 Signalled RunAndSignal(const std::vector<std::string>& args, int signal,
-                       std::chrono::milliseconds after, bool openInput = false) {
+                       std::optional<std::string> input = std::nullopt) {
   std::vector<char*> argv{const_cast<char*>(MERGEFORT_BINARY)};
   for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
-  int input[2] = {-1, -1};
-  if (openInput && pipe(input) != 0) return {};
+  int in[2] = {-1, -1}, out[2] = {-1, -1};
+  if ((input && pipe(in) != 0) || pipe(out) != 0) return {};
   const pid_t child = fork();
   if (child == 0) {
-    if (openInput) {
-      dup2(input[0], 0);
-      close(input[1]);
+    if (input) {
+      dup2(in[0], 0);
+      close(in[1]);
     }
-    std::freopen("/dev/null", "w", stdout);
+    dup2(out[1], 1);
+    close(out[0]);
     std::freopen("/dev/null", "w", stderr);
     execv(MERGEFORT_BINARY, argv.data());
     _exit(127);
   }
-  Signalled out;
-  if (child < 0) return out;
-  std::this_thread::sleep_for(after);
+  Signalled result;
+  if (child < 0) return result;
+  close(out[1]);
+  if (input) {
+    EXPECT_EQ(write(in[1], input->data(), input->size()), static_cast<ssize_t>(input->size()));
+  }
+  // Reads the child's output until a line begins with '{' (a dump), for at most 20 s.
+  std::string seen;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!result.dumped && std::chrono::steady_clock::now() < deadline) {
+    pollfd ready{out[0], POLLIN, 0};
+    if (poll(&ready, 1, 100) <= 0) continue;
+    char buffer[4096];
+    const ssize_t got = read(out[0], buffer, sizeof buffer);
+    if (got <= 0) break;
+    seen.append(buffer, static_cast<std::size_t>(got));
+    result.dumped = seen.rfind('{', 0) == 0 || seen.find("\n{") != std::string::npos;
+  }
   kill(child, signal);
   const auto start = std::chrono::steady_clock::now();
   int status = 0;
@@ -153,16 +173,22 @@ Signalled RunAndSignal(const std::vector<std::string>& args, int signal,
       waitpid(child, &status, 0);
       break;
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    // Keeps the pipe drained, so the child never blocks on a full one.
+    char buffer[4096];
+    pollfd ready{out[0], POLLIN, 0};
+    if (poll(&ready, 1, 5) > 0 && read(out[0], buffer, sizeof buffer) <= 0) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
   }
-  out.secondsToEnd =
+  result.secondsToEnd =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  out.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  if (openInput) {
-    close(input[0]);
-    close(input[1]);
+  result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  close(out[0]);
+  if (input) {
+    close(in[0]);
+    close(in[1]);
   }
-  return out;
+  return result;
 }
 
 TEST(HeadlessDriver, ASignalStopsARunningScriptAndTheStoreIsSavedAsAtAQuit) {
@@ -183,12 +209,14 @@ TEST(HeadlessDriver, ASignalStopsARunningScriptAndTheStoreIsSavedAsAtAQuit) {
   for (auto [signal, code] : {std::pair{SIGTERM, 143}, std::pair{SIGINT, 130}}) {
     test::TempDir data;
     const std::filesystem::path script = data.path() / "script.txt";
-    // A day of game time: far longer than the signal takes to come.
-    std::ofstream(script) << "tap BuyButton\nwait 86400\ndump\n";
+    // The dump says the tap is done; then a day of game time, far longer than the signal
+    // takes to come.
+    std::ofstream(script) << "tap BuyButton\ndump\nwait 86400\ndump\n";
     const Signalled run =
         RunAndSignal({"--headless", "--seed", "1", "--scene", "Game", "--data-dir",
                       data.path().string(), "--script", script.string()},
-                     signal, std::chrono::milliseconds(800));
+                     signal);
+    EXPECT_TRUE(run.dumped) << "signal " << signal;
     EXPECT_EQ(run.exitCode, code) << "signal " << signal;
     EXPECT_LT(run.secondsToEnd, 5);
     EXPECT_EQ(storeOf(data.path()), storeOf(quit.path())) << "signal " << signal;
@@ -197,7 +225,8 @@ TEST(HeadlessDriver, ASignalStopsARunningScriptAndTheStoreIsSavedAsAtAQuit) {
   test::TempDir waiting;
   const Signalled run = RunAndSignal({"--headless", "--seed", "1", "--scene", "Game", "--data-dir",
                                       waiting.path().string(), "--script", "-"},
-                                     SIGTERM, std::chrono::milliseconds(800), true);
+                                     SIGTERM, "dump\n");
+  EXPECT_TRUE(run.dumped);
   EXPECT_EQ(run.exitCode, 143);
   EXPECT_LT(run.secondsToEnd, 5);
 }

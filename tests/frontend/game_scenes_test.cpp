@@ -306,47 +306,84 @@ TEST(GameScenes, TheBoardHoldsStillWhileTheBattleShakes) {
   EXPECT_TRUE(GameController::instance->carryingItem) << "the press landed beside the turret";
 }
 
-// Every dialog's words stand inside its panel, clear of the frame's gold line: a title too long
-// for its panel is narrowed and shrunk, not drawn over the frame.
-TEST(GameScenes, EveryDialogKeepsItsWordsInsideItsFrame) {
-  constexpr int kFrameLine = 34;  // the panel art's gold line lies about 30 px inside its edge
+// Every dialog of the scenes that have them, one test each so they run side by side.
+struct SceneDialog {
+  const char* scene;
+  const char* dialog;
+};
+constexpr SceneDialog kSceneDialogs[] = {
+    {"Game", "DropRewardDialog"},  {"Game", "EndGameScreen"}, {"Game", "NewLevelDialog"},
+    {"Game", "NewUnlockedDialog"}, {"Game", "NewWaveDialog"}, {"Game", "PauseDialog"},
+    {"Game", "SettingsDialog"},    {"Game", "WheelDialog"},   {"Game", "WinScreen"},
+    {"Menu", "LoadingPanel"},
+};
+void PrintTo(const SceneDialog& d, std::ostream* os) {
+  *os << d.scene << "/" << d.dialog;
+}
+
+std::set<std::string> DialogsOf(Scene& scene) {
+  std::set<std::string> names;
+  for (UiControl* c : scene.ui().controls()) {
+    if (c->isDialog()) names.insert(c->gameObject().name);
+  }
+  return names;
+}
+
+// The table above names every dialog, so none is left out of the test below.
+TEST(GameScenes, TheDialogTableNamesEveryDialogOfTheGameAndTheMenu) {
   for (const char* sceneName : {"Game", "Menu"}) {
     GameFixture game(SceneNamed(sceneName));
     game.Step();
-    std::vector<Dialog*> dialogs;
-    for (UiControl* c : game.scene().ui().controls()) {
-      if (c->isDialog()) dialogs.push_back(static_cast<Dialog*>(c));
+    std::set<std::string> listed;
+    for (const SceneDialog& d : kSceneDialogs) {
+      if (std::string(d.scene) == sceneName) listed.insert(d.dialog);
     }
-    ASSERT_FALSE(dialogs.empty());
-    for (Dialog* dialog : dialogs) {
-      SCOPED_TRACE(dialog->gameObject().name);
-      dialog->Show();
-      GameObject* panel = dialog->gameObject().transform().Find("Panel");
-      ASSERT_NE(panel, nullptr);
-      std::vector<Text*> texts;
-      dialog->gameObject().GetComponentsInChildren(texts);
-      for (Text* t : texts) {
-        if (t->text.empty()) t->text = "Upgrade Fire Rate";  // the longest reward name
-      }
-      Picture with = Shoot(game.engine, "frame_" + dialog->gameObject().name);
-      for (Text* t : texts) t->enabled = false;
-      Picture without = Shoot(game.engine, "frame_" + dialog->gameObject().name + "_bare");
-      for (Text* t : texts) t->enabled = true;
-      Box b = BoxOf(game.scene(), *panel, -kFrameLine);
-      int ink = 0, outside = 0;
-      for (int y = 0; y < with.height(); ++y) {
-        for (int x = 0; x < with.width(); ++x) {
-          if (with.Differs(without, x, y, x + 1, y + 1) == 0) continue;
-          ++ink;
-          outside += !b.Contains(x, y);
-        }
-      }
-      EXPECT_GT(ink, 200) << "its words are drawn";
-      EXPECT_EQ(outside, 0) << "words reach the frame";
-      dialog->Hide();
-    }
+    EXPECT_EQ(DialogsOf(game.scene()), listed) << sceneName;
   }
 }
+
+// Every dialog's words stand inside its panel, clear of the frame's gold line: a title too long
+// for its panel is narrowed and shrunk, not drawn over the frame.
+class EveryDialog : public ::testing::TestWithParam<SceneDialog> {};
+
+TEST_P(EveryDialog, KeepsItsWordsInsideItsFrame) {
+  constexpr int kFrameLine = 34;  // the panel art's gold line lies about 30 px inside its edge
+  GameFixture game(SceneNamed(GetParam().scene));
+  game.Step();
+  Dialog* dialog = nullptr;
+  for (UiControl* c : game.scene().ui().controls()) {
+    if (c->isDialog() && c->gameObject().name == GetParam().dialog)
+      dialog = static_cast<Dialog*>(c);
+  }
+  ASSERT_NE(dialog, nullptr);
+  dialog->Show();
+  GameObject* panel = dialog->gameObject().transform().Find("Panel");
+  ASSERT_NE(panel, nullptr);
+  std::vector<Text*> texts;
+  dialog->gameObject().GetComponentsInChildren(texts);
+  for (Text* t : texts) {
+    if (t->text.empty()) t->text = "Upgrade Fire Rate";  // the longest reward name
+  }
+  Picture with = Shoot(game.engine, "frame_" + dialog->gameObject().name);
+  for (Text* t : texts) t->enabled = false;
+  Picture without = Shoot(game.engine, "frame_" + dialog->gameObject().name + "_bare");
+  Box b = BoxOf(game.scene(), *panel, -kFrameLine);
+  int ink = 0, outside = 0;
+  for (int y = 0; y < with.height(); ++y) {
+    for (int x = 0; x < with.width(); ++x) {
+      if (with.Differs(without, x, y, x + 1, y + 1) == 0) continue;
+      ++ink;
+      outside += !b.Contains(x, y);
+    }
+  }
+  EXPECT_GT(ink, 200) << "its words are drawn";
+  EXPECT_EQ(outside, 0) << "words reach the frame";
+}
+
+INSTANTIATE_TEST_SUITE_P(GameScenes, EveryDialog, ::testing::ValuesIn(kSceneDialogs),
+                         [](const ::testing::TestParamInfo<SceneDialog>& info) {
+                           return std::string(info.param.dialog);
+                         });
 
 // The toast's panel, drawn with a long message, covers no control a player may want in the
 // meantime: no button or slot of the board and the battle, not the drop plane anywhere on its

@@ -76,5 +76,19 @@ TEST(FadeMessageMotion, NumbersFarApartKeepTheirOwnPoints) {
   }
 }
 
+// Pairs of hits close together all along the battlefield, so that many pairs straddle the lines
+// between the placement's grid cells: the second of each pair still moves clear of the first.
+TEST(FadeMessageMotion, CloseHitsAnywhereOnTheFieldAreKeptApart) {
+  Battle b;
+  FadeMessageManager& m = *FadeMessageManager::Instance;
+  for (int i = 0; i < 14; ++i) {
+    const float x = -3.6f + 1.2f * static_cast<float>(i % 7) + 0.05f * (i % 3);
+    const float y = i < 7 ? 3.0f : 5.5f;
+    m.ShowMessage("1", {x, y, 0});
+    m.ShowMessage("2", {x + 0.06f, y - 0.04f, 0});
+  }
+  EXPECT_FALSE(AnyTwoOverlap(Messages(b)));
+}
+
 }  // namespace
 }  // namespace mf::test
