@@ -16,6 +16,7 @@
 #include "board/item_info.hpp"
 #include "board/keyboard_board_cursor.hpp"
 #include "board/slot.hpp"
+#include "content/collision_layers.hpp"
 #include "content/game_content.hpp"
 #include "content/layout.hpp"
 #include "content/scene_parts.hpp"
@@ -301,7 +302,7 @@ Slot& MakeSlot(Scene& scene, const std::string& name, Vector2 at, bool useSlot) 
   GameObject& cell = scene.CreateObject(name);
   cell.transform().localPosition = Vector3(at.x, at.y, 0);
   AddSprite(cell, useSlot ? "slot_use" : "slot", {kCellSize, kCellSize}, 0);
-  Collider2D& shape = cell.AddComponent<Collider2D>();
+  Collider2D& shape = PutOnLayer(cell.AddComponent<Collider2D>(), CollisionLayer::Board);
   shape.shape = Collider2D::Shape::Box;
   shape.size = {kCellSize, kCellSize};
   // The marker must stay the first child: the items come after it.
@@ -481,7 +482,7 @@ void BuildBoard(Scene& scene) {
   GameObject& bin = scene.CreateObject("Destroy");
   bin.transform().localPosition = Vector3(kDestroyAt.x, kDestroyAt.y, 0);
   AddSprite(bin, "trash", {kCellSize * 0.85f, kCellSize * 0.85f}, 0);
-  Collider2D& binShape = bin.AddComponent<Collider2D>();
+  Collider2D& binShape = PutOnLayer(bin.AddComponent<Collider2D>(), CollisionLayer::Board);
   binShape.shape = Collider2D::Shape::Box;
   binShape.size = {kCellSize * 0.85f, kCellSize * 0.85f};
 

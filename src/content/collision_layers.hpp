@@ -3,9 +3,10 @@
 // only the pairs some handler acts on are set to meet: a player's shot and a foe, a player's
 // shot and a foe's shot it can shoot down, a foe's shot and the keep. Shot against shot of
 // the same side, a foe against a foe's shot, a bullet against a shot it cannot shoot down are
-// never formed. Layer 0 (every shape the content leaves alone: the board's slots, the bin,
-// the drop plane) meets every layer, as if there were none, so the shots' handlers still hear
-// about anything placed there.
+// never formed. The board's slots and bin are only for the pointer's point queries, which
+// ignore layers: their layer meets none, so the physics step never places them. Layer 0
+// (every shape the content leaves alone: the drop plane) meets every layer, as if there were
+// none, so the shots' handlers still hear about anything placed there.
 #include <cstdint>
 
 #include "platform/collider2d.hpp"
@@ -19,6 +20,7 @@ enum class CollisionLayer : std::uint8_t {
   PlayerShot = 3,       ///< the turret's bullets
   FoeShot = 4,          ///< foes' shots that cannot be shot down
   HittableFoeShot = 5,  ///< foes' shots a bullet can shoot down
+  Board = 6,            ///< the board's slots and bin: found by point queries, touch nothing
 };
 
 constexpr std::uint32_t LayerBit(CollisionLayer l) {
@@ -40,6 +42,8 @@ constexpr std::uint32_t MeetsOf(CollisionLayer layer) {
       return kDefault | LayerBit(L::Keep);
     case L::HittableFoeShot:
       return kDefault | LayerBit(L::Keep) | LayerBit(L::PlayerShot);
+    case L::Board:
+      return 0;
     case L::Default:
       break;
   }

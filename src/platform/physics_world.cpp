@@ -230,6 +230,9 @@ void PhysicsWorld::GatherCells() {
   }
   for (const Collider2D* cp : solidColliders_) {
     const Collider2D& c = *cp;
+    // A shape on a layer no trigger meets is left before its place is worked out: reading it
+    // goes through its parents' transforms (the board's slots sit under the board).
+    if (!((triggerMeets >> c.collisionLayer) & 1u) || !(c.collisionMask & triggerLayers)) continue;
     const GameObject& o = c.gameObject();
     const Transform& t = o.transform();
     const Vector2 center = CenterOf(c, t);
@@ -256,10 +259,8 @@ void PhysicsWorld::GatherCells() {
     ++bucketStart_[e.bucket];
   }
   for (const SolidShape& s : solids_) {
-    // Most shapes away from every trigger (the board under the battlefield) stop here.
+    // Most shapes away from every trigger stop here.
     if (s.x1 < tx0 || s.x0 > tx1 || s.y1 < ty0 || s.y0 > ty1) continue;
-    // So do shapes on a layer no trigger meets.
-    if (!((triggerMeets >> s.layer) & 1u) || !(s.meets & triggerLayers)) continue;
     const int x0 = std::max(s.x0, tx0), x1 = std::min(s.x1, tx1);
     const int y0 = std::max(s.y0, ty0), y1 = std::min(s.y1, ty1);
     for (int x = x0; x <= x1; ++x) {
