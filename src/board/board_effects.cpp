@@ -45,6 +45,9 @@ struct Spark {
   Vector2 velocity;
   float spin;
   Color color;
+  // The spark's picture, one of the two, kept so a frame need not look it up.
+  Ref<SpriteRenderer> sprite;
+  Ref<Image> image;
 };
 
 }  // namespace
@@ -147,18 +150,21 @@ Routine BoardEffects::Bursting(Vector3 at, BurstLook look, Ref<GameObject> canva
     o.transform().localPosition = at;
     o.transform().localRotation = looks_.Range(0.0f, 90.0f);
     o.transform().localScale = startScale;
+    Ref<SpriteRenderer> sprite;
+    Ref<Image> image;
     if (onCanvas) {
       o.layer = "UI";
       o.AddComponent<RectTransform>(Vector2{look.size, look.size});
-      o.AddComponent<Image>(sparkSprite).color = color;
+      image = &o.AddComponent<Image>(sparkSprite);
+      image->color = color;
     } else {
-      auto& picture = o.AddComponent<SpriteRenderer>(sparkSprite);
-      picture.color = color;
-      picture.sortingLayerName = "Effects";
-      picture.sortingOrder = kEffectsOrder;
+      sprite = &o.AddComponent<SpriteRenderer>(sparkSprite);
+      sprite->color = color;
+      sprite->sortingLayerName = "Effects";
+      sprite->sortingOrder = kEffectsOrder;
     }
     sparks.push_back({Ref<GameObject>(o), Vector2{std::cos(angle), std::sin(angle)} * speed,
-                      looks_.Range(-360.0f, 360.0f), color});
+                      looks_.Range(-360.0f, 360.0f), color, sprite, image});
   }
 
   for (float t = 0; t < look.seconds;) {
@@ -176,8 +182,8 @@ Routine BoardEffects::Bursting(Vector3 at, BurstLook look, Ref<GameObject> canva
       tr.localScale = startScale * (1 - 0.5f * life);
       Color c = s.color;
       c.a *= 1 - life * life;
-      if (auto* picture = s.object->GetComponent<SpriteRenderer>()) picture->color = c;
-      if (auto* image = s.object->GetComponent<Image>()) image->color = c;
+      if (s.sprite) s.sprite->color = c;
+      if (s.image) s.image->color = c;
     }
   }
   for (Spark& s : sparks) {

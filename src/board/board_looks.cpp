@@ -24,15 +24,21 @@ void BoardLooks::Update() {
 
 void BoardLooks::TintTurrets() {
   if (!board) return;
-  for (const Ref<Slot>& slot : board->slots) {
+  if (tinted_.size() != board->slots.size()) tinted_.assign(board->slots.size(), {});
+  for (std::size_t i = 0; i < board->slots.size(); ++i) {
+    const Ref<Slot>& slot = board->slots[i];
     if (!slot || slot->state != SlotState::Full || !slot->currentItem) continue;
     GameObject* visual = slot->currentItem->visualRenderer.get();
     if (!visual) continue;
+    Tinted& seen = tinted_[i];
+    if (seen.visual.get() != visual) {
+      seen.visual = visual;
+      seen.turret = visual->GetComponent<Player>();
+      seen.picture = visual->GetComponent<SpriteRenderer>();
+    }
     // A visual without a turret (a reward box) keeps its own colours.
-    const Player* turret = visual->GetComponent<Player>();
-    SpriteRenderer* picture = visual->GetComponent<SpriteRenderer>();
-    if (!turret || !picture) continue;
-    picture->color = turret->enabled ? Color::white() : waitingTint;
+    if (!seen.turret || !seen.picture) continue;
+    seen.picture->color = seen.turret->enabled ? Color::white() : waitingTint;
   }
 }
 

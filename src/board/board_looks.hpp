@@ -6,6 +6,8 @@
 //    takes `unaffordableTint` and its price `unaffordablePriceColor`. It stays a working
 //    control, so a press still tells the player "You don't have enough coins!".
 // Only colours change; what a press does never depends on them.
+#include <vector>
+
 #include "platform/component.hpp"
 #include "platform/math.hpp"
 #include "platform/ref.hpp"
@@ -13,7 +15,10 @@
 namespace mf {
 
 class GameController;
+class GameObject;
 class Image;
+class Player;
+class SpriteRenderer;
 class Text;
 
 class BoardLooks : public Component {
@@ -36,6 +41,15 @@ class BoardLooks : public Component {
  private:
   void TintTurrets();
   void TintBuy();
+
+  // Per slot, the turret and picture of the visual last seen there: looked up again only
+  // when the slot shows another visual.
+  struct Tinted {
+    Ref<GameObject> visual;
+    Ref<Player> turret;
+    Ref<SpriteRenderer> picture;
+  };
+  std::vector<Tinted> tinted_;
 
   Color buyColor_ = Color::white();
   Color priceColor_ = Color::white();
