@@ -18,10 +18,13 @@ bool IsInside(const GameObject& object, const GameObject& ancestor) {
 
 void UiSystem::Register(UiControl& control) {
   controls_.push_back(&control);
+  if (control.isDialog()) dialogs_.push_back(static_cast<Dialog*>(&control));
 }
 
 void UiSystem::Unregister(UiControl& control) {
   std::erase(controls_, &control);
+  // Asked from a control's destructor, where it no longer knows it was a dialog: by address.
+  std::erase_if(dialogs_, [&](const Dialog* d) { return d == &control; });
   std::erase_if(waiting_, [&](const Ref<Dialog>& d) { return !d || d.get() == &control; });
   if (current_.get() == &control) current_ = nullptr;
   if (pressed_ == &control) pressed_ = nullptr;
@@ -29,9 +32,8 @@ void UiSystem::Unregister(UiControl& control) {
 }
 
 bool UiSystem::AnyDialogOpen() const {
-  return std::any_of(controls_.begin(), controls_.end(), [](const UiControl* c) {
-    return c->isDialog() && c->gameObject().activeInHierarchy();
-  });
+  return std::any_of(dialogs_.begin(), dialogs_.end(),
+                     [](const Dialog* d) { return d->gameObject().activeInHierarchy(); });
 }
 
 // --- dialogs taking turns ---
@@ -40,9 +42,8 @@ Dialog* UiSystem::shownDialog() const {
   if (current_ && current_->shown()) return current_.get();
   // Code showed one through its object and the queue has not settled since: the one made last
   // is on top (it takes the pointer and is drawn over the others).
-  for (auto it = controls_.rbegin(); it != controls_.rend(); ++it) {
-    if ((*it)->isDialog() && (*it)->gameObject().activeInHierarchy())
-      return static_cast<Dialog*>(*it);
+  for (auto it = dialogs_.rbegin(); it != dialogs_.rend(); ++it) {
+    if ((*it)->gameObject().activeInHierarchy()) return *it;
   }
   return nullptr;
 }
@@ -87,9 +88,8 @@ void UiSystem::HideDialog(Dialog& dialog) {
 void UiSystem::SettleDialogs() {
   std::erase_if(waiting_, [](const Ref<Dialog>& d) { return !d; });
   std::vector<Dialog*> shown;
-  for (UiControl* c : controls_) {
-    if (c->isDialog() && c->gameObject().activeInHierarchy())
-      shown.push_back(static_cast<Dialog*>(c));
+  for (Dialog* d : dialogs_) {
+    if (d->gameObject().activeInHierarchy()) shown.push_back(d);
   }
   Dialog* keep = current_ && current_->shown() ? current_.get() : nullptr;
   if (!keep || !keep->urgent) {

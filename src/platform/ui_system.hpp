@@ -65,6 +65,7 @@ class UiSystem {
 
  private:
   std::vector<UiControl*> controls_;  // creation order
+  std::vector<Dialog*> dialogs_;      // the dialogs among them, in the same order
   std::vector<Ref<Dialog>> waiting_;  // the queue, the next first
   Ref<Dialog> current_;               // whose turn it is, as of the last settle
   UiControl* pressed_ = nullptr;

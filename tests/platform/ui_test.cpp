@@ -241,6 +241,25 @@ TEST_F(DialogTurnsTest, AnUrgentDialogShowsAtOnceAndTheCoveredOneComesBackFirst)
   EXPECT_EQ(Turns(), "U | A B");
 }
 
+TEST_F(DialogTurnsTest, ARemovedDialogLeavesTheTurnsAndTheOthersGoOn) {
+  D("A").Show();
+  D("B").Show();
+  scene().Destroy(D("A").gameObject());
+  dialogs.erase("A");
+  Frame();  // removed at the frame's end
+  Frame();
+  EXPECT_EQ(Turns(), "B |") << "the next one shows once the shown one is gone";
+  D("C").gameObject().SetActive(true);
+  Frame();
+  EXPECT_EQ(Turns(), "B | C");
+  EXPECT_TRUE(scene().ui().AnyDialogOpen());
+  scene().Destroy(D("B").gameObject());
+  dialogs.erase("B");
+  Frame();
+  Frame();
+  EXPECT_EQ(Turns(), "C |");
+}
+
 // A button fires only if a press at the release point would still reach it.
 TEST_F(UiTest, ButtonThatCannotBePressedAtTheReleaseDoesNotFire) {
   struct Case {
