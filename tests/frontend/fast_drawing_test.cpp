@@ -170,6 +170,8 @@ TEST(FastDrawing, ADialogsArtIsMadeBeforeTheFrameThatFirstShowsIt) {
   frontend::SceneRenderer renderer(canvas.renderer.get(), frontend::FindAssetsFolder(), "",
                                    &game.log());
   renderer.Draw(game.scene());  // the scene's first frame: its hidden dialogs are made too
+  // The templates' art comes from a worker meanwhile; what it finishes later is no frame's.
+  renderer.textures().FinishBackground();
   game.Step();
   renderer.Draw(game.scene());
   const std::size_t before = renderer.textures().rasterisations();
