@@ -240,6 +240,49 @@ void Painter::FillRect(const SDL_FRect& rect, Color color) {
   SDL_RenderFillRectF(renderer_, &rect);
 }
 
+SDL_Texture* Painter::CornerIn(Color color, int corner, int w, int h) {
+  if (!round_ || w <= 0 || h <= 0 || w > roundRadius_ || h > roundRadius_) return nullptr;
+  const SDL_Color c = ToSdl(color);
+  const Uint32 rgb = Uint32(c.r) << 16 | Uint32(c.g) << 8 | c.b;
+  ++uses_;
+  for (SmallCorner& k : corners_) {
+    if (k.rgb == rgb && k.corner == corner && k.w == w && k.h == h) {
+      k.lastUsed = uses_;
+      return k.texture.get();
+    }
+  }
+  SurfacePtr coverage(SDL_ConvertSurfaceFormat(round_.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+  SurfacePtr small(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
+  if (!coverage || !small) return nullptr;
+  const int R = roundRadius_, S = 2 * roundRadius_ + 2;
+  const int x0 = corner % 2 ? S - R : 0, y0 = corner / 2 ? S - R : 0;
+  auto alphaAt = [&](int x, int y) {
+    return static_cast<const Uint32*>(coverage->pixels)[y * coverage->pitch / 4 + x] >> 24;
+  };
+  for (int y = 0; y < h; ++y) {
+    auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(small->pixels) + y * small->pitch);
+    const int v0 = y * R / h, v1 = std::max(v0 + 1, (y + 1) * R / h);
+    for (int x = 0; x < w; ++x) {
+      const int u0 = x * R / w, u1 = std::max(u0 + 1, (x + 1) * R / w);
+      Uint32 sum = 0;
+      for (int v = v0; v < v1; ++v)
+        for (int u = u0; u < u1; ++u) sum += alphaAt(x0 + u, y0 + v);
+      const Uint32 n = Uint32((v1 - v0) * (u1 - u0));
+      row[x] = (sum + n / 2) / n << 24 | rgb;
+    }
+  }
+  TexturePtr texture(SDL_CreateTextureFromSurface(renderer_, small.get()));
+  if (!texture) return nullptr;
+  SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
+  if (corners_.size() >= 96) {
+    corners_.erase(std::min_element(
+        corners_.begin(), corners_.end(),
+        [](const SmallCorner& a, const SmallCorner& b) { return a.lastUsed < b.lastUsed; }));
+  }
+  corners_.push_back({rgb, corner, w, h, std::move(texture), uses_});
+  return corners_.back().texture.get();
+}
+
 void Painter::RoundedRect(const SDL_FRect& rect, float radius, Color color) {
   const float r = std::min({radius, rect.w * 0.5f, rect.h * 0.5f});
   SDL_Texture* round = r < 0.75f ? nullptr : RoundIn(color);
@@ -274,6 +317,15 @@ void Painter::RoundedRect(const SDL_FRect& rect, float radius, Color color) {
   for (int i = 0; i < 4; ++i) {
     if (spots[i].w <= 0 || spots[i].h <= 0) continue;
     const SDL_FRect d{spots[i].x + inX, spots[i].y + inY, spots[i].w + inX, spots[i].h + inY};
+    // A corner smaller than the square's is made at its size: the software renderer's scaled
+    // copy of a few pixels costs as much as a plain copy of hundreds.
+    const int w = static_cast<int>(std::lround(spots[i].w * sx)),
+              h = static_cast<int>(std::lround(spots[i].h * sy));
+    if (SDL_Texture* small = software_ ? CornerIn(color, i, w, h) : nullptr) {
+      SDL_SetTextureAlphaMod(small, c.a);
+      SDL_RenderCopyF(renderer_, small, nullptr, &d);
+      continue;
+    }
     SDL_RenderCopyF(renderer_, round, &corners[i], &d);
   }
   auto fill = [&](float x0, float y0, float x1, float y1) {

@@ -69,6 +69,10 @@ class Painter {
   /// The rounded square in `color`'s rgb (baked: copies without a colour tint are much faster
   /// on the software renderer).
   SDL_Texture* RoundIn(Color color);
+  /// Corner `corner` (0 top left, 1 top right, 2 bottom left, 3 bottom right) of the rounded
+  /// square in `color`'s rgb, made at w × h output pixels (each pixel the coverage of the part
+  /// of the square it stands for): small corners, a health bar's, then copy unscaled.
+  SDL_Texture* CornerIn(Color color, int corner, int w, int h);
 
   SDL_Renderer* renderer_;
   SurfacePtr round_;  // coverage of a rounded square: four quarter discs joined by a 2-pixel cross
@@ -79,6 +83,13 @@ class Painter {
     unsigned long long lastUsed;
   };
   std::vector<RoundTint> rounds_;
+  struct SmallCorner {
+    Uint32 rgb;
+    int corner, w, h;
+    TexturePtr texture;
+    unsigned long long lastUsed;
+  };
+  std::vector<SmallCorner> corners_;
   struct FillTile {
     Uint32 rgb;
     TexturePtr texture;

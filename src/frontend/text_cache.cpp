@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace mf::frontend {
 
@@ -31,6 +32,61 @@ int Measure(TTF_Font* font, const std::string& s) {
   int w = 0, h = 0;
   if (!font || s.empty() || TTF_SizeUTF8(font, s.c_str(), &w, &h) != 0) return 0;
   return w;
+}
+
+struct PlacedSurface {
+  SurfacePtr surface;
+  int x = 0, y = 0;  // top left in the block
+  bool outline = false;
+};
+
+// `over` laid on `under` (straight, not premultiplied, alpha), as blending them onto the
+// screen one after the other would show them.
+Uint32 Over(Uint32 over, Uint32 under) {
+  const Uint32 sa = over >> 24, da = under >> 24;
+  if (sa == 255 || da == 0) return over;
+  if (sa == 0) return under;
+  const Uint32 ws = sa * 255, wd = da * (255 - sa), sum = ws + wd;
+  auto channel = [&](int shift) {
+    const Uint32 s = (over >> shift) & 0xff, d = (under >> shift) & 0xff;
+    return ((s * ws + d * wd + sum / 2) / sum) << shift;
+  };
+  return ((sum + 127) / 255) << 24 | channel(16) | channel(8) | channel(0);
+}
+
+// The parts laid over one another in order on one ARGB picture; `left`/`top` is its place.
+SurfacePtr LayOver(const std::vector<PlacedSurface>& parts, int& left, int& top) {
+  if (parts.empty()) return nullptr;
+  left = top = std::numeric_limits<int>::max();
+  int right = std::numeric_limits<int>::min(), bottom = right;
+  for (const PlacedSurface& p : parts) {
+    left = std::min(left, p.x), top = std::min(top, p.y);
+    right = std::max(right, p.x + p.surface->w), bottom = std::max(bottom, p.y + p.surface->h);
+  }
+  SurfacePtr whole(
+      SDL_CreateRGBSurfaceWithFormat(0, right - left, bottom - top, 32, SDL_PIXELFORMAT_ARGB8888));
+  if (!whole) return nullptr;
+  SDL_FillRect(whole.get(), nullptr, 0);
+  for (const PlacedSurface& p : parts) {
+    SurfacePtr own;
+    SDL_Surface* from = p.surface.get();
+    if (from->format->format != SDL_PIXELFORMAT_ARGB8888) {
+      own.reset(SDL_ConvertSurfaceFormat(from, SDL_PIXELFORMAT_ARGB8888, 0));
+      if (!own) continue;
+      from = own.get();
+    }
+    SDL_LockSurface(from);
+    for (int y = 0; y < from->h; ++y) {
+      const auto* src = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(from->pixels) +
+                                                        y * from->pitch);
+      auto* dst = reinterpret_cast<Uint32*>(static_cast<Uint8*>(whole->pixels) +
+                                            (p.y - top + y) * whole->pitch) +
+                  (p.x - left);
+      for (int x = 0; x < from->w; ++x) dst[x] = Over(src[x], dst[x]);
+    }
+    SDL_UnlockSurface(from);
+  }
+  return whole;
 }
 
 }  // namespace
@@ -257,17 +313,13 @@ TextCache::Entry TextCache::Build(const std::string& text, float fontSize, float
 
   const SDL_Color ink{Uint8(color >> 16), Uint8(color >> 8), Uint8(color), 255},
       dark{20, 16, 28, 255};
+  // Every run's outline and letters are rendered apart, then laid over one another into one
+  // picture: a block is then one copy per frame, and an outlined one covers its pixels once.
+  std::vector<PlacedSurface> parts;
   auto addPiece = [&](SDL_Surface* surface, float x, float y, bool isOutline) {
     if (!surface) return;
-    TexturePtr texture(SDL_CreateTextureFromSurface(renderer_, surface));
-    if (texture) {
-      SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeLinear);
-      SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
-      entry.block.pieces.push_back(
-          {texture.get(), SDL_FRect{x, y, float(surface->w), float(surface->h)}, isOutline});
-      entry.textures.push_back(std::move(texture));
-    }
-    SDL_FreeSurface(surface);
+    parts.push_back({SurfacePtr(surface), static_cast<int>(std::lround(x)),
+                     static_cast<int>(std::lround(y)), isOutline});
   };
 
   float top = pad;
@@ -296,10 +348,21 @@ TextCache::Entry TextCache::Build(const std::string& text, float fontSize, float
     }
     top += box.height;
   }
-  // Outline pieces of later lines must not cover letters of earlier ones: draw all outlines,
-  // then all letters.
-  std::stable_partition(entry.block.pieces.begin(), entry.block.pieces.end(),
-                        [](const TextPiece& p) { return p.outline; });
+  // Outline pieces of later lines must not cover letters of earlier ones: all outlines go
+  // under all letters.
+  std::stable_partition(parts.begin(), parts.end(),
+                        [](const PlacedSurface& p) { return p.outline; });
+  int left = 0, atTop = 0;
+  if (SurfacePtr whole = LayOver(parts, left, atTop)) {
+    TexturePtr texture(SDL_CreateTextureFromSurface(renderer_, whole.get()));
+    if (texture) {
+      SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeLinear);
+      SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
+      entry.block.pieces.push_back(
+          {texture.get(), SDL_FRect{float(left), float(atTop), float(whole->w), float(whole->h)}});
+      entry.textures.push_back(std::move(texture));
+    }
+  }
   return entry;
 }
 

@@ -5,8 +5,9 @@
 // breaks lines, and lines wider than the wrap width break where BreakPieces allows (a single
 // piece wider than that stays whole). Letters the main font lacks are drawn in the fallback
 // face FontLibrary picks for them. The letters are rendered in their colour (a fade is applied
-// when the block is drawn); the outline, when asked for, is a separate dark piece behind the
-// letters.
+// when the block is drawn); the outline, when asked for, is dark and lies under every letter.
+// Each run and its outline are rendered apart and then laid over one another into one picture,
+// so a block is one texture: one copy a frame, each pixel covered once.
 #include <SDL2/SDL.h>
 
 #include <string>
@@ -38,8 +39,7 @@ std::vector<BreakPiece> BreakPieces(std::string_view text);
 
 struct TextPiece {
   SDL_Texture* texture = nullptr;
-  SDL_FRect at{};        ///< place in the block, output pixels from its top left
-  bool outline = false;  ///< the dark outline (not tinted by the text's colour)
+  SDL_FRect at{};  ///< place in the block, output pixels from its top left
 };
 
 struct TextBlock {

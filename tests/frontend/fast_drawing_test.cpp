@@ -87,6 +87,27 @@ TEST(FastDrawing, TranslucentRoundedRectsHaveNoSeams) {
   }
 }
 
+TEST(FastDrawing, SmallRoundedCornersAreRoundAndMeetTheirFills) {
+  // A health bar's corners (a few pixels, made at their own size): the outermost pixel shows
+  // mostly the ground, the rest of the bar is its colour with no seam, and it is symmetric.
+  for (float x : {20.0f, 20.4f}) {
+    for (float a : {1.0f, 0.6f}) {
+      Canvas canvas;
+      const Color red{0.9f, 0.1f, 0.1f, a};
+      Painter(canvas.renderer.get()).RoundedRect({x, 40, 60, 8}, 3, red);
+      const Uint32 ground = canvas.At(5, 5), middle = canvas.At(50, 44);
+      EXPECT_GT(Distance(middle, ground), 60);
+      for (int px = 24; px < 76; ++px) ASSERT_EQ(canvas.At(px, 44), middle) << "at " << px;
+      for (int py = 43; py < 46; ++py) EXPECT_EQ(canvas.At(21, py), middle) << "left at " << py;
+      for (const auto& [cx, cy] : {std::pair{20, 40}, {79, 40}, {20, 47}, {79, 47}}) {
+        EXPECT_LT(Distance(canvas.At(cx, cy), ground), Distance(middle, ground) / 2)
+            << "corner " << cx << ", " << cy << " (x " << x << ", alpha " << a << ")";
+      }
+      if (x == 20.0f) EXPECT_LE(Distance(canvas.At(20, 41), canvas.At(79, 46)), 8);
+    }
+  }
+}
+
 TEST(FastDrawing, ATextureNearItsOwnSizeIsCopiedPixelForPixel) {
   Canvas canvas;
   constexpr int W = 37, H = 23;

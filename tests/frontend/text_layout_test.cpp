@@ -147,5 +147,47 @@ TEST_F(WrappedText, ChineseBreaksBetweenIdeographs) {
   EXPECT_GT(mixedWidth, 0);
 }
 
+// A label's runs, lines and outline are laid into one picture before it is drawn: drawn on a
+// grey ground it must show what drawing them one over the other would (white letters, a dark
+// outline, soft edges that lie between the two and the ground, never a dark fringe).
+TEST(TextPicture, RunsAndOutlineLaidTogetherShowAsDrawnOneOverTheOther) {
+  FontLibrary fonts("", nullptr);
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 320, 160, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Renderer* renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+  if (!fonts.available() || !renderer) GTEST_SKIP() << "no font or renderer";
+  {
+    TextCache cache(renderer, fonts);
+    for (bool outline : {false, true}) {
+      SDL_SetRenderDrawColor(renderer, 128, 128, 128, 255);
+      SDL_RenderClear(renderer);
+      const TextBlock& block =
+          cache.Layout("Wave <size=40>12</size>\nNext 2:53", 28, 0, TextAlign::Center, outline, 1);
+      ASSERT_EQ(block.pieces.size(), 1u);
+      const TextPiece& p = block.pieces[0];
+      SDL_FRect at{10 + p.at.x, 10 + p.at.y, p.at.w, p.at.h};
+      SDL_RenderCopyF(renderer, p.texture, nullptr, &at);
+      SDL_RenderFlush(renderer);
+      int white = 0, dark = 0, darkerThanGround = 0;
+      for (int y = 0; y < surface->h; ++y) {
+        for (int x = 0; x < surface->w; ++x) {
+          const Uint32 px = static_cast<const Uint32*>(surface->pixels)[y * surface->pitch / 4 + x];
+          const int r = (px >> 16) & 0xff, g = (px >> 8) & 0xff, b = px & 0xff;
+          white += r > 245 && g > 245 && b > 245;
+          dark += r < 40 && g < 40 && b < 45;
+          darkerThanGround += r < 127 || g < 127 || b < 127;
+        }
+      }
+      EXPECT_GT(white, 150) << "outline " << outline;
+      if (outline) {
+        EXPECT_GT(dark, 150);
+      } else {
+        EXPECT_EQ(darkerThanGround, 0) << "soft edges of white letters came out dark";
+      }
+    }
+  }
+  SDL_DestroyRenderer(renderer);
+  SDL_FreeSurface(surface);
+}
+
 }  // namespace
 }  // namespace mf::frontend
