@@ -103,7 +103,9 @@ TEST(FastDrawing, SmallRoundedCornersAreRoundAndMeetTheirFills) {
         EXPECT_LT(Distance(canvas.At(cx, cy), ground), Distance(middle, ground) / 2)
             << "corner " << cx << ", " << cy << " (x " << x << ", alpha " << a << ")";
       }
-      if (x == 20.0f) EXPECT_LE(Distance(canvas.At(20, 41), canvas.At(79, 46)), 8);
+      if (x == 20.0f) {
+        EXPECT_LE(Distance(canvas.At(20, 41), canvas.At(79, 46)), 8);
+      }
     }
   }
 }
