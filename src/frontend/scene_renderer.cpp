@@ -230,54 +230,14 @@ void SceneRenderer::WarmHidden(Scene& scene, bool all) {
 void SceneRenderer::DrawFocus(const Scene& scene) {
   const std::optional<ScreenRect> focus = scene.ui().focus().outline();
   if (!focus) return;
-  // Two rings a few pixels outside the stop: dark, then bright over it.
-  auto ring = [&](float gap, float width, Color color) {
-    const float x = focus->x - gap - width, y = focus->y - gap - width;
-    const float w = focus->w + 2 * (gap + width), h = focus->h + 2 * (gap + width);
-    painter_.FillRect({x, y, w, width}, color);
-    painter_.FillRect({x, y + h - width, w, width}, color);
-    painter_.FillRect({x, y + width, width, h - 2 * width}, color);
-    painter_.FillRect({x + w - width, y + width, width, h - 2 * width}, color);
-  };
-  ring(2, 9, Color{0.02f, 0.03f, 0.06f, 0.85f});
-  ring(4, 5, Color{1.0f, 0.92f, 0.2f, 1});
+  for (const FocusBand& band : FocusRings(*focus))
+    painter_.FillRect({band.rect.x, band.rect.y, band.rect.w, band.rect.h}, band.color);
 }
 
 // --- the world ---
 
-void SceneRenderer::CollectWorld(GameObject& object) {
-  if (!object.activeInHierarchy()) return;
-  const RectTransform* rect = object.GetComponent<RectTransform>();
-  if (rect && rect->worldSpace) {
-    world_.push_back(
-        {SortingLayerIndex(rect->sortingLayerName), INT_MAX, object.serial(), 2, &object});
-    return;
-  }
-  if (!rect) {
-    for (const auto& c : object.components()) {
-      if (!c->enabled) continue;
-      if (auto* s = dynamic_cast<SpriteRenderer*>(c.get()); s && s->sprite) {
-        world_.push_back(
-            {SortingLayerIndex(s->sortingLayerName), s->sortingOrder, object.serial(), 0, s});
-      } else if (auto* t = dynamic_cast<TrailRenderer*>(c.get())) {
-        world_.push_back(
-            {SortingLayerIndex(t->sortingLayerName), t->sortingOrder, object.serial(), 1, t});
-      }
-    }
-  }
-  for (GameObject* child : object.transform().children()) CollectWorld(*child);
-}
-
 void SceneRenderer::DrawWorld(Scene& scene, const Camera& camera) {
-  world_.clear();
-  for (const auto& o : scene.objects()) {
-    if (!o->transform().parent()) CollectWorld(*o);
-  }
-  std::stable_sort(world_.begin(), world_.end(), [](const WorldItem& a, const WorldItem& b) {
-    if (a.layer != b.layer) return a.layer < b.layer;
-    if (a.order != b.order) return a.order < b.order;
-    return a.serial < b.serial;
-  });
+  CollectWorldDrawables(scene, world_);
   const double now = scene.engine().time.time;
   if (!camera.split()) {
     DrawWorldItems(camera.view(), now, Skip::None, {});
@@ -296,17 +256,17 @@ void SceneRenderer::DrawWorld(Scene& scene, const Camera& camera) {
 
 void SceneRenderer::DrawWorldItems(const CameraView& view, double now, Skip skip,
                                    const ScreenRect& area) {
-  for (const WorldItem& item : world_) {
+  for (const WorldDrawable& item : world_) {
     switch (item.kind) {
-      case 0:
-        DrawSprite(*static_cast<SpriteRenderer*>(item.what), view, skip, area);
+      case WorldDrawable::Kind::Sprite:
+        DrawSprite(*item.sprite, view, skip, area);
         break;
-      case 1:
+      case WorldDrawable::Kind::Trail:
         // Trails have no art; a survey must not add to their history.
-        if (!textures_.surveying()) DrawTrail(*static_cast<TrailRenderer*>(item.what), view, now);
+        if (!textures_.surveying()) DrawTrail(*item.trail, view, now);
         break;
-      default:
-        DrawWorldUi(*static_cast<GameObject*>(item.what), view);
+      case WorldDrawable::Kind::WorldRect:
+        DrawWorldUi(*item.rect, view);
         break;
     }
   }

@@ -39,6 +39,7 @@
 #include "frontend/trail_history.hpp"
 #include "frontend/turned_picture.hpp"
 #include "platform/math.hpp"
+#include "platform/world_draw_order.hpp"
 
 namespace mf {
 class Scene;
@@ -110,13 +111,6 @@ class SceneRenderer {
     float wrapWidth = 0;  // where its text wraps, in the text's own canvas pixels
     float angle = 0;      // degrees clockwise
   };
-  struct WorldItem {
-    int layer;
-    int order;
-    unsigned long long serial;
-    int kind;  // 0 sprite, 1 trail, 2 world-space rect subtree
-    void* what;
-  };
 
   // Which sprites a pass of the world leaves out: those wholly inside `area` (the part another
   // pass draws) or wholly outside it (a part no other pass covers is never skipped).
@@ -128,7 +122,6 @@ class SceneRenderer {
   /// shows it (at its prototype's scale), and other pictures of the same world size (a unit's
   /// other looks) at that size too, so a first spawn finds its rasters made. For a survey.
   void SurveyTemplates(Scene& scene);
-  void CollectWorld(GameObject& object);
   void DrawWorld(Scene& scene, const Camera& camera);
   void DrawWorldItems(const CameraView& view, double now, Skip skip, const ScreenRect& area);
   void DrawSprite(const SpriteRenderer& sprite, const CameraView& view, Skip skip,
@@ -194,7 +187,7 @@ class SceneRenderer {
   SDL_Rect clip_{};
 
   // Per-frame scratch.
-  std::vector<WorldItem> world_;
+  std::vector<WorldDrawable> world_;
   std::vector<GameObject*> dialogs_, toasts_;
   std::vector<SDL_Vertex> strip_;
   std::vector<TrailHistory::Point> kept_;

@@ -82,54 +82,14 @@ void WebRenderer::Draw(Scene& scene, DrawList& list) {
 void WebRenderer::DrawFocus(const Scene& scene) {
   const std::optional<ScreenRect> focus = scene.ui().focus().outline();
   if (!focus) return;
-  // Two rings a few pixels outside the stop: dark, then bright over it.
-  auto ring = [&](float gap, float width, Color color) {
-    const float x = focus->x - gap - width, y = focus->y - gap - width;
-    const float w = focus->w + 2 * (gap + width), h = focus->h + 2 * (gap + width);
-    list_->Rect(x, y, w, width, 0, color);
-    list_->Rect(x, y + h - width, w, width, 0, color);
-    list_->Rect(x, y + width, width, h - 2 * width, 0, color);
-    list_->Rect(x + w - width, y + width, width, h - 2 * width, 0, color);
-  };
-  ring(2, 9, Color{0.02f, 0.03f, 0.06f, 0.85f});
-  ring(4, 5, Color{1.0f, 0.92f, 0.2f, 1});
+  for (const FocusBand& band : FocusRings(*focus))
+    list_->Rect(band.rect.x, band.rect.y, band.rect.w, band.rect.h, 0, band.color);
 }
 
 // --- the world ---
 
-void WebRenderer::CollectWorld(GameObject& object) {
-  if (!object.activeInHierarchy()) return;
-  const RectTransform* rect = object.GetComponent<RectTransform>();
-  if (rect && rect->worldSpace) {
-    world_.push_back(
-        {SortingLayerIndex(rect->sortingLayerName), INT_MAX, object.serial(), 2, &object});
-    return;
-  }
-  if (!rect) {
-    for (const auto& c : object.components()) {
-      if (!c->enabled) continue;
-      if (auto* s = dynamic_cast<SpriteRenderer*>(c.get()); s && s->sprite) {
-        world_.push_back(
-            {SortingLayerIndex(s->sortingLayerName), s->sortingOrder, object.serial(), 0, s});
-      } else if (auto* t = dynamic_cast<TrailRenderer*>(c.get())) {
-        world_.push_back(
-            {SortingLayerIndex(t->sortingLayerName), t->sortingOrder, object.serial(), 1, t});
-      }
-    }
-  }
-  for (GameObject* child : object.transform().children()) CollectWorld(*child);
-}
-
 void WebRenderer::DrawWorld(Scene& scene, const Camera& camera) {
-  world_.clear();
-  for (const auto& o : scene.objects()) {
-    if (!o->transform().parent()) CollectWorld(*o);
-  }
-  std::stable_sort(world_.begin(), world_.end(), [](const WorldItem& a, const WorldItem& b) {
-    if (a.layer != b.layer) return a.layer < b.layer;
-    if (a.order != b.order) return a.order < b.order;
-    return a.serial < b.serial;
-  });
+  CollectWorldDrawables(scene, world_);
   const double now = scene.engine().time.time;
   if (!camera.split()) {
     DrawWorldItems(camera.view(), now, Skip::None, {});
@@ -145,16 +105,16 @@ void WebRenderer::DrawWorld(Scene& scene, const Camera& camera) {
 
 void WebRenderer::DrawWorldItems(const CameraView& view, double now, Skip skip,
                                  const ScreenRect& area) {
-  for (const WorldItem& item : world_) {
+  for (const WorldDrawable& item : world_) {
     switch (item.kind) {
-      case 0:
-        DrawSprite(*static_cast<SpriteRenderer*>(item.what), view, skip, area);
+      case WorldDrawable::Kind::Sprite:
+        DrawSprite(*item.sprite, view, skip, area);
         break;
-      case 1:
-        DrawTrail(*static_cast<TrailRenderer*>(item.what), view, now);
+      case WorldDrawable::Kind::Trail:
+        DrawTrail(*item.trail, view, now);
         break;
-      default:
-        DrawCanvasTree(*static_cast<GameObject*>(item.what), Style{}, false, &view);
+      case WorldDrawable::Kind::WorldRect:
+        DrawCanvasTree(*item.rect, Style{}, false, &view);
         break;
     }
   }

@@ -17,6 +17,7 @@
 
 #include "frontend/trail_history.hpp"
 #include "platform/math.hpp"
+#include "platform/world_draw_order.hpp"
 #include "web/draw_list.hpp"
 
 namespace mf {
@@ -53,17 +54,9 @@ class WebRenderer {
     float x = 0, y = 0, w = 0, h = 0;
     float scale = 1, textScale = 1, wrapWidth = 0, angle = 0;
   };
-  struct WorldItem {
-    int layer;
-    int order;
-    unsigned long long serial;
-    int kind;  // 0 sprite, 1 trail, 2 world-space rect subtree
-    void* what;
-  };
   enum class Skip { None, Inside, Outside };
 
   void DrawFocus(const Scene& scene);
-  void CollectWorld(GameObject& object);
   void DrawWorld(Scene& scene, const Camera& camera);
   void DrawWorldItems(const CameraView& view, double now, Skip skip, const ScreenRect& area);
   void DrawSprite(const SpriteRenderer& sprite, const CameraView& view, Skip skip,
@@ -85,7 +78,7 @@ class WebRenderer {
 
   DrawList* list_ = nullptr;
   frontend::TrailHistory trails_;
-  std::vector<WorldItem> world_;
+  std::vector<WorldDrawable> world_;
   std::vector<GameObject*> dialogs_, toasts_;
   std::vector<Vector2> poly_;
 };
