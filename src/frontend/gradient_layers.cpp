@@ -313,27 +313,51 @@ void GradientLayers::PaintLayer(const Layer& layer, SDL_Surface* picture, bool u
   // The rasteriser's sample points: whole pixels, in the art's units by its scale.
   const float scale = std::min(picture->w / size_.x, picture->h / size_.y);
   const float step = 1.0f / scale;
+  auto lookUp = [&](float t) {
+    return layer.colours[static_cast<int>(std::clamp(t * 255.0f, 0.0f, 255.0f))];
+  };
   for (int y = 0; y < picture->h; ++y) {
     auto* row =
         reinterpret_cast<Uint32*>(static_cast<Uint8*>(picture->pixels) + y * picture->pitch);
-    float fx = 0;
     const float fy = static_cast<float>(y) / scale;
+    // A gradient that runs down the picture (or a plain fill) has one colour a row.
+    const bool perRow = !layer.radial && layer.kx == 0;
+    const Uint32 rowColour = lookUp(fy * layer.ky + layer.k0);
+    float fx = 0;
     for (int x = 0; x < picture->w; ++x, fx += step) {
-      float t;
-      if (layer.radial) {
-        const float gx = fx * layer.kx + layer.k0, gy = fy * layer.ky + layer.k1;
-        t = std::sqrt(gx * gx + gy * gy);
-      } else {
-        t = fx * layer.kx + fy * layer.ky + layer.k0;
-      }
-      const Uint32 c = layer.colours[static_cast<int>(std::clamp(t * 255.0f, 0.0f, 255.0f))];
-      const int cr = c & 0xFF, cg = (c >> 8) & 0xFF, cb = (c >> 16) & 0xFF, ca = c >> 24;
-      // Straight ARGB in the picture; the rasteriser blends premultiplied colours.
       const Uint32 p = row[x];
       const int pa = p >> 24;
-      int pr = Div255(((p >> 16) & 0xFF) * pa), pg = Div255(((p >> 8) & 0xFF) * pa),
-          pb = Div255((p & 0xFF) * pa);
-      // Layer colour premultiplied (the rasteriser's full cover).
+      // What the rest covers wholly hides the base.
+      if (under && pa == 255) continue;
+      Uint32 c = rowColour;
+      if (layer.radial) {
+        const float gx = fx * layer.kx + layer.k0, gy = fy * layer.ky + layer.k1;
+        c = lookUp(std::sqrt(gx * gx + gy * gy));
+      } else if (!perRow) {
+        c = lookUp(fx * layer.kx + fy * layer.ky + layer.k0);
+      }
+      const int ca = c >> 24;
+      if (under && pa == 0) {
+        row[x] = (c & 0xFF000000u) | (c & 0xFF) << 16 | (c & 0xFF00) | ((c >> 16) & 0xFF);
+        continue;
+      }
+      if (!under && ca == 0) continue;
+      if (!under && pa == 255) {
+        // Over an opaque pixel, as most of a backdrop is: the same sums with nothing to undo.
+        const int ia = 255 - ca;
+        const int r = Div255((c & 0xFF) * ca) + Div255(ia * static_cast<int>((p >> 16) & 0xFF));
+        const int g =
+            Div255(((c >> 8) & 0xFF) * ca) + Div255(ia * static_cast<int>((p >> 8) & 0xFF));
+        const int b = Div255(((c >> 16) & 0xFF) * ca) + Div255(ia * static_cast<int>(p & 0xFF));
+        row[x] = 0xFF000000u | static_cast<Uint32>(r) << 16 | static_cast<Uint32>(g) << 8 |
+                 static_cast<Uint32>(b);
+        continue;
+      }
+      const int cr = c & 0xFF, cg = (c >> 8) & 0xFF, cb = (c >> 16) & 0xFF;
+      // Straight ARGB in the picture; the rasteriser blends premultiplied colours, and its
+      // layer colour is premultiplied by its full cover.
+      const int pr = Div255(((p >> 16) & 0xFF) * pa), pg = Div255(((p >> 8) & 0xFF) * pa),
+                pb = Div255((p & 0xFF) * pa);
       const int la = Div255(255 * ca);
       const int lr = Div255(cr * la), lg = Div255(cg * la), lb = Div255(cb * la);
       int r, g, b, a;
