@@ -1,11 +1,12 @@
 #pragma once
-// PNG files of a picture in memory, written through zlib at a fast compression level.
+// PNG files of a picture in memory, compressed by our own deflate (fast_deflate.hpp).
 //
 // IMG_SavePNG compresses at libpng's default level, which for a full canvas took longer than
 // drawing it; a screenshot is mostly looked at once, so speed matters more than size. Each
-// row is filtered by its left neighbour ("Sub"), which costs next to nothing and lets the
-// fastest level keep the file about half as large again as IMG_SavePNG's, in a third of the
-// time.
+// row is filtered by its left neighbour ("Sub"), which costs next to nothing and turns flat
+// colour into runs; the deflate looks only for those runs and for the row above, in about half
+// the time of zlib's fastest level, and the mid-wave canvas comes out about 400 KB (IMG_SavePNG:
+// about 306 KB).
 #include <SDL2/SDL.h>
 
 #include <filesystem>
