@@ -30,7 +30,7 @@ void PutChunk(std::vector<unsigned char>& out, const char type[4], const unsigne
 
 }  // namespace
 
-std::vector<unsigned char> EncodePng(SDL_Surface* picture) {
+std::vector<unsigned char> EncodePng(SDL_Surface* picture, bool dropAlpha) {
   if (!picture || picture->w <= 0 || picture->h <= 0) return {};
   // Pixels as 0xAARRGGBB words (the canvas is so already).
   SurfacePtr converted;
@@ -46,7 +46,7 @@ std::vector<unsigned char> EncodePng(SDL_Surface* picture) {
                                            static_cast<std::size_t>(y) * argb->pitch);
   };
   bool opaque = true;
-  for (int y = 0; y < h && opaque; ++y) {
+  for (int y = 0; y < h && opaque && !dropAlpha; ++y) {
     Uint32 all = 0xFF000000u;
     for (int x = 0; x < w; ++x) all &= row(y)[x];
     opaque = (all & 0xFF000000u) == 0xFF000000u;
@@ -84,8 +84,8 @@ std::vector<unsigned char> EncodePng(SDL_Surface* picture) {
   return png;
 }
 
-std::string WritePng(SDL_Surface* picture, const std::filesystem::path& file) {
-  const std::vector<unsigned char> png = EncodePng(picture);
+std::string WritePng(SDL_Surface* picture, const std::filesystem::path& file, bool dropAlpha) {
+  const std::vector<unsigned char> png = EncodePng(picture, dropAlpha);
   if (png.empty()) return std::string("the picture could not be encoded: ") + SDL_GetError();
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> out(std::fopen(file.string().c_str(), "wb"),
                                                       &std::fclose);

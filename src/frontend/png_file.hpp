@@ -16,10 +16,13 @@
 namespace mf::frontend {
 
 /// The PNG file of `picture` (any pixel format SDL can convert), as bytes: 8-bit RGB when
-/// every pixel is opaque, else 8-bit RGBA. Empty when the picture cannot be read.
-std::vector<unsigned char> EncodePng(SDL_Surface* picture);
+/// every pixel is opaque or `dropAlpha`, else 8-bit RGBA. Empty when the picture cannot be read.
+/// `dropAlpha` is for a window's picture, whose alpha shows nowhere: the renderer's blending
+/// leaves a few pixels a shade short of opaque, which would cost the file a fourth channel.
+std::vector<unsigned char> EncodePng(SDL_Surface* picture, bool dropAlpha = false);
 
-/// Writes EncodePng(picture) to `file`. Returns "" or why it failed.
-std::string WritePng(SDL_Surface* picture, const std::filesystem::path& file);
+/// Writes EncodePng(picture, dropAlpha) to `file`. Returns "" or why it failed.
+std::string WritePng(SDL_Surface* picture, const std::filesystem::path& file,
+                     bool dropAlpha = false);
 
 }  // namespace mf::frontend
