@@ -6,7 +6,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "platform/log.hpp"
 
@@ -169,10 +168,15 @@ const std::string& FontLibrary::BytesOf(int face) {
   auto [it, fresh] = bytes_.try_emplace(face);
   std::string& bytes = it->second;
   if (fresh) {
+    // Read at its size in one go: a font is most of a megabyte, and a growing stream would
+    // touch twice that in fresh memory on the way.
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(faces_[face], ec);
     std::ifstream in(faces_[face], std::ios::binary);
-    std::ostringstream text;
-    if (in) text << in.rdbuf();
-    bytes = text.str();
+    if (!ec && in) {
+      bytes.resize(static_cast<std::size_t>(size));
+      if (!in.read(bytes.data(), static_cast<std::streamsize>(size))) bytes.clear();
+    }
   }
   return bytes;
 }
