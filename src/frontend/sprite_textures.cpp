@@ -168,9 +168,15 @@ bool IsFlash(Tint t) {
 }
 
 TexturePtr SpriteTextures::MakeVariant(const Raster& raster, Look look, Tint tint, Mirror mirror) {
-  SurfacePtr surface = MakeVariantPixels(raster, look, tint, mirror);
-  if (!surface) return nullptr;
-  TexturePtr texture(SDL_CreateTextureFromSurface(renderer_, surface.get()));
+  // The plain look is the raster itself: no copy of it first (a backdrop's is 2 MB of fresh
+  // memory, which costs more to touch than to fill).
+  SurfacePtr surface;
+  if (look != Look::Plain || tint != kNoTint || mirror != SDL_FLIP_NONE) {
+    surface = MakeVariantPixels(raster, look, tint, mirror);
+    if (!surface) return nullptr;
+  }
+  TexturePtr texture(
+      SDL_CreateTextureFromSurface(renderer_, surface ? surface.get() : raster.pixels.get()));
   if (!texture) return nullptr;
   SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeLinear);
   SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
