@@ -4,7 +4,7 @@
 //
 // The SVG library composes every shape over its whole bounding box, five samples a row, and
 // works out a gradient pixel by pixel: a fill over the whole picture cost it as much as a
-// hundred small shapes (about 7 ms for a linear and 15 to 25 ms for a radial gradient at
+// hundred small shapes (about 7 ms for a linear and 9 to 25 ms for a radial gradient at
 // 720 × 640, one core). The art stays as it is, whole SVG that any viewer shows; only the
 // text handed to the rasteriser loses the layers found here, and the picture is composed of
 // the base layer, the rest as rasterised, and the top layer.
