@@ -316,15 +316,45 @@ void GradientLayers::PaintLayer(const Layer& layer, SDL_Surface* picture, bool u
   auto lookUp = [&](float t) {
     return layer.colours[static_cast<int>(std::clamp(t * 255.0f, 0.0f, 255.0f))];
   };
+  // Over an opaque pixel, as most of a backdrop is, a colour of the table adds its own
+  // premultiplied part and keeps (255 - alpha) / 255 of the pixel's: worked out once a colour.
+  struct Over {
+    int r, g, b, keep;
+  };
+  Over over[256];
+  for (int i = 0; i < 256; ++i) {
+    const Uint32 c = layer.colours[i];
+    const int ca = c >> 24;
+    over[i] = {Div255((c & 0xFF) * ca), Div255(((c >> 8) & 0xFF) * ca),
+               Div255(((c >> 16) & 0xFF) * ca), 255 - ca};
+  }
+  auto indexOf = [](float t) { return static_cast<int>(std::clamp(t * 255.0f, 0.0f, 255.0f)); };
   for (int y = 0; y < picture->h; ++y) {
     auto* row =
         reinterpret_cast<Uint32*>(static_cast<Uint8*>(picture->pixels) + y * picture->pitch);
     const float fy = static_cast<float>(y) / scale;
+    // The sample point's x grows by a step a pixel, as the rasteriser's does (the same sums).
+    float fx = 0;
+    int x = 0;
+    if (!under && layer.radial) {
+      // The vignette's loop: the steps below, taken apart while the pixels are opaque.
+      const float gy = fy * layer.ky + layer.k1, gy2 = gy * gy;
+      for (; x < picture->w; ++x, fx += step) {
+        const Uint32 p = row[x];
+        if ((p >> 24) != 255) break;
+        const float gx = fx * layer.kx + layer.k0;
+        const Over& o = over[indexOf(std::sqrt(gx * gx + gy2))];
+        const int r = o.r + Div255(o.keep * static_cast<int>((p >> 16) & 0xFF));
+        const int g = o.g + Div255(o.keep * static_cast<int>((p >> 8) & 0xFF));
+        const int b = o.b + Div255(o.keep * static_cast<int>(p & 0xFF));
+        row[x] = 0xFF000000u | static_cast<Uint32>(r) << 16 | static_cast<Uint32>(g) << 8 |
+                 static_cast<Uint32>(b);
+      }
+    }
     // A gradient that runs down the picture (or a plain fill) has one colour a row.
     const bool perRow = !layer.radial && layer.kx == 0;
     const Uint32 rowColour = lookUp(fy * layer.ky + layer.k0);
-    float fx = 0;
-    for (int x = 0; x < picture->w; ++x, fx += step) {
+    for (; x < picture->w; ++x, fx += step) {
       const Uint32 p = row[x];
       const int pa = p >> 24;
       // What the rest covers wholly hides the base.
