@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <queue>
 
 namespace mf::frontend {
@@ -125,27 +127,35 @@ std::vector<std::uint16_t> Codes(const std::vector<std::uint8_t>& lengths) {
   return codes;
 }
 
+// Bits into a buffer laid out ahead, filled from the low bit, written 4 bytes at a time.
 class BitWriter {
  public:
-  explicit BitWriter(std::vector<unsigned char>& out) : out_(out) {}
+  /// Room for `capacity` bytes; the caller sees that no more are written.
+  explicit BitWriter(std::size_t capacity) : buffer_(new unsigned char[capacity + 8]) {}
   void Put(std::uint32_t value, int bits) {
-    buffer_ |= static_cast<std::uint64_t>(value) << count_;
+    bits_ |= static_cast<std::uint64_t>(value) << count_;
     count_ += bits;
-    while (count_ >= 8) {
-      out_.push_back(static_cast<unsigned char>(buffer_));
-      buffer_ >>= 8;
-      count_ -= 8;
+    if (count_ >= 32) {
+      const std::uint32_t word = static_cast<std::uint32_t>(bits_);
+      std::memcpy(buffer_.get() + size_, &word, 4);  // little-endian, as the stream is
+      size_ += 4;
+      bits_ >>= 32;
+      count_ -= 32;
     }
   }
-  void Flush() {
-    if (count_ > 0) out_.push_back(static_cast<unsigned char>(buffer_));
-    buffer_ = 0;
-    count_ = 0;
+  /// Writes out the last bits (padded to a byte) and hands back the bytes.
+  std::vector<unsigned char> Finish() {
+    for (; count_ > 0; count_ -= 8) {
+      buffer_[size_++] = static_cast<unsigned char>(bits_);
+      bits_ >>= 8;
+    }
+    return std::vector<unsigned char>(buffer_.get(), buffer_.get() + size_);
   }
 
  private:
-  std::vector<unsigned char>& out_;
-  std::uint64_t buffer_ = 0;
+  std::unique_ptr<unsigned char[]> buffer_;  // left unset: only what is written is touched
+  std::size_t size_ = 0;
+  std::uint64_t bits_ = 0;
   int count_ = 0;
 };
 
@@ -178,13 +188,17 @@ void Tokenise(const unsigned char* data, std::size_t begin, std::size_t end, std
   }
 }
 
-void WriteBlock(const std::vector<std::uint32_t>& tokens, bool last, BitWriter& bits) {
+void WriteBlock(const std::vector<std::uint32_t>& tokens, std::size_t row, bool last,
+                BitWriter& bits) {
   const auto& lengthCodes = LengthCodes();
+  // The two distances there are: the byte before and the row above.
+  const DistanceCode one = DistanceCodeOf(1), above = DistanceCodeOf(row > 0 ? row : 1);
+  auto distanceCode = [&](std::uint32_t distance) { return distance == 1 ? one : above; };
   std::vector<std::uint32_t> litFreq(286, 0), distFreq(30, 0);
   for (std::uint32_t t : tokens) {
     if (t & kMatch) {
       ++litFreq[lengthCodes[(t >> 16) & 0x1FF].symbol];
-      ++distFreq[DistanceCodeOf(t & 0xFFFF).symbol];
+      ++distFreq[distanceCode(t & 0xFFFF).symbol];
     } else {
       ++litFreq[t];
     }
@@ -225,7 +239,7 @@ void WriteBlock(const std::vector<std::uint32_t>& tokens, bool last, BitWriter& 
     const LengthCode& lc = lengthCodes[len];
     bits.Put(litCodes[lc.symbol], litLengths[lc.symbol]);
     if (lc.extraBits) bits.Put(len - lc.base, lc.extraBits);
-    const DistanceCode dc = DistanceCodeOf(t & 0xFFFF);
+    const DistanceCode dc = distanceCode(t & 0xFFFF);
     bits.Put(distCodes[dc.symbol], distLengths[dc.symbol]);
     if (dc.extraBits) bits.Put(static_cast<std::uint32_t>((t & 0xFFFF) - dc.base), dc.extraBits);
   }
@@ -237,19 +251,20 @@ void WriteBlock(const std::vector<std::uint32_t>& tokens, bool last, BitWriter& 
 std::vector<unsigned char> FastDeflate(const unsigned char* data, std::size_t size,
                                        std::size_t rowBytes) {
   if (rowBytes > kWindow) rowBytes = 0;
-  std::vector<unsigned char> out = {0x78, 0x01};  // deflate, 32 KB window, no dictionary
-  out.reserve(size / 2 + 1024);
-  BitWriter bits(out);
+  // At most 15 bits a literal, and each block's codes in under 400 bytes.
+  BitWriter bits(2 + size * 2 + (size / kBlockBytes + 1) * 512);
+  bits.Put(0x78, 8);  // deflate, 32 KB window, no dictionary
+  bits.Put(0x01, 8);
   std::vector<std::uint32_t> tokens;
   tokens.reserve(kBlockBytes);
   std::size_t begin = 0;
   do {
     const std::size_t end = std::min(size, begin + kBlockBytes);
     Tokenise(data, begin, end, rowBytes, tokens);
-    WriteBlock(tokens, end == size, bits);
+    WriteBlock(tokens, rowBytes, end == size, bits);
     begin = end;
   } while (begin < size);
-  bits.Flush();
+  std::vector<unsigned char> out = bits.Finish();
   const uLong check = adler32(adler32(0, nullptr, 0), data, static_cast<uInt>(size));
   for (int shift = 24; shift >= 0; shift -= 8)
     out.push_back(static_cast<unsigned char>(check >> shift));
