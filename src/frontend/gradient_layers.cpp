@@ -263,8 +263,8 @@ std::optional<GradientLayers::Layer> GradientLayers::Parse(const std::string& sv
   return layer;
 }
 
-GradientLayers GradientLayers::Find(const std::string& svg, Vector2 size, std::string* rest) {
-  *rest = svg;
+GradientLayers GradientLayers::Take(std::string* text, Vector2 size) {
+  const std::string& svg = *text;
   GradientLayers found;
   found.size_ = size;
   const std::size_t svgAt = svg.find("<svg");
@@ -304,8 +304,8 @@ GradientLayers GradientLayers::Find(const std::string& svg, Vector2 size, std::s
   if (base.begin != std::string::npos) found.base_ = Parse(svg, base.attributes.at("fill"), size);
   if (top.begin != std::string::npos) found.top_ = Parse(svg, top.attributes.at("fill"), size);
   // The top goes first so that the base's place in the text stays where it was found.
-  if (found.top_) rest->erase(top.begin, top.end - top.begin);
-  if (found.base_) rest->erase(base.begin, base.end - base.begin);
+  if (found.top_) text->erase(top.begin, top.end - top.begin);
+  if (found.base_) text->erase(base.begin, base.end - base.begin);
   return found;
 }
 

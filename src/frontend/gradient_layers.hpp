@@ -27,9 +27,9 @@ namespace mf::frontend {
 
 class GradientLayers {
  public:
-  /// Finds the layers of `svg`, whose viewBox is `size` units. `rest` is set to the SVG text
-  /// without them (the whole text when none is found).
-  static GradientLayers Find(const std::string& svg, Vector2 size, std::string* rest);
+  /// Takes the layers out of `*svg`, whose viewBox is `size` units: what is left is the text
+  /// for the SVG library (all of it when none is found).
+  static GradientLayers Take(std::string* svg, Vector2 size);
 
   bool empty() const { return !base_ && !top_; }
 

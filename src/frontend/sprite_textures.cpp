@@ -117,7 +117,7 @@ SpriteTextures::Art& SpriteTextures::Load(const std::string& name) {
     Refuse(name, art, why);
     return art;
   }
-  art.layers = GradientLayers::Find(art.svg, art.size, &art.drawn);
+  art.layers = GradientLayers::Take(&art.svg, art.size);
   return art;
 }
 
@@ -125,8 +125,6 @@ void SpriteTextures::Refuse(const std::string& name, Art& art, const std::string
   art.missing = true;
   art.svg.clear();
   art.svg.shrink_to_fit();
-  art.drawn.clear();
-  art.drawn.shrink_to_fit();
   art.layers = {};
   if (log_) {
     log_->Error("The art for the sprite \"" + name + "\" (" + (folder_ / (name + ".svg")).string() +
@@ -140,7 +138,7 @@ Vector2 SpriteTextures::ArtSize(const std::string& name) {
 }
 
 SurfacePtr SpriteTextures::Rasterise(const Art& art, int width, int height) {
-  return RasteriseSvg(art.drawn, art.layers, width, height);
+  return RasteriseSvg(art.svg, art.layers, width, height);
 }
 
 SurfacePtr SpriteTextures::RasteriseSvg(const std::string& svg, const GradientLayers& layers,
@@ -323,7 +321,7 @@ void SpriteTextures::EndSurvey(bool inBackground) {
     background_ = std::make_unique<Background>();
     Background& job = *background_;
     for (const Wanted& w : wanted) {
-      job.svgs.push_back(Load(w.name).drawn);
+      job.svgs.push_back(Load(w.name).svg);
       job.layers.push_back(Load(w.name).layers);
     }
     job.wanted = std::move(wanted);

@@ -132,10 +132,9 @@ class SpriteTextures {
                 Raster** raster);
   struct Art {
     bool loaded = false, missing = false;
-    std::string svg;
     // What the SVG library is given: the art without the fills over the whole picture, which
-    // our own code paints far faster (see gradient_layers.hpp).
-    std::string drawn;
+    // our own code paints far faster (`layers`, see gradient_layers.hpp).
+    std::string svg;
     GradientLayers layers;
     Vector2 size;
     std::vector<Raster> rasters;

@@ -46,8 +46,8 @@ int LargestDifference(SDL_Surface* a, SDL_Surface* b) {
 
 // What the picture looks like drawn whole by the library, and split: the layers by our code.
 void ExpectSamePicture(const std::string& svg, Vector2 size, int w, int h, bool expectLayers) {
-  std::string rest;
-  const GradientLayers layers = GradientLayers::Find(svg, size, &rest);
+  std::string rest = svg;
+  const GradientLayers layers = GradientLayers::Take(&rest, size);
   EXPECT_EQ(!layers.empty(), expectLayers);
   SurfacePtr whole = Rasterise(svg, w, h);
   SurfacePtr split = Rasterise(rest, w, h);
@@ -127,8 +127,8 @@ const char* kCover = R"svg(<rect x="0" y="0" width="120" height="80" fill="url(#
 TEST(GradientLayers, OnlyTheFirstAndLastShapesAreLayers) {
   // A whole-picture rect in the middle is drawn over shapes below it: it stays the library's.
   const std::string svg = Art(std::string(kMiddle) + "\n" + kCover + "\n" + kMiddle);
-  std::string rest;
-  EXPECT_TRUE(GradientLayers::Find(svg, {120, 80}, &rest).empty());
+  std::string rest = svg;
+  EXPECT_TRUE(GradientLayers::Take(&rest, {120, 80}).empty());
   EXPECT_EQ(rest, svg);
 }
 
