@@ -113,7 +113,11 @@ SpriteTextures::Art& SpriteTextures::Load(const std::string& name) {
     return art;
   }
   art.size = DeclaredSize(art.svg);
-  if (std::string why = ArtProblem(art.svg, art.size); !why.empty()) Refuse(name, art, why);
+  if (std::string why = ArtProblem(art.svg, art.size); !why.empty()) {
+    Refuse(name, art, why);
+    return art;
+  }
+  art.layers = GradientLayers::Take(&art.svg, art.size);
   return art;
 }
 
@@ -121,6 +125,7 @@ void SpriteTextures::Refuse(const std::string& name, Art& art, const std::string
   art.missing = true;
   art.svg.clear();
   art.svg.shrink_to_fit();
+  art.layers = {};
   if (log_) {
     log_->Error("The art for the sprite \"" + name + "\" (" + (folder_ / (name + ".svg")).string() +
                 ") is not drawn: " + why + "; it is drawn as a placeholder.");
@@ -133,16 +138,19 @@ Vector2 SpriteTextures::ArtSize(const std::string& name) {
 }
 
 SurfacePtr SpriteTextures::Rasterise(const Art& art, int width, int height) {
-  return RasteriseSvg(art.svg, width, height);
+  return RasteriseSvg(art.svg, art.layers, width, height);
 }
 
-SurfacePtr SpriteTextures::RasteriseSvg(const std::string& svg, int width, int height) {
+SurfacePtr SpriteTextures::RasteriseSvg(const std::string& svg, const GradientLayers& layers,
+                                        int width, int height) {
   // IMG_LoadSizedSVG_RW keeps the art's proportions inside the box it is given.
   SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
   SurfacePtr raw(IMG_LoadSizedSVG_RW(rw, width, height));
   SDL_RWclose(rw);
   if (!raw) return nullptr;
-  return SurfacePtr(SDL_ConvertSurfaceFormat(raw.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+  SurfacePtr picture(SDL_ConvertSurfaceFormat(raw.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+  if (picture) layers.Paint(picture.get());
+  return picture;
 }
 
 Tint TintOf(Color c) {
@@ -158,9 +166,15 @@ bool IsFlash(Tint t) {
 }
 
 TexturePtr SpriteTextures::MakeVariant(const Raster& raster, Look look, Tint tint, Mirror mirror) {
-  SurfacePtr surface = MakeVariantPixels(raster, look, tint, mirror);
-  if (!surface) return nullptr;
-  TexturePtr texture(SDL_CreateTextureFromSurface(renderer_, surface.get()));
+  // The plain look is the raster itself: no copy of it first (a backdrop's is 2 MB of fresh
+  // memory, which costs more to touch than to fill).
+  SurfacePtr surface;
+  if (look != Look::Plain || tint != kNoTint || mirror != SDL_FLIP_NONE) {
+    surface = MakeVariantPixels(raster, look, tint, mirror);
+    if (!surface) return nullptr;
+  }
+  TexturePtr texture(
+      SDL_CreateTextureFromSurface(renderer_, surface ? surface.get() : raster.pixels.get()));
   if (!texture) return nullptr;
   SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeLinear);
   SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
@@ -306,7 +320,10 @@ void SpriteTextures::EndSurvey(bool inBackground) {
     if (wanted.empty()) return;
     background_ = std::make_unique<Background>();
     Background& job = *background_;
-    for (const Wanted& w : wanted) job.svgs.push_back(Load(w.name).svg);
+    for (const Wanted& w : wanted) {
+      job.svgs.push_back(Load(w.name).svg);
+      job.layers.push_back(Load(w.name).layers);
+    }
     job.wanted = std::move(wanted);
     job.made.resize(job.wanted.size());
     job.errors.resize(job.wanted.size());
@@ -314,7 +331,8 @@ void SpriteTextures::EndSurvey(bool inBackground) {
       // Frames come first where the cores are few.
       SDL_SetThreadPriority(SDL_THREAD_PRIORITY_LOW);
       for (std::size_t i = 0; i < job.wanted.size() && !job.stop; ++i) {
-        job.made[i] = RasteriseSvg(job.svgs[i], job.wanted[i].coverW, job.wanted[i].coverH);
+        job.made[i] =
+            RasteriseSvg(job.svgs[i], job.layers[i], job.wanted[i].coverW, job.wanted[i].coverH);
         if (!job.made[i]) job.errors[i] = IMG_GetError();
       }
       job.done = true;

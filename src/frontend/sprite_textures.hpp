@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "frontend/gradient_layers.hpp"
 #include "frontend/sdl_handles.hpp"
 #include "platform/math.hpp"
 
@@ -131,7 +132,10 @@ class SpriteTextures {
                 Raster** raster);
   struct Art {
     bool loaded = false, missing = false;
+    // What the SVG library is given: the art without the fills over the whole picture, which
+    // our own code paints far faster (`layers`, see gradient_layers.hpp).
     std::string svg;
+    GradientLayers layers;
     Vector2 size;
     std::vector<Raster> rasters;
   };
@@ -140,7 +144,9 @@ class SpriteTextures {
   void Refuse(const std::string& name, Art& art, const std::string& why);
   SurfacePtr Rasterise(const Art& art, int width, int height);
   /// Safe on any thread (the SVG library keeps no state between calls).
-  static SurfacePtr RasteriseSvg(const std::string& svg, int width, int height);
+  /// `svg` is the art without its `layers`, which are painted in by our own code.
+  static SurfacePtr RasteriseSvg(const std::string& svg, const GradientLayers& layers, int width,
+                                 int height);
   SurfacePtr MakeVariantPixels(const Raster& raster, Look look, Tint tint, Mirror mirror);
   TexturePtr MakeVariant(const Raster& raster, Look look, Tint tint, Mirror mirror);
 
@@ -159,6 +165,7 @@ class SpriteTextures {
   struct Background {
     std::vector<Wanted> wanted;
     std::vector<std::string> svgs;
+    std::vector<GradientLayers> layers;
     std::vector<SurfacePtr> made;
     std::vector<std::string> errors;
     std::thread worker;
