@@ -115,20 +115,51 @@ void Painter::Scale(float& sx, float& sy) const {
   if (sy <= 0) sy = 1;
 }
 
+// The software renderer truncates x × scale toward zero: a snapped edge is the pixel it would
+// pick anyway, and a point a quarter pixel inside it, so it stays there whatever the float error.
+int Painter::SnappedPixel(float v, float s) const {
+  return static_cast<int>(software_ ? std::trunc(v * s) : std::round(v * s));
+}
+
+float Painter::PixelEdge(int k, float s) const {
+  const float in = software_ ? 0.25f : 0.0f;
+  return (static_cast<float>(k) + (k < 0 ? -in : in)) / s;
+}
+
 void Painter::SnapToPixels(SDL_FRect& dst, int w, int h) const {
   float sx = 1, sy = 1;
   Scale(sx, sy);
-  // The software renderer truncates x × scale toward zero: the pixel it would pick anyway, and
-  // a point a quarter pixel inside it, so it stays there whatever the float error.
   const float in = software_ ? 0.25f : 0.0f;
-  auto snap = [this, in](float v, float s) {
-    const float k = software_ ? std::trunc(v * s) : std::round(v * s);
-    return (k + (k < 0 ? -in : in)) / s;
-  };
-  dst.x = snap(dst.x, sx);
-  dst.y = snap(dst.y, sy);
+  dst.x = PixelEdge(SnappedPixel(dst.x, sx), sx);
+  dst.y = PixelEdge(SnappedPixel(dst.y, sy), sy);
   dst.w = (w + in) / sx;
   dst.h = (h + in) / sy;
+}
+
+void Painter::TrimmedTexture(SDL_Texture* texture, SDL_Point size, const SDL_Rect& inner,
+                             const SDL_FRect& dst, Color tint, bool opaque) {
+  if (!texture || dst.w <= 0 || dst.h <= 0) return;
+  float sx = 1, sy = 1;
+  Scale(sx, sy);
+  const bool whole = inner.x == 0 && inner.y == 0 && inner.w == size.x && inner.h == size.y;
+  const bool unscaled =
+      std::fabs(dst.w * sx - size.x) <= 1.5f && std::fabs(dst.h * sy - size.y) <= 1.5f;
+  if (whole || !unscaled || inner.w <= 0 || inner.h <= 0) {
+    // Nothing shows, or the scaled copy's sampling would change with the part copied.
+    if (inner.w > 0 && inner.h > 0) Texture(texture, dst, 0, SDL_FLIP_NONE, tint, opaque);
+    return;
+  }
+  const SDL_Color c = ToSdl(tint);
+  if (c.a == 0) return;
+  SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+  SDL_SetTextureAlphaMod(texture, c.a);
+  SDL_SetTextureBlendMode(texture, opaque && c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  // Where the whole texture would land, then the part's own pixels from there.
+  const float in = software_ ? 0.25f : 0.0f;
+  const SDL_FRect d{PixelEdge(SnappedPixel(dst.x, sx) + inner.x, sx),
+                    PixelEdge(SnappedPixel(dst.y, sy) + inner.y, sy), (inner.w + in) / sx,
+                    (inner.h + in) / sy};
+  SDL_RenderCopyF(renderer_, texture, &inner, &d);
 }
 
 void Painter::Texture(SDL_Texture* texture, const SDL_FRect& dst, float angleCw,

@@ -503,8 +503,8 @@ bool SceneRenderer::DrawArt(const std::string& name, const SDL_FRect& dst, float
     if (turned.texture) {
       const float cx = dst.x + dst.w / 2, cy = dst.y + dst.h / 2;
       const float tw = turned.width / ps, th = turned.height / ps;
-      painter_.Texture(turned.texture, {cx - tw / 2, cy - th / 2, tw, th}, 0, SDL_FLIP_NONE,
-                       {1, 1, 1, tint.a});
+      painter_.TrimmedTexture(turned.texture, {turned.width, turned.height}, turned.inner,
+                              {cx - tw / 2, cy - th / 2, tw, th}, {1, 1, 1, tint.a});
       return true;
     }
   }
@@ -515,7 +515,12 @@ bool SceneRenderer::DrawArt(const std::string& name, const SDL_FRect& dst, float
     painter_.FillRect(dst, {1, 0, 1, 0.45f * tint.a});
     return false;
   }
-  painter_.Texture(tex.texture, dst, angle, SDL_FLIP_NONE, {1, 1, 1, tint.a}, tex.opaque);
+  if (std::fabs(angle) > 0.01f) {
+    painter_.Texture(tex.texture, dst, angle, SDL_FLIP_NONE, {1, 1, 1, tint.a}, tex.opaque);
+  } else {
+    painter_.TrimmedTexture(tex.texture, {tex.width, tex.height}, tex.inner, dst, {1, 1, 1, tint.a},
+                            tex.opaque);
+  }
   return true;
 }
 

@@ -71,6 +71,33 @@ bool AllOpaque(SDL_Surface* s) {
   return opaque;
 }
 
+// The box of the pixels that are not fully transparent; empty when none is.
+SDL_Rect VisibleBox(const Uint32* pixels, int w, int h, int pitchPixels) {
+  int x0 = w, y0 = h, x1 = -1, y1 = -1;
+  for (int y = 0; y < h; ++y) {
+    const Uint32* row = pixels + static_cast<std::ptrdiff_t>(y) * pitchPixels;
+    int first = 0;
+    while (first < w && (row[first] >> 24) == 0) ++first;
+    if (first == w) continue;
+    int last = w - 1;
+    while ((row[last] >> 24) == 0) --last;
+    x0 = std::min(x0, first);
+    x1 = std::max(x1, last);
+    y0 = std::min(y0, y);
+    y1 = y;
+  }
+  if (x1 < 0) return {0, 0, 0, 0};
+  return {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+}
+
+// `box` inside a w × h picture, as it lies once the picture is mirrored.
+SDL_Rect Mirrored(SDL_Rect box, int w, int h, Mirror mirror) {
+  if (box.w <= 0 || box.h <= 0) return box;
+  if (mirror & SDL_FLIP_HORIZONTAL) box.x = w - box.x - box.w;
+  if (mirror & SDL_FLIP_VERTICAL) box.y = h - box.y - box.h;
+  return box;
+}
+
 }  // namespace
 
 SpriteTextures::SpriteTextures(SDL_Renderer* renderer, std::filesystem::path assetsFolder)
@@ -223,7 +250,7 @@ SpriteTexture SpriteTextures::Get(const std::string& name, int width, int height
   Raster* raster = nullptr;
   Variant* v = Find(name, width, height, look, tint, mirror, &raster);
   if (!v) return {};
-  return {v->texture.get(), raster->width, raster->height, raster->opaque};
+  return {v->texture.get(), raster->width, raster->height, raster->opaque, v->inner};
 }
 
 SpriteTexture SpriteTextures::GetTurned(const std::string& name, int width, int height, Look look,
@@ -257,16 +284,18 @@ SpriteTexture SpriteTextures::GetTurned(const std::string& name, int width, int 
                         plain->pitch / 4, step * kTurnStep, pixels.data(), tw, th, false);
     SDL_UnlockSurface(plain);
     SDL_UpdateTexture(turned.get(), nullptr, pixels.data(), tw * 4);
+    // A turned picture's corners are empty: only the box of what shows is copied.
+    const SDL_Rect inner = VisibleBox(pixels.data(), tw, th, tw);
     if (v->turns.size() >= kMaxTurns) {
       v->turns.erase(
           std::min_element(v->turns.begin(), v->turns.end(),
                            [](const Turn& x, const Turn& y) { return x.lastUsed < y.lastUsed; }));
     }
-    v->turns.push_back({step, std::move(turned), tw, th, frame_});
+    v->turns.push_back({step, std::move(turned), tw, th, inner, frame_});
     it = v->turns.end() - 1;
   }
   it->lastUsed = frame_;
-  return {it->texture.get(), it->width, it->height, false};
+  return {it->texture.get(), it->width, it->height, false, it->inner};
 }
 
 SpriteTextures::Raster* SpriteTextures::Keep(const std::string& name, Art& art, SurfacePtr pixels,
@@ -287,6 +316,14 @@ SpriteTextures::Raster* SpriteTextures::Keep(const std::string& name, Art& art, 
   fresh.width = fresh.pixels->w;
   fresh.height = fresh.pixels->h;
   fresh.opaque = AllOpaque(fresh.pixels.get());
+  if (fresh.opaque) {
+    fresh.inner = {0, 0, fresh.width, fresh.height};
+  } else {
+    SDL_Surface* s = fresh.pixels.get();
+    SDL_LockSurface(s);
+    fresh.inner = VisibleBox(static_cast<const Uint32*>(s->pixels), s->w, s->h, s->pitch / 4);
+    SDL_UnlockSurface(s);
+  }
   fresh.lastUsed = frame_;
   art.rasters.push_back(std::move(fresh));
   return &art.rasters.back();
@@ -419,7 +456,12 @@ SpriteTextures::Variant* SpriteTextures::Find(const std::string& name, int width
           [](const Variant& a, const Variant& b) { return a.lastUsed < b.lastUsed; });
       best->variants.erase(oldest);
     }
-    best->variants.push_back({key, std::move(texture), frame_, {}, {}});
+    best->variants.push_back({key,
+                              std::move(texture),
+                              frame_,
+                              Mirrored(best->inner, best->width, best->height, mirror),
+                              {},
+                              {}});
     it = best->variants.end() - 1;
   }
   it->lastUsed = frame_;
