@@ -37,10 +37,12 @@ Color Greyed(Color c) {
   return {l * 0.8f + 0.15f, l * 0.8f + 0.15f, l * 0.8f + 0.15f, c.a};
 }
 
+// GameObject::As rather than dynamic_cast: a canvas asks each of its objects for several kinds
+// of component every frame, and a failing dynamic_cast walks the class tree each time.
 template <class T>
 T* EnabledComponent(const GameObject& o) {
   for (const auto& c : o.components()) {
-    if (auto* t = dynamic_cast<T*>(c.get()); t && t->enabled) return t;
+    if (auto* t = GameObject::As<T>(*c); t && t->enabled) return t;
   }
   return nullptr;
 }
@@ -481,11 +483,11 @@ void SceneRenderer::DrawCanvasObject(GameObject& object, Style& childStyle, cons
   if (toast && toast->showing()) DrawToastPanel(*toast, EnabledComponent<Text>(object), box);
   for (const auto& c : object.components()) {
     if (!c->enabled) continue;
-    if (const auto* image = dynamic_cast<const Image*>(c.get())) {
+    if (const auto* image = GameObject::As<Image>(*c)) {
       DrawImage(*image, box, own, pressed, greyed, clipFill);
-    } else if (const auto* text = dynamic_cast<const Text*>(c.get())) {
+    } else if (const auto* text = GameObject::As<Text>(*c)) {
       DrawText(*text, box, own);
-    } else if (const auto* wheel = dynamic_cast<const PrizeWheel*>(c.get())) {
+    } else if (const auto* wheel = GameObject::As<PrizeWheel>(*c)) {
       DrawWheel(*wheel, box, own);
     }
   }
