@@ -760,7 +760,8 @@ void SceneRenderer::DrawWheelFace(const PrizeWheel& wheel, Vector2 c, float radi
   }
 }
 
-void SceneRenderer::DrawWheelHighlight(const PrizeWheel& wheel, Vector2 c, float radius) {
+void SceneRenderer::DrawWheelHighlight(const PrizeWheel& wheel, Vector2 c, float radius,
+                                       bool shadeOthers) {
   const int n = static_cast<int>(wheel.pieces.size());
   const int won = wheel.highlightedPiece;
   if (n == 0 || won < 0 || won >= n) return;
@@ -768,7 +769,7 @@ void SceneRenderer::DrawWheelHighlight(const PrizeWheel& wheel, Vector2 c, float
   // the eye finds it at once wherever the wheel stands.
   const float sector = 360.0f / n;
   const float from = wheel.angle() + won * sector, to = from + sector;
-  if (n > 1) painter_.Pie(c, radius, to, from + 360, {0, 0, 0, 0.5f});
+  if (n > 1 && shadeOthers) painter_.Pie(c, radius, to, from + 360, {0, 0, 0, 0.5f});
   strip_.clear();
   const SDL_Color rim = Painter::ToSdl({1.0f, 0.95f, 0.55f, 1});
   const float inner = radius * 0.955f, outer = radius * 1.045f;
@@ -795,16 +796,30 @@ void SceneRenderer::DrawWheelHighlight(const PrizeWheel& wheel, Vector2 c, float
 
 SDL_Texture* SceneRenderer::TurnedFace(const PrizeWheel& wheel, WheelFace& face) {
   if (face.turned.empty()) return nullptr;
-  if (face.litPiece != wheel.highlightedPiece) face.turned.Invalidate();
+  const int n = static_cast<int>(wheel.pieces.size());
+  const int lit =
+      wheel.highlightedPiece >= 0 && wheel.highlightedPiece < n ? wheel.highlightedPiece : -1;
+  // The other pieces' shade is laid on as the turned pixels are uploaded: a new lit piece at
+  // the spin's end needs no new turn, and no translucent pie blended over the whole face.
+  if (lit >= 0 && n > 1) {
+    const float sector = 360.0f / n, from = wheel.angle() + lit * sector;
+    face.turned.SetShade(from, from + sector, face.radius * pixelScale_);
+  } else {
+    face.turned.SetShade(0, 0, 0);
+  }
+  if (lit != face.litPiece) {
+    // A single piece has no shade to change: its rim is drawn over a new turn.
+    face.litPiece = lit;
+    if (n <= 1) face.turned.Invalidate();
+  }
   bool fresh = false;
   SDL_Texture* turned = face.turned.Turned(renderer_, wheel.angle(), fresh, singlePictures);
   if (!turned || !fresh) return turned;
-  face.litPiece = wheel.highlightedPiece;
-  if (face.litPiece >= 0) {
+  if (lit >= 0) {
     SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
     if (SDL_SetRenderTarget(renderer_, turned) != 0) return turned;
     const float mid = face.turned.size() / 2.0f;
-    DrawWheelHighlight(wheel, {mid, mid}, face.radius * pixelScale_);
+    DrawWheelHighlight(wheel, {mid, mid}, face.radius * pixelScale_, false);
     SDL_SetRenderTarget(renderer_, previous);
   }
   return turned;

@@ -157,6 +157,35 @@ TEST(FastDrawing, TurnedPicturesTurnClockwiseAboutTheirMiddle) {
   for (int y = 1; y < 39; ++y) EXPECT_EQ(tall[y * 10 + 5], wide[5 * 40 + y]) << y;
 }
 
+TEST(FastDrawing, AShadeOnATurnedPictureDarkensAllButItsSectorAndGoesAgain) {
+  // The prize wheel's lit piece: the top right quarter stays, the rest of the disc is half
+  // dark, outside the disc nothing changes; the shade comes and goes without a new turn.
+  constexpr int N = 101;
+  Canvas canvas(N, N);
+  frontend::TurnedPicture picture;
+  picture.Set(std::vector<Uint32>(N * N, 0xFFC8C8C8u), N);
+  auto show = [&](bool expectFresh) {
+    bool fresh = false;
+    SDL_Texture* t = picture.Turned(canvas.renderer.get(), 30, fresh);
+    EXPECT_EQ(fresh, expectFresh);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
+    SDL_RenderCopy(canvas.renderer.get(), t, nullptr, nullptr);
+  };
+  show(true);
+  show(false);  // the first turn is smooth: the same angle again needs none
+  const Uint32 plain = canvas.At(50, 80);
+  picture.SetShade(0, 90, 40);
+  show(true);
+  EXPECT_EQ(canvas.At(70, 30), plain) << "the lit quarter";
+  for (auto [x, y] : {std::pair{30, 30}, {30, 70}, {70, 70}}) {
+    EXPECT_NEAR(Channel(canvas.At(x, y), 8), Channel(plain, 8) / 2, 2) << x << "," << y;
+  }
+  show(false);  // nothing changed
+  picture.SetShade(0, 0, 0);
+  show(true);
+  EXPECT_EQ(canvas.At(30, 70), plain) << "the shade is gone";
+}
+
 TEST(FastDrawing, ArtOutOfItsProportionsFillsItsBoxAndMirrorsExactly) {
   Canvas canvas(200, 200);
   frontend::SpriteTextures art(canvas.renderer.get(), frontend::FindAssetsFolder());
