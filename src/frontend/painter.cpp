@@ -137,7 +137,7 @@ void Painter::SnapToPixels(SDL_FRect& dst, int w, int h) const {
 }
 
 void Painter::TrimmedTexture(SDL_Texture* texture, SDL_Point size, const SDL_Rect& inner,
-                             const SDL_FRect& dst, Color tint, bool opaque) {
+                             const SDL_FRect& dst, Color tint, bool opaque, const SDL_Rect& solid) {
   if (!texture || dst.w <= 0 || dst.h <= 0) return;
   float sx = 1, sy = 1;
   Scale(sx, sy);
@@ -154,12 +154,27 @@ void Painter::TrimmedTexture(SDL_Texture* texture, SDL_Point size, const SDL_Rec
   SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
   SDL_SetTextureAlphaMod(texture, c.a);
   SDL_SetTextureBlendMode(texture, opaque && c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-  // Where the whole texture would land, then the part's own pixels from there.
+  // Where the whole texture would land, then each part's own pixels from there.
   const float in = software_ ? 0.25f : 0.0f;
-  const SDL_FRect d{PixelEdge(SnappedPixel(dst.x, sx) + inner.x, sx),
-                    PixelEdge(SnappedPixel(dst.y, sy) + inner.y, sy), (inner.w + in) / sx,
-                    (inner.h + in) / sy};
-  SDL_RenderCopyF(renderer_, texture, &inner, &d);
+  const int x0 = SnappedPixel(dst.x, sx), y0 = SnappedPixel(dst.y, sy);
+  auto copy = [&](const SDL_Rect& part) {
+    if (part.w <= 0 || part.h <= 0) return;
+    const SDL_FRect d{PixelEdge(x0 + part.x, sx), PixelEdge(y0 + part.y, sy), (part.w + in) / sx,
+                      (part.h + in) / sy};
+    SDL_RenderCopyF(renderer_, texture, &part, &d);
+  };
+  if (solid.w <= 0 || solid.h <= 0 || c.a != 255 || opaque) {
+    copy(inner);
+    return;
+  }
+  // Around the opaque box, blended: the rows above and below it, then its sides.
+  const int right = inner.x + inner.w, bottom = inner.y + inner.h;
+  copy({inner.x, inner.y, inner.w, solid.y - inner.y});
+  copy({inner.x, solid.y + solid.h, inner.w, bottom - solid.y - solid.h});
+  copy({inner.x, solid.y, solid.x - inner.x, solid.h});
+  copy({solid.x + solid.w, solid.y, right - solid.x - solid.w, solid.h});
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+  copy(solid);
 }
 
 void Painter::Texture(SDL_Texture* texture, const SDL_FRect& dst, float angleCw,

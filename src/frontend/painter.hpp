@@ -36,9 +36,11 @@ class Painter {
   /// A texture of `size` pixels whose other pixels than those in `inner` are fully transparent,
   /// unturned in `dst`: where it is copied unscaled, only `inner` is copied, at its place in
   /// `dst` (the same picture, fewer pixels blended: the software renderer blends transparent
-  /// pixels too); otherwise as Texture draws it.
+  /// pixels too); otherwise as Texture draws it. `solid`, a box inside `inner` whose pixels
+  /// are all opaque (or empty), is then copied without blending when the tint does not fade.
   void TrimmedTexture(SDL_Texture* texture, SDL_Point size, const SDL_Rect& inner,
-                      const SDL_FRect& dst, Color tint = Color::white(), bool opaque = false);
+                      const SDL_FRect& dst, Color tint = Color::white(), bool opaque = false,
+                      const SDL_Rect& solid = {});
   /// A texture of `size` pixels cut in nine: `srcInsets` (texture pixels) keep their shape and
   /// are drawn `dstInsets` large, the middle stretches.
   /// `replace`: the pieces replace what is under them instead of blending (composing a picture

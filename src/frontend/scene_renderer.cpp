@@ -506,7 +506,8 @@ bool SceneRenderer::DrawArt(const std::string& name, const SDL_FRect& dst, float
       const float cx = dst.x + dst.w / 2, cy = dst.y + dst.h / 2;
       const float tw = turned.width / ps, th = turned.height / ps;
       painter_.TrimmedTexture(turned.texture, {turned.width, turned.height}, turned.inner,
-                              {cx - tw / 2, cy - th / 2, tw, th}, {1, 1, 1, tint.a});
+                              {cx - tw / 2, cy - th / 2, tw, th}, {1, 1, 1, tint.a}, false,
+                              turned.solid);
       return true;
     }
   }
@@ -521,7 +522,7 @@ bool SceneRenderer::DrawArt(const std::string& name, const SDL_FRect& dst, float
     painter_.Texture(tex.texture, dst, angle, SDL_FLIP_NONE, {1, 1, 1, tint.a}, tex.opaque);
   } else {
     painter_.TrimmedTexture(tex.texture, {tex.width, tex.height}, tex.inner, dst, {1, 1, 1, tint.a},
-                            tex.opaque);
+                            tex.opaque, tex.solid);
   }
   return true;
 }

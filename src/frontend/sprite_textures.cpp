@@ -90,6 +90,31 @@ SDL_Rect VisibleBox(const Uint32* pixels, int w, int h, int pitchPixels) {
   return {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
 }
 
+// The largest box of fully opaque pixels, when it holds at least kMinSolid of them (a copy of
+// its own costs the software renderer about what blending that many pixels does); else empty.
+constexpr int kMinSolid = 900;
+SDL_Rect SolidBox(const Uint32* pixels, int w, int h, int pitchPixels) {
+  // Per row, each column's run of opaque pixels up to it; the largest rectangle under that
+  // skyline, row by row.
+  std::vector<int> height(static_cast<std::size_t>(w) + 1, 0), stack;
+  SDL_Rect best{0, 0, 0, 0};
+  for (int y = 0; y < h; ++y) {
+    const Uint32* row = pixels + static_cast<std::ptrdiff_t>(y) * pitchPixels;
+    for (int x = 0; x < w; ++x) height[x] = (row[x] >> 24) == 0xFF ? height[x] + 1 : 0;
+    stack.clear();
+    for (int x = 0; x <= w; ++x) {
+      while (!stack.empty() && height[stack.back()] >= height[x]) {
+        const int top = height[stack.back()];
+        stack.pop_back();
+        const int left = stack.empty() ? 0 : stack.back() + 1;
+        if (top * (x - left) > best.w * best.h) best = {left, y - top + 1, x - left, top};
+      }
+      stack.push_back(x);
+    }
+  }
+  return best.w * best.h >= kMinSolid ? best : SDL_Rect{0, 0, 0, 0};
+}
+
 // `box` inside a w × h picture, as it lies once the picture is mirrored.
 SDL_Rect Mirrored(SDL_Rect box, int w, int h, Mirror mirror) {
   if (box.w <= 0 || box.h <= 0) return box;
@@ -250,7 +275,7 @@ SpriteTexture SpriteTextures::Get(const std::string& name, int width, int height
   Raster* raster = nullptr;
   Variant* v = Find(name, width, height, look, tint, mirror, &raster);
   if (!v) return {};
-  return {v->texture.get(), raster->width, raster->height, raster->opaque, v->inner};
+  return {v->texture.get(), raster->width, raster->height, raster->opaque, v->inner, v->solid};
 }
 
 SpriteTexture SpriteTextures::GetTurned(const std::string& name, int width, int height, Look look,
@@ -286,16 +311,17 @@ SpriteTexture SpriteTextures::GetTurned(const std::string& name, int width, int 
     SDL_UpdateTexture(turned.get(), nullptr, pixels.data(), tw * 4);
     // A turned picture's corners are empty: only the box of what shows is copied.
     const SDL_Rect inner = VisibleBox(pixels.data(), tw, th, tw);
+    const SDL_Rect solid = SolidBox(pixels.data(), tw, th, tw);
     if (v->turns.size() >= kMaxTurns) {
       v->turns.erase(
           std::min_element(v->turns.begin(), v->turns.end(),
                            [](const Turn& x, const Turn& y) { return x.lastUsed < y.lastUsed; }));
     }
-    v->turns.push_back({step, std::move(turned), tw, th, inner, frame_});
+    v->turns.push_back({step, std::move(turned), tw, th, inner, solid, frame_});
     it = v->turns.end() - 1;
   }
   it->lastUsed = frame_;
-  return {it->texture.get(), it->width, it->height, false, it->inner};
+  return {it->texture.get(), it->width, it->height, false, it->inner, it->solid};
 }
 
 SpriteTextures::Raster* SpriteTextures::Keep(const std::string& name, Art& art, SurfacePtr pixels,
@@ -322,6 +348,7 @@ SpriteTextures::Raster* SpriteTextures::Keep(const std::string& name, Art& art, 
     SDL_Surface* s = fresh.pixels.get();
     SDL_LockSurface(s);
     fresh.inner = VisibleBox(static_cast<const Uint32*>(s->pixels), s->w, s->h, s->pitch / 4);
+    fresh.solid = SolidBox(static_cast<const Uint32*>(s->pixels), s->w, s->h, s->pitch / 4);
     SDL_UnlockSurface(s);
   }
   fresh.lastUsed = frame_;
@@ -460,6 +487,7 @@ SpriteTextures::Variant* SpriteTextures::Find(const std::string& name, int width
                               std::move(texture),
                               frame_,
                               Mirrored(best->inner, best->width, best->height, mirror),
+                              Mirrored(best->solid, best->width, best->height, mirror),
                               {},
                               {}});
     it = best->variants.end() - 1;

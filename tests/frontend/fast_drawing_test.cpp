@@ -215,9 +215,10 @@ TEST(FastDrawing, ArtOutOfItsProportionsFillsItsBoxAndMirrorsExactly) {
   EXPECT_EQ(differing, 0);
 }
 
-TEST(FastDrawing, ArtCopiedWithoutItsEmptyMarginsLooksTheSame) {
-  // Only the box of what shows is copied; the picture is the whole texture's, wherever it lands
-  // (fractional places, partly off the canvas) and however the art is mirrored or turned.
+TEST(FastDrawing, ArtCopiedInPartsLooksTheSame) {
+  // Only the box of what shows is copied, its opaque middle without blending; the picture is
+  // the whole texture's blended copy, wherever it lands (fractional places, partly off the
+  // canvas), however the art is mirrored or turned, faded or not.
   struct Look {
     const char* name;
     frontend::Mirror mirror;
@@ -225,36 +226,43 @@ TEST(FastDrawing, ArtCopiedWithoutItsEmptyMarginsLooksTheSame) {
   };
   const SDL_FRect places[] = {
       {40, 30, 0, 0}, {40.7f, 30.4f, 0, 0}, {-17.6f, -9.2f, 0, 0}, {300.5f, 210.8f, 0, 0}};
-  int trimmed = 0;
+  int trimmed = 0, solid = 0;
   for (const Look& look :
        {Look{"archer_0", SDL_FLIP_NONE, 0}, Look{"archer_0", SDL_FLIP_HORIZONTAL, 0},
-        Look{"knight_0", SDL_FLIP_VERTICAL, 0}, Look{"arrow", SDL_FLIP_NONE, 33}}) {
+        Look{"knight_0", SDL_FLIP_VERTICAL, 0}, Look{"knight_0", SDL_FLIP_NONE, 33},
+        Look{"arrow", SDL_FLIP_NONE, 33}}) {
     for (const SDL_FRect& at : places) {
-      Canvas whole, part;
-      frontend::SpriteTextures wholeArt(whole.renderer.get(), frontend::FindAssetsFolder());
-      frontend::SpriteTextures partArt(part.renderer.get(), frontend::FindAssetsFolder());
-      auto get = [&](frontend::SpriteTextures& a) {
-        return look.angle != 0 ? a.GetTurned(look.name, 58, 58, frontend::Look::Plain,
-                                             frontend::kNoTint, look.mirror, look.angle)
-                               : a.Get(look.name, 58, 58, frontend::Look::Plain, frontend::kNoTint,
-                                       look.mirror);
-      };
-      const frontend::SpriteTexture w = get(wholeArt), p = get(partArt);
-      ASSERT_NE(p.texture, nullptr) << look.name;
-      trimmed += p.inner.w * p.inner.h < p.width * p.height;
-      const SDL_FRect dst{at.x, at.y, float(p.width), float(p.height)};
-      Painter(whole.renderer.get()).Texture(w.texture, dst, 0, SDL_FLIP_NONE, {1, 1, 1, 0.8f});
-      Painter(part.renderer.get())
-          .TrimmedTexture(p.texture, {p.width, p.height}, p.inner, dst, {1, 1, 1, 0.8f});
-      int differing = 0;
-      for (int y = 0; y < 240; ++y) {
-        for (int x = 0; x < 320; ++x) differing += whole.At(x, y) != part.At(x, y);
+      for (float alpha : {1.0f, 0.8f}) {
+        Canvas whole, part;
+        frontend::SpriteTextures wholeArt(whole.renderer.get(), frontend::FindAssetsFolder());
+        frontend::SpriteTextures partArt(part.renderer.get(), frontend::FindAssetsFolder());
+        auto get = [&](frontend::SpriteTextures& a) {
+          return look.angle != 0 ? a.GetTurned(look.name, 84, 84, frontend::Look::Plain,
+                                               frontend::kNoTint, look.mirror, look.angle)
+                                 : a.Get(look.name, 84, 84, frontend::Look::Plain,
+                                         frontend::kNoTint, look.mirror);
+        };
+        const frontend::SpriteTexture w = get(wholeArt), p = get(partArt);
+        ASSERT_NE(p.texture, nullptr) << look.name;
+        trimmed += p.inner.w * p.inner.h < p.width * p.height;
+        solid += p.solid.w * p.solid.h > 0;
+        const SDL_FRect dst{at.x, at.y, float(p.width), float(p.height)};
+        Painter(whole.renderer.get()).Texture(w.texture, dst, 0, SDL_FLIP_NONE, {1, 1, 1, alpha});
+        Painter(part.renderer.get())
+            .TrimmedTexture(p.texture, {p.width, p.height}, p.inner, dst, {1, 1, 1, alpha}, false,
+                            p.solid);
+        int differing = 0;
+        for (int y = 0; y < 240; ++y) {
+          for (int x = 0; x < 320; ++x) differing += whole.At(x, y) != part.At(x, y);
+        }
+        EXPECT_EQ(differing, 0) << look.name << " mirrored " << look.mirror << " turned "
+                                << look.angle << " at " << at.x << ", " << at.y << " alpha "
+                                << alpha;
       }
-      EXPECT_EQ(differing, 0) << look.name << " mirrored " << look.mirror << " turned "
-                              << look.angle << " at " << at.x << ", " << at.y;
     }
   }
   EXPECT_GT(trimmed, 0) << "no art had a margin to leave out";
+  EXPECT_GT(solid, 0) << "no art had an opaque middle";
 }
 
 TEST(FastDrawing, ADialogsArtIsMadeBeforeTheFrameThatFirstShowsIt) {
