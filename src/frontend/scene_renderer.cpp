@@ -53,6 +53,21 @@ constexpr Color kWheelColors[] = {
     {0.18f, 0.72f, 0.74f, 1}, {0.93f, 0.42f, 0.66f, 1},
 };
 
+// Pixels of a size × size picture whose middles lie within `radius` of its middle, made fully
+// opaque: the face's pieces, texts and rings are opaque, but blending them over one another
+// leaves an alpha of 248 to 254 here and there, and the face is copied without blending there.
+void MakeOpaqueWithin(std::vector<Uint32>& pixels, int size, float radius) {
+  const float mid = size / 2.0f;
+  for (int y = 0; y < size; ++y) {
+    const float dy = y + 0.5f - mid;
+    if (dy * dy >= radius * radius) continue;
+    const float half = std::sqrt(radius * radius - dy * dy);
+    const int x0 = std::max(0, static_cast<int>(std::ceil(mid - half - 0.5f))),
+              x1 = std::min(size - 1, static_cast<int>(std::floor(mid + half - 0.5f)));
+    for (int x = x0; x <= x1; ++x) pixels[static_cast<std::size_t>(y) * size + x] |= 0xFF000000u;
+  }
+}
+
 Vector2 Clockwise(float deg) {
   return {std::sin(deg * kDegToRad), -std::cos(deg * kDegToRad)};
 }
@@ -866,8 +881,10 @@ void SceneRenderer::DrawWheel(const PrizeWheel& wheel, const Box& box, const Sty
         if (painter_.software()) {
           std::vector<Uint32> pixels(static_cast<std::size_t>(size) * size);
           if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(),
-                                   size * 4) == 0)
+                                   size * 4) == 0) {
+            MakeOpaqueWithin(pixels, size, radius * 1.06f * pixelScale_ - 2);
             face.turned.Set(std::move(pixels), size);
+          }
         }
         SDL_SetRenderTarget(renderer_, previous);
       } else {
@@ -879,22 +896,40 @@ void SceneRenderer::DrawWheel(const PrizeWheel& wheel, const Box& box, const Sty
   const SDL_FRect dst{c.x - half, c.y - half, 2 * half, 2 * half};
   SDL_Texture* turned = face.texture && painter_.software() ? TurnedFace(wheel, face) : nullptr;
   if (turned) {
-    // The face is opaque inside its rim: the square inside that disc is copied without
-    // blending, only the four strips around it blend.
+    // The face is opaque inside its rim: band by band of rows, what lies wholly inside the
+    // rim is copied without blending, only the rim's edge blends, and the corners outside the
+    // disc (transparent) are not copied at all.
     const int n = face.turned.size();
-    const int inner = std::max(0, static_cast<int>(radius * 1.06f * pixelScale_ * 1.41421f) - 4);
-    const int at = (n - inner) / 2;
+    const double mid = n / 2.0, shows = mid + 1;
+    const double opaque = radius * 1.06 * pixelScale_ - 3;
     const float k = 1 / pixelScale_;
-    const SDL_Rect parts[5] = {{0, 0, n, at},
-                               {0, at + inner, n, n - at - inner},
-                               {0, at, at, inner},
-                               {at + inner, at, n - at - inner, inner},
-                               {at, at, inner, inner}};
-    for (int i = 0; i < 5; ++i) {
-      const SDL_Rect& p = parts[i];
-      if (p.w <= 0 || p.h <= 0) continue;
+    auto copy = [&](int x0, int x1, int y, int h, bool solid) {
+      if (x1 <= x0) return;
+      const SDL_Rect p{x0, y, x1 - x0, h};
       painter_.Texture(turned, {dst.x + p.x * k, dst.y + p.y * k, p.w * k, p.h * k}, 0,
-                       SDL_FLIP_NONE, Color::white(), i == 4, &p);
+                       SDL_FLIP_NONE, Color::white(), solid, &p);
+    };
+    constexpr int kBand = 20;
+    for (int y = 0; y < n; y += kBand) {
+      const int h = std::min(kBand, n - y);
+      const double top = y - mid, bottom = y + h - mid;
+      const double nearest =
+          top <= 0 && bottom >= 0 ? 0 : std::min(std::fabs(top), std::fabs(bottom));
+      const double farthest = std::max(std::fabs(top), std::fabs(bottom));
+      if (nearest >= shows) continue;
+      const double half = std::sqrt(shows * shows - nearest * nearest);
+      const int x0 = std::max(0, static_cast<int>(std::floor(mid - half))),
+                x1 = std::min(n, static_cast<int>(std::ceil(mid + half)));
+      if (farthest >= opaque) {
+        copy(x0, x1, y, h, false);
+        continue;
+      }
+      const double inside = std::sqrt(opaque * opaque - farthest * farthest);
+      const int s0 = std::max(x0, static_cast<int>(std::ceil(mid - inside))),
+                s1 = std::min(x1, static_cast<int>(std::floor(mid + inside)));
+      copy(x0, s0, y, h, false);
+      copy(s0, s1, y, h, true);
+      copy(s1, x1, y, h, false);
     }
   } else if (face.texture) {
     painter_.Texture(face.texture.get(), dst, wheel.angle());
