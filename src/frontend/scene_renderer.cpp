@@ -828,8 +828,11 @@ SDL_Texture* SceneRenderer::TurnedFace(const PrizeWheel& wheel, WheelFace& face)
     face.litPiece = lit;
     if (n <= 1) face.turned.Invalidate();
   }
+  // A wheel that has stopped is turned smoothly at once: the spin's last frame turns it anyway,
+  // and the smooth turn at rest would otherwise follow in the next frame.
   bool fresh = false;
-  SDL_Texture* turned = face.turned.Turned(renderer_, wheel.angle(), fresh, singlePictures);
+  SDL_Texture* turned =
+      face.turned.Turned(renderer_, wheel.angle(), fresh, singlePictures || !wheel.isSpinning());
   if (!turned || !fresh) return turned;
   if (lit >= 0) {
     SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
