@@ -115,6 +115,29 @@ SDL_Rect SolidBox(const Uint32* pixels, int w, int h, int pitchPixels) {
   return best.w * best.h >= kMinSolid ? best : SDL_Rect{0, 0, 0, 0};
 }
 
+// A box of opaque pixels in a w × h picture turned `degrees` clockwise into the middle of a
+// tw × th one (as TurnedPicture::Turn turns it), from the box `solid` of the unturned one: the
+// largest square about the turned box's middle that stays inside it, a pixel and a half in
+// from its edges so that every pixel of it is mixed from opaque ones only. Worked out instead
+// of searched for: pictures turned in play are made every frame.
+SDL_Rect TurnedSolid(const SDL_Rect& solid, int w, int h, int tw, int th, double degrees) {
+  if (solid.w <= 0 || solid.h <= 0) return {0, 0, 0, 0};
+  const double a = degrees * M_PI / 180.0, c = std::cos(a), s = std::sin(a);
+  const double half = std::min(solid.w, solid.h) / 2.0 - 1.5;
+  const double side = half / (std::fabs(c) + std::fabs(s));
+  if (side <= 0) return {0, 0, 0, 0};
+  // The box's middle in pixel-centre coordinates, from the picture's middle, turned.
+  const double ux = solid.x + (solid.w - 1) / 2.0 - (w - 1) / 2.0,
+               vy = solid.y + (solid.h - 1) / 2.0 - (h - 1) / 2.0;
+  const double cx = (tw - 1) / 2.0 + ux * c - vy * s, cy = (th - 1) / 2.0 + ux * s + vy * c;
+  const int x0 = std::max(0, static_cast<int>(std::ceil(cx - side))),
+            x1 = std::min(tw - 1, static_cast<int>(std::floor(cx + side)));
+  const int y0 = std::max(0, static_cast<int>(std::ceil(cy - side))),
+            y1 = std::min(th - 1, static_cast<int>(std::floor(cy + side)));
+  const SDL_Rect box{x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+  return box.w > 0 && box.h > 0 && box.w * box.h >= kMinSolid ? box : SDL_Rect{0, 0, 0, 0};
+}
+
 // `box` inside a w × h picture, as it lies once the picture is mirrored.
 SDL_Rect Mirrored(SDL_Rect box, int w, int h, Mirror mirror) {
   if (box.w <= 0 || box.h <= 0) return box;
@@ -311,7 +334,7 @@ SpriteTexture SpriteTextures::GetTurned(const std::string& name, int width, int 
     SDL_UpdateTexture(turned.get(), nullptr, pixels.data(), tw * 4);
     // A turned picture's corners are empty: only the box of what shows is copied.
     const SDL_Rect inner = VisibleBox(pixels.data(), tw, th, tw);
-    const SDL_Rect solid = SolidBox(pixels.data(), tw, th, tw);
+    const SDL_Rect solid = TurnedSolid(v->solid, w, h, tw, th, step * kTurnStep);
     if (v->turns.size() >= kMaxTurns) {
       v->turns.erase(
           std::min_element(v->turns.begin(), v->turns.end(),

@@ -223,29 +223,32 @@ TEST(FastDrawing, ArtCopiedInPartsLooksTheSame) {
     const char* name;
     frontend::Mirror mirror;
     float angle;
+    int size;
   };
   const SDL_FRect places[] = {
       {40, 30, 0, 0}, {40.7f, 30.4f, 0, 0}, {-17.6f, -9.2f, 0, 0}, {300.5f, 210.8f, 0, 0}};
-  int trimmed = 0, solid = 0;
+  int trimmed = 0, solid = 0, turnedSolid = 0;
   for (const Look& look :
-       {Look{"archer_0", SDL_FLIP_NONE, 0}, Look{"archer_0", SDL_FLIP_HORIZONTAL, 0},
-        Look{"knight_0", SDL_FLIP_VERTICAL, 0}, Look{"knight_0", SDL_FLIP_NONE, 33},
-        Look{"arrow", SDL_FLIP_NONE, 33}}) {
+       {Look{"archer_0", SDL_FLIP_NONE, 0, 84}, Look{"archer_0", SDL_FLIP_HORIZONTAL, 0, 84},
+        Look{"knight_0", SDL_FLIP_VERTICAL, 0, 84}, Look{"knight_0", SDL_FLIP_NONE, 33, 130},
+        Look{"knight_0", SDL_FLIP_HORIZONTAL, 250, 130}, Look{"arrow", SDL_FLIP_NONE, 33, 84}}) {
     for (const SDL_FRect& at : places) {
       for (float alpha : {1.0f, 0.8f}) {
         Canvas whole, part;
         frontend::SpriteTextures wholeArt(whole.renderer.get(), frontend::FindAssetsFolder());
         frontend::SpriteTextures partArt(part.renderer.get(), frontend::FindAssetsFolder());
         auto get = [&](frontend::SpriteTextures& a) {
-          return look.angle != 0 ? a.GetTurned(look.name, 84, 84, frontend::Look::Plain,
-                                               frontend::kNoTint, look.mirror, look.angle)
-                                 : a.Get(look.name, 84, 84, frontend::Look::Plain,
-                                         frontend::kNoTint, look.mirror);
+          return look.angle != 0
+                     ? a.GetTurned(look.name, look.size, look.size, frontend::Look::Plain,
+                                   frontend::kNoTint, look.mirror, look.angle)
+                     : a.Get(look.name, look.size, look.size, frontend::Look::Plain,
+                             frontend::kNoTint, look.mirror);
         };
         const frontend::SpriteTexture w = get(wholeArt), p = get(partArt);
         ASSERT_NE(p.texture, nullptr) << look.name;
         trimmed += p.inner.w * p.inner.h < p.width * p.height;
         solid += p.solid.w * p.solid.h > 0;
+        turnedSolid += look.angle != 0 && p.solid.w * p.solid.h > 0;
         const SDL_FRect dst{at.x, at.y, float(p.width), float(p.height)};
         Painter(whole.renderer.get()).Texture(w.texture, dst, 0, SDL_FLIP_NONE, {1, 1, 1, alpha});
         Painter(part.renderer.get())
@@ -263,6 +266,7 @@ TEST(FastDrawing, ArtCopiedInPartsLooksTheSame) {
   }
   EXPECT_GT(trimmed, 0) << "no art had a margin to leave out";
   EXPECT_GT(solid, 0) << "no art had an opaque middle";
+  EXPECT_GT(turnedSolid, 0) << "no turned art had an opaque middle";
 }
 
 TEST(FastDrawing, ADialogsArtIsMadeBeforeTheFrameThatFirstShowsIt) {
