@@ -41,6 +41,24 @@ std::vector<float> SweepAngles(float to, Vector2 half) {
 
 }  // namespace
 
+SDL_Rect Painter::ShownBox(const Uint32* pixels, int w, int h, int pitchPixels) {
+  int x0 = w, y0 = h, x1 = -1, y1 = -1;
+  for (int y = 0; y < h; ++y) {
+    const Uint32* row = pixels + static_cast<std::ptrdiff_t>(y) * pitchPixels;
+    int first = 0;
+    while (first < w && (row[first] >> 24) == 0) ++first;
+    if (first == w) continue;
+    int last = w - 1;
+    while ((row[last] >> 24) == 0) --last;
+    x0 = std::min(x0, first);
+    x1 = std::max(x1, last);
+    y0 = std::min(y0, y);
+    y1 = y;
+  }
+  if (x1 < 0) return {0, 0, 0, 0};
+  return {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+}
+
 SDL_Color Painter::ToSdl(Color c) {
   return {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)};
 }

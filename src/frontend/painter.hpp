@@ -63,6 +63,9 @@ class Painter {
   void Triangles(const std::vector<SDL_Vertex>& vertices);
 
   static SDL_Color ToSdl(Color c);
+  /// The box of the pixels of ARGB8888 `pixels` (w × h, `pitchPixels` a row) that are not fully
+  /// transparent, for TrimmedTexture; empty when none is.
+  static SDL_Rect ShownBox(const Uint32* pixels, int w, int h, int pitchPixels);
 
   /// `dst` moved onto whole output pixels and sized to exactly `w` × `h` of them, so the
   /// renderer copies a texture of that size unscaled.

@@ -665,7 +665,12 @@ void SceneRenderer::DrawTextBlock(const TextBlock& block, Vector2 topLeft, float
       dst.x = middle.x + rc.x - dst.w / 2;
       dst.y = middle.y + rc.y - dst.h / 2;
     }
-    painter_.Texture(p.texture, dst, angle, SDL_FLIP_NONE, fade);
+    if (angle != 0) {
+      painter_.Texture(p.texture, dst, angle, SDL_FLIP_NONE, fade);
+    } else {
+      painter_.TrimmedTexture(p.texture, {static_cast<int>(p.at.w), static_cast<int>(p.at.h)},
+                              p.inner, dst, fade);
+    }
   }
 }
 

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "frontend/art_check.hpp"
+#include "frontend/painter.hpp"
 #include "frontend/turned_picture.hpp"
 #include "platform/log.hpp"
 
@@ -69,25 +70,6 @@ bool AllOpaque(SDL_Surface* s) {
   }
   SDL_UnlockSurface(s);
   return opaque;
-}
-
-// The box of the pixels that are not fully transparent; empty when none is.
-SDL_Rect VisibleBox(const Uint32* pixels, int w, int h, int pitchPixels) {
-  int x0 = w, y0 = h, x1 = -1, y1 = -1;
-  for (int y = 0; y < h; ++y) {
-    const Uint32* row = pixels + static_cast<std::ptrdiff_t>(y) * pitchPixels;
-    int first = 0;
-    while (first < w && (row[first] >> 24) == 0) ++first;
-    if (first == w) continue;
-    int last = w - 1;
-    while ((row[last] >> 24) == 0) --last;
-    x0 = std::min(x0, first);
-    x1 = std::max(x1, last);
-    y0 = std::min(y0, y);
-    y1 = y;
-  }
-  if (x1 < 0) return {0, 0, 0, 0};
-  return {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
 }
 
 // The largest box of fully opaque pixels, when it holds at least kMinSolid of them (a copy of
@@ -333,7 +315,7 @@ SpriteTexture SpriteTextures::GetTurned(const std::string& name, int width, int 
     SDL_UnlockSurface(plain);
     SDL_UpdateTexture(turned.get(), nullptr, pixels.data(), tw * 4);
     // A turned picture's corners are empty: only the box of what shows is copied.
-    const SDL_Rect inner = VisibleBox(pixels.data(), tw, th, tw);
+    const SDL_Rect inner = Painter::ShownBox(pixels.data(), tw, th, tw);
     const SDL_Rect solid = TurnedSolid(v->solid, w, h, tw, th, step * kTurnStep);
     if (v->turns.size() >= kMaxTurns) {
       v->turns.erase(
@@ -370,7 +352,8 @@ SpriteTextures::Raster* SpriteTextures::Keep(const std::string& name, Art& art, 
   } else {
     SDL_Surface* s = fresh.pixels.get();
     SDL_LockSurface(s);
-    fresh.inner = VisibleBox(static_cast<const Uint32*>(s->pixels), s->w, s->h, s->pitch / 4);
+    fresh.inner =
+        Painter::ShownBox(static_cast<const Uint32*>(s->pixels), s->w, s->h, s->pitch / 4);
     fresh.solid = SolidBox(static_cast<const Uint32*>(s->pixels), s->w, s->h, s->pitch / 4);
     SDL_UnlockSurface(s);
   }
