@@ -47,6 +47,13 @@ struct SpriteTexture {
   SDL_Texture* texture = nullptr;  ///< owned by the cache; valid until the next EndFrame
   int width = 0, height = 0;       ///< pixels
   bool opaque = false;             ///< every pixel is fully opaque (copied without blending)
+  /// The box of the pixels that show (not fully transparent); the rest is margin. A copy of
+  /// this part alone, put where it lies, shows the same picture with fewer pixels blended.
+  /// Empty when nothing shows.
+  SDL_Rect inner{};
+  /// A large box of fully opaque pixels inside `inner` (empty when there is none worth it):
+  /// copied without blending, at a fraction of a blended copy's cost per pixel.
+  SDL_Rect solid{};
 };
 
 class SpriteTextures {
@@ -108,12 +115,14 @@ class SpriteTextures {
     int step;  // angle / kTurnStep, 0 .. 360 / kTurnStep - 1
     TexturePtr texture;
     int width, height;
+    SDL_Rect inner, solid;
     unsigned long long lastUsed;
   };
   struct Variant {
     Uint32 key;  // mirror << 26 | look << 24 | tint
     TexturePtr texture;
     unsigned long long lastUsed = 0;
+    SDL_Rect inner{}, solid{};  // the raster's, mirrored as this variant is
     std::vector<Turn> turns;
     SurfacePtr pixels;  // kept once it is turned, to turn it to other angles
   };
@@ -121,6 +130,8 @@ class SpriteTextures {
   struct Raster {
     int width = 0, height = 0;
     bool opaque = false;
+    SDL_Rect inner{};  // the box of the pixels that show
+    SDL_Rect solid{};  // a large box of opaque pixels in it
     SurfacePtr
         pixels;  // the plain raster, kept to make other looks and tints without rasterising again
     std::vector<Variant> variants;
