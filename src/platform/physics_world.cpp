@@ -43,6 +43,14 @@ Vector3 ScaleOf(const Transform& t) {
 bool Simulated(const Collider2D& c, const GameObject& o, const Rigidbody2D* body) {
   return c.enabled && o.activeInHierarchy() && (!body || (body->simulated && body->enabled));
 }
+// The loops over every shape read each one's collider, body and object, which lie scattered
+// over memory: the cache is asked for them a few shapes ahead. First the collider itself (two
+// lines: its base's flags and its own fields), then, once that is in, what it points to.
+constexpr std::size_t kFetchFar = 16, kFetchNear = 8;
+inline void FetchShape(const Collider2D* c) {
+  __builtin_prefetch(c);
+  __builtin_prefetch(reinterpret_cast<const char*>(c) + 64);
+}
 // The shape still takes part in this step: simulated, and not handed back (and perhaps taken
 // out again) since the step saw it.
 bool Live(const Collider2D& c, unsigned seenActivation) {
@@ -84,6 +92,11 @@ void PhysicsWorld::Unregister(Rigidbody2D& b) {
   }
 }
 
+void PhysicsWorld::FetchPointees(const Collider2D& c) {
+  c.owner_->Prefetch();
+  if (c.body_) __builtin_prefetch(c.body_);
+}
+
 void PhysicsWorld::Compact() {
   if (!dirty_) return;
   std::erase(colliders_, nullptr);
@@ -115,7 +128,7 @@ std::size_t BytesOf(const std::vector<T>& v) {
 }  // namespace
 
 void PhysicsWorld::TrimScratch() {
-  Trim(triggerCells_), Trim(solidCells_), Trim(solids_), Trim(solidColliders_), Trim(bucketed_);
+  Trim(triggerCells_), Trim(solidCells_), Trim(solids_), Trim(bucketed_);
   Trim(bucketStart_), Trim(bucketCell_), Trim(sweep_), Trim(sweepSolid_);
   Trim(current_), Trim(previous_), Trim(entered_);
   // Only a burst's radix sort uses this one (see SortPairs); it goes with the burst.
@@ -125,14 +138,18 @@ void PhysicsWorld::TrimScratch() {
 }
 
 std::size_t PhysicsWorld::scratchBytes() const {
-  return BytesOf(triggerCells_) + BytesOf(solidCells_) + BytesOf(solids_) +
-         BytesOf(solidColliders_) + BytesOf(bucketed_) + BytesOf(bucketStart_) +
-         BytesOf(bucketCell_) + BytesOf(sweep_) + BytesOf(sweepSolid_) + BytesOf(sortScratch_) +
-         BytesOf(radixCount_) + BytesOf(current_) + BytesOf(previous_) + BytesOf(entered_);
+  return BytesOf(triggerCells_) + BytesOf(solidCells_) + BytesOf(solids_) + BytesOf(bucketed_) +
+         BytesOf(bucketStart_) + BytesOf(bucketCell_) + BytesOf(sweep_) + BytesOf(sweepSolid_) +
+         BytesOf(sortScratch_) + BytesOf(radixCount_) + BytesOf(current_) + BytesOf(previous_) +
+         BytesOf(entered_);
 }
 
 void PhysicsWorld::MoveBodies(float dt) {
-  for (Rigidbody2D* b : bodies_) {
+  const std::size_t n = bodies_.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    if (i + kFetchFar < n) __builtin_prefetch(bodies_[i + kFetchFar]);
+    if (i + kFetchNear < n) bodies_[i + kFetchNear]->owner_->Prefetch();
+    Rigidbody2D* b = bodies_[i];
     if (!b->simulated || !b->enabled || b->isKinematic) continue;
     if (b->velocity.x == 0 && b->velocity.y == 0) continue;
     GameObject& o = b->gameObject();
@@ -178,6 +195,9 @@ void PhysicsWorld::GatherCells() {
   int tx0 = 0, tx1 = -1, ty0 = 0, ty1 = -1;           // the cell range all triggers fall in
   std::uint32_t triggerLayers = 0, triggerMeets = 0;  // the triggers' layers and masks, merged
   for (std::size_t i = 0; i < n; ++i) {
+    if (i + kFetchFar < n && colliders_[i + kFetchFar]) FetchShape(colliders_[i + kFetchFar]);
+    if (i + kFetchNear < n && colliders_[i + kFetchNear])
+      FetchPointees(*colliders_[i + kFetchNear]);
     Collider2D* cp = colliders_[i];
     if (!cp) continue;
     Collider2D& c = *cp;
@@ -187,9 +207,21 @@ void PhysicsWorld::GatherCells() {
     restarted_[c.id_] = activation != c.seenActivation_;
     c.seenActivation_ = activation;
     if (!c.isTrigger) {
-      // Placed once the triggers are known, and not at all in a step without one (the board
-      // between waves): a pair needs a trigger.
-      solidColliders_.push_back(&c);
+      // Filed once the triggers are known, and not at all in a step without one (the board
+      // between waves): a pair needs a trigger. A root shape's place is read now, while its
+      // lines are in the cache (a second pass would fetch thousands of them again); one under
+      // a parent waits until its layer is known to meet a trigger's (the board's slots sit
+      // under the board, and their place goes through its transform).
+      const std::uint8_t flags = c.shape == Collider2D::Shape::Circle ? kCircle : 0;
+      const Transform& t = o.transform();
+      if (t.parent()) {
+        solids_.push_back({{}, {}, &o, &c, c.id_, c.collisionMask, c.collisionLayer, flags});
+      } else {
+        const Vector2 center = CenterOf(c, t);
+        const Vector2 half = Collider2D::HalfExtents(c.shape, c.radius, c.size, t.localScale);
+        solids_.push_back(
+            {center, half, &o, nullptr, c.id_, c.collisionMask, c.collisionLayer, flags});
+      }
       continue;
     }
     const Transform& t = o.transform();
@@ -225,29 +257,28 @@ void PhysicsWorld::GatherCells() {
     }
   }
   if (!anyTrigger_) {
-    solidColliders_.clear();
+    solids_.clear();
     return;
   }
-  for (const Collider2D* cp : solidColliders_) {
-    const Collider2D& c = *cp;
-    // A shape on a layer no trigger meets is left before its place is worked out: reading it
-    // goes through its parents' transforms (the board's slots sit under the board).
-    if (!((triggerMeets >> c.collisionLayer) & 1u) || !(c.collisionMask & triggerLayers)) continue;
-    const GameObject& o = c.gameObject();
-    const Transform& t = o.transform();
-    const Vector2 center = CenterOf(c, t);
-    const Vector2 half = Collider2D::HalfExtents(c.shape, c.radius, c.size, ScaleOf(t));
-    const int x0 = FloorToInt((center.x - half.x) * inv);
-    const int x1 = FloorToInt((center.x + half.x) * inv);
-    const int y0 = FloorToInt((center.y - half.y) * inv);
-    const int y1 = FloorToInt((center.y + half.y) * inv);
-    MF_ASSERT(static_cast<long long>(x1 - x0 + 1) * (y1 - y0 + 1) <= kMaxCellsPerShape,
+  std::size_t kept = 0;
+  for (SolidShape& s : solids_) {
+    // A shape on a layer no trigger meets is left before its place is worked out.
+    if (!((triggerMeets >> s.layer) & 1u) || !(s.meets & triggerLayers)) continue;
+    if (s.deferred) {
+      const Transform& t = s.object->transform();
+      s.center = CenterOf(*s.deferred, t);
+      s.half = Collider2D::HalfExtents(s.deferred->shape, s.deferred->radius, s.deferred->size,
+                                       ScaleOf(t));
+    }
+    s.x0 = FloorToInt((s.center.x - s.half.x) * inv);
+    s.x1 = FloorToInt((s.center.x + s.half.x) * inv);
+    s.y0 = FloorToInt((s.center.y - s.half.y) * inv);
+    s.y1 = FloorToInt((s.center.y + s.half.y) * inv);
+    MF_ASSERT(static_cast<long long>(s.x1 - s.x0 + 1) * (s.y1 - s.y0 + 1) <= kMaxCellsPerShape,
               "a physics shape covers more cells than the hash holds (see kMaxCellsPerShape)");
-    const std::uint8_t flags = c.shape == Collider2D::Shape::Circle ? kCircle : 0;
-    solids_.push_back(
-        {center, half, &o, c.id_, c.collisionMask, c.collisionLayer, flags, x0, x1, y0, y1});
+    solids_[kept++] = s;
   }
-  solidColliders_.clear();
+  solids_.resize(kept);
   // One bucket per covered cell: at least twice as many buckets as trigger cells keeps the
   // probes short.
   std::size_t buckets = 64;

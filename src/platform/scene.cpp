@@ -274,7 +274,12 @@ void Scene::RunFrameSteps() {
   // beside the list for the next frame.
   MergeFrameSteppers();
   const std::size_t n = frameSteppers_.size();
+  // Thousands of components on objects scattered over memory: the cache is asked for each
+  // component, then for its object, a few steps ahead.
+  constexpr std::size_t kFetchFar = 16, kFetchNear = 8;
   for (std::size_t i = 0; i < n; ++i) {
+    if (i + kFetchFar < n) __builtin_prefetch(frameSteppers_[i + kFetchFar]);
+    if (i + kFetchNear < n) frameSteppers_[i + kFetchNear]->owner_->Prefetch();
     Component& c = *frameSteppers_[i];
     if (c.enabled && c.started_ && c.owner_->activeInHierarchy()) c.Update();
   }
