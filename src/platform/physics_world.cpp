@@ -412,16 +412,34 @@ void PhysicsWorld::FindPairs() {
   const std::size_t n = bucketed_.size();
   for (std::size_t begin = 0; begin < n;) {
     const std::uint32_t bucket = bucketed_[begin].bucket;
-    std::size_t end = begin + 1;
-    while (end < n && bucketed_[end].bucket == bucket) ++end;
-    if (end - begin >= kSweepFrom) {
+    // Triggers come first in each bucket (see BucketCells): a pair needs one.
+    std::size_t end = begin, solid = begin;
+    std::uint32_t triggerLayers = 0, triggerMeets = 0;
+    for (; end < n && bucketed_[end].bucket == bucket; ++end) {
+      const CellEntry& e = bucketed_[end];
+      if (e.flags & kTrigger) {
+        triggerLayers |= 1u << e.layer, triggerMeets |= e.meets;
+        solid = end + 1;
+      }
+    }
+    // Whether any two of the triggers may meet at all (by layer): a crowd of shots, whose
+    // layer does not meet itself, only needs testing against the other shapes, and a cell
+    // of shots alone (where they leave the turret) not at all.
+    const bool triggersMeet = (triggerLayers & triggerMeets) != 0;
+    const std::size_t tests =
+        triggersMeet ? (end - begin) * (end - begin - 1) / 2 : (solid - begin) * (end - solid);
+    if (tests == 0) {
+      // nothing here can pair
+    } else if (tests >= kSweepFrom * (kSweepFrom - 1) / 2) {
       // A crowded cell (a spawn point): all-pairs would grow with the square of its count.
       SweepBucket(begin, end);
-    } else {
-      // Triggers come first in each bucket (see BucketCells): a pair needs one, so the loop
-      // stops at the first solid shape.
-      for (std::size_t i = begin; i + 1 < end && (bucketed_[i].flags & kTrigger); ++i) {
+    } else if (triggersMeet) {
+      for (std::size_t i = begin; i < solid; ++i) {
         for (std::size_t j = i + 1; j < end; ++j) TestPair(bucketed_[i], bucketed_[j]);
+      }
+    } else {
+      for (std::size_t i = begin; i < solid; ++i) {
+        for (std::size_t j = solid; j < end; ++j) TestPair(bucketed_[i], bucketed_[j]);
       }
     }
     begin = end;

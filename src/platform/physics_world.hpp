@@ -98,7 +98,9 @@ class PhysicsWorld {
   std::uint32_t BucketOf(std::uint64_t cell, std::uint32_t hash) const;
   std::uint32_t AddTriggerCell(std::uint64_t cell, std::uint32_t hash);
   static constexpr std::uint32_t kNoBucket = 0xffffffffu;
-  /// Buckets with at least this many entries are swept along x instead of tested all-pairs.
+  /// A bucket whose all-pairs test would make as many tests as one of this many entries meeting
+  /// each other is swept along x instead (only trigger-other pairs count when no two of its
+  /// triggers can meet by layer).
   static constexpr std::size_t kSweepFrom = 24;
   struct SweepItem {
     float left, right;  // the entry's x extent (right widened a hair)
