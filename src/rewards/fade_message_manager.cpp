@@ -303,13 +303,13 @@ void FadeMessageManager::MoveAll() {
         placedFrame_ = kNotLooked;
         continue;
       }
-      Transform& t = m.object->transform();
-      t.SetPosition({m.start.x, m.start.y - kRisePixels * static_cast<float>(age), 0});
+      const Vector3 at = m.object->transform().MoveTo(
+          {m.start.x, m.start.y - kRisePixels * static_cast<float>(age), 0});
       if (age > 0) placedFrame_ = kNotLooked;  // it moved: the next placement looks again
       if (m.rect != kNoRect) {
         const Rect& r = rects_[m.rect];
         Box& box = boxes_[m.rect];
-        box.center = t.position().xy();
+        box.center = at.xy();
         if (r.filing == Filing::Grid &&
             (std::fabs(box.center.x - r.filedX) > kDrift * 0.5 ||
              std::fabs(box.center.y + risen - r.filedY) > kDrift * 0.5)) {
