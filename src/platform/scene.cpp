@@ -335,10 +335,18 @@ void Scene::RunRemovals() {
     t.losing = false;
   }
   routines_.DropDead();
+  // The lists of start and frame steps are combed (a read of every listed component's object)
+  // only when a removed component is on them: most removals (damage numbers, pictures) are not.
+  bool starting = false, stepping = false;
+  for (const GameObject* o : collected_) {
+    for (const auto& c : o->components_) starting |= c->onStartList_, stepping |= c->frameStepper_;
+  }
   const auto gone = [](const Component* c) { return c->gameObject().collected_; };
-  std::erase_if(pendingStart_, gone);
-  std::erase_if(frameSteppers_, gone);
-  std::erase_if(newFrameSteppers_, gone);
+  if (starting) std::erase_if(pendingStart_, gone);
+  if (stepping) {
+    std::erase_if(frameSteppers_, gone);
+    std::erase_if(newFrameSteppers_, gone);
+  }
   // One pass per surviving parent, not one search per removed child: thousands of floating
   // numbers can leave the canvas in one frame.
   for (GameObject* o : collected_) {
