@@ -79,6 +79,7 @@ void PhysicsWorld::Unregister(Collider2D& c) {
 }
 
 void PhysicsWorld::Register(Rigidbody2D& b) {
+  b.index_ = static_cast<int>(bodies_.size());
   bodies_.push_back(&b);
   for (const auto& comp : b.gameObject().components()) {
     if (auto* c = dynamic_cast<Collider2D*>(comp.get())) c->body_ = &b;
@@ -86,7 +87,14 @@ void PhysicsWorld::Register(Rigidbody2D& b) {
 }
 
 void PhysicsWorld::Unregister(Rigidbody2D& b) {
-  std::erase(bodies_, &b);
+  // A hole until the next step closes the list up: a scene of thousands of bodies going
+  // would otherwise search the list once per body.
+  if (b.index_ >= 0 && static_cast<std::size_t>(b.index_) < bodies_.size() &&
+      bodies_[static_cast<std::size_t>(b.index_)] == &b) {
+    bodies_[static_cast<std::size_t>(b.index_)] = nullptr;
+    dirty_ = true;
+  }
+  b.index_ = -1;
   for (const auto& comp : b.gameObject().components()) {
     if (auto* c = dynamic_cast<Collider2D*>(comp.get()); c && c->body_ == &b) c->body_ = nullptr;
   }
@@ -101,6 +109,8 @@ void PhysicsWorld::Compact() {
   if (!dirty_) return;
   std::erase(colliders_, nullptr);
   for (std::size_t i = 0; i < colliders_.size(); ++i) colliders_[i]->index_ = static_cast<int>(i);
+  std::erase(bodies_, nullptr);
+  for (std::size_t i = 0; i < bodies_.size(); ++i) bodies_[i]->index_ = static_cast<int>(i);
   dirty_ = false;
 }
 

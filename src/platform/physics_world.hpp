@@ -112,8 +112,8 @@ class PhysicsWorld {
   // Asks the cache for the object and body of `c` (see the step's loops).
   static void FetchPointees(const Collider2D& c);
   std::vector<Collider2D*> colliders_;  // creation order; holes are nullptr until compacted
-  std::vector<Rigidbody2D*> bodies_;
-  bool dirty_ = false;  // holes to compact
+  std::vector<Rigidbody2D*> bodies_;    // holes are nullptr until compacted
+  bool dirty_ = false;                  // holes to compact
   bool anyTrigger_ = false;
   // Scratch kept between frames so a steady frame does not allocate.
   std::vector<CellEntry> triggerCells_;     // every covered cell of every simulated trigger
