@@ -2,7 +2,7 @@
 //
 //   BM_BattleFrame   one frame with 500 enemies walking toward the keep and 2,000 turret shots
 //                    in flight against them, with their hits (damage numbers, flashes, camera
-//                    shakes). Target: under 2 ms on one core.
+//                    shakes). Target: under 0.8 ms on one core.
 //   BM_TenWavesPool  ten waves in a row (2 to 20, two bosses) fought by a level-10 turret;
 //                    fails when the pool made more enemies of a kind than were ever alive at one
 //                    time, and reports the counts.

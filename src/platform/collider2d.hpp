@@ -117,6 +117,7 @@ class Rigidbody2D : public Component {
  private:
   friend class PhysicsWorld;
   bool registered_ = false;
+  int index_ = -1;  // place in the physics world's list
 };
 
 }  // namespace mf

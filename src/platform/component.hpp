@@ -81,8 +81,9 @@ class Component {
   GameObject* owner_ = nullptr;
   bool awoken_ = false;
   bool started_ = false;
-  bool parked_ = false;       // waits to start on an inactive object, off the scene's start list
-  bool onStartList_ = false;  // in the scene's list of components that have not started
+  bool parked_ = false;        // waits to start on an inactive object, off the scene's start list
+  bool onStartList_ = false;   // in the scene's list of components that have not started
+  bool frameStepper_ = false;  // in the scene's list of frame steps
   std::uint32_t classIndex_ = 0;
   std::uint32_t slot_ = 0;             // its place among its object's components
   unsigned long long attachedAs_ = 0;  // when it was added: start steps run in this order

@@ -116,6 +116,19 @@ void Transform::SetPosition(Vector3 world) {
                    s.z != 0 ? (world.z - origin.z) / s.z : 0};
 }
 
+Vector3 Transform::MoveTo(Vector3 world) {
+  const Transform* p = parent_ ? &parent_->transform() : nullptr;
+  if (p && !p->parent_ && p->localRotation == 0 && p->localScale == Vector3::one()) {
+    // Under an unrotated, unscaled root (the canvas): the sums SetPosition and position()
+    // make there, in the same order, so the result is theirs to the bit.
+    const Vector3 o = p->localPosition;
+    localPosition = {world.x - o.x, world.y - o.y, world.z - o.z};
+    return {o.x + localPosition.x, o.y + localPosition.y, o.z + localPosition.z};
+  }
+  SetPosition(world);
+  return position();
+}
+
 float Transform::rotation() const {
   return localRotation + (parent_ ? parent_->transform().rotation() : 0.0f);
 }

@@ -135,15 +135,23 @@ class GameObject {
   void AttachComponent(std::unique_ptr<Component> component, bool frameStep, bool triggerHandler);
   void RefreshActive(bool parentActive);
 
+  // Asks the cache for what each frame stage reads of thousands of objects (the active flags
+  // and the transform, side by side below) a few objects ahead of the stage's loop.
+  void Prefetch() const {
+    __builtin_prefetch(&activation_);
+    __builtin_prefetch(&transform_.parent_);
+  }
+
   Scene* scene_;
+  // Read by every stage for every object, so kept together.
+  unsigned activation_ = 0;
+  bool activeSelf_ = true;
+  bool activeInHierarchy_ = true;
   Transform transform_;
   std::vector<std::unique_ptr<Component>> components_;
   std::shared_ptr<LifeToken> life_;
   unsigned long long serial_;
   const Template* sourceTemplate_ = nullptr;
-  unsigned activation_ = 0;
-  bool activeSelf_ = true;
-  bool activeInHierarchy_ = true;
   bool awake_ = false;  // creation moments have run (or will run at once for new components)
   bool removalPending_ = false;
   bool collected_ = false;  // being removed in this removal stage

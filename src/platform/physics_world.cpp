@@ -43,6 +43,14 @@ Vector3 ScaleOf(const Transform& t) {
 bool Simulated(const Collider2D& c, const GameObject& o, const Rigidbody2D* body) {
   return c.enabled && o.activeInHierarchy() && (!body || (body->simulated && body->enabled));
 }
+// The loops over every shape read each one's collider, body and object, which lie scattered
+// over memory: the cache is asked for them a few shapes ahead. First the collider itself (two
+// lines: its base's flags and its own fields), then, once that is in, what it points to.
+constexpr std::size_t kFetchFar = 16, kFetchNear = 8;
+inline void FetchShape(const Collider2D* c) {
+  __builtin_prefetch(c);
+  __builtin_prefetch(reinterpret_cast<const char*>(c) + 64);
+}
 // The shape still takes part in this step: simulated, and not handed back (and perhaps taken
 // out again) since the step saw it.
 bool Live(const Collider2D& c, unsigned seenActivation) {
@@ -71,6 +79,7 @@ void PhysicsWorld::Unregister(Collider2D& c) {
 }
 
 void PhysicsWorld::Register(Rigidbody2D& b) {
+  b.index_ = static_cast<int>(bodies_.size());
   bodies_.push_back(&b);
   for (const auto& comp : b.gameObject().components()) {
     if (auto* c = dynamic_cast<Collider2D*>(comp.get())) c->body_ = &b;
@@ -78,16 +87,30 @@ void PhysicsWorld::Register(Rigidbody2D& b) {
 }
 
 void PhysicsWorld::Unregister(Rigidbody2D& b) {
-  std::erase(bodies_, &b);
+  // A hole until the next step closes the list up: a scene of thousands of bodies going
+  // would otherwise search the list once per body.
+  if (b.index_ >= 0 && static_cast<std::size_t>(b.index_) < bodies_.size() &&
+      bodies_[static_cast<std::size_t>(b.index_)] == &b) {
+    bodies_[static_cast<std::size_t>(b.index_)] = nullptr;
+    dirty_ = true;
+  }
+  b.index_ = -1;
   for (const auto& comp : b.gameObject().components()) {
     if (auto* c = dynamic_cast<Collider2D*>(comp.get()); c && c->body_ == &b) c->body_ = nullptr;
   }
+}
+
+void PhysicsWorld::FetchPointees(const Collider2D& c) {
+  c.owner_->Prefetch();
+  if (c.body_) __builtin_prefetch(c.body_);
 }
 
 void PhysicsWorld::Compact() {
   if (!dirty_) return;
   std::erase(colliders_, nullptr);
   for (std::size_t i = 0; i < colliders_.size(); ++i) colliders_[i]->index_ = static_cast<int>(i);
+  std::erase(bodies_, nullptr);
+  for (std::size_t i = 0; i < bodies_.size(); ++i) bodies_[i]->index_ = static_cast<int>(i);
   dirty_ = false;
 }
 
@@ -115,7 +138,7 @@ std::size_t BytesOf(const std::vector<T>& v) {
 }  // namespace
 
 void PhysicsWorld::TrimScratch() {
-  Trim(triggerCells_), Trim(solidCells_), Trim(solids_), Trim(solidColliders_), Trim(bucketed_);
+  Trim(triggerCells_), Trim(solidCells_), Trim(solids_), Trim(bucketed_);
   Trim(bucketStart_), Trim(bucketCell_), Trim(sweep_), Trim(sweepSolid_);
   Trim(current_), Trim(previous_), Trim(entered_);
   // Only a burst's radix sort uses this one (see SortPairs); it goes with the burst.
@@ -125,14 +148,18 @@ void PhysicsWorld::TrimScratch() {
 }
 
 std::size_t PhysicsWorld::scratchBytes() const {
-  return BytesOf(triggerCells_) + BytesOf(solidCells_) + BytesOf(solids_) +
-         BytesOf(solidColliders_) + BytesOf(bucketed_) + BytesOf(bucketStart_) +
-         BytesOf(bucketCell_) + BytesOf(sweep_) + BytesOf(sweepSolid_) + BytesOf(sortScratch_) +
-         BytesOf(radixCount_) + BytesOf(current_) + BytesOf(previous_) + BytesOf(entered_);
+  return BytesOf(triggerCells_) + BytesOf(solidCells_) + BytesOf(solids_) + BytesOf(bucketed_) +
+         BytesOf(bucketStart_) + BytesOf(bucketCell_) + BytesOf(sweep_) + BytesOf(sweepSolid_) +
+         BytesOf(sortScratch_) + BytesOf(radixCount_) + BytesOf(current_) + BytesOf(previous_) +
+         BytesOf(entered_);
 }
 
 void PhysicsWorld::MoveBodies(float dt) {
-  for (Rigidbody2D* b : bodies_) {
+  const std::size_t n = bodies_.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    if (i + kFetchFar < n) __builtin_prefetch(bodies_[i + kFetchFar]);
+    if (i + kFetchNear < n) bodies_[i + kFetchNear]->owner_->Prefetch();
+    Rigidbody2D* b = bodies_[i];
     if (!b->simulated || !b->enabled || b->isKinematic) continue;
     if (b->velocity.x == 0 && b->velocity.y == 0) continue;
     GameObject& o = b->gameObject();
@@ -178,6 +205,9 @@ void PhysicsWorld::GatherCells() {
   int tx0 = 0, tx1 = -1, ty0 = 0, ty1 = -1;           // the cell range all triggers fall in
   std::uint32_t triggerLayers = 0, triggerMeets = 0;  // the triggers' layers and masks, merged
   for (std::size_t i = 0; i < n; ++i) {
+    if (i + kFetchFar < n && colliders_[i + kFetchFar]) FetchShape(colliders_[i + kFetchFar]);
+    if (i + kFetchNear < n && colliders_[i + kFetchNear])
+      FetchPointees(*colliders_[i + kFetchNear]);
     Collider2D* cp = colliders_[i];
     if (!cp) continue;
     Collider2D& c = *cp;
@@ -187,9 +217,21 @@ void PhysicsWorld::GatherCells() {
     restarted_[c.id_] = activation != c.seenActivation_;
     c.seenActivation_ = activation;
     if (!c.isTrigger) {
-      // Placed once the triggers are known, and not at all in a step without one (the board
-      // between waves): a pair needs a trigger.
-      solidColliders_.push_back(&c);
+      // Filed once the triggers are known, and not at all in a step without one (the board
+      // between waves): a pair needs a trigger. A root shape's place is read now, while its
+      // lines are in the cache (a second pass would fetch thousands of them again); one under
+      // a parent waits until its layer is known to meet a trigger's (the board's slots sit
+      // under the board, and their place goes through its transform).
+      const std::uint8_t flags = c.shape == Collider2D::Shape::Circle ? kCircle : 0;
+      const Transform& t = o.transform();
+      if (t.parent()) {
+        solids_.push_back({{}, {}, &o, &c, c.id_, c.collisionMask, c.collisionLayer, flags});
+      } else {
+        const Vector2 center = CenterOf(c, t);
+        const Vector2 half = Collider2D::HalfExtents(c.shape, c.radius, c.size, t.localScale);
+        solids_.push_back(
+            {center, half, &o, nullptr, c.id_, c.collisionMask, c.collisionLayer, flags});
+      }
       continue;
     }
     const Transform& t = o.transform();
@@ -225,29 +267,28 @@ void PhysicsWorld::GatherCells() {
     }
   }
   if (!anyTrigger_) {
-    solidColliders_.clear();
+    solids_.clear();
     return;
   }
-  for (const Collider2D* cp : solidColliders_) {
-    const Collider2D& c = *cp;
-    // A shape on a layer no trigger meets is left before its place is worked out: reading it
-    // goes through its parents' transforms (the board's slots sit under the board).
-    if (!((triggerMeets >> c.collisionLayer) & 1u) || !(c.collisionMask & triggerLayers)) continue;
-    const GameObject& o = c.gameObject();
-    const Transform& t = o.transform();
-    const Vector2 center = CenterOf(c, t);
-    const Vector2 half = Collider2D::HalfExtents(c.shape, c.radius, c.size, ScaleOf(t));
-    const int x0 = FloorToInt((center.x - half.x) * inv);
-    const int x1 = FloorToInt((center.x + half.x) * inv);
-    const int y0 = FloorToInt((center.y - half.y) * inv);
-    const int y1 = FloorToInt((center.y + half.y) * inv);
-    MF_ASSERT(static_cast<long long>(x1 - x0 + 1) * (y1 - y0 + 1) <= kMaxCellsPerShape,
+  std::size_t kept = 0;
+  for (SolidShape& s : solids_) {
+    // A shape on a layer no trigger meets is left before its place is worked out.
+    if (!((triggerMeets >> s.layer) & 1u) || !(s.meets & triggerLayers)) continue;
+    if (s.deferred) {
+      const Transform& t = s.object->transform();
+      s.center = CenterOf(*s.deferred, t);
+      s.half = Collider2D::HalfExtents(s.deferred->shape, s.deferred->radius, s.deferred->size,
+                                       ScaleOf(t));
+    }
+    s.x0 = FloorToInt((s.center.x - s.half.x) * inv);
+    s.x1 = FloorToInt((s.center.x + s.half.x) * inv);
+    s.y0 = FloorToInt((s.center.y - s.half.y) * inv);
+    s.y1 = FloorToInt((s.center.y + s.half.y) * inv);
+    MF_ASSERT(static_cast<long long>(s.x1 - s.x0 + 1) * (s.y1 - s.y0 + 1) <= kMaxCellsPerShape,
               "a physics shape covers more cells than the hash holds (see kMaxCellsPerShape)");
-    const std::uint8_t flags = c.shape == Collider2D::Shape::Circle ? kCircle : 0;
-    solids_.push_back(
-        {center, half, &o, c.id_, c.collisionMask, c.collisionLayer, flags, x0, x1, y0, y1});
+    solids_[kept++] = s;
   }
-  solidColliders_.clear();
+  solids_.resize(kept);
   // One bucket per covered cell: at least twice as many buckets as trigger cells keeps the
   // probes short.
   std::size_t buckets = 64;
@@ -381,16 +422,34 @@ void PhysicsWorld::FindPairs() {
   const std::size_t n = bucketed_.size();
   for (std::size_t begin = 0; begin < n;) {
     const std::uint32_t bucket = bucketed_[begin].bucket;
-    std::size_t end = begin + 1;
-    while (end < n && bucketed_[end].bucket == bucket) ++end;
-    if (end - begin >= kSweepFrom) {
+    // Triggers come first in each bucket (see BucketCells): a pair needs one.
+    std::size_t end = begin, solid = begin;
+    std::uint32_t triggerLayers = 0, triggerMeets = 0;
+    for (; end < n && bucketed_[end].bucket == bucket; ++end) {
+      const CellEntry& e = bucketed_[end];
+      if (e.flags & kTrigger) {
+        triggerLayers |= 1u << e.layer, triggerMeets |= e.meets;
+        solid = end + 1;
+      }
+    }
+    // Whether any two of the triggers may meet at all (by layer): a crowd of shots, whose
+    // layer does not meet itself, only needs testing against the other shapes, and a cell
+    // of shots alone (where they leave the turret) not at all.
+    const bool triggersMeet = (triggerLayers & triggerMeets) != 0;
+    const std::size_t tests =
+        triggersMeet ? (end - begin) * (end - begin - 1) / 2 : (solid - begin) * (end - solid);
+    if (tests == 0) {
+      // nothing here can pair
+    } else if (tests >= kSweepFrom * (kSweepFrom - 1) / 2) {
       // A crowded cell (a spawn point): all-pairs would grow with the square of its count.
       SweepBucket(begin, end);
-    } else {
-      // Triggers come first in each bucket (see BucketCells): a pair needs one, so the loop
-      // stops at the first solid shape.
-      for (std::size_t i = begin; i + 1 < end && (bucketed_[i].flags & kTrigger); ++i) {
+    } else if (triggersMeet) {
+      for (std::size_t i = begin; i < solid; ++i) {
         for (std::size_t j = i + 1; j < end; ++j) TestPair(bucketed_[i], bucketed_[j]);
+      }
+    } else {
+      for (std::size_t i = begin; i < solid; ++i) {
+        for (std::size_t j = solid; j < end; ++j) TestPair(bucketed_[i], bucketed_[j]);
       }
     }
     begin = end;

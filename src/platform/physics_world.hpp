@@ -78,11 +78,12 @@ class PhysicsWorld {
     Vector2 center;
     Vector2 half;
     const GameObject* object;
+    const Collider2D* deferred;  // place not read yet (a shape under a parent), else nullptr
     std::uint32_t id;
     std::uint32_t meets;
     std::uint8_t layer;
     std::uint8_t flags;
-    int x0, x1, y0, y1;
+    int x0 = 0, x1 = -1, y0 = 0, y1 = -1;
   };
 
   void MoveBodies(float dt);
@@ -97,7 +98,9 @@ class PhysicsWorld {
   std::uint32_t BucketOf(std::uint64_t cell, std::uint32_t hash) const;
   std::uint32_t AddTriggerCell(std::uint64_t cell, std::uint32_t hash);
   static constexpr std::uint32_t kNoBucket = 0xffffffffu;
-  /// Buckets with at least this many entries are swept along x instead of tested all-pairs.
+  /// A bucket whose all-pairs test would make as many tests as one of this many entries meeting
+  /// each other is swept along x instead (only trigger-other pairs count when no two of its
+  /// triggers can meet by layer).
   static constexpr std::size_t kSweepFrom = 24;
   struct SweepItem {
     float left, right;  // the entry's x extent (right widened a hair)
@@ -106,21 +109,22 @@ class PhysicsWorld {
 
   void Compact();
   void TrimScratch();
+  // Asks the cache for the object and body of `c` (see the step's loops).
+  static void FetchPointees(const Collider2D& c);
   std::vector<Collider2D*> colliders_;  // creation order; holes are nullptr until compacted
-  std::vector<Rigidbody2D*> bodies_;
-  bool dirty_ = false;  // holes to compact
+  std::vector<Rigidbody2D*> bodies_;    // holes are nullptr until compacted
+  bool dirty_ = false;                  // holes to compact
   bool anyTrigger_ = false;
   // Scratch kept between frames so a steady frame does not allocate.
-  std::vector<CellEntry> triggerCells_;            // every covered cell of every simulated trigger
-  std::vector<CellEntry> solidCells_;              // other shapes' cells that a trigger covers too
-  std::vector<const Collider2D*> solidColliders_;  // every other simulated shape, unplaced
-  std::vector<SolidShape> solids_;                 // and placed, in a step with a trigger
-  std::vector<CellEntry> bucketed_;                // both, grouped by hash bucket, triggers first
-  std::vector<std::uint32_t> bucketStart_;         // counting-sort offsets, one per bucket
-  std::vector<std::uint64_t> bucketCell_;          // the cell each used bucket holds
-  std::vector<SweepItem> sweep_;                   // one crowded bucket's triggers, by left edge
-  std::vector<SweepItem> sweepSolid_;              // and its other shapes
-  std::vector<std::uint64_t> sortScratch_;         // radix sort of a burst of pairs
+  std::vector<CellEntry> triggerCells_;     // every covered cell of every simulated trigger
+  std::vector<CellEntry> solidCells_;       // other shapes' cells that a trigger covers too
+  std::vector<SolidShape> solids_;          // every other simulated shape
+  std::vector<CellEntry> bucketed_;         // both, grouped by hash bucket, triggers first
+  std::vector<std::uint32_t> bucketStart_;  // counting-sort offsets, one per bucket
+  std::vector<std::uint64_t> bucketCell_;   // the cell each used bucket holds
+  std::vector<SweepItem> sweep_;            // one crowded bucket's triggers, by left edge
+  std::vector<SweepItem> sweepSolid_;       // and its other shapes
+  std::vector<std::uint64_t> sortScratch_;  // radix sort of a burst of pairs
   std::vector<std::uint32_t> radixCount_;
   std::vector<std::uint64_t> current_;   // sorted pair keys of this frame
   std::vector<std::uint64_t> previous_;  // of the last frame

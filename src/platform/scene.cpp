@@ -274,7 +274,12 @@ void Scene::RunFrameSteps() {
   // beside the list for the next frame.
   MergeFrameSteppers();
   const std::size_t n = frameSteppers_.size();
+  // Thousands of components on objects scattered over memory: the cache is asked for each
+  // component, then for its object, a few steps ahead.
+  constexpr std::size_t kFetchFar = 16, kFetchNear = 8;
   for (std::size_t i = 0; i < n; ++i) {
+    if (i + kFetchFar < n) __builtin_prefetch(frameSteppers_[i + kFetchFar]);
+    if (i + kFetchNear < n) frameSteppers_[i + kFetchNear]->owner_->Prefetch();
     Component& c = *frameSteppers_[i];
     if (c.enabled && c.started_ && c.owner_->activeInHierarchy()) c.Update();
   }
@@ -330,10 +335,18 @@ void Scene::RunRemovals() {
     t.losing = false;
   }
   routines_.DropDead();
+  // The lists of start and frame steps are combed (a read of every listed component's object)
+  // only when a removed component is on them: most removals (damage numbers, pictures) are not.
+  bool starting = false, stepping = false;
+  for (const GameObject* o : collected_) {
+    for (const auto& c : o->components_) starting |= c->onStartList_, stepping |= c->frameStepper_;
+  }
   const auto gone = [](const Component* c) { return c->gameObject().collected_; };
-  std::erase_if(pendingStart_, gone);
-  std::erase_if(frameSteppers_, gone);
-  std::erase_if(newFrameSteppers_, gone);
+  if (starting) std::erase_if(pendingStart_, gone);
+  if (stepping) {
+    std::erase_if(frameSteppers_, gone);
+    std::erase_if(newFrameSteppers_, gone);
+  }
   // One pass per surviving parent, not one search per removed child: thousands of floating
   // numbers can leave the canvas in one frame.
   for (GameObject* o : collected_) {

@@ -112,7 +112,10 @@ class Scene {
   const Tagged* TaggedWith(std::string_view tag) const;
   void QueueStart(Component& c);
   void Unpark(Component& c);
-  void QueueFrameStep(Component& c) { newFrameSteppers_.push_back(&c); }
+  void QueueFrameStep(Component& c) {
+    c.frameStepper_ = true;
+    newFrameSteppers_.push_back(&c);
+  }
   void MergeFrameSteppers();
   void MarkRemoved(GameObject& object);
   void DropCollected();

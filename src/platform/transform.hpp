@@ -25,6 +25,9 @@ class Transform {
   Vector3 position() const;
   /// Sets localPosition so that the world position becomes `world`.
   void SetPosition(Vector3 world);
+  /// SetPosition(world), then returns position(): the world position as it now reads, which
+  /// may differ from `world` by rounding. One call for a pass that moves thousands of objects.
+  Vector3 MoveTo(Vector3 world);
   /// World rotation about z, in degrees.
   float rotation() const;
   void SetRotation(float worldDegrees);

@@ -134,6 +134,41 @@ TEST(ObjectModel, TransformsComposeThroughParents) {
   EXPECT_EQ(f.scene().Find("p")->transform().Find("c"), f.scene().Find("c"));
 }
 
+// MoveTo's shortcut under a plain root gives what SetPosition and position() give, to the bit;
+// a parent that is turned, scaled or not a root takes the long way, with the same result.
+TEST(ObjectModel, MoveToReadsBackWhatSetPositionAndPositionGive) {
+  struct Parent {
+    Vector3 at;
+    float turn;
+    Vector3 scale;
+    bool underAnother;
+  };
+  const Parent parents[] = {{{0.1f, 1e3f, 0.3f}, 0, {1, 1, 1}, false},
+                            {{0.1f, 1e3f, 0}, 30, {1, 1, 1}, false},
+                            {{-7, 0.7f, 0}, 0, {1.5f, 0.5f, 1}, false},
+                            {{3, 4, 0}, 0, {1, 1, 1}, true}};
+  for (const Parent& p : parents) {
+    SceneFixture f([&](Scene& s) {
+      GameObject* top = p.underAnother ? &s.CreateObject("top") : nullptr;
+      if (top) top->transform().localPosition = {0.3f, -0.2f, 0};
+      GameObject& parent = s.CreateObject("p", top);
+      parent.transform().localPosition = p.at;
+      parent.transform().localRotation = p.turn;
+      parent.transform().localScale = p.scale;
+      s.CreateObject("a", &parent);
+      s.CreateObject("b", &parent);
+    });
+    Transform& a = f.scene().Find("a")->transform();
+    Transform& b = f.scene().Find("b")->transform();
+    for (const Vector3 world : {Vector3{333.3f, 17.01f, 0}, Vector3{-0.1f, 1e-3f, 2}}) {
+      b.SetPosition(world);
+      const Vector3 read = a.MoveTo(world);
+      EXPECT_EQ(a.localPosition, b.localPosition);
+      EXPECT_EQ(read, b.position());
+    }
+  }
+}
+
 // --- routines ---
 
 struct Waiter : Component {

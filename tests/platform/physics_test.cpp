@@ -325,6 +325,28 @@ TEST_F(PhysicsTest, BodiesMoveByVelocityTimesDeltaUnlessStill) {
   EXPECT_NEAR(child.transform().position().x, 3 * moved, 1e-4f);
 }
 
+// Bodies removed in one frame leave the others moving, and one made right after them moves too.
+TEST_F(PhysicsTest, BodiesLeftAfterManyGoKeepMoving) {
+  std::vector<GameObject*> bodies;
+  for (int i = 0; i < 10; ++i) {
+    GameObject& o = scene().CreateObject("b" + std::to_string(i));
+    o.AddComponent<Rigidbody2D>().velocity = {6, 0};
+    bodies.push_back(&o);
+  }
+  for (int i = 0; i < 10; i += 2) scene().Destroy(*bodies[static_cast<std::size_t>(i)]);
+  f.Step();
+  GameObject& late = scene().CreateObject("late");
+  late.AddComponent<Rigidbody2D>().velocity = {0, 6};
+  const float before = bodies[1]->transform().position().x;
+  f.Step(3);
+  const float moved = static_cast<float>(3 * SceneFixture::kFrame) * 6;
+  for (int i = 1; i < 10; i += 2) {
+    EXPECT_NEAR(bodies[static_cast<std::size_t>(i)]->transform().position().x, before + moved,
+                1e-4f);
+  }
+  EXPECT_NEAR(late.transform().position().y, moved, 1e-4f);
+}
+
 TEST_F(PhysicsTest, AShapeWhoseBodyIsNotSimulatedOverlapsNothing) {
   Circle("T", {0, 0}, 0.5f, true);
   GameObject& s = Make("S", {0.2f, 0}, {Collider2D::Shape::Circle, 0.5f, {1, 1}, false, true});

@@ -90,5 +90,29 @@ TEST(FadeMessageMotion, CloseHitsAnywhereOnTheFieldAreKeptApart) {
   EXPECT_FALSE(AnyTwoOverlap(Messages(b)));
 }
 
+// The numbers are moved by one pass of the manager's: once the manager's routines are stopped,
+// the numbers it was moving stay where they are, and the next number starts a new pass that
+// moves it and removes it after its second.
+TEST(FadeMessageMotion, AfterTheManagersRoutinesStopANewNumberStillRisesAndGoes) {
+  Battle b;
+  FadeMessageManager& m = *FadeMessageManager::Instance;
+  m.ShowMessage("1", {-2, 5, 0});
+  b.game.Step(3);
+  m.StopAllRoutines();
+  b.game.Step();
+  GameObject& left = *Messages(b).at(0);
+  const float leftY = left.transform().position().y;
+  m.ShowMessage("2", {2, 5, 0});
+  GameObject& moving = *Messages(b).at(1);
+  const float startY = moving.transform().position().y;
+  b.game.Step(30);
+  EXPECT_EQ(left.transform().position().y, leftY);
+  EXPECT_NEAR(startY - moving.transform().position().y, FadeMessageManager::kRisePixels * 0.5f,
+              1.5f);
+  b.game.RunFor(0.6);
+  ASSERT_EQ(Messages(b).size(), 1u);
+  EXPECT_EQ(Messages(b)[0], &left);
+}
+
 }  // namespace
 }  // namespace mf::test
