@@ -734,6 +734,23 @@ bool Prefs::Save() {
   return true;
 }
 
+bool Prefs::HoldExclusively() {
+  if (!db_) return true;
+  sqlite3* db = db_->handle.get();
+  // The mode only takes hold at the next transaction: an empty write transaction takes the
+  // lock now, so a reader that comes later is refused rather than racing the first save.
+  const char* steps[] = {"PRAGMA locking_mode=EXCLUSIVE", "BEGIN IMMEDIATE", "COMMIT"};
+  for (const char* sql : steps) {
+    if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK) {
+      lastError_ = "cannot hold the prefs file " + Quoted(path_) + ": " + sqlite3_errmsg(db);
+      if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+      sqlite3_exec(db, "PRAGMA locking_mode=NORMAL", nullptr, nullptr, nullptr);
+      return false;
+    }
+  }
+  return true;
+}
+
 void Prefs::ForEach(const std::function<void(const std::string&, const Value&)>& visit) const {
   for (const auto& [key, value] : values_) visit(key, value);
 }

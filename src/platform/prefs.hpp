@@ -77,6 +77,13 @@ class Prefs {
   /// every Save that had something to write.
   bool Save();
   const std::string& lastError() const { return lastError_; }
+  /// Keeps the store file to this process until the store closes (SQLite's exclusive locking
+  /// mode): a commit then takes and drops no file locks, which makes each Save cheaper. No other
+  /// program can read the file meanwhile, not even the sqlite3 shell, so this is for runs that
+  /// no one reads mid-way (the headless bot). A save is as safe as before: still the WAL journal
+  /// with synchronous=NORMAL, each Save one commit. Takes the lock at once; false (with
+  /// lastError()) when it cannot be had, and the store stays shared. An in-memory store: true.
+  bool HoldExclusively();
   /// Why the last Save failed, in a few words for the player ("the disk is full"), or "".
   const std::string& saveProblem() const { return saveProblem_; }
 
