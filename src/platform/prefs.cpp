@@ -641,6 +641,7 @@ std::string Prefs::GetString(const std::string& key, const std::string& defaultV
 }
 
 void Prefs::SetInt(const std::string& key, int value) {
+  ++revision_;
   values_[key] = value;
   pending_[key] = value;
   fromFile_.erase(key);
@@ -648,6 +649,7 @@ void Prefs::SetInt(const std::string& key, int value) {
 }
 
 void Prefs::SetString(const std::string& key, const std::string& value) {
+  ++revision_;
   values_[key] = value;
   pending_[key] = value;
   fromFile_.erase(key);

@@ -16,6 +16,7 @@
 //
 // The file marks itself ours: PRAGMA application_id = kApplicationId and user_version =
 // kSaveFormat. See Open for what happens to files that are not ours.
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -91,6 +92,8 @@ class Prefs {
   std::function<void(bool saved)> onSave;
   /// Told of each stored value the game cannot use, once per key, as an error line.
   std::function<void(const std::string& error)> onProblem;
+  /// Counts every Set: equal numbers mean no value has changed in between (saved or not).
+  std::uint64_t revision() const { return revision_; }
   /// Number of writes not yet saved.
   std::size_t pendingCount() const { return pending_.size(); }
   /// Every key with its value, pending writes included, in key order.
@@ -118,6 +121,7 @@ class Prefs {
   std::map<std::string, std::string> unusable_;
   mutable std::set<std::string> reported_;
   mutable bool keepAside_ = false;  // a value was found unusable since the last copy aside
+  std::uint64_t revision_ = 0;
   std::string lastError_;
   std::string saveProblem_;
   FileLock folderLock_;
