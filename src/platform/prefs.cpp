@@ -641,19 +641,25 @@ std::string Prefs::GetString(const std::string& key, const std::string& defaultV
 }
 
 void Prefs::SetInt(const std::string& key, int value) {
-  ++revision_;
-  values_[key] = value;
-  pending_[key] = value;
-  fromFile_.erase(key);
-  unusable_.erase(key);
+  Set(key, Value(value));
 }
 
 void Prefs::SetString(const std::string& key, const std::string& value) {
+  Set(key, Value(value));
+}
+
+void Prefs::Set(const std::string& key, Value value) {
+  auto [it, added] = values_.try_emplace(key, value);
+  if (!added) {
+    // The value this game last saved under the key, written again: the file holds it already.
+    // (A value read from the file may have been read as another kind: that one is written.)
+    if (it->second == value && !pending_.count(key) && !fromFile_.count(key)) return;
+    it->second = value;
+  }
   ++revision_;
-  values_[key] = value;
-  pending_[key] = value;
-  fromFile_.erase(key);
-  unusable_.erase(key);
+  pending_.insert_or_assign(key, std::move(value));
+  if (!fromFile_.empty()) fromFile_.erase(key);
+  if (!unusable_.empty()) unusable_.erase(key);
 }
 
 bool Prefs::HasKey(const std::string& key) const {

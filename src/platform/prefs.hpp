@@ -70,6 +70,8 @@ class Prefs {
   /// wrong kind).
   int GetInt(const std::string& key, int defaultValue = 0) const;
   std::string GetString(const std::string& key, const std::string& defaultValue = "") const;
+  /// Writing the value this game last saved under the key (and still holds) is no write: the
+  /// file has it, so it is not pending and the next Save has nothing more to commit for it.
   void SetInt(const std::string& key, int value);
   void SetString(const std::string& key, const std::string& value);
   bool HasKey(const std::string& key) const;
@@ -92,7 +94,7 @@ class Prefs {
   std::function<void(bool saved)> onSave;
   /// Told of each stored value the game cannot use, once per key, as an error line.
   std::function<void(const std::string& error)> onProblem;
-  /// Counts every Set: equal numbers mean no value has changed in between (saved or not).
+  /// Counts the writes: equal numbers mean no value has changed in between (saved or not).
   std::uint64_t revision() const { return revision_; }
   /// Number of writes not yet saved.
   std::size_t pendingCount() const { return pending_.size(); }
@@ -103,6 +105,7 @@ class Prefs {
 
  private:
   Prefs() = default;
+  void Set(const std::string& key, Value value);
   struct Db;
   /// Locks the store file itself (path_); false with `error` when another game holds it.
   bool LockFile(std::string* error);

@@ -269,6 +269,40 @@ TEST(PrefsTest, OnlySavedValuesSurviveTheProcessBeingKilled) {
   }
 }
 
+TEST(PrefsTest, WritingTheSavedValueAgainIsNoWriteUnlessTheFileHoldsItAsAnotherKind) {
+  TempDir dir;
+  std::unique_ptr<mf::Prefs> prefs = OpenOk(dir.path());
+  ASSERT_NE(prefs, nullptr);
+  prefs->SetInt("Coins", 5);
+  prefs->SetString("name", "Ada");
+  ASSERT_TRUE(prefs->Save());
+  const std::uint64_t revision = prefs->revision();
+  prefs->SetInt("Coins", 5);
+  prefs->SetString("name", "Ada");
+  EXPECT_EQ(prefs->pendingCount(), 0u);
+  EXPECT_EQ(prefs->revision(), revision) << "nothing changed";
+
+  // Changed and changed back before a save: written, as any change is.
+  prefs->SetInt("Coins", 6);
+  prefs->SetInt("Coins", 5);
+  EXPECT_EQ(prefs->pendingCount(), 1u);
+  prefs->SetString("name", "5");  // the same key as the other kind is another value
+  EXPECT_EQ(prefs->pendingCount(), 2u);
+  ASSERT_TRUE(prefs->Save());
+  prefs.reset();
+
+  // A number typed in by hand as text reads as that number; the game's write of it is kept.
+  Sql(dir.store()).Exec("UPDATE prefs SET value = '5000' WHERE key = 'Coins'");
+  prefs = OpenOk(dir.path());
+  ASSERT_NE(prefs, nullptr);
+  ASSERT_EQ(prefs->GetInt("Coins"), 5000);
+  prefs->SetInt("Coins", 5000);
+  EXPECT_EQ(prefs->pendingCount(), 1u);
+  ASSERT_TRUE(prefs->Save());
+  EXPECT_EQ(Sql(dir.store()).Rows("SELECT typeof(value) FROM prefs WHERE key = 'Coins'"),
+            std::vector<std::string>{"integer"});
+}
+
 TEST(PrefsTest, AHeldStoreShutsOutReadersUntilItClosesAndIsNotTakenFromAWriter) {
   TempDir dir;
   {
