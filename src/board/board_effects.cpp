@@ -168,8 +168,11 @@ Routine BoardEffects::Bursting(Vector3 at, BurstLook look, Ref<GameObject> canva
       tr.localScale = scale;
       Color c = s.color;
       c.a *= fade;
-      if (s.sprite) s.sprite->color = c;
-      if (s.image) s.image->color = c;
+      if (SpriteRenderer* sprite = s.sprite.get()) {
+        sprite->color = c;
+      } else if (Image* image = s.image.get()) {
+        image->color = c;
+      }
     }
   }
   for (Spark& s : sparks) {
