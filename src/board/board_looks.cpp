@@ -27,16 +27,19 @@ void BoardLooks::TintTurrets() {
   if (tinted_.size() != board->slots.size()) tinted_.assign(board->slots.size(), {});
   for (std::size_t i = 0; i < board->slots.size(); ++i) {
     const Ref<Slot>& slot = board->slots[i];
-    if (!slot || slot->state != SlotState::Full || !slot->currentItem) continue;
+    if (!slot) continue;
+    Tinted& seen = tinted_[i];
+    if (seen.revision == slot->contentsRevision()) continue;  // tinted as it stands
+    if (slot->state != SlotState::Full || !slot->currentItem) continue;
     GameObject* visual = slot->currentItem->visualRenderer.get();
     if (!visual) continue;
-    Tinted& seen = tinted_[i];
     if (seen.visual.get() != visual) {
       seen.visual = visual;
       seen.turret = visual->GetComponent<Player>();
       seen.picture = visual->GetComponent<SpriteRenderer>();
     }
     // A visual without a turret (a reward box) keeps its own colours.
+    seen.revision = slot->contentsRevision();
     if (!seen.turret || !seen.picture) continue;
     seen.picture->color = seen.turret->enabled ? Color::white() : waitingTint;
   }

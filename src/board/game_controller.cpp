@@ -275,6 +275,8 @@ void GameController::UpdateHighlights() {
   if (Carrying() && carryingItem->visualRenderer) {
     carried = Utils::PictureOf(*carryingItem->visualRenderer);
   }
+  if (!carried && markersHidden_) return;
+  markersHidden_ = !carried;
   for (const Ref<Slot>& slot : slots) {
     if (!slot || slot->transform().childCount() == 0) continue;
     GameObject& marker = slot->transform().GetChild(0);

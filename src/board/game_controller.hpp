@@ -129,6 +129,7 @@ class GameController : public Component {
   /// Adds the level just made in `target` to the unlock list and shows the new-turret dialog
   /// when it is the first of its level; true then. Saving the list is the caller's.
   bool RecordUnlock(Slot& target);
+  /// Shows the marker of every slot holding the carried item's picture and hides the others.
   void UpdateHighlights();
   /// Where a carried item from slot `slotId` goes back to: that slot while empty, else the
   /// first empty slot, else that slot again (its occupant gives way).
@@ -138,6 +139,10 @@ class GameController : public Component {
   int NextCost() const;
   void ShowCost();
   void Tell(BoardEvent event, Slot& slot);
+
+  // Every marker was hidden by the last frame's pass (they start hidden, and only the
+  // highlights show them): with nothing carried there is nothing to do.
+  bool markersHidden_ = false;
 };
 
 }  // namespace mf

@@ -28,12 +28,21 @@ class Slot : public Component {
   void CreateItem(const Template& visual);
   /// The item was picked up: its object is removed (end of frame) and the slot is Empty now.
   void ItemGrabbed();
-  void ChangeStateTo(SlotState targetState) { state = targetState; }
+  void ChangeStateTo(SlotState targetState) {
+    state = targetState;
+    ++contentsRevision_;
+  }
   /// On a Full slot only logs "Merged" (same id) or "Push back"; on an Empty one creates the
   /// item. Not used by the game's own flow.
   void ReceiveItem(int id);
+  /// Counts the changes of what the slot holds (an item made, picked up, a new state), so that
+  /// looks drawn from its contents are worked out again only after one. Writing `state` or
+  /// `currentItem` directly does not count: the board's flow goes through the calls above.
+  unsigned contentsRevision() const { return contentsRevision_; }
 
  private:
+  unsigned contentsRevision_ = 0;
+
   /// A fresh item object from "Prefabs/Item" as a child at the slot's origin, or nullptr.
   Item* SpawnItem();
 };
