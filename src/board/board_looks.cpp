@@ -24,9 +24,11 @@ void BoardLooks::Update() {
 
 void BoardLooks::TintTurrets() {
   if (!board) return;
-  if (tinted_.size() != board->slots.size()) tinted_.assign(board->slots.size(), {});
-  for (std::size_t i = 0; i < board->slots.size(); ++i) {
-    const Ref<Slot>& slot = board->slots[i];
+  // Read through the Ref once: each `board->` checks the board is still there.
+  const std::vector<Ref<Slot>>& slots = board->slots;
+  if (tinted_.size() != slots.size()) tinted_.assign(slots.size(), {});
+  for (std::size_t i = 0; i < slots.size(); ++i) {
+    const Ref<Slot>& slot = slots[i];
     if (!slot) continue;
     Tinted& seen = tinted_[i];
     if (seen.revision == slot->contentsRevision()) continue;  // tinted as it stands
