@@ -26,12 +26,18 @@ void BoardLooks::TintTurrets() {
   if (!board) return;
   // Read through the Ref once: each `board->` checks the board is still there.
   const std::vector<Ref<Slot>>& slots = board->slots;
-  if (tinted_.size() != slots.size()) tinted_.assign(slots.size(), {});
+  if (tinted_.size() != slots.size()) {
+    tinted_.assign(slots.size(), {});
+    slotChanges_.reset();
+  }
+  if (slotChanges_ == Slot::changesAnywhere()) return;  // no slot has changed since
+  slotChanges_ = Slot::changesAnywhere();
   for (std::size_t i = 0; i < slots.size(); ++i) {
-    const Ref<Slot>& slot = slots[i];
+    const Slot* slot = slots[i].get();
     if (!slot) continue;
     Tinted& seen = tinted_[i];
     if (seen.revision == slot->contentsRevision()) continue;  // tinted as it stands
+    seen.revision = slot->contentsRevision();
     if (slot->state != SlotState::Full || !slot->currentItem) continue;
     GameObject* visual = slot->currentItem->visualRenderer.get();
     if (!visual) continue;
@@ -41,7 +47,6 @@ void BoardLooks::TintTurrets() {
       seen.picture = visual->GetComponent<SpriteRenderer>();
     }
     // A visual without a turret (a reward box) keeps its own colours.
-    seen.revision = slot->contentsRevision();
     if (!seen.turret || !seen.picture) continue;
     seen.picture->color = seen.turret->enabled ? Color::white() : waitingTint;
   }

@@ -53,6 +53,7 @@ class BoardLooks : public Component {
     std::optional<unsigned> revision;  // the slot's contents last tinted; none before
   };
   std::vector<Tinted> tinted_;
+  std::optional<unsigned> slotChanges_;  // Slot::changesAnywhere() at the last look; none before
 
   Color buyColor_ = Color::white();
   Color priceColor_ = Color::white();

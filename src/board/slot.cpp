@@ -30,7 +30,7 @@ void Slot::CreateItem(int id_) {
   currentItem = item;
   item->Init(id_, *this);
   state = SlotState::Full;
-  ++contentsRevision_;
+  Changed();
 }
 
 void Slot::CreateItem(const Template& visual) {
@@ -39,13 +39,13 @@ void Slot::CreateItem(const Template& visual) {
   currentItem = item;
   item->Init(visual, *this);
   state = SlotState::Full;
-  ++contentsRevision_;
+  Changed();
 }
 
 void Slot::ItemGrabbed() {
   if (currentItem) scene().Destroy(currentItem->gameObject());
   state = SlotState::Empty;
-  ++contentsRevision_;
+  Changed();
 }
 
 void Slot::ReceiveItem(int id_) {

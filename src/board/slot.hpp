@@ -30,7 +30,7 @@ class Slot : public Component {
   void ItemGrabbed();
   void ChangeStateTo(SlotState targetState) {
     state = targetState;
-    ++contentsRevision_;
+    Changed();
   }
   /// On a Full slot only logs "Merged" (same id) or "Push back"; on an Empty one creates the
   /// item. Not used by the game's own flow.
@@ -39,9 +39,17 @@ class Slot : public Component {
   /// looks drawn from its contents are worked out again only after one. Writing `state` or
   /// `currentItem` directly does not count: the board's flow goes through the calls above.
   unsigned contentsRevision() const { return contentsRevision_; }
+  /// The same count over every slot of the process: while it stands still, no slot has changed.
+  static unsigned changesAnywhere() { return changesAnywhere_; }
 
  private:
+  void Changed() {
+    ++contentsRevision_;
+    ++changesAnywhere_;
+  }
+
   unsigned contentsRevision_ = 0;
+  inline static unsigned changesAnywhere_ = 0;
 
   /// A fresh item object from "Prefabs/Item" as a child at the slot's origin, or nullptr.
   Item* SpawnItem();
