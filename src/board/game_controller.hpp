@@ -111,7 +111,8 @@ class GameController : public Component {
   void SaveItemsUnlocked();
   void LoadItemsUnlocked();
   /// Writes the ten slot entries (no flush); a carried item is written into the slot it would
-  /// go back to.
+  /// go back to. Entries the same as at the last call are not written again (the board is the
+  /// only writer of its slot keys).
   void SaveSlots();
   /// Restores the board from the slot entries. A value that is neither −1 nor a catalogue id
   /// leaves its slot empty, with an error line.
@@ -143,6 +144,8 @@ class GameController : public Component {
   // Every marker was hidden by the last frame's pass (they start hidden, and only the
   // highlights show them): with nothing carried there is nothing to do.
   bool markersHidden_ = false;
+  // The slot entries SaveSlots last gave the store; a drag saves the board on every frame.
+  std::vector<int> savedSlots_;
 };
 
 }  // namespace mf
