@@ -25,16 +25,9 @@ void FlyingCoins::Throw(Vector3 from) {
 }
 
 Routine FlyingCoins::Fly(Ref<GameObject> coin, Vector2 from, Vector2 lift) {
-  // The label's box is looked up again only when the label changes; where it stands is read
-  // every frame.
-  Ref<GameObject> aimed;
-  Ref<RectTransform> aim;
   for (float t = 0;; t += engine().time.unscaledDeltaTime) {
     if (!coin || !target) break;
-    if (aimed != target) {
-      aimed = target;
-      aim = aimed->GetComponent<RectTransform>();
-    }
+    const RectTransform* aim = target->GetComponent<RectTransform>();
     const Vector2 to = aim ? aim->center() : target->transform().position().xy();
     // A quadratic curve through a point above the start: it leaves upward and lands steeply,
     // and shows one frame on the label itself.
