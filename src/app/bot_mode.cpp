@@ -33,6 +33,11 @@ int RunBotMode(RunContext& run) {
   bot::RunStats stats;
   int code = 0;
   if (run.options.headless) {
+    // No one reads the store while a headless bot plays, so it is held for the whole run: a
+    // commit then takes and drops no file locks (a coin flush on every kill adds up). A store
+    // that cannot be held is played on shared.
+    if (!run.engine.prefs().HoldExclusively())
+      run.engine.log.Info(run.engine.prefs().lastError() + "; it stays shared for this run");
     bot::RunOptions options;
     options.bot = persona;
     options.minutes = run.options.minutes;

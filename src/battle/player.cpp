@@ -25,9 +25,9 @@ void Player::Start() {
   shootSFXNumber = engine().random.Range(static_cast<int>(ShootSFX.size()));
 }
 
-void Player::KeepInView() {
+Vector3 Player::KeepInView() {
   const Camera* camera = scene().mainCamera();
-  if (!camera) return;
+  if (!camera) return transform().position();
   const float h = camera->orthographicSize;
   const float w = h * camera->aspect;
   // Centred on the world origin, not on the camera: a shaking camera must not push units.
@@ -46,17 +46,18 @@ void Player::KeepInView() {
   kept.z = 0;
   // Only write when something changed: a turret sits under its slot, and converting an
   // unchanged world position back to local every frame would only add rounding.
-  if (!(kept == here)) transform().SetPosition(kept);
+  if (kept == here) return here;
+  transform().SetPosition(kept);
+  return transform().position();
 }
 
 void Player::Update() {
   attackTimer += engine().time.deltaTime;
   if (!isControllable) return;
-  KeepInView();
+  const Vector3 here = KeepInView();
 
   GameObject* target = scene().FindWithTag("Enemy");
   if (!target) return;
-  const Vector3 here = transform().position();
   const Vector3 there = target->transform().position();
   const Vector2 toTarget{there.x - here.x, there.y - here.y};
   // A target right on the unit gives no direction: the unit keeps its facing.

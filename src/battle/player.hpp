@@ -59,7 +59,9 @@ class Player : public Component {
   Routine DamageFlash();
 
  private:
-  void KeepInView();
+  // Keeps the unit inside the view and returns its world position, read once through its
+  // parents (again only when it had to be moved).
+  Vector3 KeepInView();
 };
 
 }  // namespace mf

@@ -59,7 +59,13 @@ void ShieldUpgradeManager::UpdateUI() {
   // killed it may have come after this frame's refresh: the panel then shows the death itself.
   const int health = shieldPlayer ? shieldPlayer->curHealth : 0;
   if (shieldPlayer) shownMaxHealth_ = shieldPlayer->maxHealth;
-  if (healthText) healthText->text = std::to_string(health) + "/" + std::to_string(shownMaxHealth_);
+  // The numbers change only at a blow or an upgrade: the texts are made again only then.
+  const Shown now{health, shownMaxHealth_, cost};
+  const bool remake = !shown_ || *shown_ != now;
+  shown_ = now;
+  if (healthText && remake) {
+    healthText->text = std::to_string(health) + "/" + std::to_string(shownMaxHealth_);
+  }
   if (healthSlider) {
     healthSlider->maxValue = static_cast<float>(shownMaxHealth_);
     healthSlider->SetValue(static_cast<float>(health));
@@ -68,7 +74,7 @@ void ShieldUpgradeManager::UpdateUI() {
   // looks out of reach.
   const bool dear = !priceAtBound() && !affordable();
   if (costText) {
-    costText->text = priceAtBound() ? Tr(kMaxedText) : ShortNumber(cost);
+    if (remake) costText->text = priceAtBound() ? Tr(kMaxedText) : ShortNumber(cost);
     costText->color = dear ? unaffordableCostColor : costColor_;
   }
   if (upgradeButton) {

@@ -12,6 +12,8 @@
 //
 // Health and price stop at the 32-bit bound instead of wrapping. Once the price has reached the
 // bound the panel shows "MAX" for it and sells no more upgrades.
+#include <optional>
+
 #include "platform/button.hpp"
 #include "platform/catalogue.hpp"
 #include "platform/component.hpp"
@@ -55,7 +57,8 @@ class ShieldUpgradeManager : public Component {
   void Update() override;
 
   /// "{cur}/{max}", the slider (maximum first), and the price in short number text. Once the
-  /// unit is gone (it died), the panel reads 0 against the last maximum it showed.
+  /// unit is gone (it died), the panel reads 0 against the last maximum it showed. The two
+  /// texts are made again only when the numbers they show change.
   void UpdateUI();
   /// Buys one upgrade, or shows "You don't have enough coins!" and changes nothing.
   void UpgradeButtonClick();
@@ -74,6 +77,15 @@ class ShieldUpgradeManager : public Component {
   Color healthColor_ = Color::white();  // the health text's own colour, kept from the start
   Color costColor_ = Color::white();
   unsigned flashSerial_ = 0;  // the latest pop owns the text; an older one stops
+
+  // The numbers the two texts last showed; none before the first showing.
+  struct Shown {
+    int health = 0;
+    int maxHealth = 0;
+    int cost = 0;
+    bool operator==(const Shown&) const = default;
+  };
+  std::optional<Shown> shown_;
 };
 
 }  // namespace mf

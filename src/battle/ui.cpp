@@ -34,7 +34,11 @@ void UI::Update() {
   if (!waveText) return;
   const int wave = director ? director->waveCount : 0;
   // During the countdown the number is the last cleared wave, not the one coming.
-  if (wave == 0 || (director && director->countingDown())) {
+  const bool ready = wave == 0 || (director && director->countingDown());
+  const int shown = ready ? -1 : wave;
+  if (shownWave_ == shown) return;  // the same text as the last frame's
+  shownWave_ = shown;
+  if (ready) {
     waveText->text = Tr("GET READY");
   } else if (wave % 10 == 0) {
     waveText->text = Tr("BOSS BATTLE");

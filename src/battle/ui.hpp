@@ -2,6 +2,8 @@
 // UI: the battle HUD — the wave label, the player unit's health bar with its slide, shake and
 // flash, the countdown label, the end and win screens and their restart and quit controls.
 // The wave director reaches it through Game::ui; it has no static instance.
+#include <optional>
+
 #include "platform/component.hpp"
 #include "platform/game_object.hpp"
 #include "platform/ref.hpp"
@@ -25,7 +27,8 @@ class UI : public Component {
   /// The bar's maximum and value from the player unit.
   void Start() override;
   /// The wave label: "GET READY" at 0 and during the countdown, "BOSS BATTLE" at multiples of
-  /// 10, else "WAVE n"; and the health bar kept to the unit (FollowTheUnit).
+  /// 10, else "WAVE n"; and the health bar kept to the unit (FollowTheUnit). The label's text
+  /// is made again only when what it shows changes.
   void Update() override;
   /// The bar measures the unit's maximum, which a shield upgrade raises, and rises to its
   /// health when that is above the bar; falling is left to HealthDown's slide.
@@ -46,6 +49,10 @@ class UI : public Component {
   /// Loads the active scene anew.
   void RestartButton();
   void QuitButton();
+
+ private:
+  // What the wave label last showed: the wave, or -1 for "GET READY" (none before the first).
+  std::optional<int> shownWave_;
 };
 
 }  // namespace mf

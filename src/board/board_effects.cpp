@@ -40,16 +40,6 @@ float ScaleAt(std::span<const BoardEffects::ScaleKey> keys, float seconds) {
   return keys.empty() ? 1.0f : keys.back().scale;
 }
 
-struct Spark {
-  Ref<GameObject> object;
-  Vector2 velocity;
-  float spin;
-  Color color;
-  // The spark's picture, one of the two, kept so a frame need not look it up.
-  Ref<SpriteRenderer> sprite;
-  Ref<Image> image;
-};
-
 }  // namespace
 
 void BoardEffects::Start() {
@@ -138,8 +128,8 @@ Routine BoardEffects::Bursting(Vector3 at, BurstLook look, Ref<GameObject> canva
       onCanvas ? Vector3::one()
                : Vector3::one() * (look.size / std::max(1e-3f, sparkSprite->worldSize.x));
   std::vector<Spark> sparks;
+  sparks.reserve(static_cast<std::size_t>(look.count));
   for (int i = 0; i < look.count; ++i) {
-    GameObject& o = scene().CreateObject("Spark", canvasParent.get());
     // Evenly round the circle, each a little off, so a small burst still reads as round.
     const float angle =
         (static_cast<float>(i) + looks_.Range(-0.35f, 0.35f)) * 2 * kPi / look.count;
@@ -147,24 +137,17 @@ Routine BoardEffects::Bursting(Vector3 at, BurstLook look, Ref<GameObject> canva
     const Color color = look.colors.empty()
                             ? Color::white()
                             : look.colors[static_cast<std::size_t>(i) % look.colors.size()];
-    o.transform().localPosition = at;
-    o.transform().localRotation = looks_.Range(0.0f, 90.0f);
-    o.transform().localScale = startScale;
-    Ref<SpriteRenderer> sprite;
-    Ref<Image> image;
-    if (onCanvas) {
-      o.layer = "UI";
-      o.AddComponent<RectTransform>(Vector2{look.size, look.size});
-      image = &o.AddComponent<Image>(sparkSprite);
-      image->color = color;
-    } else {
-      sprite = &o.AddComponent<SpriteRenderer>(sparkSprite);
-      sprite->color = color;
-      sprite->sortingLayerName = "Effects";
-      sprite->sortingOrder = kEffectsOrder;
-    }
-    sparks.push_back({Ref<GameObject>(o), Vector2{std::cos(angle), std::sin(angle)} * speed,
-                      looks_.Range(-360.0f, 360.0f), color, sprite, image});
+    Spark spark = onCanvas ? CanvasSpark(*canvasParent, look.size) : WorldSpark();
+    Transform& tr = spark.object->transform();
+    tr.localPosition = at;
+    tr.localRotation = looks_.Range(0.0f, 90.0f);
+    tr.localScale = startScale;
+    if (spark.sprite) spark.sprite->color = color;
+    if (spark.image) spark.image->color = color;
+    spark.velocity = Vector2{std::cos(angle), std::sin(angle)} * speed;
+    spark.spin = looks_.Range(-360.0f, 360.0f);
+    spark.color = color;
+    sparks.push_back(std::move(spark));
   }
 
   for (float t = 0; t < look.seconds;) {
@@ -173,22 +156,58 @@ Routine BoardEffects::Bursting(Vector3 at, BurstLook look, Ref<GameObject> canva
     t += dt;
     const float life = std::clamp(t / look.seconds, 0.0f, 1.0f);
     const float keep = std::max(0.0f, 1 - look.drag * dt);
+    const Vector3 scale = startScale * (1 - 0.5f * life);
+    const float fade = 1 - life * life;
     for (Spark& s : sparks) {
-      if (!s.object) continue;
-      Transform& tr = s.object->transform();
+      GameObject* object = s.object.get();
+      if (!object) continue;
+      Transform& tr = object->transform();
       s.velocity = s.velocity * keep + Vector2{0, look.gravity * dt};
       tr.localPosition += Vector3(s.velocity.x * dt, s.velocity.y * dt, 0);
       tr.localRotation += s.spin * dt;
-      tr.localScale = startScale * (1 - 0.5f * life);
+      tr.localScale = scale;
       Color c = s.color;
-      c.a *= 1 - life * life;
-      if (s.sprite) s.sprite->color = c;
-      if (s.image) s.image->color = c;
+      c.a *= fade;
+      if (SpriteRenderer* sprite = s.sprite.get()) {
+        sprite->color = c;
+      } else if (Image* image = s.image.get()) {
+        image->color = c;
+      }
     }
   }
   for (Spark& s : sparks) {
-    if (s.object) scene().Destroy(*s.object);
+    if (!s.object) continue;
+    if (s.sprite) {
+      // A world spark waits, hidden, for the next burst.
+      s.object->SetActive(false);
+      idleSparks_.push_back({s.object, s.sprite});
+    } else {
+      scene().Destroy(*s.object);
+    }
   }
+}
+
+BoardEffects::Spark BoardEffects::WorldSpark() {
+  while (!idleSparks_.empty()) {
+    IdleSpark idle = std::move(idleSparks_.back());
+    idleSparks_.pop_back();
+    if (!idle.object || !idle.sprite) continue;  // gone with something else meanwhile
+    idle.object->SetActive(true);
+    return {idle.object, {}, 0, {}, idle.sprite, {}};
+  }
+  GameObject& o = scene().CreateObject("Spark");
+  auto& sprite = o.AddComponent<SpriteRenderer>(sparkSprite);
+  sprite.sortingLayerName = "Effects";
+  sprite.sortingOrder = kEffectsOrder;
+  return {Ref<GameObject>(o), {}, 0, {}, Ref<SpriteRenderer>(sprite), {}};
+}
+
+BoardEffects::Spark BoardEffects::CanvasSpark(GameObject& canvasParent, float size) {
+  GameObject& o = scene().CreateObject("Spark", &canvasParent);
+  o.layer = "UI";
+  o.AddComponent<RectTransform>(Vector2{size, size});
+  auto& image = o.AddComponent<Image>(sparkSprite);
+  return {Ref<GameObject>(o), {}, 0, {}, {}, Ref<Image>(image)};
 }
 
 Routine BoardEffects::Flashing(Vector3 at) {

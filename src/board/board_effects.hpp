@@ -15,6 +15,8 @@
 //    the looks (a bounce only scales, and a turret aims and fires from its position);
 //  - the sparks' randomness comes from a generator of their own, never from engine().random:
 //    looks must not change the course of a seeded game;
+//  - a world spark whose burst is over is hidden and kept for the next burst (a spark is made
+//    once, not once a burst); a spark on the canvas goes with its burst;
 //  - each sound reads "hasSFX" at the moment it plays and stays silent unless it reads 1.
 // Looks run in real time, so a speed-up does not rush them.
 #include <span>
@@ -32,7 +34,9 @@ namespace mf {
 class AudioClip;
 class AudioSource;
 class GameObject;
+class Image;
 class Slot;
+class SpriteRenderer;
 class Sprite;
 
 class BoardEffects : public Component {
@@ -100,12 +104,33 @@ class BoardEffects : public Component {
   void Burst(Vector3 at, const BurstLook& look, GameObject* canvasParent = nullptr);
 
  private:
+  // One spark of a burst in flight; its picture is one of the two, kept so a frame need not
+  // look it up.
+  struct Spark {
+    Ref<GameObject> object;
+    Vector2 velocity;
+    float spin = 0;
+    Color color;
+    Ref<SpriteRenderer> sprite;
+    Ref<Image> image;
+  };
+  // A world spark between bursts: hidden, with its picture.
+  struct IdleSpark {
+    Ref<GameObject> object;
+    Ref<SpriteRenderer> sprite;
+  };
+
+  /// A world spark shown again, or a new one (white, on the effects layer).
+  Spark WorldSpark();
+  /// A new spark `size` canvas pixels wide in `canvasParent`.
+  Spark CanvasSpark(GameObject& canvasParent, float size);
   Routine Bouncing(Ref<GameObject> object, std::span<const ScaleKey> keys, Vector3 rest);
   Routine Bursting(Vector3 at, BurstLook look, Ref<GameObject> canvasParent);
   Routine Flashing(Vector3 at);
   void Play(const AudioClip* clip, float volume);
 
   Random looks_{kLooksSeed};
+  std::vector<IdleSpark> idleSparks_;
   Vector3 levelUpRest_ = Vector3::one();
   Vector3 unlockRest_ = Vector3::one();
 };

@@ -24,13 +24,23 @@ void BoardLooks::Update() {
 
 void BoardLooks::TintTurrets() {
   if (!board) return;
-  if (tinted_.size() != board->slots.size()) tinted_.assign(board->slots.size(), {});
-  for (std::size_t i = 0; i < board->slots.size(); ++i) {
-    const Ref<Slot>& slot = board->slots[i];
-    if (!slot || slot->state != SlotState::Full || !slot->currentItem) continue;
+  // Read through the Ref once: each `board->` checks the board is still there.
+  const std::vector<Ref<Slot>>& slots = board->slots;
+  if (tinted_.size() != slots.size()) {
+    tinted_.assign(slots.size(), {});
+    slotChanges_.reset();
+  }
+  if (slotChanges_ == Slot::changesAnywhere()) return;  // no slot has changed since
+  slotChanges_ = Slot::changesAnywhere();
+  for (std::size_t i = 0; i < slots.size(); ++i) {
+    const Slot* slot = slots[i].get();
+    if (!slot) continue;
+    Tinted& seen = tinted_[i];
+    if (seen.revision == slot->contentsRevision()) continue;  // tinted as it stands
+    seen.revision = slot->contentsRevision();
+    if (slot->state != SlotState::Full || !slot->currentItem) continue;
     GameObject* visual = slot->currentItem->visualRenderer.get();
     if (!visual) continue;
-    Tinted& seen = tinted_[i];
     if (seen.visual.get() != visual) {
       seen.visual = visual;
       seen.turret = visual->GetComponent<Player>();

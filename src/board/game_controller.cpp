@@ -275,6 +275,8 @@ void GameController::UpdateHighlights() {
   if (Carrying() && carryingItem->visualRenderer) {
     carried = Utils::PictureOf(*carryingItem->visualRenderer);
   }
+  if (!carried && markersHidden_) return;
+  markersHidden_ = !carried;
   for (const Ref<Slot>& slot : slots) {
     if (!slot || slot->transform().childCount() == 0) continue;
     GameObject& marker = slot->transform().GetChild(0);
@@ -418,17 +420,21 @@ void GameController::SaveSlots() {
     carriedIndex = home ? IndexOf(*home) : -1;
     if (carriedIndex < 0) engine().log.Error("The carried turret has no slot to be saved in");
   }
+  std::vector<int> values(slots.size(), -1);
   for (std::size_t i = 0; i < slots.size(); ++i) {
     const Slot* slot = slots[i].get();
-    int value = -1;
     if (static_cast<int>(i) == carriedIndex) {
       // Where a carry fail would put it back: whatever flush comes, the turret is on disk.
-      value = carryingItem->itemId;
+      values[i] = carryingItem->itemId;
     } else if (slot && slot->state != SlotState::Empty && slot->currentItem) {
-      value = slot->currentItem->id;
+      values[i] = slot->currentItem->id;
     }
-    prefs.SetInt(SlotKey(static_cast<int>(i)), value);
   }
+  if (values == savedSlots_) return;  // the store holds these (pending or on disk)
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    prefs.SetInt(SlotKey(static_cast<int>(i)), values[i]);
+  }
+  savedSlots_ = std::move(values);
 }
 
 void GameController::LoadSlotsItem() {

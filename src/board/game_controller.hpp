@@ -111,7 +111,8 @@ class GameController : public Component {
   void SaveItemsUnlocked();
   void LoadItemsUnlocked();
   /// Writes the ten slot entries (no flush); a carried item is written into the slot it would
-  /// go back to.
+  /// go back to. Entries the same as at the last call are not written again (the board is the
+  /// only writer of its slot keys).
   void SaveSlots();
   /// Restores the board from the slot entries. A value that is neither −1 nor a catalogue id
   /// leaves its slot empty, with an error line.
@@ -129,6 +130,7 @@ class GameController : public Component {
   /// Adds the level just made in `target` to the unlock list and shows the new-turret dialog
   /// when it is the first of its level; true then. Saving the list is the caller's.
   bool RecordUnlock(Slot& target);
+  /// Shows the marker of every slot holding the carried item's picture and hides the others.
   void UpdateHighlights();
   /// Where a carried item from slot `slotId` goes back to: that slot while empty, else the
   /// first empty slot, else that slot again (its occupant gives way).
@@ -138,6 +140,12 @@ class GameController : public Component {
   int NextCost() const;
   void ShowCost();
   void Tell(BoardEvent event, Slot& slot);
+
+  // Every marker was hidden by the last frame's pass (they start hidden, and only the
+  // highlights show them): with nothing carried there is nothing to do.
+  bool markersHidden_ = false;
+  // The slot entries SaveSlots last gave the store; a drag saves the board on every frame.
+  std::vector<int> savedSlots_;
 };
 
 }  // namespace mf

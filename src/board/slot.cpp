@@ -30,6 +30,7 @@ void Slot::CreateItem(int id_) {
   currentItem = item;
   item->Init(id_, *this);
   state = SlotState::Full;
+  Changed();
 }
 
 void Slot::CreateItem(const Template& visual) {
@@ -38,11 +39,13 @@ void Slot::CreateItem(const Template& visual) {
   currentItem = item;
   item->Init(visual, *this);
   state = SlotState::Full;
+  Changed();
 }
 
 void Slot::ItemGrabbed() {
   if (currentItem) scene().Destroy(currentItem->gameObject());
   state = SlotState::Empty;
+  Changed();
 }
 
 void Slot::ReceiveItem(int id_) {

@@ -28,12 +28,29 @@ class Slot : public Component {
   void CreateItem(const Template& visual);
   /// The item was picked up: its object is removed (end of frame) and the slot is Empty now.
   void ItemGrabbed();
-  void ChangeStateTo(SlotState targetState) { state = targetState; }
+  void ChangeStateTo(SlotState targetState) {
+    state = targetState;
+    Changed();
+  }
   /// On a Full slot only logs "Merged" (same id) or "Push back"; on an Empty one creates the
   /// item. Not used by the game's own flow.
   void ReceiveItem(int id);
+  /// Counts the changes of what the slot holds (an item made, picked up, a new state), so that
+  /// looks drawn from its contents are worked out again only after one. Writing `state` or
+  /// `currentItem` directly does not count: the board's flow goes through the calls above.
+  unsigned contentsRevision() const { return contentsRevision_; }
+  /// The same count over every slot of the process: while it stands still, no slot has changed.
+  static unsigned changesAnywhere() { return changesAnywhere_; }
 
  private:
+  void Changed() {
+    ++contentsRevision_;
+    ++changesAnywhere_;
+  }
+
+  unsigned contentsRevision_ = 0;
+  inline static unsigned changesAnywhere_ = 0;
+
   /// A fresh item object from "Prefabs/Item" as a child at the slot's origin, or nullptr.
   Item* SpawnItem();
 };

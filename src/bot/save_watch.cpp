@@ -24,6 +24,7 @@ SaveWatch::SaveWatch(const Prefs& prefs) : prefs_(&prefs) {
     coins_ = prefs.GetInt(kCoins, 0);
   }
   ReadSlots();
+  seen_ = slotsSeen_ = prefs.revision();
 }
 
 void SaveWatch::SetUnstoredBalance(int balance) {
@@ -31,6 +32,23 @@ void SaveWatch::SetUnstoredBalance(int balance) {
 }
 
 void SaveWatch::Observe() {
+  // A reading of a store that nothing was written to since the last one would come out the
+  // same: each is skipped then. The slots keep their schedule, read on the same calls as ever.
+  const std::uint64_t revision = prefs_->revision();
+  if (revision != seen_) {
+    seen_ = revision;
+    ReadBalanceAndWave();
+  }
+  if (++calls_ >= kSlotEvery) {
+    calls_ = 0;
+    if (revision != slotsSeen_) {
+      slotsSeen_ = revision;
+      ReadSlots();
+    }
+  }
+}
+
+void SaveWatch::ReadBalanceAndWave() {
   if (coinsKnown_) {
     const int now = prefs_->GetInt(kCoins, coins_);
     if (now > coins_) earned_ += static_cast<std::int64_t>(now) - coins_;
@@ -56,11 +74,6 @@ void SaveWatch::Observe() {
       if (wave % 10 == 0) ++bossWavesWon_;
     }
     lastWave_ = wave;
-  }
-
-  if (++calls_ >= kSlotEvery) {
-    calls_ = 0;
-    ReadSlots();
   }
 }
 

@@ -16,8 +16,9 @@ class SaveWatch {
  public:
   explicit SaveWatch(const Prefs& prefs);
 
-  /// Reads the save once; call once a frame. The board's slots are read every kSlotEvery calls
-  /// (a turret level lasts far longer than that).
+  /// Reads the save once, if anything was written to it since the last reading; call once a
+  /// frame. The board's slots are read every kSlotEvery calls (a turret level lasts far longer
+  /// than that), on the same rule.
   void Observe();
   /// The balance a player sees before the game has ever stored one (a fresh save): the first
   /// stored balance is counted from it. Ignored once the save holds a balance.
@@ -38,6 +39,7 @@ class SaveWatch {
   int bestTurretNow() const { return bestNow_; }
 
  private:
+  void ReadBalanceAndWave();
   void ReadSlots();
 
   const Prefs* prefs_;
@@ -49,6 +51,8 @@ class SaveWatch {
   std::int64_t earned_ = 0, spent_ = 0;
   int highest_ = 0, bestNow_ = 0;
   int calls_ = 0;
+  // The store's revision at the last reading of the coins and wave, and of the slots.
+  std::uint64_t seen_ = 0, slotsSeen_ = 0;
 };
 
 }  // namespace mf::bot

@@ -641,17 +641,25 @@ std::string Prefs::GetString(const std::string& key, const std::string& defaultV
 }
 
 void Prefs::SetInt(const std::string& key, int value) {
-  values_[key] = value;
-  pending_[key] = value;
-  fromFile_.erase(key);
-  unusable_.erase(key);
+  Set(key, Value(value));
 }
 
 void Prefs::SetString(const std::string& key, const std::string& value) {
-  values_[key] = value;
-  pending_[key] = value;
-  fromFile_.erase(key);
-  unusable_.erase(key);
+  Set(key, Value(value));
+}
+
+void Prefs::Set(const std::string& key, Value value) {
+  auto [it, added] = values_.try_emplace(key, value);
+  if (!added) {
+    // The value this game last saved under the key, written again: the file holds it already.
+    // (A value read from the file may have been read as another kind: that one is written.)
+    if (it->second == value && !pending_.count(key) && !fromFile_.count(key)) return;
+    it->second = value;
+  }
+  ++revision_;
+  pending_.insert_or_assign(key, std::move(value));
+  if (!fromFile_.empty()) fromFile_.erase(key);
+  if (!unusable_.empty()) unusable_.erase(key);
 }
 
 bool Prefs::HasKey(const std::string& key) const {
@@ -731,6 +739,23 @@ bool Prefs::Save() {
   lastError_.clear();
   saveProblem_.clear();
   if (onSave) onSave(true);
+  return true;
+}
+
+bool Prefs::HoldExclusively() {
+  if (!db_) return true;
+  sqlite3* db = db_->handle.get();
+  // The mode only takes hold at the next transaction: an empty write transaction takes the
+  // lock now, so a reader that comes later is refused rather than racing the first save.
+  const char* steps[] = {"PRAGMA locking_mode=EXCLUSIVE", "BEGIN IMMEDIATE", "COMMIT"};
+  for (const char* sql : steps) {
+    if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK) {
+      lastError_ = "cannot hold the prefs file " + Quoted(path_) + ": " + sqlite3_errmsg(db);
+      if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+      sqlite3_exec(db, "PRAGMA locking_mode=NORMAL", nullptr, nullptr, nullptr);
+      return false;
+    }
+  }
   return true;
 }
 

@@ -16,6 +16,7 @@
 //
 // The file marks itself ours: PRAGMA application_id = kApplicationId and user_version =
 // kSaveFormat. See Open for what happens to files that are not ours.
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -69,6 +70,8 @@ class Prefs {
   /// wrong kind).
   int GetInt(const std::string& key, int defaultValue = 0) const;
   std::string GetString(const std::string& key, const std::string& defaultValue = "") const;
+  /// Writing the value this game last saved under the key (and still holds) is no write: the
+  /// file has it, so it is not pending and the next Save has nothing more to commit for it.
   void SetInt(const std::string& key, int value);
   void SetString(const std::string& key, const std::string& value);
   bool HasKey(const std::string& key) const;
@@ -77,6 +80,13 @@ class Prefs {
   /// every Save that had something to write.
   bool Save();
   const std::string& lastError() const { return lastError_; }
+  /// Keeps the store file to this process until the store closes (SQLite's exclusive locking
+  /// mode): a commit then takes and drops no file locks, which makes each Save cheaper. No other
+  /// program can read the file meanwhile, not even the sqlite3 shell, so this is for runs that
+  /// no one reads mid-way (the headless bot). A save is as safe as before: still the WAL journal
+  /// with synchronous=NORMAL, each Save one commit. Takes the lock at once; false (with
+  /// lastError()) when it cannot be had, and the store stays shared. An in-memory store: true.
+  bool HoldExclusively();
   /// Why the last Save failed, in a few words for the player ("the disk is full"), or "".
   const std::string& saveProblem() const { return saveProblem_; }
 
@@ -84,6 +94,8 @@ class Prefs {
   std::function<void(bool saved)> onSave;
   /// Told of each stored value the game cannot use, once per key, as an error line.
   std::function<void(const std::string& error)> onProblem;
+  /// Counts the writes: equal numbers mean no value has changed in between (saved or not).
+  std::uint64_t revision() const { return revision_; }
   /// Number of writes not yet saved.
   std::size_t pendingCount() const { return pending_.size(); }
   /// Every key with its value, pending writes included, in key order.
@@ -93,6 +105,7 @@ class Prefs {
 
  private:
   Prefs() = default;
+  void Set(const std::string& key, Value value);
   struct Db;
   /// Locks the store file itself (path_); false with `error` when another game holds it.
   bool LockFile(std::string* error);
@@ -111,6 +124,7 @@ class Prefs {
   std::map<std::string, std::string> unusable_;
   mutable std::set<std::string> reported_;
   mutable bool keepAside_ = false;  // a value was found unusable since the last copy aside
+  std::uint64_t revision_ = 0;
   std::string lastError_;
   std::string saveProblem_;
   FileLock folderLock_;

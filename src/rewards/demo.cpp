@@ -72,6 +72,11 @@ void Demo::StoreWait() {
 void Demo::ShowState() {
   const bool spinning = wheel && wheel->isSpinning();
   if (uiSpinButton) uiSpinButton->interactable = !spinning && spinReady();
+  // The texts change only with the spinning state, the ready state and the second shown:
+  // made again only then, not on every frame.
+  const Shown now{spinning, spinReady(), static_cast<long long>(std::ceil(readyIn_))};
+  if (shown_ && *shown_ == now) return;
+  shown_ = now;
   if (uiSpinButtonText) {
     uiSpinButtonText->text = spinning      ? Tr("Spinning")
                              : spinReady() ? Tr("Spin")

@@ -17,6 +17,7 @@
 // left is kept in the store under "wheelReadyIn" (whole seconds, rounded up; 0 or missing: a
 // spin is ready), written as it changes and when the scene goes, so neither a restart nor a new
 // run gives a spin back early.
+#include <optional>
 #include <string>
 
 #include "platform/audio.hpp"
@@ -84,8 +85,17 @@ class Demo : public Component {
   void ShowState();
   void StoreWait();
 
+  // What the two texts last showed; none before the first showing.
+  struct Shown {
+    bool spinning = false;
+    bool ready = false;
+    long long second = 0;  // the wait shown, in whole seconds rounded up as Clock shows it
+    bool operator==(const Shown&) const = default;
+  };
+
   double readyIn_ = 0;
   int storedWait_ = -1;  // the whole seconds last written to the store
+  std::optional<Shown> shown_;
 };
 
 }  // namespace mf

@@ -30,9 +30,12 @@ Transform& ItemIn(int index) {
   return SlotAt(index).currentItem->transform();
 }
 
-int Sparks(GameFixture& game) {
+// The sparks a player sees now; with `hidden`, also those kept for the next burst.
+int Sparks(GameFixture& game, bool hidden = false) {
   int n = 0;
-  for (const auto& o : game.scene().objects()) n += o->name == "Spark" && !o->removalPending();
+  for (const auto& o : game.scene().objects()) {
+    n += o->name == "Spark" && !o->removalPending() && (hidden || o->activeInHierarchy());
+  }
   return n;
 }
 
@@ -75,6 +78,30 @@ TEST(Feel, AMergedTurretPopsInPlaceWithSparksAndComesToRest) {
   EXPECT_GT(largest, 1.2f);
   EXPECT_EQ(ItemIn(kUseSlot).localScale, Vector3::one());
   EXPECT_EQ(Sparks(game), 0) << "the sparks are gone";
+}
+
+// The sparks of a burst that is over are shown again by the next one, where it happens.
+TEST(Feel, TheNextBurstShowsTheLastOnesSparksAgainAtItsOwnPlace) {
+  GameFixture game(With(Played({{0, 2}, {1, 2}, {6, 2}, {8, 2}})));
+  game.Step();
+  game.Drag("Slot0", "Slot1");
+  game.RunFor(1.5);
+  game.Tap("NewUnlockedCloseButton");  // the first turret of its level: its dialog covers the board
+  ASSERT_EQ(Sparks(game), 0);
+  const int made = Sparks(game, true);
+  ASSERT_GT(made, 0);
+
+  game.Drag("Slot6", "Slot8");
+  ASSERT_EQ(IdIn(8), 3);
+  game.Step();
+  EXPECT_GT(Sparks(game), 0);
+  EXPECT_EQ(Sparks(game, true), made) << "no spark is made twice";
+  const Vector3 at = SlotAt(8).transform().position();
+  for (const auto& o : game.scene().objects()) {
+    if (o->name != "Spark" || !o->activeInHierarchy()) continue;
+    const Vector3 p = o->transform().position();
+    EXPECT_LT(std::hypot(p.x - at.x, p.y - at.y), 1.0f) << "a spark far from the merge";
+  }
 }
 
 TEST(Feel, AnOpenedBoxBurstsAndItsTurretPops) {

@@ -5,6 +5,7 @@
 
 #include "battle/player.hpp"
 #include "board/board_helpers.hpp"
+#include "board/board_looks.hpp"
 #include "board/utils.hpp"
 #include "economy/level_manager.hpp"
 #include "platform/collider2d.hpp"
@@ -175,6 +176,36 @@ TEST(Drag, MarkersLightUpOnSlotsWithTheCarriedPictureOnly) {
   game.Release("Slot0");
   game.Step();
   EXPECT_EQ(lit(), only({}));
+
+  // The next carry lights them again.
+  game.Press("Slot3");
+  EXPECT_EQ(lit(), only({0, 1, 2}));
+  game.Release("Slot3");
+  game.Step();
+  EXPECT_EQ(lit(), only({}));
+}
+
+TEST(Looks, OnlyTheUseSlotsTurretIsDrawnInFullColourWhereverTurretsMove) {
+  GameFixture game(With(SavedGame({{0, 2}, {1, 2}, {kUseSlot, 3}})));
+  game.Step();
+  const BoardLooks& looks = *game.scene().FindObjectOfType<BoardLooks>();
+  auto tints = [] {
+    std::map<int, Color> out;
+    for (int i = 0; i < 10; ++i) {
+      if (SlotAt(i).state != SlotState::Full) continue;
+      out[i] = SlotAt(i).currentItem->visualRenderer->GetComponent<SpriteRenderer>()->color;
+    }
+    return out;
+  };
+  const Color wait = looks.waitingTint, full = Color::white();
+  EXPECT_EQ(tints(), (std::map<int, Color>{{0, wait}, {1, wait}, {kUseSlot, full}}));
+
+  game.Drag("SlotForUse", "Slot5");  // the firing turret steps down and waits
+  game.Step();
+  EXPECT_EQ(tints(), (std::map<int, Color>{{0, wait}, {1, wait}, {5, wait}}));
+  game.Drag("Slot0", "SlotForUse");  // a waiting one takes its place and fires
+  game.Step();
+  EXPECT_EQ(tints(), (std::map<int, Color>{{1, wait}, {5, wait}, {kUseSlot, full}}));
 }
 
 struct BoxCase {

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <thread>
@@ -139,44 +140,63 @@ TEST(AutoplayRun, AnInterruptedRunSaysSoAndCountsTheMinutesItPlayed) {
   EXPECT_EQ(nlohmann::json::parse(stats.SummaryJson())["interrupted"], true);
 }
 
+// Starts `mergefort --headless --autoplay --minutes 600` on `data` in a child, its standard
+// output to out.txt and its progress lines to progress.txt there, and returns once the run has
+// played its first game minute (its first progress line), not after a fixed wait.
+pid_t StartLongBotRun(const TempDir& data, bool json) {
+  const std::string out = (data.path() / "out.txt").string();
+  const std::string progress = (data.path() / "progress.txt").string();
+  const std::string dir = data.path().string();
+  const pid_t child = fork();
+  if (child == 0) {
+    std::freopen(out.c_str(), "w", stdout);
+    std::freopen(progress.c_str(), "w", stderr);
+    execl(MERGEFORT_BINARY, MERGEFORT_BINARY, "--headless", "--autoplay", "--minutes", "600",
+          "--seed", "1", "--data-dir", dir.c_str(), json ? "--json" : "--headless", nullptr);
+    _exit(127);
+  }
+  const auto begin = std::chrono::steady_clock::now();
+  auto played = [&] {
+    std::ifstream lines(progress);
+    std::string line;
+    while (std::getline(lines, line)) {
+      if (line.find(" min: ") != std::string::npos) return true;
+    }
+    return false;
+  };
+  while (child > 0 && !played() &&
+         std::chrono::steady_clock::now() - begin < std::chrono::seconds(20)) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return child;
+}
+
+// What the sqlite3 shell prints for `sql` on the store in `dir`, errors included.
+std::string Sqlite(const std::filesystem::path& dir, const std::string& sql) {
+  const std::string command =
+      "sqlite3 '" + (dir / "prefs.sqlite3").string() + "' \"" + sql + "\" 2>&1";
+  std::string out;
+  FILE* pipe = ::popen(command.c_str(), "r");
+  std::array<char, 512> line{};
+  while (pipe && std::fgets(line.data(), line.size(), pipe)) out += line.data();
+  if (pipe) ::pclose(pipe);
+  return out;
+}
+
 // `mergefort --headless --autoplay` stopped by a signal: the summary of what it played, and
 // the shell's code for the signal.
 TEST(AutoplayCommand, ASignalEndsTheRunWithItsSummaryAndTheSignalsExitCode) {
   for (auto [signal, code, json] :
        {std::tuple{SIGINT, 130, true}, std::tuple{SIGTERM, 143, false}}) {
     TempDir data;
-    const std::string out = (data.path() / "out.txt").string();
-    const std::string progress = (data.path() / "progress.txt").string();
-    const std::string dir = data.path().string();
-    const pid_t child = fork();
+    const pid_t child = StartLongBotRun(data, json);
     ASSERT_GE(child, 0);
-    if (child == 0) {
-      std::freopen(out.c_str(), "w", stdout);
-      std::freopen(progress.c_str(), "w", stderr);
-      execl(MERGEFORT_BINARY, MERGEFORT_BINARY, "--headless", "--autoplay", "--minutes", "600",
-            "--seed", "1", "--data-dir", dir.c_str(), json ? "--json" : "--headless", nullptr);
-      _exit(127);
-    }
-    // The signal comes once the run has played its first game minute (its first progress
-    // line), not after a fixed wait.
-    const auto begin = std::chrono::steady_clock::now();
-    auto played = [&] {
-      std::ifstream lines(progress);
-      std::string line;
-      while (std::getline(lines, line)) {
-        if (line.find(" min: ") != std::string::npos) return true;
-      }
-      return false;
-    };
-    while (!played() && std::chrono::steady_clock::now() - begin < std::chrono::seconds(20)) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
     kill(child, signal);
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), code);
-    std::ifstream in(out);
+    std::ifstream in(data.path() / "out.txt");
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (json) {
       const nlohmann::json summary = nlohmann::json::parse(text);
@@ -188,6 +208,25 @@ TEST(AutoplayCommand, ASignalEndsTheRunWithItsSummaryAndTheSignalsExitCode) {
       EXPECT_EQ(text.find("(600 game minutes"), std::string::npos) << text;
     }
   }
+}
+
+// A headless bot holds its store for the whole run: the sqlite3 shell is shut out while it
+// plays, and what it flushed is there once it is killed outright.
+TEST(AutoplayCommand, AHeadlessRunHoldsItsStoreAndAKillLeavesWhatItFlushed) {
+  TempDir data;
+  const pid_t child = StartLongBotRun(data, true);
+  ASSERT_GE(child, 0);
+  const std::string during = Sqlite(data.path(), "SELECT value FROM prefs WHERE key = 'Coins'");
+  kill(child, SIGKILL);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status)) << "the run ended before it was killed";
+  EXPECT_NE(during.find("locked"), std::string::npos) << during;
+
+  const std::string after = Sqlite(data.path(), "SELECT value FROM prefs WHERE key = 'Coins'");
+  EXPECT_GT(std::atoi(after.c_str()), 0) << after;
+  GameFixture game(From("Game", data.path()));
+  EXPECT_GT(game.store().GetInt("CurrentWave", 0), 0) << "a minute of play cleared a wave";
 }
 
 TEST(AutoplayRun, AfterADeathItRestartsFromTheEndScreenAndPlaysOn) {

@@ -72,6 +72,10 @@ class Sql {
     EXPECT_EQ(rc, SQLITE_OK) << sql << ": " << (message ? message : "");
     sqlite3_free(message);
   }
+  // The statement's result code, for a statement that is expected to fail.
+  int Try(const std::string& sql) {
+    return sqlite3_exec(db_.get(), sql.c_str(), nullptr, nullptr, nullptr) & 0xff;
+  }
   // Each row as its columns joined with '|', like the sqlite3 shell prints them.
   std::vector<std::string> Rows(const std::string& sql) {
     std::vector<std::string> rows;
@@ -240,24 +244,91 @@ TEST(PrefsTest, RowsWrittenByHandAreReadSafely) {
 }
 
 TEST(PrefsTest, OnlySavedValuesSurviveTheProcessBeingKilled) {
-  TempDir dir;
-  const int status = InChild([&] {
-    mf::Prefs::OpenResult opened = mf::Prefs::Open(dir.path());
-    if (!opened.prefs) ::_exit(10);
-    opened.prefs->SetInt("kept", 7);
-    opened.prefs->SetString("hero", "Ada");
-    if (!opened.prefs->Save()) ::_exit(11);
-    opened.prefs->SetInt("kept", 8);
-    opened.prefs->SetInt("lost", 1);
-    ::raise(SIGKILL);
-  });
-  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "child status " << status;
-  // The child never closed the store, so its commit is only in the write-ahead log.
-  EXPECT_TRUE(fs::exists(dir.path() / "prefs.sqlite3-wal"));
+  // Shared, and held by the process as a headless bot holds it: the same commits survive.
+  for (const bool held : {false, true}) {
+    SCOPED_TRACE(held ? "held" : "shared");
+    TempDir dir;
+    const int status = InChild([&] {
+      mf::Prefs::OpenResult opened = mf::Prefs::Open(dir.path());
+      if (!opened.prefs) ::_exit(10);
+      if (held && !opened.prefs->HoldExclusively()) ::_exit(12);
+      opened.prefs->SetInt("kept", 7);
+      opened.prefs->SetString("hero", "Ada");
+      if (!opened.prefs->Save()) ::_exit(11);
+      opened.prefs->SetInt("kept", 8);
+      opened.prefs->SetInt("lost", 1);
+      ::raise(SIGKILL);
+    });
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "child status " << status;
+    // The child never closed the store, so its commit is only in the write-ahead log.
+    EXPECT_TRUE(fs::exists(dir.path() / "prefs.sqlite3-wal"));
 
+    std::unique_ptr<mf::Prefs> prefs = OpenOk(dir.path());
+    ASSERT_NE(prefs, nullptr);
+    EXPECT_EQ(Listing(*prefs), (std::vector<std::string>{"hero='Ada'", "kept=7"}));
+  }
+}
+
+TEST(PrefsTest, WritingTheSavedValueAgainIsNoWriteUnlessTheFileHoldsItAsAnotherKind) {
+  TempDir dir;
   std::unique_ptr<mf::Prefs> prefs = OpenOk(dir.path());
   ASSERT_NE(prefs, nullptr);
-  EXPECT_EQ(Listing(*prefs), (std::vector<std::string>{"hero='Ada'", "kept=7"}));
+  prefs->SetInt("Coins", 5);
+  prefs->SetString("name", "Ada");
+  ASSERT_TRUE(prefs->Save());
+  const std::uint64_t revision = prefs->revision();
+  prefs->SetInt("Coins", 5);
+  prefs->SetString("name", "Ada");
+  EXPECT_EQ(prefs->pendingCount(), 0u);
+  EXPECT_EQ(prefs->revision(), revision) << "nothing changed";
+
+  // Changed and changed back before a save: written, as any change is.
+  prefs->SetInt("Coins", 6);
+  prefs->SetInt("Coins", 5);
+  EXPECT_EQ(prefs->pendingCount(), 1u);
+  prefs->SetString("name", "5");  // the same key as the other kind is another value
+  EXPECT_EQ(prefs->pendingCount(), 2u);
+  ASSERT_TRUE(prefs->Save());
+  prefs.reset();
+
+  // A number typed in by hand as text reads as that number; the game's write of it is kept.
+  Sql(dir.store()).Exec("UPDATE prefs SET value = '5000' WHERE key = 'Coins'");
+  prefs = OpenOk(dir.path());
+  ASSERT_NE(prefs, nullptr);
+  ASSERT_EQ(prefs->GetInt("Coins"), 5000);
+  prefs->SetInt("Coins", 5000);
+  EXPECT_EQ(prefs->pendingCount(), 1u);
+  ASSERT_TRUE(prefs->Save());
+  EXPECT_EQ(Sql(dir.store()).Rows("SELECT typeof(value) FROM prefs WHERE key = 'Coins'"),
+            std::vector<std::string>{"integer"});
+}
+
+TEST(PrefsTest, AHeldStoreShutsOutReadersUntilItClosesAndIsNotTakenFromAWriter) {
+  TempDir dir;
+  {
+    std::unique_ptr<mf::Prefs> prefs = OpenOk(dir.path());
+    ASSERT_NE(prefs, nullptr);
+    ASSERT_TRUE(prefs->HoldExclusively()) << prefs->lastError();
+    prefs->SetInt("Coins", 5);
+    ASSERT_TRUE(prefs->Save()) << prefs->lastError();
+    prefs->SetInt("Coins", 6);
+    ASSERT_TRUE(prefs->Save()) << prefs->lastError();
+    Sql reader(dir.store());
+    EXPECT_EQ(reader.Try("SELECT value FROM prefs"), SQLITE_BUSY);
+  }
+  Sql reader(dir.store());
+  EXPECT_EQ(reader.Rows("SELECT key, value FROM prefs"), (std::vector<std::string>{"Coins|6"}));
+
+  // An outside writer in the middle of a transaction keeps its file: the store stays shared.
+  std::unique_ptr<mf::Prefs> prefs = OpenOk(dir.path());
+  ASSERT_NE(prefs, nullptr);
+  reader.Exec("BEGIN IMMEDIATE");
+  EXPECT_FALSE(prefs->HoldExclusively());
+  EXPECT_NE(prefs->lastError().find("locked"), std::string::npos) << prefs->lastError();
+  reader.Exec("ROLLBACK");
+  prefs->SetInt("Coins", 7);
+  ASSERT_TRUE(prefs->Save()) << prefs->lastError();
+  EXPECT_EQ(reader.Rows("SELECT key, value FROM prefs"), (std::vector<std::string>{"Coins|7"}));
 }
 
 TEST(PrefsTest, FailedSaveKeepsEverythingPendingForTheNextTry) {
