@@ -84,10 +84,15 @@ class Picture {
   /// The share of pixels in the box that differ from `other` by more than `tolerance` on a channel.
   double Differs(const Picture& other, int x0, int y0, int x1, int y1, int tolerance = 24) const {
     long hit = 0, all = 0;
-    for (int y = std::max(0, y0); y < std::min(height(), y1); ++y) {
-      for (int x = std::max(0, x0); x < std::min(width(), x1); ++x) {
+    const int xa = std::max(0, x0), xb = std::min(width(), x1);
+    for (int y = std::max(0, y0); y < std::min(height(), y1) && xa < xb; ++y) {
+      all += xb - xa;
+      const Uint32* mine = Row(y);
+      const Uint32* theirs = y < other.height() ? other.Row(y) : nullptr;
+      for (int x = xa; x < xb; ++x) {
+        // Most pixels of two pictures of one scene are the same word: only the rest is unpacked.
+        if (theirs && x < other.width() && mine[x] == theirs[x]) continue;
         const Rgba a = At(x, y), b = other.At(x, y);
-        ++all;
         hit += std::abs(a.r - b.r) > tolerance || std::abs(a.g - b.g) > tolerance ||
                std::abs(a.b - b.b) > tolerance;
       }
@@ -96,6 +101,10 @@ class Picture {
   }
 
  private:
+  const Uint32* Row(int y) const {
+    return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface_->pixels) +
+                                           y * surface_->pitch);
+  }
   void Keep(SDL_Surface* s) {
     owned_.reset(s, SDL_FreeSurface);
     surface_ = s;
