@@ -6,6 +6,7 @@
 #include <SDL2/SDL_ttf.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 namespace {
@@ -36,6 +37,19 @@ TEST(LazyLibrary, TheGamesCallsReachTheLibrary) {
   EXPECT_NE(TTF_WasInit(), 0);
   EXPECT_EQ(TTF_OpenFont("/nonexistent/font.ttf", 12), nullptr);
   EXPECT_STRNE(TTF_GetError(), "");
+}
+
+TEST(LazyLibrary, TheGameStartsWithoutTheAddOnLibraries) {
+  // What the dynamic loader maps at the game's start (glibc's listing, as ldd prints it).
+  std::string listing;
+  if (FILE* pipe = ::popen("LD_TRACE_LOADED_OBJECTS=1 '" MERGEFORT_BINARY "'", "r")) {
+    char line[512];
+    while (std::fgets(line, sizeof line, pipe)) listing += line;
+    ::pclose(pipe);
+  }
+  ASSERT_NE(listing.find("libSDL2-2.0.so"), std::string::npos) << listing;
+  for (const char* late : {"libSDL2_image", "libSDL2_ttf", "libSDL2_mixer", "libfontconfig"})
+    EXPECT_EQ(listing.find(late), std::string::npos) << late << " is loaded at start";
 }
 
 }  // namespace
