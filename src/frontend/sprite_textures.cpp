@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "frontend/art_check.hpp"
+#include "frontend/raster_cache.hpp"
 #include "frontend/turned_picture.hpp"
 #include "platform/log.hpp"
 
@@ -137,12 +138,18 @@ SurfacePtr SpriteTextures::Rasterise(const Art& art, int width, int height) {
 }
 
 SurfacePtr SpriteTextures::RasteriseSvg(const std::string& svg, int width, int height) {
+  // A raster an earlier run made at this size is read from disk instead.
+  RasterCache& cache = RasterCache::Shared();
+  const RasterCache::Key key = cache.KeyOf(svg, width, height);
+  if (SurfacePtr kept = cache.Find(key, width, height)) return kept;
   // IMG_LoadSizedSVG_RW keeps the art's proportions inside the box it is given.
   SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
   SurfacePtr raw(IMG_LoadSizedSVG_RW(rw, width, height));
   SDL_RWclose(rw);
   if (!raw) return nullptr;
-  return SurfacePtr(SDL_ConvertSurfaceFormat(raw.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+  SurfacePtr made(SDL_ConvertSurfaceFormat(raw.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+  if (made) cache.Keep(key, *made);
+  return made;
 }
 
 Tint TintOf(Color c) {
@@ -276,6 +283,8 @@ SpriteTextures::Raster* SpriteTextures::Keep(const std::string& name, Art& art, 
     Refuse(name, art, "the SVG library could not read it (" + error + ")");
     return nullptr;
   }
+  if (std::string notice = RasterCache::Shared().TakeNotice(); !notice.empty() && log_)
+    log_->Info(std::move(notice));
   Raster fresh;
   fresh.pixels = std::move(pixels);
   if (fresh.pixels->w != wantW || fresh.pixels->h != wantH) {

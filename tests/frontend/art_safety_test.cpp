@@ -12,6 +12,7 @@
 
 #include "frontend/art_check.hpp"
 #include "frontend/asset_locator.hpp"
+#include "frontend/raster_cache_scope.hpp"
 #include "frontend/scene_renderer.hpp"
 #include "frontend/sdl_handles.hpp"
 #include "frontend/sprite_textures.hpp"
@@ -173,6 +174,7 @@ std::string Damaged(std::string svg, Damage damage, std::mt19937& rnd) {
 class DamagedArt : public ::testing::TestWithParam<Damage> {};
 
 TEST_P(DamagedArt, AGameFrameDrawsWithoutACrashOrASlowFrame) {
+  RasterCacheScope cold;  // the first frames are timed as a first run draws them
   const fs::path source = frontend::FindAssetsFolder();
   ASSERT_FALSE(source.empty());
   TempDir copy;
