@@ -8,11 +8,14 @@
 // (the frame that shows it first, where any art not yet rasterised would be made); the first
 // frame of the scene (caches cold) and how many pictures the three minutes of play still had
 // to rasterise after it (first spawns, sizes of animations).
+// MERGEFORT_SLOWEST_FRAMES=N also prints the N slowest timed frames, by number, on stderr.
 #include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -116,6 +119,15 @@ void BM_PlayedSessionFrames(benchmark::State& state) {
       times.push_back(ms);
       if (firstOfDialog && frame == 60) wheelFirst = ms;
       if (firstOfDialog && frame == 450) levelFirst = ms;
+    }
+    if (const char* slowest = std::getenv("MERGEFORT_SLOWEST_FRAMES")) {
+      // The N slowest frames by number (0 to 599), to find what they draw.
+      std::vector<int> order(times.size());
+      for (std::size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int>(i);
+      std::sort(order.begin(), order.end(), [&](int a, int b) { return times[a] > times[b]; });
+      const std::size_t n = std::min(order.size(), static_cast<std::size_t>(std::atoi(slowest)));
+      for (std::size_t i = 0; i < n; ++i)
+        std::fprintf(stderr, "frame %d: %.2f ms\n", order[i], times[order[i]]);
     }
     double total = 0;
     for (double t : times) total += t;

@@ -140,4 +140,24 @@ void EachTuningField(T& t, F& f) {
   f("timers.menuLoadingSeconds", t.timers.menuLoadingSeconds, FloatRange{0, 600});
 }
 
+/// The fields that are the two ends of one range: the first may not exceed the second. Each
+/// end is checked against its own range above first.
+struct OrderedPair {
+  const char* lowKey;
+  const char* highKey;
+  float (*low)(const Tuning&);
+  float (*high)(const Tuning&);
+};
+inline const std::vector<OrderedPair>& TuningOrderedPairs() {
+  static const std::vector<OrderedPair> pairs = {
+      {"waves.longPauseMin", "waves.longPauseMax",
+       [](const Tuning& t) { return t.waves.longPauseMin; },
+       [](const Tuning& t) { return t.waves.longPauseMax; }},
+      {"waves.shortPauseMin", "waves.shortPauseMax",
+       [](const Tuning& t) { return t.waves.shortPauseMin; },
+       [](const Tuning& t) { return t.waves.shortPauseMax; }},
+  };
+  return pairs;
+}
+
 }  // namespace mf::content

@@ -159,6 +159,14 @@ std::string ApplyTuning(std::string_view text, const std::string& fileName, Tuni
   EachTuningField(updated, taker);
   if (!taker.error.empty()) return fileName + ": " + taker.error;
   if (!leaves.empty()) return fileName + ": unknown key '" + leaves.begin()->first + "'";
+  // Checked on the merged numbers: a file may move either end, and a range upside down is a
+  // slip of the pen that would otherwise pass unseen.
+  for (const OrderedPair& pair : TuningOrderedPairs()) {
+    const float low = pair.low(updated), high = pair.high(updated);
+    if (low > high)
+      return fileName + ": key '" + pair.lowKey + "': expected at most " + pair.highKey + " (" +
+             Spelled(Shortest(high)) + "), got " + Spelled(Shortest(low));
+  }
   tuning = std::move(updated);
   return "";
 }

@@ -92,7 +92,6 @@ Button& MakeButton(Scene& scene, GameObject* parent, std::string name, Vector2 p
 
 Slider& MakeSlider(Scene& scene, GameObject* parent, std::string name, Vector2 position,
                    Vector2 size, float minValue, float maxValue, float value, bool wholeNumbers) {
-  std::string fillName = name + "Fill";
   Image& track =
       MakeImage(scene, parent, std::move(name), position, size, "", Color{0.1f, 0.1f, 0.15f, 0.8f});
   track.cornerRadius = size.y * 0.5f;

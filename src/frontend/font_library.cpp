@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 
 #include "platform/log.hpp"
 
@@ -163,6 +164,23 @@ const std::string& FontLibrary::FileOf(int face) const {
   return face >= 0 && face < static_cast<int>(faces_.size()) ? faces_[face] : kNone;
 }
 
+const std::string& FontLibrary::BytesOf(int face) {
+  auto [it, fresh] = bytes_.try_emplace(face);
+  std::string& bytes = it->second;
+  if (fresh) {
+    // Read at its size in one go: a font is most of a megabyte, and a growing stream would
+    // touch twice that in fresh memory on the way.
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(faces_[face], ec);
+    std::ifstream in(faces_[face], std::ios::binary);
+    if (!ec && in) {
+      bytes.resize(static_cast<std::size_t>(size));
+      if (!in.read(bytes.data(), static_cast<std::streamsize>(size))) bytes.clear();
+    }
+  }
+  return bytes;
+}
+
 TTF_Font* FontLibrary::At(int face, int pixelSize, int outline) {
   if (path_.empty() || face < 0 || face >= static_cast<int>(faces_.size())) return nullptr;
   pixelSize = std::clamp(pixelSize, 4, 512);
@@ -170,7 +188,11 @@ TTF_Font* FontLibrary::At(int face, int pixelSize, int outline) {
   auto key = std::tuple{face, pixelSize, outline};
   auto it = fonts_.find(key);
   if (it != fonts_.end()) return it->second.get();
-  FontPtr font(TTF_OpenFont(faces_[face].c_str(), pixelSize));
+  FontPtr font;
+  if (const std::string& bytes = BytesOf(face); !bytes.empty()) {
+    font.reset(TTF_OpenFontRW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1,
+                              pixelSize));
+  }
   if (font) {
     TTF_SetFontHinting(font.get(), TTF_HINTING_LIGHT);
     if (outline > 0) TTF_SetFontOutline(font.get(), outline);

@@ -9,6 +9,10 @@
 // has it in fontconfig's order of bold sans fonts (FcFontSort), so any script renders where
 // the machine has a font for it. Each face is a number: 0 the font above, then each fallback
 // in the order first asked for. The choice per letter is made once and kept.
+//
+// Each face's file is read into memory once, and every size is opened from those bytes:
+// opening a size from the file again read and sought through it each time, which cost as much
+// as drawing the texts (a screen of labels asks for about twenty sizes).
 #include <map>
 #include <memory>
 #include <string>
@@ -64,9 +68,14 @@ class FontLibrary {
     FcCharSetPtr letters;
   };
   void ListCandidates();
+  /// The file of face `face` as bytes, read at the first call; "" when it cannot be read.
+  const std::string& BytesOf(int face);
 
   std::string path_;
   std::vector<std::string> faces_;  ///< files by face number; faces_[0] is path_
+  /// The files' bytes by face number; the fonts read from them, so they outlive fonts_.
+  /// (A map: its strings stay where they are while others are added.)
+  std::map<int, std::string> bytes_;
   std::vector<Candidate> candidates_;
   bool listed_ = false;
   std::unordered_map<char32_t, int> faceOf_;

@@ -34,7 +34,8 @@ std::string SaveScreenshot(Engine& engine, const std::filesystem::path& file,
   OffscreenCanvas& canvas = OffscreenCanvas::Shared();
   SDL_Surface* picture = canvas.Draw(engine, fontPath);
   if (!picture) return canvas.error();
-  if (std::string why = WritePng(picture, file); !why.empty())
+  // A screenshot is what the window shows: no alpha.
+  if (std::string why = WritePng(picture, file, true); !why.empty())
     return "could not write " + file.string() + ": " + why;
   return "";
 }

@@ -41,6 +41,24 @@ std::vector<float> SweepAngles(float to, Vector2 half) {
 
 }  // namespace
 
+SDL_Rect Painter::ShownBox(const Uint32* pixels, int w, int h, int pitchPixels) {
+  int x0 = w, y0 = h, x1 = -1, y1 = -1;
+  for (int y = 0; y < h; ++y) {
+    const Uint32* row = pixels + static_cast<std::ptrdiff_t>(y) * pitchPixels;
+    int first = 0;
+    while (first < w && (row[first] >> 24) == 0) ++first;
+    if (first == w) continue;
+    int last = w - 1;
+    while ((row[last] >> 24) == 0) --last;
+    x0 = std::min(x0, first);
+    x1 = std::max(x1, last);
+    y0 = std::min(y0, y);
+    y1 = y;
+  }
+  if (x1 < 0) return {0, 0, 0, 0};
+  return {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+}
+
 SDL_Color Painter::ToSdl(Color c) {
   return {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)};
 }
@@ -115,20 +133,66 @@ void Painter::Scale(float& sx, float& sy) const {
   if (sy <= 0) sy = 1;
 }
 
+// The software renderer truncates x × scale toward zero: a snapped edge is the pixel it would
+// pick anyway, and a point a quarter pixel inside it, so it stays there whatever the float error.
+int Painter::SnappedPixel(float v, float s) const {
+  return static_cast<int>(software_ ? std::trunc(v * s) : std::round(v * s));
+}
+
+float Painter::PixelEdge(int k, float s) const {
+  const float in = software_ ? 0.25f : 0.0f;
+  return (static_cast<float>(k) + (k < 0 ? -in : in)) / s;
+}
+
 void Painter::SnapToPixels(SDL_FRect& dst, int w, int h) const {
   float sx = 1, sy = 1;
   Scale(sx, sy);
-  // The software renderer truncates x × scale toward zero: the pixel it would pick anyway, and
-  // a point a quarter pixel inside it, so it stays there whatever the float error.
   const float in = software_ ? 0.25f : 0.0f;
-  auto snap = [this, in](float v, float s) {
-    const float k = software_ ? std::trunc(v * s) : std::round(v * s);
-    return (k + (k < 0 ? -in : in)) / s;
-  };
-  dst.x = snap(dst.x, sx);
-  dst.y = snap(dst.y, sy);
+  dst.x = PixelEdge(SnappedPixel(dst.x, sx), sx);
+  dst.y = PixelEdge(SnappedPixel(dst.y, sy), sy);
   dst.w = (w + in) / sx;
   dst.h = (h + in) / sy;
+}
+
+void Painter::TrimmedTexture(SDL_Texture* texture, SDL_Point size, const SDL_Rect& inner,
+                             const SDL_FRect& dst, Color tint, bool opaque, const SDL_Rect& solid) {
+  if (!texture || dst.w <= 0 || dst.h <= 0) return;
+  float sx = 1, sy = 1;
+  Scale(sx, sy);
+  const bool whole = inner.x == 0 && inner.y == 0 && inner.w == size.x && inner.h == size.y;
+  const bool unscaled =
+      std::fabs(dst.w * sx - size.x) <= 1.5f && std::fabs(dst.h * sy - size.y) <= 1.5f;
+  if (whole || !unscaled || inner.w <= 0 || inner.h <= 0) {
+    // Nothing shows, or the scaled copy's sampling would change with the part copied.
+    if (inner.w > 0 && inner.h > 0) Texture(texture, dst, 0, SDL_FLIP_NONE, tint, opaque);
+    return;
+  }
+  const SDL_Color c = ToSdl(tint);
+  if (c.a == 0) return;
+  SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+  SDL_SetTextureAlphaMod(texture, c.a);
+  SDL_SetTextureBlendMode(texture, opaque && c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  // Where the whole texture would land, then each part's own pixels from there.
+  const float in = software_ ? 0.25f : 0.0f;
+  const int x0 = SnappedPixel(dst.x, sx), y0 = SnappedPixel(dst.y, sy);
+  auto copy = [&](const SDL_Rect& part) {
+    if (part.w <= 0 || part.h <= 0) return;
+    const SDL_FRect d{PixelEdge(x0 + part.x, sx), PixelEdge(y0 + part.y, sy), (part.w + in) / sx,
+                      (part.h + in) / sy};
+    SDL_RenderCopyF(renderer_, texture, &part, &d);
+  };
+  if (solid.w <= 0 || solid.h <= 0 || c.a != 255 || opaque) {
+    copy(inner);
+    return;
+  }
+  // Around the opaque box, blended: the rows above and below it, then its sides.
+  const int right = inner.x + inner.w, bottom = inner.y + inner.h;
+  copy({inner.x, inner.y, inner.w, solid.y - inner.y});
+  copy({inner.x, solid.y + solid.h, inner.w, bottom - solid.y - solid.h});
+  copy({inner.x, solid.y, solid.x - inner.x, solid.h});
+  copy({solid.x + solid.w, solid.y, right - solid.x - solid.w, solid.h});
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+  copy(solid);
 }
 
 void Painter::Texture(SDL_Texture* texture, const SDL_FRect& dst, float angleCw,

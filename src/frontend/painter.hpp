@@ -33,6 +33,14 @@ class Painter {
   void Texture(SDL_Texture* texture, const SDL_FRect& dst, float angleCw = 0,
                SDL_RendererFlip flip = SDL_FLIP_NONE, Color tint = Color::white(),
                bool opaque = false, const SDL_Rect* src = nullptr);
+  /// A texture of `size` pixels whose other pixels than those in `inner` are fully transparent,
+  /// unturned in `dst`: where it is copied unscaled, only `inner` is copied, at its place in
+  /// `dst` (the same picture, fewer pixels blended: the software renderer blends transparent
+  /// pixels too); otherwise as Texture draws it. `solid`, a box inside `inner` whose pixels
+  /// are all opaque (or empty), is then copied without blending when the tint does not fade.
+  void TrimmedTexture(SDL_Texture* texture, SDL_Point size, const SDL_Rect& inner,
+                      const SDL_FRect& dst, Color tint = Color::white(), bool opaque = false,
+                      const SDL_Rect& solid = {});
   /// A texture of `size` pixels cut in nine: `srcInsets` (texture pixels) keep their shape and
   /// are drawn `dstInsets` large, the middle stretches.
   /// `replace`: the pieces replace what is under them instead of blending (composing a picture
@@ -55,6 +63,9 @@ class Painter {
   void Triangles(const std::vector<SDL_Vertex>& vertices);
 
   static SDL_Color ToSdl(Color c);
+  /// The box of the pixels of ARGB8888 `pixels` (w × h, `pitchPixels` a row) that are not fully
+  /// transparent, for TrimmedTexture; empty when none is.
+  static SDL_Rect ShownBox(const Uint32* pixels, int w, int h, int pitchPixels);
 
   /// `dst` moved onto whole output pixels and sized to exactly `w` × `h` of them, so the
   /// renderer copies a texture of that size unscaled.
@@ -64,6 +75,10 @@ class Painter {
   /// Output pixels per canvas pixel and whether the renderer is SDL's software one (which
   /// truncates coordinates, so snapped points sit a quarter pixel inside their pixel).
   void Scale(float& sx, float& sy) const;
+  /// The output pixel a snapped edge at canvas `v` lands on (scale `s`), and the canvas
+  /// coordinate that lands on output pixel `k`.
+  int SnappedPixel(float v, float s) const;
+  float PixelEdge(int k, float s) const;
   /// A tiled translucent fill; false when it cannot be made (the caller fills plainly).
   bool TiledFill(const SDL_FRect& rect, SDL_Color color);
   /// The rounded square in `color`'s rgb (baked: copies without a colour tint are much faster

@@ -6,14 +6,12 @@
 #include <cstring>
 #include <memory>
 
+#include "frontend/fast_deflate.hpp"
 #include "frontend/sdl_handles.hpp"
 
 namespace mf::frontend {
 
 namespace {
-
-// zlib's fastest level: a third of the time IMG_SavePNG takes for a canvas.
-constexpr int kLevel = 1;
 
 void PutBigEndian(std::vector<unsigned char>& out, uLong v) {
   for (int shift = 24; shift >= 0; shift -= 8)
@@ -32,7 +30,7 @@ void PutChunk(std::vector<unsigned char>& out, const char type[4], const unsigne
 
 }  // namespace
 
-std::vector<unsigned char> EncodePng(SDL_Surface* picture) {
+std::vector<unsigned char> EncodePng(SDL_Surface* picture, bool dropAlpha) {
   if (!picture || picture->w <= 0 || picture->h <= 0) return {};
   // Pixels as 0xAARRGGBB words (the canvas is so already).
   SurfacePtr converted;
@@ -48,7 +46,7 @@ std::vector<unsigned char> EncodePng(SDL_Surface* picture) {
                                            static_cast<std::size_t>(y) * argb->pitch);
   };
   bool opaque = true;
-  for (int y = 0; y < h && opaque; ++y) {
+  for (int y = 0; y < h && opaque && !dropAlpha; ++y) {
     Uint32 all = 0xFF000000u;
     for (int x = 0; x < w; ++x) all &= row(y)[x];
     opaque = (all & 0xFF000000u) == 0xFF000000u;
@@ -72,11 +70,7 @@ std::vector<unsigned char> EncodePng(SDL_Surface* picture) {
   }
   SDL_UnlockSurface(argb);
 
-  uLongf packedSize = compressBound(static_cast<uLong>(filtered.size()));
-  std::vector<unsigned char> packed(packedSize);
-  if (compress2(packed.data(), &packedSize, filtered.data(), static_cast<uLong>(filtered.size()),
-                kLevel) != Z_OK)
-    return {};
+  const std::vector<unsigned char> packed = FastDeflate(filtered.data(), filtered.size(), stride);
 
   std::vector<unsigned char> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
   std::vector<unsigned char> header;
@@ -85,13 +79,13 @@ std::vector<unsigned char> EncodePng(SDL_Surface* picture) {
   // 8 bits a channel, RGB (2) or RGBA (6), deflate, filters per row, not interlaced.
   for (unsigned char b : {8, opaque ? 2 : 6, 0, 0, 0}) header.push_back(b);
   PutChunk(png, "IHDR", header.data(), header.size());
-  PutChunk(png, "IDAT", packed.data(), packedSize);
+  PutChunk(png, "IDAT", packed.data(), packed.size());
   PutChunk(png, "IEND", nullptr, 0);
   return png;
 }
 
-std::string WritePng(SDL_Surface* picture, const std::filesystem::path& file) {
-  const std::vector<unsigned char> png = EncodePng(picture);
+std::string WritePng(SDL_Surface* picture, const std::filesystem::path& file, bool dropAlpha) {
+  const std::vector<unsigned char> png = EncodePng(picture, dropAlpha);
   if (png.empty()) return std::string("the picture could not be encoded: ") + SDL_GetError();
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> out(std::fopen(file.string().c_str(), "wb"),
                                                       &std::fclose);

@@ -37,10 +37,12 @@ Color Greyed(Color c) {
   return {l * 0.8f + 0.15f, l * 0.8f + 0.15f, l * 0.8f + 0.15f, c.a};
 }
 
+// GameObject::As rather than dynamic_cast: a canvas asks each of its objects for several kinds
+// of component every frame, and a failing dynamic_cast walks the class tree each time.
 template <class T>
 T* EnabledComponent(const GameObject& o) {
   for (const auto& c : o.components()) {
-    if (auto* t = dynamic_cast<T*>(c.get()); t && t->enabled) return t;
+    if (auto* t = GameObject::As<T>(*c); t && t->enabled) return t;
   }
   return nullptr;
 }
@@ -50,6 +52,21 @@ constexpr Color kWheelColors[] = {
     {0.30f, 0.75f, 0.35f, 1}, {0.62f, 0.36f, 0.86f, 1}, {0.98f, 0.55f, 0.18f, 1},
     {0.18f, 0.72f, 0.74f, 1}, {0.93f, 0.42f, 0.66f, 1},
 };
+
+// Pixels of a size × size picture whose middles lie within `radius` of its middle, made fully
+// opaque: the face's pieces, texts and rings are opaque, but blending them over one another
+// leaves an alpha of 248 to 254 here and there, and the face is copied without blending there.
+void MakeOpaqueWithin(std::vector<Uint32>& pixels, int size, float radius) {
+  const float mid = size / 2.0f;
+  for (int y = 0; y < size; ++y) {
+    const float dy = y + 0.5f - mid;
+    if (dy * dy >= radius * radius) continue;
+    const float half = std::sqrt(radius * radius - dy * dy);
+    const int x0 = std::max(0, static_cast<int>(std::ceil(mid - half - 0.5f))),
+              x1 = std::min(size - 1, static_cast<int>(std::floor(mid + half - 0.5f)));
+    for (int x = x0; x <= x1; ++x) pixels[static_cast<std::size_t>(y) * size + x] |= 0xFF000000u;
+  }
+}
 
 Vector2 Clockwise(float deg) {
   return {std::sin(deg * kDegToRad), -std::cos(deg * kDegToRad)};
@@ -481,11 +498,11 @@ void SceneRenderer::DrawCanvasObject(GameObject& object, Style& childStyle, cons
   if (toast && toast->showing()) DrawToastPanel(*toast, EnabledComponent<Text>(object), box);
   for (const auto& c : object.components()) {
     if (!c->enabled) continue;
-    if (const auto* image = dynamic_cast<const Image*>(c.get())) {
+    if (const auto* image = GameObject::As<Image>(*c)) {
       DrawImage(*image, box, own, pressed, greyed, clipFill);
-    } else if (const auto* text = dynamic_cast<const Text*>(c.get())) {
+    } else if (const auto* text = GameObject::As<Text>(*c)) {
       DrawText(*text, box, own);
-    } else if (const auto* wheel = dynamic_cast<const PrizeWheel*>(c.get())) {
+    } else if (const auto* wheel = GameObject::As<PrizeWheel>(*c)) {
       DrawWheel(*wheel, box, own);
     }
   }
@@ -503,8 +520,9 @@ bool SceneRenderer::DrawArt(const std::string& name, const SDL_FRect& dst, float
     if (turned.texture) {
       const float cx = dst.x + dst.w / 2, cy = dst.y + dst.h / 2;
       const float tw = turned.width / ps, th = turned.height / ps;
-      painter_.Texture(turned.texture, {cx - tw / 2, cy - th / 2, tw, th}, 0, SDL_FLIP_NONE,
-                       {1, 1, 1, tint.a});
+      painter_.TrimmedTexture(turned.texture, {turned.width, turned.height}, turned.inner,
+                              {cx - tw / 2, cy - th / 2, tw, th}, {1, 1, 1, tint.a}, false,
+                              turned.solid);
       return true;
     }
   }
@@ -515,7 +533,12 @@ bool SceneRenderer::DrawArt(const std::string& name, const SDL_FRect& dst, float
     painter_.FillRect(dst, {1, 0, 1, 0.45f * tint.a});
     return false;
   }
-  painter_.Texture(tex.texture, dst, angle, SDL_FLIP_NONE, {1, 1, 1, tint.a}, tex.opaque);
+  if (std::fabs(angle) > 0.01f) {
+    painter_.Texture(tex.texture, dst, angle, SDL_FLIP_NONE, {1, 1, 1, tint.a}, tex.opaque);
+  } else {
+    painter_.TrimmedTexture(tex.texture, {tex.width, tex.height}, tex.inner, dst, {1, 1, 1, tint.a},
+                            tex.opaque, tex.solid);
+  }
   return true;
 }
 
@@ -642,7 +665,12 @@ void SceneRenderer::DrawTextBlock(const TextBlock& block, Vector2 topLeft, float
       dst.x = middle.x + rc.x - dst.w / 2;
       dst.y = middle.y + rc.y - dst.h / 2;
     }
-    painter_.Texture(p.texture, dst, angle, SDL_FLIP_NONE, fade);
+    if (angle != 0) {
+      painter_.Texture(p.texture, dst, angle, SDL_FLIP_NONE, fade);
+    } else {
+      painter_.TrimmedTexture(p.texture, {static_cast<int>(p.at.w), static_cast<int>(p.at.h)},
+                              p.inner, dst, fade);
+    }
   }
 }
 
@@ -753,7 +781,8 @@ void SceneRenderer::DrawWheelFace(const PrizeWheel& wheel, Vector2 c, float radi
   }
 }
 
-void SceneRenderer::DrawWheelHighlight(const PrizeWheel& wheel, Vector2 c, float radius) {
+void SceneRenderer::DrawWheelHighlight(const PrizeWheel& wheel, Vector2 c, float radius,
+                                       bool shadeOthers) {
   const int n = static_cast<int>(wheel.pieces.size());
   const int won = wheel.highlightedPiece;
   if (n == 0 || won < 0 || won >= n) return;
@@ -761,7 +790,7 @@ void SceneRenderer::DrawWheelHighlight(const PrizeWheel& wheel, Vector2 c, float
   // the eye finds it at once wherever the wheel stands.
   const float sector = 360.0f / n;
   const float from = wheel.angle() + won * sector, to = from + sector;
-  if (n > 1) painter_.Pie(c, radius, to, from + 360, {0, 0, 0, 0.5f});
+  if (n > 1 && shadeOthers) painter_.Pie(c, radius, to, from + 360, {0, 0, 0, 0.5f});
   strip_.clear();
   const SDL_Color rim = Painter::ToSdl({1.0f, 0.95f, 0.55f, 1});
   const float inner = radius * 0.955f, outer = radius * 1.045f;
@@ -788,16 +817,33 @@ void SceneRenderer::DrawWheelHighlight(const PrizeWheel& wheel, Vector2 c, float
 
 SDL_Texture* SceneRenderer::TurnedFace(const PrizeWheel& wheel, WheelFace& face) {
   if (face.turned.empty()) return nullptr;
-  if (face.litPiece != wheel.highlightedPiece) face.turned.Invalidate();
+  const int n = static_cast<int>(wheel.pieces.size());
+  const int lit =
+      wheel.highlightedPiece >= 0 && wheel.highlightedPiece < n ? wheel.highlightedPiece : -1;
+  // The other pieces' shade is laid on as the turned pixels are uploaded: a new lit piece at
+  // the spin's end needs no new turn, and no translucent pie blended over the whole face.
+  if (lit >= 0 && n > 1) {
+    const float sector = 360.0f / n, from = wheel.angle() + lit * sector;
+    face.turned.SetShade(from, from + sector, face.radius * pixelScale_);
+  } else {
+    face.turned.SetShade(0, 0, 0);
+  }
+  if (lit != face.litPiece) {
+    // A single piece has no shade to change: its rim is drawn over a new turn.
+    face.litPiece = lit;
+    if (n <= 1) face.turned.Invalidate();
+  }
+  // A wheel that has stopped is turned smoothly at once: the spin's last frame turns it anyway,
+  // and the smooth turn at rest would otherwise follow in the next frame.
   bool fresh = false;
-  SDL_Texture* turned = face.turned.Turned(renderer_, wheel.angle(), fresh, singlePictures);
+  SDL_Texture* turned =
+      face.turned.Turned(renderer_, wheel.angle(), fresh, singlePictures || !wheel.isSpinning());
   if (!turned || !fresh) return turned;
-  face.litPiece = wheel.highlightedPiece;
-  if (face.litPiece >= 0) {
+  if (lit >= 0) {
     SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
     if (SDL_SetRenderTarget(renderer_, turned) != 0) return turned;
     const float mid = face.turned.size() / 2.0f;
-    DrawWheelHighlight(wheel, {mid, mid}, face.radius * pixelScale_);
+    DrawWheelHighlight(wheel, {mid, mid}, face.radius * pixelScale_, false);
     SDL_SetRenderTarget(renderer_, previous);
   }
   return turned;
@@ -843,8 +889,10 @@ void SceneRenderer::DrawWheel(const PrizeWheel& wheel, const Box& box, const Sty
         if (painter_.software()) {
           std::vector<Uint32> pixels(static_cast<std::size_t>(size) * size);
           if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(),
-                                   size * 4) == 0)
+                                   size * 4) == 0) {
+            MakeOpaqueWithin(pixels, size, radius * 1.06f * pixelScale_ - 2);
             face.turned.Set(std::move(pixels), size);
+          }
         }
         SDL_SetRenderTarget(renderer_, previous);
       } else {
@@ -856,22 +904,40 @@ void SceneRenderer::DrawWheel(const PrizeWheel& wheel, const Box& box, const Sty
   const SDL_FRect dst{c.x - half, c.y - half, 2 * half, 2 * half};
   SDL_Texture* turned = face.texture && painter_.software() ? TurnedFace(wheel, face) : nullptr;
   if (turned) {
-    // The face is opaque inside its rim: the square inside that disc is copied without
-    // blending, only the four strips around it blend.
+    // The face is opaque inside its rim: band by band of rows, what lies wholly inside the
+    // rim is copied without blending, only the rim's edge blends, and the corners outside the
+    // disc (transparent) are not copied at all.
     const int n = face.turned.size();
-    const int inner = std::max(0, static_cast<int>(radius * 1.06f * pixelScale_ * 1.41421f) - 4);
-    const int at = (n - inner) / 2;
+    const double mid = n / 2.0, shows = mid + 1;
+    const double opaque = radius * 1.06 * pixelScale_ - 3;
     const float k = 1 / pixelScale_;
-    const SDL_Rect parts[5] = {{0, 0, n, at},
-                               {0, at + inner, n, n - at - inner},
-                               {0, at, at, inner},
-                               {at + inner, at, n - at - inner, inner},
-                               {at, at, inner, inner}};
-    for (int i = 0; i < 5; ++i) {
-      const SDL_Rect& p = parts[i];
-      if (p.w <= 0 || p.h <= 0) continue;
+    auto copy = [&](int x0, int x1, int y, int h, bool solid) {
+      if (x1 <= x0) return;
+      const SDL_Rect p{x0, y, x1 - x0, h};
       painter_.Texture(turned, {dst.x + p.x * k, dst.y + p.y * k, p.w * k, p.h * k}, 0,
-                       SDL_FLIP_NONE, Color::white(), i == 4, &p);
+                       SDL_FLIP_NONE, Color::white(), solid, &p);
+    };
+    constexpr int kBand = 20;
+    for (int y = 0; y < n; y += kBand) {
+      const int h = std::min(kBand, n - y);
+      const double top = y - mid, bottom = y + h - mid;
+      const double nearest =
+          top <= 0 && bottom >= 0 ? 0 : std::min(std::fabs(top), std::fabs(bottom));
+      const double farthest = std::max(std::fabs(top), std::fabs(bottom));
+      if (nearest >= shows) continue;
+      const double half = std::sqrt(shows * shows - nearest * nearest);
+      const int x0 = std::max(0, static_cast<int>(std::floor(mid - half))),
+                x1 = std::min(n, static_cast<int>(std::ceil(mid + half)));
+      if (farthest >= opaque) {
+        copy(x0, x1, y, h, false);
+        continue;
+      }
+      const double inside = std::sqrt(opaque * opaque - farthest * farthest);
+      const int s0 = std::max(x0, static_cast<int>(std::ceil(mid - inside))),
+                s1 = std::min(x1, static_cast<int>(std::floor(mid + inside)));
+      copy(x0, s0, y, h, false);
+      copy(s0, s1, y, h, true);
+      copy(s1, x1, y, h, false);
     }
   } else if (face.texture) {
     painter_.Texture(face.texture.get(), dst, wheel.angle());

@@ -144,8 +144,10 @@ class SceneRenderer {
   void DrawWheel(const PrizeWheel& wheel, const Box& box, const Style& style);
   void DrawWheelFace(const PrizeWheel& wheel, Vector2 center, float radius, float turnDeg,
                      float ps);
-  /// The won piece over the turned face: the others dimmed, it lit and rimmed.
-  void DrawWheelHighlight(const PrizeWheel& wheel, Vector2 center, float radius);
+  /// The won piece over the turned face: the others dimmed (unless `shadeOthers` is false:
+  /// the face was shaded as it was turned), it lit and rimmed.
+  void DrawWheelHighlight(const PrizeWheel& wheel, Vector2 center, float radius,
+                          bool shadeOthers = true);
   /// The hub and pointer art over the face.
   void DrawWheelParts(const PrizeWheel& wheel, Vector2 center, float radius);
   void DrawToastPanel(const Toast& toast, const Text* text, const Box& box);

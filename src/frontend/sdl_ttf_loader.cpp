@@ -28,6 +28,13 @@ TTF_Font* TTF_OpenFont(const char* file, int ptsize) {
   return real ? real(file, ptsize) : Ttf().Failed<TTF_Font*>(nullptr);
 }
 
+TTF_Font* TTF_OpenFontRW(SDL_RWops* src, int freesrc, int ptsize) {
+  static const auto real = Ttf().Find<decltype(TTF_OpenFontRW)>("TTF_OpenFontRW");
+  if (real) return real(src, freesrc, ptsize);
+  if (freesrc && src) SDL_RWclose(src);  // the library would have closed it, failing or not
+  return Ttf().Failed<TTF_Font*>(nullptr);
+}
+
 void TTF_CloseFont(TTF_Font* font) {
   static const auto real = Ttf().Find<decltype(TTF_CloseFont)>("TTF_CloseFont");
   if (real) real(font);

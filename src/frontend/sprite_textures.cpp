@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "frontend/art_check.hpp"
+#include "frontend/painter.hpp"
 #include "frontend/raster_cache.hpp"
 #include "frontend/turned_picture.hpp"
 #include "platform/log.hpp"
@@ -72,6 +73,62 @@ bool AllOpaque(SDL_Surface* s) {
   return opaque;
 }
 
+// The largest box of fully opaque pixels, when it holds at least kMinSolid of them (a copy of
+// its own costs the software renderer about what blending that many pixels does); else empty.
+constexpr int kMinSolid = 900;
+SDL_Rect SolidBox(const Uint32* pixels, int w, int h, int pitchPixels) {
+  // Per row, each column's run of opaque pixels up to it; the largest rectangle under that
+  // skyline, row by row.
+  std::vector<int> height(static_cast<std::size_t>(w) + 1, 0), stack;
+  SDL_Rect best{0, 0, 0, 0};
+  for (int y = 0; y < h; ++y) {
+    const Uint32* row = pixels + static_cast<std::ptrdiff_t>(y) * pitchPixels;
+    for (int x = 0; x < w; ++x) height[x] = (row[x] >> 24) == 0xFF ? height[x] + 1 : 0;
+    stack.clear();
+    for (int x = 0; x <= w; ++x) {
+      while (!stack.empty() && height[stack.back()] >= height[x]) {
+        const int top = height[stack.back()];
+        stack.pop_back();
+        const int left = stack.empty() ? 0 : stack.back() + 1;
+        if (top * (x - left) > best.w * best.h) best = {left, y - top + 1, x - left, top};
+      }
+      stack.push_back(x);
+    }
+  }
+  return best.w * best.h >= kMinSolid ? best : SDL_Rect{0, 0, 0, 0};
+}
+
+// A box of opaque pixels in a w × h picture turned `degrees` clockwise into the middle of a
+// tw × th one (as TurnedPicture::Turn turns it), from the box `solid` of the unturned one: the
+// largest square about the turned box's middle that stays inside it, a pixel and a half in
+// from its edges so that every pixel of it is mixed from opaque ones only. Worked out instead
+// of searched for: pictures turned in play are made every frame.
+SDL_Rect TurnedSolid(const SDL_Rect& solid, int w, int h, int tw, int th, double degrees) {
+  if (solid.w <= 0 || solid.h <= 0) return {0, 0, 0, 0};
+  const double a = degrees * M_PI / 180.0, c = std::cos(a), s = std::sin(a);
+  const double half = std::min(solid.w, solid.h) / 2.0 - 1.5;
+  const double side = half / (std::fabs(c) + std::fabs(s));
+  if (side <= 0) return {0, 0, 0, 0};
+  // The box's middle in pixel-centre coordinates, from the picture's middle, turned.
+  const double ux = solid.x + (solid.w - 1) / 2.0 - (w - 1) / 2.0,
+               vy = solid.y + (solid.h - 1) / 2.0 - (h - 1) / 2.0;
+  const double cx = (tw - 1) / 2.0 + ux * c - vy * s, cy = (th - 1) / 2.0 + ux * s + vy * c;
+  const int x0 = std::max(0, static_cast<int>(std::ceil(cx - side))),
+            x1 = std::min(tw - 1, static_cast<int>(std::floor(cx + side)));
+  const int y0 = std::max(0, static_cast<int>(std::ceil(cy - side))),
+            y1 = std::min(th - 1, static_cast<int>(std::floor(cy + side)));
+  const SDL_Rect box{x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+  return box.w > 0 && box.h > 0 && box.w * box.h >= kMinSolid ? box : SDL_Rect{0, 0, 0, 0};
+}
+
+// `box` inside a w × h picture, as it lies once the picture is mirrored.
+SDL_Rect Mirrored(SDL_Rect box, int w, int h, Mirror mirror) {
+  if (box.w <= 0 || box.h <= 0) return box;
+  if (mirror & SDL_FLIP_HORIZONTAL) box.x = w - box.x - box.w;
+  if (mirror & SDL_FLIP_VERTICAL) box.y = h - box.y - box.h;
+  return box;
+}
+
 }  // namespace
 
 SpriteTextures::SpriteTextures(SDL_Renderer* renderer, std::filesystem::path assetsFolder)
@@ -114,7 +171,11 @@ SpriteTextures::Art& SpriteTextures::Load(const std::string& name) {
     return art;
   }
   art.size = DeclaredSize(art.svg);
-  if (std::string why = ArtProblem(art.svg, art.size); !why.empty()) Refuse(name, art, why);
+  if (std::string why = ArtProblem(art.svg, art.size); !why.empty()) {
+    Refuse(name, art, why);
+    return art;
+  }
+  art.layers = GradientLayers::Take(&art.svg, art.size);
   return art;
 }
 
@@ -122,6 +183,7 @@ void SpriteTextures::Refuse(const std::string& name, Art& art, const std::string
   art.missing = true;
   art.svg.clear();
   art.svg.shrink_to_fit();
+  art.layers = {};
   if (log_) {
     log_->Error("The art for the sprite \"" + name + "\" (" + (folder_ / (name + ".svg")).string() +
                 ") is not drawn: " + why + "; it is drawn as a placeholder.");
@@ -134,22 +196,24 @@ Vector2 SpriteTextures::ArtSize(const std::string& name) {
 }
 
 SurfacePtr SpriteTextures::Rasterise(const Art& art, int width, int height) {
-  return RasteriseSvg(art.svg, width, height);
+  return RasteriseSvg(art.svg, art.layers, width, height);
 }
 
-SurfacePtr SpriteTextures::RasteriseSvg(const std::string& svg, int width, int height) {
+SurfacePtr SpriteTextures::RasteriseSvg(const std::string& svg, const GradientLayers& layers,
+                                        int width, int height) {
   // A raster an earlier run made at this size is read from disk instead.
   RasterCache& cache = RasterCache::Shared();
-  const RasterCache::Key key = cache.KeyOf(svg, width, height);
+  const RasterCache::Key key = cache.KeyOf(svg, width, height, layers.Fingerprint());
   if (SurfacePtr kept = cache.Find(key, width, height)) return kept;
   // IMG_LoadSizedSVG_RW keeps the art's proportions inside the box it is given.
   SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
   SurfacePtr raw(IMG_LoadSizedSVG_RW(rw, width, height));
   SDL_RWclose(rw);
   if (!raw) return nullptr;
-  SurfacePtr made(SDL_ConvertSurfaceFormat(raw.get(), SDL_PIXELFORMAT_ARGB8888, 0));
-  if (made) cache.Keep(key, *made);
-  return made;
+  SurfacePtr picture(SDL_ConvertSurfaceFormat(raw.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+  if (picture) layers.Paint(picture.get());
+  if (picture) cache.Keep(key, *picture);
+  return picture;
 }
 
 Tint TintOf(Color c) {
@@ -165,9 +229,15 @@ bool IsFlash(Tint t) {
 }
 
 TexturePtr SpriteTextures::MakeVariant(const Raster& raster, Look look, Tint tint, Mirror mirror) {
-  SurfacePtr surface = MakeVariantPixels(raster, look, tint, mirror);
-  if (!surface) return nullptr;
-  TexturePtr texture(SDL_CreateTextureFromSurface(renderer_, surface.get()));
+  // The plain look is the raster itself: no copy of it first (a backdrop's is 2 MB of fresh
+  // memory, which costs more to touch than to fill).
+  SurfacePtr surface;
+  if (look != Look::Plain || tint != kNoTint || mirror != SDL_FLIP_NONE) {
+    surface = MakeVariantPixels(raster, look, tint, mirror);
+    if (!surface) return nullptr;
+  }
+  TexturePtr texture(
+      SDL_CreateTextureFromSurface(renderer_, surface ? surface.get() : raster.pixels.get()));
   if (!texture) return nullptr;
   SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeLinear);
   SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
@@ -230,7 +300,7 @@ SpriteTexture SpriteTextures::Get(const std::string& name, int width, int height
   Raster* raster = nullptr;
   Variant* v = Find(name, width, height, look, tint, mirror, &raster);
   if (!v) return {};
-  return {v->texture.get(), raster->width, raster->height, raster->opaque};
+  return {v->texture.get(), raster->width, raster->height, raster->opaque, v->inner, v->solid};
 }
 
 SpriteTexture SpriteTextures::GetTurned(const std::string& name, int width, int height, Look look,
@@ -264,16 +334,19 @@ SpriteTexture SpriteTextures::GetTurned(const std::string& name, int width, int 
                         plain->pitch / 4, step * kTurnStep, pixels.data(), tw, th, false);
     SDL_UnlockSurface(plain);
     SDL_UpdateTexture(turned.get(), nullptr, pixels.data(), tw * 4);
+    // A turned picture's corners are empty: only the box of what shows is copied.
+    const SDL_Rect inner = Painter::ShownBox(pixels.data(), tw, th, tw);
+    const SDL_Rect solid = TurnedSolid(v->solid, w, h, tw, th, step * kTurnStep);
     if (v->turns.size() >= kMaxTurns) {
       v->turns.erase(
           std::min_element(v->turns.begin(), v->turns.end(),
                            [](const Turn& x, const Turn& y) { return x.lastUsed < y.lastUsed; }));
     }
-    v->turns.push_back({step, std::move(turned), tw, th, frame_});
+    v->turns.push_back({step, std::move(turned), tw, th, inner, solid, frame_});
     it = v->turns.end() - 1;
   }
   it->lastUsed = frame_;
-  return {it->texture.get(), it->width, it->height, false};
+  return {it->texture.get(), it->width, it->height, false, it->inner, it->solid};
 }
 
 SpriteTextures::Raster* SpriteTextures::Keep(const std::string& name, Art& art, SurfacePtr pixels,
@@ -296,6 +369,16 @@ SpriteTextures::Raster* SpriteTextures::Keep(const std::string& name, Art& art, 
   fresh.width = fresh.pixels->w;
   fresh.height = fresh.pixels->h;
   fresh.opaque = AllOpaque(fresh.pixels.get());
+  if (fresh.opaque) {
+    fresh.inner = {0, 0, fresh.width, fresh.height};
+  } else {
+    SDL_Surface* s = fresh.pixels.get();
+    SDL_LockSurface(s);
+    fresh.inner =
+        Painter::ShownBox(static_cast<const Uint32*>(s->pixels), s->w, s->h, s->pitch / 4);
+    fresh.solid = SolidBox(static_cast<const Uint32*>(s->pixels), s->w, s->h, s->pitch / 4);
+    SDL_UnlockSurface(s);
+  }
   fresh.lastUsed = frame_;
   art.rasters.push_back(std::move(fresh));
   return &art.rasters.back();
@@ -315,7 +398,10 @@ void SpriteTextures::EndSurvey(bool inBackground) {
     if (wanted.empty()) return;
     background_ = std::make_unique<Background>();
     Background& job = *background_;
-    for (const Wanted& w : wanted) job.svgs.push_back(Load(w.name).svg);
+    for (const Wanted& w : wanted) {
+      job.svgs.push_back(Load(w.name).svg);
+      job.layers.push_back(Load(w.name).layers);
+    }
     job.wanted = std::move(wanted);
     job.made.resize(job.wanted.size());
     job.errors.resize(job.wanted.size());
@@ -323,7 +409,8 @@ void SpriteTextures::EndSurvey(bool inBackground) {
       // Frames come first where the cores are few.
       SDL_SetThreadPriority(SDL_THREAD_PRIORITY_LOW);
       for (std::size_t i = 0; i < job.wanted.size() && !job.stop; ++i) {
-        job.made[i] = RasteriseSvg(job.svgs[i], job.wanted[i].coverW, job.wanted[i].coverH);
+        job.made[i] =
+            RasteriseSvg(job.svgs[i], job.layers[i], job.wanted[i].coverW, job.wanted[i].coverH);
         if (!job.made[i]) job.errors[i] = IMG_GetError();
       }
       job.done = true;
@@ -428,7 +515,13 @@ SpriteTextures::Variant* SpriteTextures::Find(const std::string& name, int width
           [](const Variant& a, const Variant& b) { return a.lastUsed < b.lastUsed; });
       best->variants.erase(oldest);
     }
-    best->variants.push_back({key, std::move(texture), frame_, {}, {}});
+    best->variants.push_back({key,
+                              std::move(texture),
+                              frame_,
+                              Mirrored(best->inner, best->width, best->height, mirror),
+                              Mirrored(best->solid, best->width, best->height, mirror),
+                              {},
+                              {}});
     it = best->variants.end() - 1;
   }
   it->lastUsed = frame_;

@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "frontend/gradient_layers.hpp"
 #include "frontend/sdl_handles.hpp"
 #include "platform/math.hpp"
 
@@ -46,6 +47,13 @@ struct SpriteTexture {
   SDL_Texture* texture = nullptr;  ///< owned by the cache; valid until the next EndFrame
   int width = 0, height = 0;       ///< pixels
   bool opaque = false;             ///< every pixel is fully opaque (copied without blending)
+  /// The box of the pixels that show (not fully transparent); the rest is margin. A copy of
+  /// this part alone, put where it lies, shows the same picture with fewer pixels blended.
+  /// Empty when nothing shows.
+  SDL_Rect inner{};
+  /// A large box of fully opaque pixels inside `inner` (empty when there is none worth it):
+  /// copied without blending, at a fraction of a blended copy's cost per pixel.
+  SDL_Rect solid{};
 };
 
 class SpriteTextures {
@@ -108,12 +116,14 @@ class SpriteTextures {
     int step;  // angle / kTurnStep, 0 .. 360 / kTurnStep - 1
     TexturePtr texture;
     int width, height;
+    SDL_Rect inner, solid;
     unsigned long long lastUsed;
   };
   struct Variant {
     Uint32 key;  // mirror << 26 | look << 24 | tint
     TexturePtr texture;
     unsigned long long lastUsed = 0;
+    SDL_Rect inner{}, solid{};  // the raster's, mirrored as this variant is
     std::vector<Turn> turns;
     SurfacePtr pixels;  // kept once it is turned, to turn it to other angles
   };
@@ -121,6 +131,8 @@ class SpriteTextures {
   struct Raster {
     int width = 0, height = 0;
     bool opaque = false;
+    SDL_Rect inner{};  // the box of the pixels that show
+    SDL_Rect solid{};  // a large box of opaque pixels in it
     SurfacePtr
         pixels;  // the plain raster, kept to make other looks and tints without rasterising again
     std::vector<Variant> variants;
@@ -132,7 +144,10 @@ class SpriteTextures {
                 Raster** raster);
   struct Art {
     bool loaded = false, missing = false;
+    // What the SVG library is given: the art without the fills over the whole picture, which
+    // our own code paints far faster (`layers`, see gradient_layers.hpp).
     std::string svg;
+    GradientLayers layers;
     Vector2 size;
     std::vector<Raster> rasters;
   };
@@ -141,7 +156,9 @@ class SpriteTextures {
   void Refuse(const std::string& name, Art& art, const std::string& why);
   SurfacePtr Rasterise(const Art& art, int width, int height);
   /// Safe on any thread (the SVG library keeps no state between calls).
-  static SurfacePtr RasteriseSvg(const std::string& svg, int width, int height);
+  /// `svg` is the art without its `layers`, which are painted in by our own code.
+  static SurfacePtr RasteriseSvg(const std::string& svg, const GradientLayers& layers, int width,
+                                 int height);
   SurfacePtr MakeVariantPixels(const Raster& raster, Look look, Tint tint, Mirror mirror);
   TexturePtr MakeVariant(const Raster& raster, Look look, Tint tint, Mirror mirror);
 
@@ -160,6 +177,7 @@ class SpriteTextures {
   struct Background {
     std::vector<Wanted> wanted;
     std::vector<std::string> svgs;
+    std::vector<GradientLayers> layers;
     std::vector<SurfacePtr> made;
     std::vector<std::string> errors;
     std::thread worker;

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "frontend/painter.hpp"
+
 namespace mf::frontend {
 
 namespace {
@@ -358,8 +360,13 @@ TextCache::Entry TextCache::Build(const std::string& text, float fontSize, float
     if (texture) {
       SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeLinear);
       SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
+      SDL_LockSurface(whole.get());
+      const SDL_Rect inner = Painter::ShownBox(static_cast<const Uint32*>(whole->pixels), whole->w,
+                                               whole->h, whole->pitch / 4);
+      SDL_UnlockSurface(whole.get());
       entry.block.pieces.push_back(
-          {texture.get(), SDL_FRect{float(left), float(atTop), float(whole->w), float(whole->h)}});
+          {texture.get(), SDL_FRect{float(left), float(atTop), float(whole->w), float(whole->h)},
+           inner});
       entry.textures.push_back(std::move(texture));
     }
   }

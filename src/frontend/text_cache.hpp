@@ -39,7 +39,9 @@ std::vector<BreakPiece> BreakPieces(std::string_view text);
 
 struct TextPiece {
   SDL_Texture* texture = nullptr;
-  SDL_FRect at{};  ///< place in the block, output pixels from its top left
+  SDL_FRect at{};    ///< place in the block, output pixels from its top left
+  SDL_Rect inner{};  ///< the texture's pixels that show (a line's empty rows above and below
+                     ///< its letters are not copied)
 };
 
 struct TextBlock {

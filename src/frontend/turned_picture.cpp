@@ -16,6 +16,13 @@ inline Uint32 Lerp(Uint32 a, Uint32 b, Uint32 f) {
   return g << 8 | r;
 }
 
+// Black at half alpha blended over an opaque pixel, as the software renderer blends it.
+inline Uint32 HalfDark(Uint32 p) {
+  auto dark = [](Uint32 c) { return c - (c * 128 >> 8); };
+  return (p & 0xFF000000u) | dark((p >> 16) & 0xFF) << 16 | dark((p >> 8) & 0xFF) << 8 |
+         dark(p & 0xFF);
+}
+
 }  // namespace
 
 void TurnedPicture::Turn(const Uint32* source, int w, int h, int pitch, double angleCw, Uint32* out,
@@ -86,6 +93,41 @@ void TurnedPicture::Set(std::vector<Uint32> pixels, int size) {
   valid_ = false;
 }
 
+void TurnedPicture::SetShade(float fromDeg, float toDeg, float radius) {
+  shade_ = radius > 0 ? Shade{fromDeg, toDeg, radius} : Shade{};
+}
+
+void TurnedPicture::Upload() {
+  shown_ = shade_;
+  if (shade_.radius <= 0) {
+    SDL_UpdateTexture(texture_.get(), nullptr, turned_.data(), size_ * 4);
+    return;
+  }
+  shaded_ = turned_;
+  // Inside the sector when clockwise of its first edge and before its second; a sector over
+  // half a turn is what is not inside its complement.
+  const double from = shade_.fromDeg * M_PI / 180.0, to = shade_.toDeg * M_PI / 180.0;
+  const double ax = std::sin(from), ay = -std::cos(from), bx = std::sin(to), by = -std::cos(to);
+  const bool wide = std::fmod(std::fmod(shade_.toDeg - shade_.fromDeg, 360.0) + 360.0, 360.0) > 180;
+  const double mid = size_ / 2.0, r2 = double(shade_.radius) * shade_.radius;
+  for (int y = 0; y < size_; ++y) {
+    const double py = y + 0.5 - mid;
+    if (py * py > r2) continue;
+    const double half = std::sqrt(r2 - py * py);
+    const int x0 = std::max(0, static_cast<int>(std::ceil(mid - half - 0.5))),
+              x1 = std::min(size_ - 1, static_cast<int>(std::floor(mid + half - 0.5)));
+    Uint32* row = shaded_.data() + static_cast<std::size_t>(y) * size_;
+    for (int x = x0; x <= x1; ++x) {
+      const double px = x + 0.5 - mid;
+      const bool afterFirst = ax * py - ay * px >= 0, beforeSecond = px * by - py * bx > 0;
+      const bool lit = wide ? (afterFirst || beforeSecond) : (afterFirst && beforeSecond);
+      if (lit) continue;
+      row[x] = HalfDark(row[x]);
+    }
+  }
+  SDL_UpdateTexture(texture_.get(), nullptr, shaded_.data(), size_ * 4);
+}
+
 SDL_Texture* TurnedPicture::Turned(SDL_Renderer* renderer, float angleCw, bool& fresh,
                                    bool alwaysSmooth) {
   fresh = false;
@@ -101,11 +143,17 @@ SDL_Texture* TurnedPicture::Turned(SDL_Renderer* renderer, float angleCw, bool& 
   // While the angle changes, the nearest pixel: a turning picture shows no edges, and a
   // bilinear turn costs three times as much. Once it holds still, bilinearly, once.
   const bool still = valid_ && angle_ == angleCw;
-  if (still && smooth_) return texture_.get();
+  if (still && smooth_) {
+    if (shown_ == shade_) return texture_.get();
+    // Only the shade changed: the turned pixels stand.
+    Upload();
+    fresh = true;
+    return texture_.get();
+  }
   const bool smooth = !valid_ || still || alwaysSmooth;
   Turn(source_.data(), size_, size_, size_, angleCw, turned_.data(), size_, size_, true, smooth);
   smooth_ = smooth;
-  SDL_UpdateTexture(texture_.get(), nullptr, turned_.data(), size_ * 4);
+  Upload();
   angle_ = angleCw;
   valid_ = true;
   fresh = true;

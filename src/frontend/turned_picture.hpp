@@ -32,6 +32,12 @@ class TurnedPicture {
                       bool alwaysSmooth = false);
   /// The next Turned call turns the picture again (what was drawn over it goes).
   void Invalidate() { valid_ = false; }
+  /// Shades the turned picture's disc of `radius` pixels half dark but for the sector from
+  /// `fromDeg` to `toDeg` clockwise from 12 o'clock (as it stands turned), on the CPU as the
+  /// pixels go to the texture: the prize wheel's lit piece. A translucent pie drawn over the
+  /// texture costs the software renderer several milliseconds; this, under one, and changing
+  /// the sector needs no new turn. `radius` 0: no shade.
+  void SetShade(float fromDeg, float toDeg, float radius);
 
   /// `source` (w × h ARGB8888 pixels, `pitch` pixels a row) turned `angleCw` degrees clockwise
   /// about its centre into the middle of `out` (tw × th, rows packed), bilinearly; what falls
@@ -48,6 +54,14 @@ class TurnedPicture {
   float angle_ = 0;
   bool valid_ = false;
   bool smooth_ = false;
+  struct Shade {
+    float fromDeg = 0, toDeg = 0, radius = 0;
+    bool operator==(const Shade&) const = default;
+  };
+  Shade shade_, shown_;  // asked for, and the one the texture holds
+  std::vector<Uint32> shaded_;
+  /// Puts the turned pixels into the texture, shaded as asked.
+  void Upload();
 };
 
 }  // namespace mf::frontend

@@ -111,6 +111,12 @@ TEST(Tuning, ABadFileIsRefusedInOneLineNamingTheKeyAndChangesNothing) {
                 "t.json: key 'turrets.damageGrowth': expected a number from 1 to 10, got true"},
            Case{R"({"waves": {"shortPauseMax": 99}})",
                 "t.json: key 'waves.shortPauseMax': expected a number from 0 to 60, got 99"},
+           // Either end of a range may move, but not past the other (the default max is 2).
+           Case{R"({"waves": {"longPauseMin": 3}})",
+                "t.json: key 'waves.longPauseMin': expected at most waves.longPauseMax (2), got 3"},
+           Case{R"({"waves.shortPauseMin": 0.5, "waves.shortPauseMax": 0.25})",
+                "t.json: key 'waves.shortPauseMin': expected at most waves.shortPauseMax (0.25), "
+                "got 0.5"},
            Case{R"({"rewards": {"drops": ["Speed Up", "Gold"]}})",
                 "t.json: key 'rewards.drops': expected a list of names among Upgrade Fire Rate, "
                 "Damage Upgrade, Speed Up, x4 Reward Box, got \"Gold\""},

@@ -157,6 +157,35 @@ TEST(FastDrawing, TurnedPicturesTurnClockwiseAboutTheirMiddle) {
   for (int y = 1; y < 39; ++y) EXPECT_EQ(tall[y * 10 + 5], wide[5 * 40 + y]) << y;
 }
 
+TEST(FastDrawing, AShadeOnATurnedPictureDarkensAllButItsSectorAndGoesAgain) {
+  // The prize wheel's lit piece: the top right quarter stays, the rest of the disc is half
+  // dark, outside the disc nothing changes; the shade comes and goes without a new turn.
+  constexpr int N = 101;
+  Canvas canvas(N, N);
+  frontend::TurnedPicture picture;
+  picture.Set(std::vector<Uint32>(N * N, 0xFFC8C8C8u), N);
+  auto show = [&](bool expectFresh) {
+    bool fresh = false;
+    SDL_Texture* t = picture.Turned(canvas.renderer.get(), 30, fresh);
+    EXPECT_EQ(fresh, expectFresh);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
+    SDL_RenderCopy(canvas.renderer.get(), t, nullptr, nullptr);
+  };
+  show(true);
+  show(false);  // the first turn is smooth: the same angle again needs none
+  const Uint32 plain = canvas.At(50, 80);
+  picture.SetShade(0, 90, 40);
+  show(true);
+  EXPECT_EQ(canvas.At(70, 30), plain) << "the lit quarter";
+  for (auto [x, y] : {std::pair{30, 30}, {30, 70}, {70, 70}}) {
+    EXPECT_NEAR(Channel(canvas.At(x, y), 8), Channel(plain, 8) / 2, 2) << x << "," << y;
+  }
+  show(false);  // nothing changed
+  picture.SetShade(0, 0, 0);
+  show(true);
+  EXPECT_EQ(canvas.At(30, 70), plain) << "the shade is gone";
+}
+
 TEST(FastDrawing, ArtOutOfItsProportionsFillsItsBoxAndMirrorsExactly) {
   Canvas canvas(200, 200);
   frontend::SpriteTextures art(canvas.renderer.get(), frontend::FindAssetsFolder());
@@ -184,6 +213,60 @@ TEST(FastDrawing, ArtOutOfItsProportionsFillsItsBoxAndMirrorsExactly) {
     for (int x = 0; x < 60; ++x) differing += canvas.At(x, y) != canvas.At(100 + 59 - x, y);
   }
   EXPECT_EQ(differing, 0);
+}
+
+TEST(FastDrawing, ArtCopiedInPartsLooksTheSame) {
+  // Only the box of what shows is copied, its opaque middle without blending; the picture is
+  // the whole texture's blended copy, wherever it lands (fractional places, partly off the
+  // canvas), however the art is mirrored or turned, faded or not.
+  struct Look {
+    const char* name;
+    frontend::Mirror mirror;
+    float angle;
+    int size;
+  };
+  const SDL_FRect places[] = {
+      {40, 30, 0, 0}, {40.7f, 30.4f, 0, 0}, {-17.6f, -9.2f, 0, 0}, {300.5f, 210.8f, 0, 0}};
+  int trimmed = 0, solid = 0, turnedSolid = 0;
+  for (const Look& look :
+       {Look{"archer_0", SDL_FLIP_NONE, 0, 84}, Look{"archer_0", SDL_FLIP_HORIZONTAL, 0, 84},
+        Look{"knight_0", SDL_FLIP_VERTICAL, 0, 84}, Look{"knight_0", SDL_FLIP_NONE, 33, 130},
+        Look{"knight_0", SDL_FLIP_HORIZONTAL, 250, 130}, Look{"arrow", SDL_FLIP_NONE, 33, 84}}) {
+    for (const SDL_FRect& at : places) {
+      for (float alpha : {1.0f, 0.8f}) {
+        Canvas whole, part;
+        frontend::SpriteTextures wholeArt(whole.renderer.get(), frontend::FindAssetsFolder());
+        frontend::SpriteTextures partArt(part.renderer.get(), frontend::FindAssetsFolder());
+        auto get = [&](frontend::SpriteTextures& a) {
+          return look.angle != 0
+                     ? a.GetTurned(look.name, look.size, look.size, frontend::Look::Plain,
+                                   frontend::kNoTint, look.mirror, look.angle)
+                     : a.Get(look.name, look.size, look.size, frontend::Look::Plain,
+                             frontend::kNoTint, look.mirror);
+        };
+        const frontend::SpriteTexture w = get(wholeArt), p = get(partArt);
+        ASSERT_NE(p.texture, nullptr) << look.name;
+        trimmed += p.inner.w * p.inner.h < p.width * p.height;
+        solid += p.solid.w * p.solid.h > 0;
+        turnedSolid += look.angle != 0 && p.solid.w * p.solid.h > 0;
+        const SDL_FRect dst{at.x, at.y, float(p.width), float(p.height)};
+        Painter(whole.renderer.get()).Texture(w.texture, dst, 0, SDL_FLIP_NONE, {1, 1, 1, alpha});
+        Painter(part.renderer.get())
+            .TrimmedTexture(p.texture, {p.width, p.height}, p.inner, dst, {1, 1, 1, alpha}, false,
+                            p.solid);
+        int differing = 0;
+        for (int y = 0; y < 240; ++y) {
+          for (int x = 0; x < 320; ++x) differing += whole.At(x, y) != part.At(x, y);
+        }
+        EXPECT_EQ(differing, 0) << look.name << " mirrored " << look.mirror << " turned "
+                                << look.angle << " at " << at.x << ", " << at.y << " alpha "
+                                << alpha;
+      }
+    }
+  }
+  EXPECT_GT(trimmed, 0) << "no art had a margin to leave out";
+  EXPECT_GT(solid, 0) << "no art had an opaque middle";
+  EXPECT_GT(turnedSolid, 0) << "no turned art had an opaque middle";
 }
 
 TEST(FastDrawing, ADialogsArtIsMadeBeforeTheFrameThatFirstShowsIt) {

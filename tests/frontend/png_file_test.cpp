@@ -36,16 +36,18 @@ TEST(PngFile, ReadsBackAsTheSamePixels) {
   struct Case {
     bool translucent;
     Uint32 format;
+    bool dropAlpha = false;  // then read back opaque, the colours as they were
   };
-  for (const Case& c :
-       {Case{false, SDL_PIXELFORMAT_ARGB8888}, Case{true, SDL_PIXELFORMAT_ARGB8888},
-        Case{false, SDL_PIXELFORMAT_ABGR8888}, Case{true, SDL_PIXELFORMAT_RGBA8888}}) {
-    SCOPED_TRACE(testing::Message() << "translucent " << c.translucent << ", format "
-                                    << SDL_GetPixelFormatName(c.format));
+  for (const Case& c : {Case{false, SDL_PIXELFORMAT_ARGB8888}, Case{true, SDL_PIXELFORMAT_ARGB8888},
+                        Case{false, SDL_PIXELFORMAT_ABGR8888}, Case{true, SDL_PIXELFORMAT_RGBA8888},
+                        Case{true, SDL_PIXELFORMAT_ARGB8888, true}}) {
+    SCOPED_TRACE(testing::Message()
+                 << "translucent " << c.translucent << ", format "
+                 << SDL_GetPixelFormatName(c.format) << ", alpha dropped " << c.dropAlpha);
     SurfacePtr drawn = Pattern(61, 23, c.translucent, c.format);
     const std::filesystem::path file = std::filesystem::temp_directory_path() /
                                        ("mf_png_test_" + std::to_string(getpid()) + ".png");
-    ASSERT_EQ(WritePng(drawn.get(), file), "");
+    ASSERT_EQ(WritePng(drawn.get(), file, c.dropAlpha), "");
     SurfacePtr raw(IMG_Load(file.string().c_str()));
     std::filesystem::remove(file);
     ASSERT_TRUE(raw) << IMG_GetError();
@@ -60,7 +62,7 @@ TEST(PngFile, ReadsBackAsTheSamePixels) {
           return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) +
                                                  y * s->pitch)[x];
         };
-        wrong += at(read.get()) != at(want.get());
+        wrong += at(read.get()) != (at(want.get()) | (c.dropAlpha ? 0xFF000000u : 0));
       }
     }
     EXPECT_EQ(wrong, 0);

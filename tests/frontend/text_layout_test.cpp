@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 
 #include "frontend/font_library.hpp"
+#include "frontend/painter.hpp"
 #include "frontend/text_cache.hpp"
 
 namespace mf::frontend {
@@ -149,14 +151,17 @@ TEST_F(WrappedText, ChineseBreaksBetweenIdeographs) {
 
 // A label's runs, lines and outline are laid into one picture before it is drawn: drawn on a
 // grey ground it must show what drawing them one over the other would (white letters, a dark
-// outline, soft edges that lie between the two and the ground, never a dark fringe).
+// outline, soft edges that lie between the two and the ground, never a dark fringe), and the
+// same when only the part of it that shows is copied.
 TEST(TextPicture, RunsAndOutlineLaidTogetherShowAsDrawnOneOverTheOther) {
   FontLibrary fonts("", nullptr);
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 320, 160, 32, SDL_PIXELFORMAT_ARGB8888);
   SDL_Renderer* renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
-  if (!fonts.available() || !renderer) GTEST_SKIP() << "no font or renderer";
+  SDL_Surface* trimmed = SDL_CreateRGBSurfaceWithFormat(0, 320, 160, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Renderer* trimmedRenderer = trimmed ? SDL_CreateSoftwareRenderer(trimmed) : nullptr;
+  if (!fonts.available() || !renderer || !trimmedRenderer) GTEST_SKIP() << "no font or renderer";
   {
-    TextCache cache(renderer, fonts);
+    TextCache cache(renderer, fonts), trimmedCache(trimmedRenderer, fonts);
     for (bool outline : {false, true}) {
       SDL_SetRenderDrawColor(renderer, 128, 128, 128, 255);
       SDL_RenderClear(renderer);
@@ -183,8 +188,24 @@ TEST(TextPicture, RunsAndOutlineLaidTogetherShowAsDrawnOneOverTheOther) {
       } else {
         EXPECT_EQ(darkerThanGround, 0) << "soft edges of white letters came out dark";
       }
+      // Copied without its empty rows and columns, as frames copy it, the label is the same.
+      EXPECT_LT(p.inner.w * p.inner.h, int(p.at.w * p.at.h)) << "outline " << outline;
+      SDL_SetRenderDrawColor(trimmedRenderer, 128, 128, 128, 255);
+      SDL_RenderClear(trimmedRenderer);
+      Painter(trimmedRenderer)
+          .TrimmedTexture(trimmedCache
+                              .Layout("Wave <size=40>12</size>\nNext 2:53", 28, 0,
+                                      TextAlign::Center, outline, 1)
+                              .pieces[0]
+                              .texture,
+                          {int(p.at.w), int(p.at.h)}, p.inner, at);
+      SDL_RenderFlush(trimmedRenderer);
+      EXPECT_EQ(std::memcmp(surface->pixels, trimmed->pixels, surface->pitch * surface->h), 0)
+          << "outline " << outline;
     }
   }
+  SDL_DestroyRenderer(trimmedRenderer);
+  SDL_FreeSurface(trimmed);
   SDL_DestroyRenderer(renderer);
   SDL_FreeSurface(surface);
 }
