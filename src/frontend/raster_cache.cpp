@@ -109,6 +109,7 @@ constexpr char kMagic[8] = {'M', 'F', 'R', 'A', 'S', 'T', 'E', 'R'};
 // Raised whenever the file's layout or the meaning of its pixels changes.
 constexpr std::uint32_t kVersion = 1;
 
+#if !defined(__EMSCRIPTEN__)
 std::string Env(const char* name) {
   const char* v = std::getenv(name);
   return v ? v : "";
@@ -119,7 +120,6 @@ std::uint32_t Crc(const void* data, std::size_t bytes) {
       crc32_z(crc32_z(0, nullptr, 0), static_cast<const Bytef*>(data), bytes));
 }
 
-#if !defined(__EMSCRIPTEN__)
 // What identifies the running program's build: its GNU build-id note, else its size and time.
 struct BuildFacts {
   std::string program;      // build-id bytes, or size and mtime of /proc/self/exe

@@ -219,6 +219,30 @@ TEST(RasterCache, TheGamesArtDrawsTheSameFromTheCacheAsRasterisedAfresh) {
   EXPECT_TRUE(SamePixels(fresh.get(), fromCache.get()));
 }
 
+// A backdrop's ground is painted by our own code, not by the SVG library: two backdrops that
+// differ only in it must not share a raster.
+TEST(RasterCache, BackdropsThatDifferOnlyInTheirGroundDoNotShareARaster) {
+  TempFolder cache, art;
+  RasterCacheScope scope(cache.path);
+  auto cornerOf = [&](const char* ground) {
+    const fs::path folder = art.path / ground;
+    fs::create_directories(folder);
+    std::ofstream(folder / "bg.svg")
+        << R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 40 30">)"
+        << R"(<rect x="0" y="0" width="40" height="30" fill=")" << ground << R"("/>)"
+        << R"(<circle cx="20" cy="15" r="8" fill="#fc0"/></svg>)";
+    SurfacePtr canvas(SDL_CreateRGBSurfaceWithFormat(0, 40, 30, 32, SDL_PIXELFORMAT_ARGB8888));
+    frontend::RendererPtr renderer(SDL_CreateSoftwareRenderer(canvas.get()));
+    frontend::SpriteTextures textures(renderer.get(), folder);
+    SDL_RenderCopy(renderer.get(), textures.Get("bg", 40, 30).texture, nullptr, nullptr);
+    SDL_RenderFlush(renderer.get());
+    return static_cast<const Uint32*>(canvas->pixels)[0] & 0xFFFFFF;
+  };
+  EXPECT_EQ(cornerOf("#204060"), 0x204060u);
+  EXPECT_EQ(cornerOf("#206040"), 0x206040u);
+  EXPECT_EQ(cache.Files(), 2u);
+}
+
 TEST(RasterCache, KeepsItsFolderUnderItsBoundDroppingTheOldestFirst) {
   TempFolder folder;
   SurfacePtr drawn = Rasterise(kSvg, 40, 30);
