@@ -7,10 +7,13 @@
 //    turned face), and the battle's units and shots each turned a different way;
 //  - the game's own update of that frame (Engine::Tick), for comparison;
 //  - start-up: from a new engine to the first drawn frame of "Loading", caches cold;
-//  - the first frame of "Game", caches cold, and the pictures still rasterised after it.
+//  - the first frame of "Game", caches cold, and the pictures still rasterised after it; and the
+//    same frame with its rasters read from the disk cache (a later run's first frame).
 #include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -21,6 +24,7 @@
 #include "board/slot.hpp"
 #include "content/game_content.hpp"
 #include "frontend/asset_locator.hpp"
+#include "frontend/raster_cache.hpp"
 #include "frontend/scene_renderer.hpp"
 #include "frontend/sdl_handles.hpp"
 #include "platform/camera.hpp"
@@ -268,6 +272,41 @@ void BM_FirstGameFrameCold(benchmark::State& state) {
 }
 BENCHMARK(BM_FirstGameFrameCold)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The same first frame in a later run: the rasters read back from the disk cache (warmed by one
+// untimed frame into a folder of its own), the texts and textures still made afresh.
+void BM_FirstGameFrameFromDiskCache(benchmark::State& state) {
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() /
+                                       ("mergefort-bench-rasters-" + std::to_string(getpid()));
+  frontend::RasterCache::Shared().SetFolder(folder);
+  auto firstFrame = [&](bool timed) {
+    if (timed) state.PauseTiming();
+    MidWave wave;
+    Canvas canvas;
+    frontend::SceneRenderer renderer(canvas.renderer.get(), frontend::FindAssetsFolder(), "",
+                                     &wave.engine->log);
+    if (timed) state.ResumeTiming();
+    renderer.Draw(wave.scene());
+    SDL_RenderFlush(canvas.renderer.get());
+    if (timed) state.PauseTiming();
+    renderer.textures().FinishBackground();
+    if (timed) state.ResumeTiming();
+  };
+  firstFrame(false);
+  for (auto _ : state) firstFrame(true);
+  frontend::RasterCache::Shared().SetFolder({});
+  std::error_code ec;
+  std::filesystem::remove_all(folder, ec);
+}
+BENCHMARK(BM_FirstGameFrameFromDiskCache)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 }  // namespace
 
-BENCHMARK_MAIN();
+// The benches time cold rasterising: the rasters an earlier run kept on disk stay out of them.
+int main(int argc, char** argv) {
+  mf::frontend::RasterCache::Shared().SetFolder({});
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -43,9 +43,35 @@ if(MERGEFORT_FRONTEND)
   mergefort_require_module(MF_SDL2_IMAGE SDL2_image 2.6.0 libsdl2-image-dev)
   mergefort_require_module(MF_SDL2_TTF SDL2_ttf 2.0.15 libsdl2-ttf-dev)
   mergefort_require_module(MF_SDL2_MIXER SDL2_mixer 2.0.4 libsdl2-mixer-dev)
-  # The targets the front end links with (all four SDL modules as one).
+  # All four SDL modules as one target: what the build-time tools and the checks below link.
   pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2 SDL2_image SDL2_ttf SDL2_mixer)
   pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig>=2.13)
+
+  # SDL's add-ons and fontconfig bring some seventy libraries along; loading them at start took
+  # most of a headless run's time. Where the system has dlopen, the front end opens them on
+  # first use (src/frontend/lazy_library.hpp) and links SDL2 alone. The browser build and
+  # systems without dlopen link them as usual.
+  include(CheckIncludeFileCXX)
+  check_include_file_cxx(dlfcn.h MERGEFORT_HAS_DLFCN)
+  if(EMSCRIPTEN OR NOT MERGEFORT_HAS_DLFCN)
+    set(lazy_default OFF)
+  else()
+    set(lazy_default ON)
+  endif()
+  option(MERGEFORT_LAZY_LIBRARIES
+         "Open SDL2_image, SDL2_ttf, SDL2_mixer and fontconfig on first use, not at start"
+         ${lazy_default})
+  add_library(mf_frontend_libraries INTERFACE)
+  if(MERGEFORT_LAZY_LIBRARIES)
+    # Their headers only; the functions come from src/frontend/*_loader.cpp.
+    foreach(module MF_SDL2_IMAGE MF_SDL2_TTF MF_SDL2_MIXER FONTCONFIG)
+      target_include_directories(mf_frontend_libraries INTERFACE
+        $<TARGET_PROPERTY:PkgConfig::${module},INTERFACE_INCLUDE_DIRECTORIES>)
+    endforeach()
+    target_link_libraries(mf_frontend_libraries INTERFACE PkgConfig::MF_SDL2 ${CMAKE_DL_LIBS})
+  else()
+    target_link_libraries(mf_frontend_libraries INTERFACE PkgConfig::SDL2 PkgConfig::FONTCONFIG)
+  endif()
   find_package(ZLIB)
   if(NOT ZLIB_FOUND)
     message(FATAL_ERROR "Mergefort needs zlib (Debian: apt-get install zlib1g-dev)")

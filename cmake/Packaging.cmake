@@ -47,6 +47,12 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 # dpkg-shlibdeps (dpkg-dev) reads the libraries the binary links and declares their packages;
 # the font is found at run time through fontconfig, so it is declared by hand.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The libraries the front end opens on first use are not in the binary's list of needed ones,
+# so dpkg-shlibdeps cannot see them: they are declared here, at the versions the build checks.
+if(MERGEFORT_LAZY_LIBRARIES)
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS
+      "libsdl2-image-2.0-0 (>= 2.6.0), libsdl2-ttf-2.0-0 (>= 2.0.15), libsdl2-mixer-2.0-0 (>= 2.0.4), libfontconfig1 (>= 2.13)")
+endif()
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-dejavu-core")
 include(CPack)
 

@@ -26,7 +26,9 @@ for size in 16 24 32 48 64 128 256 512; do
   grep -q "hicolor/${size}x${size}/apps/mergefort.png\$" <<<"$listing" || fail "no ${size} px icon"
 done
 depends="$(dpkg-deb -f "$deb" Depends)"
-for lib in libsdl2-2.0-0 libsdl2-image-2.0-0 libsqlite3-0 libfontconfig1; do
+# The SDL add-ons and fontconfig are opened on first use, so they must be named by hand.
+for lib in libsdl2-2.0-0 libsdl2-image-2.0-0 libsdl2-ttf-2.0-0 libsdl2-mixer-2.0-0 \
+           libsqlite3-0 libfontconfig1; do
   grep -q "$lib" <<<"$depends" || fail "Depends lacks $lib: $depends"
 done
 

@@ -411,6 +411,23 @@ void GradientLayers::PaintLayer(const Layer& layer, SDL_Surface* picture, bool u
   }
 }
 
+std::string GradientLayers::Fingerprint() const {
+  std::string bytes;
+  auto add = [&](const void* data, std::size_t size) {
+    bytes.append(static_cast<const char*>(data), size);
+  };
+  if (empty()) return bytes;
+  add(&size_.x, sizeof size_.x);
+  add(&size_.y, sizeof size_.y);
+  for (const std::optional<Layer>* layer : {&base_, &top_}) {
+    bytes += *layer ? ((*layer)->radial ? 'r' : 'l') : '-';
+    if (!*layer) continue;
+    for (float k : {(*layer)->kx, (*layer)->ky, (*layer)->k0, (*layer)->k1}) add(&k, sizeof k);
+    add((*layer)->colours, sizeof(*layer)->colours);
+  }
+  return bytes;
+}
+
 void GradientLayers::Paint(SDL_Surface* picture) const {
   if (empty() || !picture || SDL_LockSurface(picture) != 0) return;
   if (base_) PaintLayer(*base_, picture, true);

@@ -36,6 +36,9 @@ class GradientLayers {
   /// Composes the picture in `picture` (ARGB8888, what the rasteriser drew of the rest, at
   /// the art's proportions) with the layers: the base under it, the top over it.
   void Paint(SDL_Surface* picture) const;
+  /// Bytes that tell these layers from any others (empty when there are none): part of a kept
+  /// raster's key, since the text the SVG library reads no longer holds them.
+  std::string Fingerprint() const;
 
  private:
   // A fill as the rasteriser keeps it: 256 colours (0xAABBGGRR, straight alpha) looked up by

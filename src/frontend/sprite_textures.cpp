@@ -13,6 +13,7 @@
 
 #include "frontend/art_check.hpp"
 #include "frontend/painter.hpp"
+#include "frontend/raster_cache.hpp"
 #include "frontend/turned_picture.hpp"
 #include "platform/log.hpp"
 
@@ -200,6 +201,10 @@ SurfacePtr SpriteTextures::Rasterise(const Art& art, int width, int height) {
 
 SurfacePtr SpriteTextures::RasteriseSvg(const std::string& svg, const GradientLayers& layers,
                                         int width, int height) {
+  // A raster an earlier run made at this size is read from disk instead.
+  RasterCache& cache = RasterCache::Shared();
+  const RasterCache::Key key = cache.KeyOf(svg, width, height, layers.Fingerprint());
+  if (SurfacePtr kept = cache.Find(key, width, height)) return kept;
   // IMG_LoadSizedSVG_RW keeps the art's proportions inside the box it is given.
   SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
   SurfacePtr raw(IMG_LoadSizedSVG_RW(rw, width, height));
@@ -207,6 +212,7 @@ SurfacePtr SpriteTextures::RasteriseSvg(const std::string& svg, const GradientLa
   if (!raw) return nullptr;
   SurfacePtr picture(SDL_ConvertSurfaceFormat(raw.get(), SDL_PIXELFORMAT_ARGB8888, 0));
   if (picture) layers.Paint(picture.get());
+  if (picture) cache.Keep(key, *picture);
   return picture;
 }
 
@@ -350,6 +356,8 @@ SpriteTextures::Raster* SpriteTextures::Keep(const std::string& name, Art& art, 
     Refuse(name, art, "the SVG library could not read it (" + error + ")");
     return nullptr;
   }
+  if (std::string notice = RasterCache::Shared().TakeNotice(); !notice.empty() && log_)
+    log_->Info(std::move(notice));
   Raster fresh;
   fresh.pixels = std::move(pixels);
   if (fresh.pixels->w != wantW || fresh.pixels->h != wantH) {

@@ -107,7 +107,8 @@ class SpriteTextures {
   static constexpr unsigned long long kKeepFrames = 600;
   /// How many rasters are held now (all names, all looks count once per size).
   std::size_t rasterCount() const;
-  /// How many times an SVG was rasterised so far.
+  /// How many times an SVG was rasterised so far (a raster read back from the disk cache,
+  /// raster_cache.hpp, counts as one).
   std::size_t rasterisations() const { return rasterisations_; }
 
  private:

@@ -2,11 +2,13 @@
 // again and again on the same save, and every restart is held against what the game had
 // flushed. After each save that reaches the disk the child reports the game as it stood (the
 // turrets on the board and in the hand, the coins, the price); the parent then reads the file
-// with the sqlite3 tool and finds exactly that: no turret missing, coins and price in step.
+// through a connection of its own (it never opens the store as the game does) and finds
+// exactly that: no turret missing, coins and price in step.
 //
 // 40 kills run in the normal suite (a few seconds); MERGEFORT_CRASH_KILLS=200 runs more:
 //   MERGEFORT_CRASH_KILLS=200 ./build/tests/board_tests --gtest_filter='CrashHarness*'
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -57,8 +59,31 @@ Standing Live() {
   return now;
 }
 
+// The store file's keys and values as text, read as any reader of the file would see it.
+// Through the library, not the sqlite3 tool: forty runs of the tool were a third of the test.
+std::map<std::string, std::string> ReadStoreFile(const std::filesystem::path& dir) {
+  std::map<std::string, std::string> out;
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2((dir / "prefs.sqlite3").c_str(), &db, SQLITE_OPEN_READONLY, nullptr) ==
+      SQLITE_OK) {
+    sqlite3_stmt* rows = nullptr;
+    if (sqlite3_prepare_v2(db, "select key, value from prefs", -1, &rows, nullptr) == SQLITE_OK) {
+      while (sqlite3_step(rows) == SQLITE_ROW) {
+        auto text = [&](int column) {
+          const unsigned char* t = sqlite3_column_text(rows, column);
+          return t ? std::string(reinterpret_cast<const char*>(t)) : std::string();
+        };
+        out[text(0)] = text(1);
+      }
+    }
+    sqlite3_finalize(rows);
+  }
+  sqlite3_close(db);
+  return out;
+}
+
 Standing OnDisk(const std::filesystem::path& dir) {
-  std::map<std::string, std::string> saved = StoreFile(dir);
+  std::map<std::string, std::string> saved = ReadStoreFile(dir);
   Standing disk;
   for (int i = 0; i < 10; ++i) {
     const auto it = saved.find("Slot_" + std::to_string(i));

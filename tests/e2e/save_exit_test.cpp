@@ -18,6 +18,18 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Whether `pid` has a handler of its own for `signal` (its SigCgt mask in /proc): a game that
+// has one has loaded its scene, since the program sets its stop handlers up only after that.
+bool Catches(pid_t pid, int signal) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("SigCgt:", 0) == 0)
+      return (std::stoull(line.substr(7), nullptr, 16) >> (signal - 1)) & 1;
+  }
+  return false;
+}
+
 std::string Sqlite(const fs::path& dir, const std::string& sql) {
   const std::string command =
       "sqlite3 '" + (dir / "prefs.sqlite3").string() + "' \"" + sql + "\" 2>&1";
@@ -61,8 +73,10 @@ TEST(SaveAtExit, AHangUpSavesTheGameAsAQuitDoes) {
             "--data-dir", dir.c_str(), "--frames", "100000000", static_cast<char*>(nullptr));
     ::_exit(127);
   }
-  // Long enough for the scene to be up and running.
-  std::this_thread::sleep_for(std::chrono::milliseconds(700));
+  // Signalled once the scene is up and running, and no sooner.
+  for (int i = 0; i < 5000 && !Catches(child, SIGHUP); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  ASSERT_TRUE(Catches(child, SIGHUP)) << "the game never set up its stop handlers";
   ASSERT_EQ(::kill(child, SIGHUP), 0);
   int status = 0;
   ::waitpid(child, &status, 0);

@@ -12,6 +12,7 @@
 
 #include "frontend/art_check.hpp"
 #include "frontend/asset_locator.hpp"
+#include "frontend/raster_cache_scope.hpp"
 #include "frontend/scene_renderer.hpp"
 #include "frontend/sdl_handles.hpp"
 #include "frontend/sprite_textures.hpp"
@@ -173,6 +174,7 @@ std::string Damaged(std::string svg, Damage damage, std::mt19937& rnd) {
 class DamagedArt : public ::testing::TestWithParam<Damage> {};
 
 TEST_P(DamagedArt, AGameFrameDrawsWithoutACrashOrASlowFrame) {
+  RasterCacheScope cold;  // the first frames are timed as a first run draws them
   const fs::path source = frontend::FindAssetsFolder();
   ASSERT_FALSE(source.empty());
   TempDir copy;
@@ -204,7 +206,8 @@ TEST_P(DamagedArt, AGameFrameDrawsWithoutACrashOrASlowFrame) {
   // The first frame rasterises every picture cold: with the shipped art alone that takes tens
   // of milliseconds (the two backdrops), so damage may add at most 100 ms to it; every later
   // frame is under 100 ms. The better of two tries each, so that another program's burst on a
-  // shared machine is not taken for the art's.
+  // shared machine is not taken for the art's. A damaged first frame under 100 ms is within
+  // that whatever the shipped art takes, so the shipped art is timed only when it is not.
   struct Times {
     double first = 0, later = 0;
   };
@@ -229,7 +232,8 @@ TEST_P(DamagedArt, AGameFrameDrawsWithoutACrashOrASlowFrame) {
     const Times a = frameTimes(folder), b = frameTimes(folder);
     return Times{std::min(a.first, b.first), std::min(a.later, b.later)};
   };
-  const Times shipped = best(source), damaged = best(copy.path());
+  const Times damaged = best(copy.path());
+  const Times shipped = damaged.first < 0.100 ? Times{} : best(source);
   EXPECT_LT(damaged.first, shipped.first + 0.100)
       << "the first frame took " << damaged.first * 1000 << " ms, with the shipped art "
       << shipped.first * 1000 << " ms";
