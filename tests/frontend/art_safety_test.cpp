@@ -21,6 +21,18 @@
 namespace mf::test {
 namespace {
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitizedBuild = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitizedBuild = true;
+#else
+constexpr bool kSanitizedBuild = false;
+#endif
+#else
+constexpr bool kSanitizedBuild = false;
+#endif
+
 namespace fs = std::filesystem;
 
 // A software renderer over a canvas-sized picture in memory.
@@ -232,9 +244,13 @@ TEST_P(DamagedArt, AGameFrameDrawsWithoutACrashOrASlowFrame) {
     const Times a = frameTimes(folder), b = frameTimes(folder);
     return Times{std::min(a.first, b.first), std::min(a.later, b.later)};
   };
+  // The sanitizer build runs every frame several times slower, the allowance with it: a
+  // truncated backdrop is drawn whole by the SVG library (no plain ground taken off it), which
+  // alone costs it about 100 ms there.
+  const double allowance = kSanitizedBuild ? 0.400 : 0.100;
   const Times damaged = best(copy.path());
-  const Times shipped = damaged.first < 0.100 ? Times{} : best(source);
-  EXPECT_LT(damaged.first, shipped.first + 0.100)
+  const Times shipped = damaged.first < allowance ? Times{} : best(source);
+  EXPECT_LT(damaged.first, shipped.first + allowance)
       << "the first frame took " << damaged.first * 1000 << " ms, with the shipped art "
       << shipped.first * 1000 << " ms";
   EXPECT_LT(damaged.later, 0.100) << "a later frame took " << damaged.later * 1000 << " ms";
