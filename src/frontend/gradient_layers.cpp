@@ -105,7 +105,8 @@ bool Colour(const std::string& text, Uint32* out) {
 }
 
 bool OnlyAttributes(const Tag& tag, std::initializer_list<const char*> allowed) {
-  for (const auto& [name, value] : tag.attributes) {
+  for (const auto& attribute : tag.attributes) {
+    const auto& name = attribute.first;
     if (std::none_of(allowed.begin(), allowed.end(), [&](const char* a) { return name == a; }))
       return false;
   }
