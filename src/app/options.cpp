@@ -52,6 +52,9 @@ stick and A alike; Q and E are the battle's test keys (+5 damage, fastest fire);
 pauses and resumes; Escape (B) closes the dialog on top, else quits; F11 or Alt+Enter toggles
 fullscreen.
 
+Environment: MERGEFORT_RASTER_CACHE=DIR keeps the rasterised art in DIR (by default
+$XDG_CACHE_HOME/mergefort/rasters or ~/.cache/mergefort/rasters), =off keeps none.
+
 Exit codes: 0 done; 1 the data folder, the save or --font cannot be used (another game holds
 it, a save of a newer version), a tuning file has an unknown key or a bad value, no display,
 or a name the game's content refers to is missing;
