@@ -28,6 +28,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -214,14 +215,38 @@ class SceneRenderer {
   struct Sliced {
     std::string name;
     TexturePtr texture;
+    SDL_Rect solid{};  // the middle piece's pixels, when all of them are opaque (else empty)
     unsigned long long lastUsed = 0;
   };
   using SlicedKey = std::tuple<const void*, int, int, Uint32>;
   std::map<SlicedKey, Sliced> sliced_;
   /// The composed picture of `name` nine-sliced to `w` × `h` output pixels; null if it cannot
-  /// be made (the caller slices it directly).
+  /// be made (the caller slices it directly). `solid`, when given, is set to the box of its
+  /// pixels known to be opaque (empty when none is): copied without blending.
   SDL_Texture* SlicedPicture(const Sprite* sprite, const std::string& name, int w, int h, Look look,
-                             Tint tint, float onScreenMargin);
+                             Tint tint, float onScreenMargin, SDL_Rect* solid = nullptr);
+  // A large translucent fill (a dialog's dim) is drawn without the box its first child's opaque
+  // middle covered last frame; that box is owed until the next thing is drawn. When that is the
+  // child's picture, only what its opaque middle leaves uncovered this frame is filled then
+  // (the same pixels, most of them not blended twice); anything else first gets all of it.
+  struct OwedFill {
+    const GameObject* owner = nullptr;  // the fill's object
+    const GameObject* child = nullptr;  // its first child, drawn next
+    SDL_Rect hole{};                    // output pixels
+    Color color;
+  };
+  std::optional<OwedFill> owed_;
+  std::map<const GameObject*, SDL_Rect> covers_;  // by fill: its child's opaque box last frame
+  /// Fills what is owed but `covered` (output pixels; empty: all of it).
+  void PayOwed(const SDL_Rect& covered = {});
+  /// The output pixels `image` (drawn in `box`) covers with opaque pixels, as far as its
+  /// composed nine-sliced picture tells; empty when none is known.
+  SDL_Rect OpaqueCover(const Image& image, const Box& box, const Style& style, bool greyed,
+                       float clipFill);
+  /// A fill of `color` over `r` for `image`, left open for its first child (see OwedFill);
+  /// false when it is not such a fill (the caller fills it plainly).
+  bool FillForChild(const Image& image, const SDL_FRect& r, Color color);
+
   unsigned long long frame_ = 0;
   bool warming_ = false;
   const GameObject* warmRoot_ = nullptr;
