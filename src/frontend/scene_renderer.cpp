@@ -212,10 +212,11 @@ bool SceneRenderer::Shown(const GameObject& object) const {
   return object.activeSelf() || &object == warmRoot_;
 }
 
-void SceneRenderer::Warm(GameObject& hiddenRoot) {
-  warmRoot_ = &hiddenRoot;
-  DrawCanvasTree(hiddenRoot, Style{}, false, nullptr);
-  warmRoot_ = nullptr;
+void SceneRenderer::Warm(const WarmItem& item) {
+  warmRoot_ = item.root;
+  pressedRoot_ = item.pressed ? item.root : nullptr;
+  DrawCanvasTree(*item.root, Style{}, false, nullptr);
+  warmRoot_ = pressedRoot_ = nullptr;
 }
 
 void SceneRenderer::WarmHidden(Scene& scene, bool all) {
@@ -225,9 +226,13 @@ void SceneRenderer::WarmHidden(Scene& scene, bool all) {
   // The top of each hidden canvas subtree: hidden itself, under a shown parent (or none).
   for (const auto& o : scene.objects()) {
     const GameObject* parent = o->transform().parent();
-    if (!o->activeSelf() && (!parent || parent->activeInHierarchy()) &&
-        o->GetComponent<RectTransform>())
-      hidden_.push_back(o.get());
+    const RectTransform* rt = o->GetComponent<RectTransform>();
+    if (!rt) continue;
+    if (!o->activeSelf() && (!parent || parent->activeInHierarchy()))
+      hidden_.push_back({o.get(), false});
+    // A first press would otherwise make its look in the frame that shows it.
+    const Button* button = EnabledComponent<Button>(*o);
+    if (button && button->interactable && !rt->worldSpace) hidden_.push_back({o.get(), true});
   }
   if (hidden_.empty()) return;
   // The one pixel it may touch is cleared by the frame drawn next.
@@ -235,9 +240,9 @@ void SceneRenderer::WarmHidden(Scene& scene, bool all) {
   SetClip(&nowhere);
   warming_ = true;
   if (all) {
-    for (GameObject* o : hidden_) Warm(*o);
+    for (const WarmItem& item : hidden_) Warm(item);
   } else {
-    Warm(*hidden_[warmNext_++ % hidden_.size()]);
+    Warm(hidden_[warmNext_++ % hidden_.size()]);
   }
   warming_ = false;
   SetClip(nullptr);
@@ -487,7 +492,8 @@ void SceneRenderer::DrawCanvasObject(GameObject& object, Style& childStyle, cons
   Box box;
   if (!BoxOf(object, style, worldView, box)) return;
   const Button* button = EnabledComponent<Button>(object);
-  const bool pressed = button && button->interactable && button->pressed();
+  const bool pressed = button && button->interactable &&
+                       (button->pressed() || (warming_ && &object == pressedRoot_));
   const bool greyed = button && !button->interactable;
   if (pressed) {
     // Pressed: the button and its label sink a little toward its centre and darken.

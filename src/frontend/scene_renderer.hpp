@@ -165,14 +165,18 @@ class SceneRenderer {
   /// The block a Text shows in `box`, and the canvas pixels per block pixel to draw it at.
   const TextBlock& TextLayout(const Text& text, const Box& box, float dim, float& scale);
 
-  /// Draws hidden canvas subtrees (closed dialogs and the like) clipped to nothing, so that their
-  /// art, texts and wheel faces are made before they first show: all of them in the first frame
-  /// of a scene (its loading frame), then one a frame in turn, which keeps them from being
-  /// freed as unused. Returns quickly when all is made. `all`: every subtree (a scene's first
-  /// frame), else the next in turn.
+  /// Draws hidden canvas subtrees (closed dialogs and the like) and every usable button as
+  /// pressed clipped to nothing, so that their art, texts and wheel faces are made before they
+  /// first show: all of them in the first frame of a scene (its loading frame), then one a
+  /// frame in turn, which keeps them from being freed as unused. Returns quickly when all is
+  /// made. `all`: every subtree (a scene's first frame), else the next in turn.
   void WarmHidden(Scene& scene, bool all);
-  /// Draws one hidden subtree in a warming pass.
-  void Warm(GameObject& hiddenRoot);
+  struct WarmItem {
+    GameObject* root;
+    bool pressed;  // a button's pressed look (darker, smaller, its label too)
+  };
+  /// Draws one hidden subtree or pressed button in a warming pass.
+  void Warm(const WarmItem& item);
   /// Whether `object` counts as shown: in a warming pass its own flag is enough (and the
   /// warmed subtree's top counts as shown).
   bool Shown(const GameObject& object) const;
@@ -250,10 +254,11 @@ class SceneRenderer {
   unsigned long long frame_ = 0;
   bool warming_ = false;
   const GameObject* warmRoot_ = nullptr;
+  const GameObject* pressedRoot_ = nullptr;  // drawn pressed in a warming pass
   const Scene* warmedScene_ = nullptr;
   unsigned long long warmedSerial_ = 0;  // of the scene's first object: a reload is a new scene
   std::size_t warmNext_ = 0;
-  std::vector<GameObject*> hidden_;
+  std::vector<WarmItem> hidden_;
 };
 
 }  // namespace mf::frontend

@@ -13,6 +13,7 @@
 #include "frontend/sdl_handles.hpp"
 #include "frontend/sprite_textures.hpp"
 #include "frontend/turned_picture.hpp"
+#include "platform/button.hpp"
 #include "platform/image.hpp"
 #include "platform/prize_wheel.hpp"
 #include "platform/rect_transform.hpp"
@@ -289,6 +290,15 @@ TEST(FastDrawing, ADialogsArtIsMadeBeforeTheFrameThatFirstShowsIt) {
   renderer.Draw(game.scene());
   EXPECT_EQ(renderer.textures().rasterisations(), before)
       << "no art was rasterised in the frame that first showed the wheel";
+  // A button's pressed look (smaller, its label darker) is made ahead too: no new raster, no
+  // new text.
+  const std::size_t texts = renderer.texts().size();
+  game.Press("SpinButton");
+  ASSERT_TRUE(game.Get<Button>("SpinButton")->pressed());
+  renderer.Draw(game.scene());
+  EXPECT_EQ(renderer.textures().rasterisations(), before);
+  EXPECT_EQ(renderer.texts().size(), texts)
+      << "the frame that first showed the spin button pressed made its label's look";
 }
 
 // A dialog's dim is drawn around its panel's opaque middle where the panel covered it the frame
