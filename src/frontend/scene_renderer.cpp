@@ -296,6 +296,7 @@ void SceneRenderer::DrawWorldItems(const CameraView& view, double now, Skip skip
 }
 
 void SceneRenderer::SetClip(const SDL_Rect* rect) {
+  PayOwed();  // under the clip it was left open in
   clipped_ = rect != nullptr;
   if (rect) clip_ = *rect;
   SDL_RenderSetClipRect(renderer_, rect);
@@ -464,6 +465,8 @@ void SceneRenderer::DrawCanvasTree(GameObject& object, Style style, bool topLeve
   DrawCanvasObject(object, childStyle, style, worldView);
   for (GameObject* child : object.transform().children())
     DrawCanvasTree(*child, childStyle, topLevel, worldView);
+  // A fill whose child drew nothing is owed no longer than its own subtree.
+  if (owed_ && owed_->owner == &object) PayOwed();
   if (const Slider* slider = EnabledComponent<Slider>(object)) {
     Box box;
     if (BoxOf(object, childStyle, worldView, box)) {
