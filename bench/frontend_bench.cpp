@@ -13,6 +13,7 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -215,6 +216,25 @@ void BM_DrawGameFrameRotatedSprites(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_DrawGameFrameRotatedSprites)->Unit(benchmark::kMillisecond);
+
+// A label whose number changes (a countdown, the spin button's "Next 2:59"): a new text laid
+// out and made ready to draw, as each second's new figure is.
+void BM_NewCountdownText(benchmark::State& state) {
+  Canvas canvas;
+  Log log;
+  log.echo = false;
+  frontend::SceneRenderer renderer(canvas.renderer.get(), frontend::FindAssetsFolder(), "", &log);
+  int seconds = 0;
+  for (auto _ : state) {
+    char text[32];
+    std::snprintf(text, sizeof text, "Next %d:%02d", 2 + seconds / 60 % 8, seconds % 60);
+    ++seconds;
+    benchmark::DoNotOptimize(
+        renderer.texts().Layout(text, 44, 0, TextAlign::Center, true, 1).pieces.size());
+    renderer.texts().EndFrame();
+  }
+}
+BENCHMARK(BM_NewCountdownText)->Unit(benchmark::kMicrosecond);
 
 void BM_GameUpdateMidWave(benchmark::State& state) {
   MidWave wave;

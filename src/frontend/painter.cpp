@@ -162,7 +162,8 @@ void Painter::TrimmedTexture(SDL_Texture* texture, SDL_Point size, const SDL_Rec
   const bool whole = inner.x == 0 && inner.y == 0 && inner.w == size.x && inner.h == size.y;
   const bool unscaled =
       std::fabs(dst.w * sx - size.x) <= 1.5f && std::fabs(dst.h * sy - size.y) <= 1.5f;
-  if (whole || !unscaled || inner.w <= 0 || inner.h <= 0) {
+  const bool hasSolid = solid.w > 0 && solid.h > 0;
+  if ((whole && !hasSolid) || !unscaled || inner.w <= 0 || inner.h <= 0) {
     // Nothing shows, or the scaled copy's sampling would change with the part copied.
     if (inner.w > 0 && inner.h > 0) Texture(texture, dst, 0, SDL_FLIP_NONE, tint, opaque);
     return;
@@ -181,7 +182,7 @@ void Painter::TrimmedTexture(SDL_Texture* texture, SDL_Point size, const SDL_Rec
                       (part.h + in) / sy};
     SDL_RenderCopyF(renderer_, texture, &part, &d);
   };
-  if (solid.w <= 0 || solid.h <= 0 || c.a != 255 || opaque) {
+  if (!hasSolid || c.a != 255 || opaque) {
     copy(inner);
     return;
   }
@@ -225,9 +226,8 @@ void Painter::Texture(SDL_Texture* texture, const SDL_FRect& dst, float angleCw,
   }
 }
 
-void Painter::NineSlice(SDL_Texture* texture, SDL_Point size, Insets s, const SDL_FRect& dst,
-                        Insets d, Color tint, bool replace) {
-  if (!texture || dst.w <= 0 || dst.h <= 0) return;
+Painter::SliceBoxes Painter::SliceLayout(SDL_Point size, Insets s, const SDL_FRect& dst, Insets d) {
+  SliceBoxes b;
   // Margins never take more than the picture has.
   const float kx = std::min(1.0f, dst.w / std::max(1e-3f, d.left + d.right));
   const float ky = std::min(1.0f, dst.h / std::max(1e-3f, d.top + d.bottom));
@@ -239,6 +239,23 @@ void Painter::NineSlice(SDL_Texture* texture, SDL_Point size, Insets s, const SD
                        std::round(dst.y + dst.h - d.bottom), std::round(dst.y + dst.h)};
   const int us[4] = {0, int(std::lround(s.left)), size.x - int(std::lround(s.right)), size.x};
   const int vs[4] = {0, int(std::lround(s.top)), size.y - int(std::lround(s.bottom)), size.y};
+  std::copy(std::begin(xs), std::end(xs), b.xs);
+  std::copy(std::begin(ys), std::end(ys), b.ys);
+  std::copy(std::begin(us), std::end(us), b.us);
+  std::copy(std::begin(vs), std::end(vs), b.vs);
+  b.middleIn = {us[1], vs[1], us[2] - us[1], vs[2] - vs[1]};
+  b.middleOut = {int(xs[1]), int(ys[1]), int(xs[2] - xs[1]), int(ys[2] - ys[1])};
+  return b;
+}
+
+void Painter::NineSlice(SDL_Texture* texture, SDL_Point size, Insets s, const SDL_FRect& dst,
+                        Insets d, Color tint, bool replace) {
+  if (!texture || dst.w <= 0 || dst.h <= 0) return;
+  const SliceBoxes b = SliceLayout(size, s, dst, d);
+  const float* xs = b.xs;
+  const float* ys = b.ys;
+  const int* us = b.us;
+  const int* vs = b.vs;
   const SDL_Color c = ToSdl(tint);
   SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
   SDL_SetTextureAlphaMod(texture, c.a);
@@ -253,7 +270,7 @@ void Painter::NineSlice(SDL_Texture* texture, SDL_Point size, Insets s, const SD
   }
 }
 
-bool Painter::TiledFill(const SDL_FRect& rect, SDL_Color c) {
+SDL_Texture* Painter::FillTileIn(SDL_Color c) {
   const Uint32 rgb = Uint32(c.r) << 16 | Uint32(c.g) << 8 | c.b;
   ++uses_;
   auto it =
@@ -263,7 +280,7 @@ bool Painter::TiledFill(const SDL_FRect& rect, SDL_Color c) {
     // fast path.
     TexturePtr texture(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888,
                                          SDL_TEXTUREACCESS_STATIC, kTile, kTile));
-    if (!texture) return false;
+    if (!texture) return nullptr;
     std::vector<Uint32> pixels(kTile * kTile, rgb);
     SDL_UpdateTexture(texture.get(), nullptr, pixels.data(), kTile * 4);
     if (tiles_.size() >= 8) {
@@ -279,29 +296,75 @@ bool Painter::TiledFill(const SDL_FRect& rect, SDL_Color c) {
   SDL_SetTextureBlendMode(tile, SDL_BLENDMODE_BLEND);
   SDL_SetTextureColorMod(tile, 255, 255, 255);
   SDL_SetTextureAlphaMod(tile, c.a);
+  return tile;
+}
+
+bool Painter::Tiles(const SDL_FRect& rect, Color color) const {
+  const SDL_Color c = ToSdl(color);
+  return software_ && c.a > 0 && c.a < 255 && rect.w * rect.h >= 2048;
+}
+
+SDL_Rect Painter::FillPixels(const SDL_FRect& rect) const {
   float sx = 1, sy = 1;
   Scale(sx, sy);
   // The pixels SDL's own fill would cover (it truncates corner and size alike).
-  const int x0 = int(rect.x * sx), x1 = x0 + int(rect.w * sx);
-  const int y0 = int(rect.y * sy), y1 = y0 + int(rect.h * sy);
-  for (int y = y0; y < y1; y += kTile) {
-    for (int x = x0; x < x1; x += kTile) {
+  const int x0 = int(rect.x * sx), y0 = int(rect.y * sy);
+  return {x0, y0, int(rect.w * sx), int(rect.h * sy)};
+}
+
+void Painter::TilePixels(SDL_Texture* tile, const SDL_Rect& px) {
+  float sx = 1, sy = 1;
+  Scale(sx, sy);
+  const int x1 = px.x + px.w, y1 = px.y + px.h;
+  for (int y = px.y; y < y1; y += kTile) {
+    for (int x = px.x; x < x1; x += kTile) {
       const SDL_Rect src{0, 0, std::min(kTile, x1 - x), std::min(kTile, y1 - y)};
       SDL_FRect dst{x / sx, y / sy, src.w / sx, src.h / sy};
       SnapToPixels(dst, src.w, src.h);
       SDL_RenderCopyF(renderer_, tile, &src, &dst);
     }
   }
+}
+
+void Painter::FillPixelsAround(const SDL_Rect& px, const SDL_Rect& hole, Color color) {
+  SDL_Rect h{};
+  if (hole.w <= 0 || hole.h <= 0 || !SDL_IntersectRect(&px, &hole, &h)) h = {px.x, px.y, 0, 0};
+  SDL_Texture* tile = FillTileIn(ToSdl(color));
+  if (!tile) return;
+  // The rows above and below the hole, then its sides.
+  const int right = px.x + px.w, bottom = px.y + px.h;
+  const SDL_Rect parts[4] = {{px.x, px.y, px.w, h.y - px.y},
+                             {px.x, h.y + h.h, px.w, bottom - h.y - h.h},
+                             {px.x, h.y, h.x - px.x, h.h},
+                             {h.x + h.w, h.y, right - h.x - h.w, h.h}};
+  for (const SDL_Rect& part : parts) {
+    if (part.w > 0 && part.h > 0) TilePixels(tile, part);
+  }
+}
+
+bool Painter::TiledFill(const SDL_FRect& rect, SDL_Color c) {
+  SDL_Texture* tile = FillTileIn(c);
+  if (!tile) return false;
+  TilePixels(tile, FillPixels(rect));
   return true;
 }
 
 void Painter::FillRect(const SDL_FRect& rect, Color color) {
   const SDL_Color c = ToSdl(color);
   if (c.a == 0 || rect.w <= 0 || rect.h <= 0) return;
-  if (software_ && c.a < 255 && rect.w * rect.h >= 2048 && TiledFill(rect, c)) return;
+  if (Tiles(rect, color) && TiledFill(rect, c)) return;
   SDL_SetRenderDrawBlendMode(renderer_, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
   SDL_RenderFillRectF(renderer_, &rect);
+}
+
+bool Painter::UnscaledPlace(SDL_Point size, const SDL_FRect& dst, const SDL_Rect& part,
+                            SDL_Rect& out) const {
+  float sx = 1, sy = 1;
+  Scale(sx, sy);
+  if (std::fabs(dst.w * sx - size.x) > 1.5f || std::fabs(dst.h * sy - size.y) > 1.5f) return false;
+  out = {SnappedPixel(dst.x, sx) + part.x, SnappedPixel(dst.y, sy) + part.y, part.w, part.h};
+  return true;
 }
 
 SDL_Texture* Painter::CornerIn(Color color, int corner, int w, int h) {

@@ -47,11 +47,32 @@ class Painter {
   /// into a cleared texture keeps its alpha as it is).
   void NineSlice(SDL_Texture* texture, SDL_Point size, Insets srcInsets, const SDL_FRect& dst,
                  Insets dstInsets, Color tint, bool replace = false);
+  /// Where NineSlice puts the pieces: their edges on the texture (`us`, `vs`) and on the
+  /// renderer (`xs`, `ys`, whole pixels), and the middle piece's source and destination.
+  struct SliceBoxes {
+    float xs[4], ys[4];
+    int us[4], vs[4];
+    SDL_Rect middleIn, middleOut;
+  };
+  static SliceBoxes SliceLayout(SDL_Point size, Insets srcInsets, const SDL_FRect& dst,
+                                Insets dstInsets);
   /// The part of a texture's picture swept clockwise from 12 o'clock by `fill` (0..1) of a turn.
   void RadialTexture(SDL_Texture* texture, const SDL_FRect& dst, float fill, Color tint);
 
   /// A plain rectangle; translucent ones blend over what is there.
   void FillRect(const SDL_FRect& rect, Color color);
+  /// Whether FillRect tiles `rect` in `color` (a large translucent fill on the software
+  /// renderer): then FillPixelsAround can fill it in parts.
+  bool Tiles(const SDL_FRect& rect, Color color) const;
+  /// The output pixels FillRect covers for `rect`.
+  SDL_Rect FillPixels(const SDL_FRect& rect) const;
+  /// The output pixels `px` but those of `hole` filled as FillRect tiles them (the same
+  /// pixels): for a fill whose hole something opaque covers next, or was left for later.
+  void FillPixelsAround(const SDL_Rect& px, const SDL_Rect& hole, Color color);
+  /// Where TrimmedTexture puts `part` of a texture of `size` drawn in `dst`, in output pixels;
+  /// false when that copy would be scaled.
+  bool UnscaledPlace(SDL_Point size, const SDL_FRect& dst, const SDL_Rect& part,
+                     SDL_Rect& out) const;
   /// A rectangle with corners rounded by `radius` (0: square), smooth-edged.
   void RoundedRect(const SDL_FRect& rect, float radius, Color color);
   void Disc(Vector2 center, float radius, Color color);
@@ -81,6 +102,10 @@ class Painter {
   float PixelEdge(int k, float s) const;
   /// A tiled translucent fill; false when it cannot be made (the caller fills plainly).
   bool TiledFill(const SDL_FRect& rect, SDL_Color color);
+  /// The plain tile of `color`'s rgb, set to blend with its alpha; null if it cannot be made.
+  SDL_Texture* FillTileIn(SDL_Color color);
+  /// Output pixels `px` tiled with `tile`.
+  void TilePixels(SDL_Texture* tile, const SDL_Rect& px);
   /// The rounded square in `color`'s rgb (baked: copies without a colour tint are much faster
   /// on the software renderer).
   SDL_Texture* RoundIn(Color color);

@@ -153,6 +153,7 @@ void SceneRenderer::DrawFrame(Scene& scene) {
                    [](GameObject* a, GameObject* b) { return a->serial() < b->serial(); });
   for (GameObject* d : dialogs_) DrawCanvasTree(*d, Style{}, false, nullptr);
   for (GameObject* t : toasts_) DrawCanvasTree(*t, Style{}, false, nullptr);
+  PayOwed();
   DrawFocus(scene);
 }
 
@@ -211,10 +212,11 @@ bool SceneRenderer::Shown(const GameObject& object) const {
   return object.activeSelf() || &object == warmRoot_;
 }
 
-void SceneRenderer::Warm(GameObject& hiddenRoot) {
-  warmRoot_ = &hiddenRoot;
-  DrawCanvasTree(hiddenRoot, Style{}, false, nullptr);
-  warmRoot_ = nullptr;
+void SceneRenderer::Warm(const WarmItem& item) {
+  warmRoot_ = item.root;
+  pressedRoot_ = item.pressed ? item.root : nullptr;
+  DrawCanvasTree(*item.root, Style{}, false, nullptr);
+  warmRoot_ = pressedRoot_ = nullptr;
 }
 
 void SceneRenderer::WarmHidden(Scene& scene, bool all) {
@@ -224,9 +226,13 @@ void SceneRenderer::WarmHidden(Scene& scene, bool all) {
   // The top of each hidden canvas subtree: hidden itself, under a shown parent (or none).
   for (const auto& o : scene.objects()) {
     const GameObject* parent = o->transform().parent();
-    if (!o->activeSelf() && (!parent || parent->activeInHierarchy()) &&
-        o->GetComponent<RectTransform>())
-      hidden_.push_back(o.get());
+    const RectTransform* rt = o->GetComponent<RectTransform>();
+    if (!rt) continue;
+    if (!o->activeSelf() && (!parent || parent->activeInHierarchy()))
+      hidden_.push_back({o.get(), false});
+    // A first press would otherwise make its look in the frame that shows it.
+    const Button* button = EnabledComponent<Button>(*o);
+    if (button && button->interactable && !rt->worldSpace) hidden_.push_back({o.get(), true});
   }
   if (hidden_.empty()) return;
   // The one pixel it may touch is cleared by the frame drawn next.
@@ -234,9 +240,9 @@ void SceneRenderer::WarmHidden(Scene& scene, bool all) {
   SetClip(&nowhere);
   warming_ = true;
   if (all) {
-    for (GameObject* o : hidden_) Warm(*o);
+    for (const WarmItem& item : hidden_) Warm(item);
   } else {
-    Warm(*hidden_[warmNext_++ % hidden_.size()]);
+    Warm(hidden_[warmNext_++ % hidden_.size()]);
   }
   warming_ = false;
   SetClip(nullptr);
@@ -290,6 +296,7 @@ void SceneRenderer::DrawWorldItems(const CameraView& view, double now, Skip skip
 }
 
 void SceneRenderer::SetClip(const SDL_Rect* rect) {
+  PayOwed();  // under the clip it was left open in
   clipped_ = rect != nullptr;
   if (rect) clip_ = *rect;
   SDL_RenderSetClipRect(renderer_, rect);
@@ -458,6 +465,8 @@ void SceneRenderer::DrawCanvasTree(GameObject& object, Style style, bool topLeve
   DrawCanvasObject(object, childStyle, style, worldView);
   for (GameObject* child : object.transform().children())
     DrawCanvasTree(*child, childStyle, topLevel, worldView);
+  // A fill whose child drew nothing is owed no longer than its own subtree.
+  if (owed_ && owed_->owner == &object) PayOwed();
   if (const Slider* slider = EnabledComponent<Slider>(object)) {
     Box box;
     if (BoxOf(object, childStyle, worldView, box)) {
@@ -468,10 +477,26 @@ void SceneRenderer::DrawCanvasTree(GameObject& object, Style style, bool topLeve
 
 void SceneRenderer::DrawCanvasObject(GameObject& object, Style& childStyle, const Style& style,
                                      const CameraView* worldView) {
+  if (owed_) {
+    // The owed part of a fill is drawn before anything but its child's picture.
+    Component* first = nullptr;
+    for (const auto& c : object.components()) {
+      if (c->enabled && (GameObject::As<Image>(*c) || GameObject::As<Text>(*c) ||
+                         GameObject::As<PrizeWheel>(*c))) {
+        first = c.get();
+        break;
+      }
+    }
+    const Toast* toast = EnabledComponent<Toast>(object);
+    if (owed_->child != &object || !first || !GameObject::As<Image>(*first) ||
+        (toast && toast->showing()))
+      PayOwed();
+  }
   Box box;
   if (!BoxOf(object, style, worldView, box)) return;
   const Button* button = EnabledComponent<Button>(object);
-  const bool pressed = button && button->interactable && button->pressed();
+  const bool pressed = button && button->interactable &&
+                       (button->pressed() || (warming_ && &object == pressedRoot_));
   const bool greyed = button && !button->interactable;
   if (pressed) {
     // Pressed: the button and its label sink a little toward its centre and darken.
@@ -544,6 +569,8 @@ bool SceneRenderer::DrawArt(const std::string& name, const SDL_FRect& dst, float
 
 void SceneRenderer::DrawImage(const Image& image, const Box& box, const Style& style,
                               bool /*pressed*/, bool greyed, float clipFill) {
+  if (owed_ && owed_->child == &image.gameObject())
+    PayOwed(OpaqueCover(image, box, style, greyed, clipFill));
   Color color = Dimmed(image.color, style.dim);
   if (color.a <= 0.002f) return;
   const SDL_FRect& r = box.rect;
@@ -578,10 +605,11 @@ void SceneRenderer::DrawImage(const Image& image, const Box& box, const Style& s
           slices.fixedMargin > 0 ? slices.fixedMargin * box.scale : r.h / art.y * artMargin;
       const int w = static_cast<int>(std::lround(r.w * pixelScale_)),
                 h = static_cast<int>(std::lround(r.h * pixelScale_));
+      SDL_Rect solid{};
       if (SDL_Texture* whole =
               SlicedPicture(image.sprite, name, w, h, greyed ? Look::Grey : Look::Plain,
-                            TintOf(color), onScreen * pixelScale_)) {
-        painter_.Texture(whole, r, 0, SDL_FLIP_NONE, {1, 1, 1, color.a});
+                            TintOf(color), onScreen * pixelScale_, &solid)) {
+        painter_.TrimmedTexture(whole, {w, h}, {0, 0, w, h}, r, {1, 1, 1, color.a}, false, solid);
         if (across < 1) SDL_RenderSetClipRect(renderer_, clipped_ ? &clip_ : nullptr);
         return;
       }
@@ -605,15 +633,88 @@ void SceneRenderer::DrawImage(const Image& image, const Box& box, const Style& s
     if (greyed) color = Greyed(color);
     if (radial) {
       painter_.RadialRect(r, image.fillAmount(), color);
-    } else {
+    } else if (image.cornerRadius * box.scale >= 0.75f || across < 1 ||
+               !FillForChild(image, r, color)) {
       painter_.RoundedRect(r, image.cornerRadius * box.scale, color);
     }
   }
   if (across < 1) SDL_RenderSetClipRect(renderer_, clipped_ ? &clip_ : nullptr);
 }
 
+bool SceneRenderer::FillForChild(const Image& image, const SDL_FRect& r, Color color) {
+  if (warming_ || textures_.surveying() || !painter_.Tiles(r, color)) return false;
+  const GameObject& owner = image.gameObject();
+  // The fill must be the last thing its object draws, and its first shown child the next.
+  bool after = false;
+  for (const auto& c : owner.components()) {
+    if (c.get() == &image) {
+      after = true;
+    } else if (after && c->enabled &&
+               (GameObject::As<Image>(*c) || GameObject::As<Text>(*c) ||
+                GameObject::As<PrizeWheel>(*c))) {
+      return false;
+    }
+  }
+  const GameObject* child = nullptr;
+  for (const GameObject* c : owner.transform().children()) {
+    if (Shown(*c)) {
+      child = c;
+      break;
+    }
+  }
+  if (!child) return false;
+  PayOwed();
+  const SDL_Rect px = painter_.FillPixels(r);
+  SDL_Rect hole{};
+  if (auto it = covers_.find(&owner); it != covers_.end())
+    SDL_IntersectRect(&px, &it->second, &hole);
+  painter_.FillPixelsAround(px, hole, color);
+  owed_ = OwedFill{&owner, child, hole, color};  // also when empty: the child notes its cover
+  covers_.erase(&owner);
+  return true;
+}
+
+void SceneRenderer::PayOwed(const SDL_Rect& covered) {
+  if (!owed_) return;
+  const OwedFill owed = *owed_;
+  owed_.reset();
+  if (covered.w > 0 && covered.h > 0) covers_[owed.owner] = covered;
+  SDL_Rect inside{};
+  if (!SDL_IntersectRect(&owed.hole, &covered, &inside)) inside = {};
+  painter_.FillPixelsAround(owed.hole, inside, owed.color);
+}
+
+SDL_Rect SceneRenderer::OpaqueCover(const Image& image, const Box& box, const Style& style,
+                                    bool greyed, float clipFill) {
+  const Color color = Dimmed(image.color, style.dim);
+  const SDL_FRect& r = box.rect;
+  if (Painter::ToSdl(color).a != 255 || !image.sprite || r.w <= 0 || r.h <= 0 || clipFill < 1 ||
+      image.fillMethod == FillMethod::Radial360 || std::fabs(box.angle) >= 0.01f ||
+      (image.fillMethod == FillMethod::Horizontal && image.fillAmount() < 1))
+    return {};
+  // As DrawImage's nine-sliced path finds its picture.
+  const std::string& name = image.sprite->name;
+  const SpriteSlices& slices = image.sprite->slices;
+  const Vector2 art = textures_.ArtSize(name);
+  if (!slices.any() || art.x <= 0 || std::fabs((r.w / r.h) / (art.x / art.y) - 1) <= 0.04f)
+    return {};
+  const float artMargin = std::max(slices.left, slices.top);
+  const float onScreen =
+      slices.fixedMargin > 0 ? slices.fixedMargin * box.scale : r.h / art.y * artMargin;
+  const int w = static_cast<int>(std::lround(r.w * pixelScale_)),
+            h = static_cast<int>(std::lround(r.h * pixelScale_));
+  SDL_Rect solid{}, out{};
+  if (!SlicedPicture(image.sprite, name, w, h, greyed ? Look::Grey : Look::Plain, TintOf(color),
+                     onScreen * pixelScale_, &solid) ||
+      solid.w <= 0 || !painter_.UnscaledPlace({w, h}, r, solid, out))
+    return {};
+  return out;
+}
+
 SDL_Texture* SceneRenderer::SlicedPicture(const Sprite* sprite, const std::string& name, int w,
-                                          int h, Look look, Tint tint, float margin) {
+                                          int h, Look look, Tint tint, float margin,
+                                          SDL_Rect* solid) {
+  if (solid) *solid = {};
   if (!sprite || w <= 0 || h <= 0 || w > 4096 || h > 4096) return nullptr;
   const SpriteSlices& slices = sprite->slices;
   const Vector2 art = textures_.ArtSize(name);
@@ -621,7 +722,10 @@ SDL_Texture* SceneRenderer::SlicedPicture(const Sprite* sprite, const std::strin
   const SlicedKey key{sprite, w, h, static_cast<Uint32>(look) << 24 | tint};
   Sliced& entry = sliced_[key];
   entry.lastUsed = frame_;
-  if (entry.texture && entry.name == name) return entry.texture.get();
+  if (entry.texture && entry.name == name) {
+    if (solid) *solid = entry.solid;
+    return entry.texture.get();
+  }
   entry.name = name;
   entry.texture.reset();
   const Insets m{slices.left, slices.top, slices.right, slices.bottom};
@@ -647,6 +751,19 @@ SDL_Texture* SceneRenderer::SlicedPicture(const Sprite* sprite, const std::strin
                      {m.left * d, m.top * d, m.right * d, m.bottom * d}, Color::white(), true);
   SDL_SetRenderTarget(renderer_, previous);
   entry.texture = std::move(whole);
+  // A middle piece cut from the raster's opaque box is opaque wherever it is stretched to (the
+  // stretch samples inside the piece): a panel's large middle is then copied without blending.
+  const Painter::SliceBoxes boxes = Painter::SliceLayout(
+      {tex.width, tex.height}, {m.left * u, m.top * u, m.right * u, m.bottom * u},
+      {0, 0, static_cast<float>(w), static_cast<float>(h)},
+      {m.left * d, m.top * d, m.right * d, m.bottom * d});
+  const SDL_Rect& in = boxes.middleIn;
+  const SDL_Rect& s = tex.solid;
+  if (tex.opaque || (in.w > 0 && in.h > 0 && in.x >= s.x && in.y >= s.y &&
+                     in.x + in.w <= s.x + s.w && in.y + in.h <= s.y + s.h)) {
+    entry.solid = boxes.middleOut;
+  }
+  if (solid) *solid = entry.solid;
   return entry.texture.get();
 }
 

@@ -28,6 +28,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -164,14 +165,18 @@ class SceneRenderer {
   /// The block a Text shows in `box`, and the canvas pixels per block pixel to draw it at.
   const TextBlock& TextLayout(const Text& text, const Box& box, float dim, float& scale);
 
-  /// Draws hidden canvas subtrees (closed dialogs and the like) clipped to nothing, so that their
-  /// art, texts and wheel faces are made before they first show: all of them in the first frame
-  /// of a scene (its loading frame), then one a frame in turn, which keeps them from being
-  /// freed as unused. Returns quickly when all is made. `all`: every subtree (a scene's first
-  /// frame), else the next in turn.
+  /// Draws hidden canvas subtrees (closed dialogs and the like) and every usable button as
+  /// pressed clipped to nothing, so that their art, texts and wheel faces are made before they
+  /// first show: all of them in the first frame of a scene (its loading frame), then one a
+  /// frame in turn, which keeps them from being freed as unused. Returns quickly when all is
+  /// made. `all`: every subtree (a scene's first frame), else the next in turn.
   void WarmHidden(Scene& scene, bool all);
-  /// Draws one hidden subtree in a warming pass.
-  void Warm(GameObject& hiddenRoot);
+  struct WarmItem {
+    GameObject* root;
+    bool pressed;  // a button's pressed look (darker, smaller, its label too)
+  };
+  /// Draws one hidden subtree or pressed button in a warming pass.
+  void Warm(const WarmItem& item);
   /// Whether `object` counts as shown: in a warming pass its own flag is enough (and the
   /// warmed subtree's top counts as shown).
   bool Shown(const GameObject& object) const;
@@ -214,21 +219,46 @@ class SceneRenderer {
   struct Sliced {
     std::string name;
     TexturePtr texture;
+    SDL_Rect solid{};  // the middle piece's pixels, when all of them are opaque (else empty)
     unsigned long long lastUsed = 0;
   };
   using SlicedKey = std::tuple<const void*, int, int, Uint32>;
   std::map<SlicedKey, Sliced> sliced_;
   /// The composed picture of `name` nine-sliced to `w` × `h` output pixels; null if it cannot
-  /// be made (the caller slices it directly).
+  /// be made (the caller slices it directly). `solid`, when given, is set to the box of its
+  /// pixels known to be opaque (empty when none is): copied without blending.
   SDL_Texture* SlicedPicture(const Sprite* sprite, const std::string& name, int w, int h, Look look,
-                             Tint tint, float onScreenMargin);
+                             Tint tint, float onScreenMargin, SDL_Rect* solid = nullptr);
+  // A large translucent fill (a dialog's dim) is drawn without the box its first child's opaque
+  // middle covered last frame; that box is owed until the next thing is drawn. When that is the
+  // child's picture, only what its opaque middle leaves uncovered this frame is filled then
+  // (the same pixels, most of them not blended twice); anything else first gets all of it.
+  struct OwedFill {
+    const GameObject* owner = nullptr;  // the fill's object
+    const GameObject* child = nullptr;  // its first child, drawn next
+    SDL_Rect hole{};                    // output pixels
+    Color color;
+  };
+  std::optional<OwedFill> owed_;
+  std::map<const GameObject*, SDL_Rect> covers_;  // by fill: its child's opaque box last frame
+  /// Fills what is owed but `covered` (output pixels; empty: all of it).
+  void PayOwed(const SDL_Rect& covered = {});
+  /// The output pixels `image` (drawn in `box`) covers with opaque pixels, as far as its
+  /// composed nine-sliced picture tells; empty when none is known.
+  SDL_Rect OpaqueCover(const Image& image, const Box& box, const Style& style, bool greyed,
+                       float clipFill);
+  /// A fill of `color` over `r` for `image`, left open for its first child (see OwedFill);
+  /// false when it is not such a fill (the caller fills it plainly).
+  bool FillForChild(const Image& image, const SDL_FRect& r, Color color);
+
   unsigned long long frame_ = 0;
   bool warming_ = false;
   const GameObject* warmRoot_ = nullptr;
+  const GameObject* pressedRoot_ = nullptr;  // drawn pressed in a warming pass
   const Scene* warmedScene_ = nullptr;
   unsigned long long warmedSerial_ = 0;  // of the scene's first object: a reload is a new scene
   std::size_t warmNext_ = 0;
-  std::vector<GameObject*> hidden_;
+  std::vector<WarmItem> hidden_;
 };
 
 }  // namespace mf::frontend

@@ -6,13 +6,17 @@
 
 #include <vector>
 
+#include "canvas_builders.hpp"
 #include "frontend/asset_locator.hpp"
 #include "frontend/painter.hpp"
 #include "frontend/scene_renderer.hpp"
 #include "frontend/sdl_handles.hpp"
 #include "frontend/sprite_textures.hpp"
 #include "frontend/turned_picture.hpp"
+#include "platform/button.hpp"
+#include "platform/image.hpp"
 #include "platform/prize_wheel.hpp"
+#include "platform/rect_transform.hpp"
 #include "platform/scene.hpp"
 #include "platform/template.hpp"
 #include "support/game_fixture.hpp"
@@ -286,6 +290,55 @@ TEST(FastDrawing, ADialogsArtIsMadeBeforeTheFrameThatFirstShowsIt) {
   renderer.Draw(game.scene());
   EXPECT_EQ(renderer.textures().rasterisations(), before)
       << "no art was rasterised in the frame that first showed the wheel";
+  // A button's pressed look (smaller, its label darker) is made ahead too: no new raster, no
+  // new text.
+  const std::size_t texts = renderer.texts().size();
+  game.Press("SpinButton");
+  ASSERT_TRUE(game.Get<Button>("SpinButton")->pressed());
+  renderer.Draw(game.scene());
+  EXPECT_EQ(renderer.textures().rasterisations(), before);
+  EXPECT_EQ(renderer.texts().size(), texts)
+      << "the frame that first showed the spin button pressed made its label's look";
+}
+
+// A dialog's dim is drawn around its panel's opaque middle where the panel covered it the frame
+// before, the rest of it once the panel is drawn: frames of a panel that grows, moves and
+// shrinks from one frame to the next look as a dim drawn whole under it.
+TEST(FastDrawing, ADimLeftOpenForItsPanelLooksAsDrawnWhole) {
+  GameFixture game;
+  game.Step(10);
+  Scene& scene = game.scene();
+  Image& dim = Plain(scene, "Dim", {360, 640}, {720, 1280}, {0, 0, 0, 0.55f});
+  Image& panel = Plain(scene, "Panel", {0, 0}, {600, 800}, Color::white(), &dim.gameObject());
+  panel.sprite = game.engine.sprites.Get("panel");
+  ASSERT_NE(panel.sprite, nullptr);
+  Canvas canvas(720, 1280);
+  frontend::SceneRenderer renderer(canvas.renderer.get(), frontend::FindAssetsFolder(), "",
+                                   &game.log());
+  struct Look {
+    Vector2 at, size;
+  };
+  const Look looks[] = {{{0, 0}, {600, 800}},    {{0, 0}, {600, 800}},    {{12, -20}, {640, 860}},
+                        {{-30, 40}, {500, 700}}, {{-30, 40}, {500, 700}}, {{0, 0}, {600, 800}}};
+  for (const Look& look : looks) {
+    panel.transform().localPosition = {look.at.x, look.at.y, 0};
+    panel.gameObject().GetComponent<RectTransform>()->size = look.size;
+    renderer.Draw(scene);
+    Canvas whole(720, 1280);
+    frontend::SceneRenderer fresh(whole.renderer.get(), frontend::FindAssetsFolder(), "",
+                                  &game.log());
+    fresh.Draw(scene);  // a first frame: nothing known of the frame before
+    int differ = 0, worst = 0;
+    for (int y = 0; y < 1280; ++y) {
+      for (int x = 0; x < 720; ++x) {
+        const int d = Distance(canvas.At(x, y), whole.At(x, y));
+        differ += d > 0;
+        worst = std::max(worst, d);
+      }
+    }
+    EXPECT_EQ(differ, 0) << "panel at " << look.at.x << ", " << look.at.y << " sized "
+                         << look.size.x << " x " << look.size.y << ": up to " << worst << " apart";
+  }
 }
 
 // A scene's first frame has the art its templates show made in the background, a unit's other
