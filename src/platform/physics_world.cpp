@@ -46,7 +46,9 @@ bool Simulated(const Collider2D& c, const GameObject& o, const Rigidbody2D* body
 // The loops over every shape read each one's collider, body and object, which lie scattered
 // over memory: the cache is asked for them a few shapes ahead. First the collider itself (two
 // lines: its base's flags and its own fields), then, once that is in, what it points to.
-constexpr std::size_t kFetchFar = 16, kFetchNear = 8;
+// A short list (the bot's battle holds a few dozen shapes) stays in the cache from frame to
+// frame, so the fetches would be pure overhead there: they start at kFetchFrom shapes.
+constexpr std::size_t kFetchFar = 16, kFetchNear = 8, kFetchFrom = 256;
 inline void FetchShape(const Collider2D* c) {
   __builtin_prefetch(c);
   __builtin_prefetch(reinterpret_cast<const char*>(c) + 64);
@@ -125,11 +127,16 @@ void PhysicsWorld::Step(float dt) {
 namespace {
 // A list far bigger than this step needed gives its memory back (a copy of what it holds: the
 // pair lists are read by the next step). Small lists stay, so a steady frame never allocates.
+// The check inline, the copy apart: a steady frame asks a dozen lists and trims none.
 template <typename T>
-void Trim(std::vector<T>& v) {
+[[gnu::noinline]] void Shrink(std::vector<T>& v) {
+  std::vector<T>(v.begin(), v.end()).swap(v);
+}
+template <typename T>
+[[gnu::always_inline]] inline void Trim(std::vector<T>& v) {
   if (v.capacity() * sizeof(T) <= PhysicsWorld::kKeptScratchBytes) return;
   if (v.capacity() <= 4 * v.size()) return;
-  std::vector<T>(v.begin(), v.end()).swap(v);
+  Shrink(v);
 }
 template <typename T>
 std::size_t BytesOf(const std::vector<T>& v) {
@@ -156,9 +163,12 @@ std::size_t PhysicsWorld::scratchBytes() const {
 
 void PhysicsWorld::MoveBodies(float dt) {
   const std::size_t n = bodies_.size();
+  const bool fetch = n >= kFetchFrom;
   for (std::size_t i = 0; i < n; ++i) {
-    if (i + kFetchFar < n) __builtin_prefetch(bodies_[i + kFetchFar]);
-    if (i + kFetchNear < n) bodies_[i + kFetchNear]->owner_->Prefetch();
+    if (fetch) {
+      if (i + kFetchFar < n) __builtin_prefetch(bodies_[i + kFetchFar]);
+      if (i + kFetchNear < n) bodies_[i + kFetchNear]->owner_->Prefetch();
+    }
     Rigidbody2D* b = bodies_[i];
     if (!b->simulated || !b->enabled || b->isKinematic) continue;
     if (b->velocity.x == 0 && b->velocity.y == 0) continue;
@@ -204,13 +214,19 @@ void PhysicsWorld::GatherCells() {
   // The triggers' cells first; other shapes wait until those are known.
   int tx0 = 0, tx1 = -1, ty0 = 0, ty1 = -1;           // the cell range all triggers fall in
   std::uint32_t triggerLayers = 0, triggerMeets = 0;  // the triggers' layers and masks, merged
+  const bool fetch = n >= kFetchFrom;
   for (std::size_t i = 0; i < n; ++i) {
-    if (i + kFetchFar < n && colliders_[i + kFetchFar]) FetchShape(colliders_[i + kFetchFar]);
-    if (i + kFetchNear < n && colliders_[i + kFetchNear])
-      FetchPointees(*colliders_[i + kFetchNear]);
+    if (fetch) {
+      if (i + kFetchFar < n && colliders_[i + kFetchFar]) FetchShape(colliders_[i + kFetchFar]);
+      if (i + kFetchNear < n && colliders_[i + kFetchNear])
+        FetchPointees(*colliders_[i + kFetchNear]);
+    }
     Collider2D* cp = colliders_[i];
     if (!cp) continue;
     Collider2D& c = *cp;
+    // A shape that meets no layer (the board's slots) can be in no pair, so its object is not
+    // read: what the step keeps of it (its activation) only matters for shapes in a pair.
+    if (c.collisionMask == 0) continue;
     const GameObject& o = c.gameObject();
     if (!Simulated(c, o, c.body_)) continue;
     const unsigned activation = o.activation();
@@ -291,7 +307,7 @@ void PhysicsWorld::GatherCells() {
   solids_.resize(kept);
   // One bucket per covered cell: at least twice as many buckets as trigger cells keeps the
   // probes short.
-  std::size_t buckets = 64;
+  std::size_t buckets = 16;
   while (buckets < triggerCells_.size() * 2) buckets *= 2;
   bucketStart_.assign(buckets, 0);
   bucketCell_.resize(buckets);
