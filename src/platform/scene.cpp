@@ -276,15 +276,10 @@ void Scene::RunFrameSteps() {
   const std::size_t n = frameSteppers_.size();
   // Thousands of components on objects scattered over memory: the cache is asked for each
   // component, then for its object, a few steps ahead.
-  // A list of a few hundred (the bot's battle) stays in the cache between frames, where the
-  // fetches would only cost: they start at kFetchFrom.
-  constexpr std::size_t kFetchFar = 16, kFetchNear = 8, kFetchFrom = 512;
-  const bool fetch = n >= kFetchFrom;
+  constexpr std::size_t kFetchFar = 16, kFetchNear = 8;
   for (std::size_t i = 0; i < n; ++i) {
-    if (fetch) {
-      if (i + kFetchFar < n) __builtin_prefetch(frameSteppers_[i + kFetchFar]);
-      if (i + kFetchNear < n) frameSteppers_[i + kFetchNear]->owner_->Prefetch();
-    }
+    if (i + kFetchFar < n) __builtin_prefetch(frameSteppers_[i + kFetchFar]);
+    if (i + kFetchNear < n) frameSteppers_[i + kFetchNear]->owner_->Prefetch();
     Component& c = *frameSteppers_[i];
     if (c.enabled && c.started_ && c.owner_->activeInHierarchy()) c.Update();
   }
