@@ -25,8 +25,9 @@ bool Collider2D::simulated() const {
 
 void Collider2D::SetCollisionLayer(std::uint8_t layer, std::uint32_t meets) {
   MF_ASSERT(layer < 32, "a collision layer is a number from 0 to 31");
-  collisionLayer = layer;
-  collisionMask = meets;
+  collisionLayer_ = layer;
+  collisionMask_ = meets;
+  if (registered_) scene().physics().LayersChanged(*this);
 }
 
 Rigidbody2D* Collider2D::attachedRigidbody() const {

@@ -26,19 +26,21 @@ class Collider2D : public Component {
   Vector2 size{1, 1};   ///< box width and height, world units (scaled by x/y scale)
   Vector2 offset;       ///< centre relative to the object's position, in its local axes
   bool isTrigger = false;
-  /// Collision layer, 0 to 31; what each number stands for is the content's choice.
-  std::uint8_t collisionLayer = 0;
+  /// Collision layer, 0 to 31; what each number stands for is the content's choice. Default 0.
+  std::uint8_t collisionLayer() const { return collisionLayer_; }
   /// The collision layers this shape meets, one bit each (bit n: layer n). Two shapes form a
   /// pair only when each one's mask holds the other's layer; a pair that is never formed
-  /// costs nothing and gives no event. Default: every layer.
-  std::uint32_t collisionMask = 0xffffffffu;
+  /// costs nothing and gives no event. Default: every layer. A shape that meets none (0) is
+  /// left out of the physics step altogether until it is given layers to meet.
+  std::uint32_t collisionMask() const { return collisionMask_; }
 
-  /// Puts the shape on `layer`, meeting the layers in `meets` (bits, as collisionMask).
+  /// Puts the shape on `layer`, meeting the layers in `meets` (bits, as collisionMask). Both
+  /// are set only here, so the physics world hears of a shape that starts meeting layers.
   void SetCollisionLayer(std::uint8_t layer, std::uint32_t meets);
   /// Whether this shape and `other` may form a pair at all (by layer and mask only).
   bool MeetsLayerOf(const Collider2D& other) const {
-    return ((collisionMask >> other.collisionLayer) & 1u) &&
-           ((other.collisionMask >> collisionLayer) & 1u);
+    return ((collisionMask_ >> other.collisionLayer_) & 1u) &&
+           ((other.collisionMask_ >> collisionLayer_) & 1u);
   }
 
   /// The shape takes part in physics: enabled, on an active object, and its body (if any)
@@ -90,11 +92,14 @@ class Collider2D : public Component {
     return std::fabs(world.x - c.x) <= h.x && std::fabs(world.y - c.y) <= h.y;
   }
 
+  std::uint8_t collisionLayer_ = 0;
+  std::uint32_t collisionMask_ = 0xffffffffu;
   bool registered_ = false;
   // Set by the physics step: the object's activation when the step last saw the shape, so a
   // shape deactivated since (handed back and taken out again) starts its overlaps afresh.
   unsigned seenActivation_ = 0;
   int index_ = -1;        // place in the physics world's list
+  int awakeIndex_ = -1;   // place in its list of shapes on shown objects, -1 when not there
   std::uint32_t id_ = 0;  // creation order among shapes; pair keys use it
   Rigidbody2D* body_ = nullptr;
 };

@@ -78,6 +78,7 @@ void GameObject::RefreshActive(bool parentActive) {
       }
       for (std::size_t i = 0; i < components_.size(); ++i) scene_->Unpark(*components_[i]);
     }
+    if (now && shapes_) scene_->physics().ShapesShown(*this);
   }
   for (GameObject* child : transform_.children_) child->RefreshActive(activeInHierarchy_);
 }

@@ -147,6 +147,9 @@ class GameObject {
   unsigned activation_ = 0;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
+  // Shapes registered with the physics world: it is told when the object is shown again, so
+  // its step walks only the shapes of shown objects.
+  std::uint16_t shapes_ = 0;
   Transform transform_;
   std::vector<std::unique_ptr<Component>> components_;
   std::shared_ptr<LifeToken> life_;

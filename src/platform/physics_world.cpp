@@ -46,7 +46,9 @@ bool Simulated(const Collider2D& c, const GameObject& o, const Rigidbody2D* body
 // The loops over every shape read each one's collider, body and object, which lie scattered
 // over memory: the cache is asked for them a few shapes ahead. First the collider itself (two
 // lines: its base's flags and its own fields), then, once that is in, what it points to.
-constexpr std::size_t kFetchFar = 16, kFetchNear = 8;
+// A short list (the bot's battle holds a few dozen shapes) stays in the cache from frame to
+// frame, so the fetches would be pure overhead there: they start at kFetchFrom shapes.
+constexpr std::size_t kFetchFar = 16, kFetchNear = 8, kFetchFrom = 256;
 inline void FetchShape(const Collider2D* c) {
   __builtin_prefetch(c);
   __builtin_prefetch(reinterpret_cast<const char*>(c) + 64);
@@ -66,6 +68,24 @@ void PhysicsWorld::Register(Collider2D& c) {
   restarted_.push_back(0);
   c.body_ = c.gameObject().GetComponent<Rigidbody2D>();
   c.seenActivation_ = c.gameObject().activation();
+  ++c.owner_->shapes_;
+  Wake(c);
+}
+
+void PhysicsWorld::Wake(Collider2D& c) {
+  if (c.awakeIndex_ >= 0) return;
+  c.awakeIndex_ = static_cast<int>(awake_.size());
+  awake_.push_back(&c);
+}
+
+void PhysicsWorld::LayersChanged(Collider2D& c) {
+  if (c.collisionMask_ != 0) Wake(c);
+}
+
+void PhysicsWorld::ShapesShown(GameObject& object) {
+  for (const auto& comp : object.components()) {
+    if (auto* c = dynamic_cast<Collider2D*>(comp.get()); c && c->registered_) Wake(*c);
+  }
 }
 
 void PhysicsWorld::Unregister(Collider2D& c) {
@@ -76,6 +96,12 @@ void PhysicsWorld::Unregister(Collider2D& c) {
   }
   if (c.id_ < byId_.size() && byId_[c.id_] == &c) byId_[c.id_] = nullptr;
   c.index_ = -1;
+  if (c.awakeIndex_ >= 0 && static_cast<std::size_t>(c.awakeIndex_) < awake_.size() &&
+      awake_[static_cast<std::size_t>(c.awakeIndex_)] == &c) {
+    awake_[static_cast<std::size_t>(c.awakeIndex_)] = nullptr;
+  }
+  c.awakeIndex_ = -1;
+  if (c.owner_->shapes_ > 0) --c.owner_->shapes_;
 }
 
 void PhysicsWorld::Register(Rigidbody2D& b) {
@@ -125,11 +151,16 @@ void PhysicsWorld::Step(float dt) {
 namespace {
 // A list far bigger than this step needed gives its memory back (a copy of what it holds: the
 // pair lists are read by the next step). Small lists stay, so a steady frame never allocates.
+// The check inline, the copy apart: a steady frame asks a dozen lists and trims none.
 template <typename T>
-void Trim(std::vector<T>& v) {
+[[gnu::noinline]] void Shrink(std::vector<T>& v) {
+  std::vector<T>(v.begin(), v.end()).swap(v);
+}
+template <typename T>
+[[gnu::always_inline]] inline void Trim(std::vector<T>& v) {
   if (v.capacity() * sizeof(T) <= PhysicsWorld::kKeptScratchBytes) return;
   if (v.capacity() <= 4 * v.size()) return;
-  std::vector<T>(v.begin(), v.end()).swap(v);
+  Shrink(v);
 }
 template <typename T>
 std::size_t BytesOf(const std::vector<T>& v) {
@@ -156,9 +187,12 @@ std::size_t PhysicsWorld::scratchBytes() const {
 
 void PhysicsWorld::MoveBodies(float dt) {
   const std::size_t n = bodies_.size();
+  const bool fetch = n >= kFetchFrom;
   for (std::size_t i = 0; i < n; ++i) {
-    if (i + kFetchFar < n) __builtin_prefetch(bodies_[i + kFetchFar]);
-    if (i + kFetchNear < n) bodies_[i + kFetchNear]->owner_->Prefetch();
+    if (fetch) {
+      if (i + kFetchFar < n) __builtin_prefetch(bodies_[i + kFetchFar]);
+      if (i + kFetchNear < n) bodies_[i + kFetchNear]->owner_->Prefetch();
+    }
     Rigidbody2D* b = bodies_[i];
     if (!b->simulated || !b->enabled || b->isKinematic) continue;
     if (b->velocity.x == 0 && b->velocity.y == 0) continue;
@@ -200,18 +234,34 @@ void PhysicsWorld::GatherCells() {
   solids_.clear();
   anyTrigger_ = false;
   const float inv = 1.0f / kCellSize;
-  const std::size_t n = colliders_.size();
+  const std::size_t n = awake_.size();
+  std::size_t awake = 0;  // the shapes that stay in awake_, closed up as the walk goes
   // The triggers' cells first; other shapes wait until those are known.
   int tx0 = 0, tx1 = -1, ty0 = 0, ty1 = -1;           // the cell range all triggers fall in
   std::uint32_t triggerLayers = 0, triggerMeets = 0;  // the triggers' layers and masks, merged
+  const bool fetch = n >= kFetchFrom;
   for (std::size_t i = 0; i < n; ++i) {
-    if (i + kFetchFar < n && colliders_[i + kFetchFar]) FetchShape(colliders_[i + kFetchFar]);
-    if (i + kFetchNear < n && colliders_[i + kFetchNear])
-      FetchPointees(*colliders_[i + kFetchNear]);
-    Collider2D* cp = colliders_[i];
+    if (fetch) {
+      if (i + kFetchFar < n && awake_[i + kFetchFar]) FetchShape(awake_[i + kFetchFar]);
+      if (i + kFetchNear < n && awake_[i + kFetchNear]) FetchPointees(*awake_[i + kFetchNear]);
+    }
+    Collider2D* cp = awake_[i];
     if (!cp) continue;
     Collider2D& c = *cp;
+    // A shape that meets no layer (the board's slots) can be in no pair: it leaves the list
+    // until SetCollisionLayer gives it layers to meet (LayersChanged). What the step keeps of a
+    // shape (its activation) only matters for shapes in a pair.
+    if (c.collisionMask_ == 0) {
+      c.awakeIndex_ = -1;
+      continue;
+    }
     const GameObject& o = c.gameObject();
+    if (!o.activeInHierarchy()) {
+      c.awakeIndex_ = -1;  // back when shown (ShapesShown)
+      continue;
+    }
+    c.awakeIndex_ = static_cast<int>(awake);
+    awake_[awake++] = cp;
     if (!Simulated(c, o, c.body_)) continue;
     const unsigned activation = o.activation();
     restarted_[c.id_] = activation != c.seenActivation_;
@@ -225,12 +275,12 @@ void PhysicsWorld::GatherCells() {
       const std::uint8_t flags = c.shape == Collider2D::Shape::Circle ? kCircle : 0;
       const Transform& t = o.transform();
       if (t.parent()) {
-        solids_.push_back({{}, {}, &o, &c, c.id_, c.collisionMask, c.collisionLayer, flags});
+        solids_.push_back({{}, {}, &o, &c, c.id_, c.collisionMask_, c.collisionLayer_, flags});
       } else {
         const Vector2 center = CenterOf(c, t);
         const Vector2 half = Collider2D::HalfExtents(c.shape, c.radius, c.size, t.localScale);
         solids_.push_back(
-            {center, half, &o, nullptr, c.id_, c.collisionMask, c.collisionLayer, flags});
+            {center, half, &o, nullptr, c.id_, c.collisionMask_, c.collisionLayer_, flags});
       }
       continue;
     }
@@ -247,8 +297,8 @@ void PhysicsWorld::GatherCells() {
               "a physics shape covers more cells than the hash holds (see kMaxCellsPerShape)");
     std::uint8_t flags = kTrigger;
     if (c.shape == Collider2D::Shape::Circle) flags |= kCircle;
-    triggerLayers |= 1u << c.collisionLayer;
-    triggerMeets |= c.collisionMask;
+    triggerLayers |= 1u << c.collisionLayer_;
+    triggerMeets |= c.collisionMask_;
     if (!anyTrigger_) {
       tx0 = x0, tx1 = x1, ty0 = y0, ty1 = y1;
     } else {
@@ -261,11 +311,12 @@ void PhysicsWorld::GatherCells() {
         const auto edge =
             static_cast<std::uint8_t>((x == x0 ? kFirstColumn : 0) | (y == y0 ? kFirstRow : 0));
         triggerCells_.push_back({CellKey(x, y), center, half, &o, c.id_, CellHash(x, y),
-                                 c.collisionMask, c.collisionLayer,
+                                 c.collisionMask_, c.collisionLayer_,
                                  static_cast<std::uint8_t>(flags | edge)});
       }
     }
   }
+  awake_.resize(awake);
   if (!anyTrigger_) {
     solids_.clear();
     return;
@@ -291,7 +342,7 @@ void PhysicsWorld::GatherCells() {
   solids_.resize(kept);
   // One bucket per covered cell: at least twice as many buckets as trigger cells keeps the
   // probes short.
-  std::size_t buckets = 64;
+  std::size_t buckets = 16;
   while (buckets < triggerCells_.size() * 2) buckets *= 2;
   bucketStart_.assign(buckets, 0);
   bucketCell_.resize(buckets);

@@ -3,7 +3,7 @@
 // bodies, finds this frame's overlapping pairs (at least one shape a trigger, both simulated)
 // with a uniform spatial hash, and delivers an "enter" event for every pair that did not
 // overlap in the previous frame. Only shapes whose collision layers meet (Collider2D's
-// collisionLayer and collisionMask) form pairs: the others are not even compared.
+// collisionLayer() and collisionMask()) form pairs: the others are not even compared.
 //
 // Delivery order is fixed: by the trigger's creation, then the other shape's. Each event calls
 // OnTriggerEnter2D on the enabled components of the trigger's object (and of the other object,
@@ -45,6 +45,10 @@ class PhysicsWorld {
 
   void Register(Collider2D& c);
   void Unregister(Collider2D& c);
+  /// `object`, which holds shapes, was just shown (it or a parent): its shapes take part again.
+  void ShapesShown(GameObject& object);
+  /// `c` was given new layers (Collider2D::SetCollisionLayer): one that meets some takes part.
+  void LayersChanged(Collider2D& c);
   void Register(Rigidbody2D& b);
   void Unregister(Rigidbody2D& b);
 
@@ -111,9 +115,16 @@ class PhysicsWorld {
   void TrimScratch();
   // Asks the cache for the object and body of `c` (see the step's loops).
   static void FetchPointees(const Collider2D& c);
+  void Wake(Collider2D& c);
   std::vector<Collider2D*> colliders_;  // creation order; holes are nullptr until compacted
-  std::vector<Rigidbody2D*> bodies_;    // holes are nullptr until compacted
-  bool dirty_ = false;                  // holes to compact
+  // The shapes whose objects were shown when last seen, in no set order (the pairs are sorted
+  // before delivery): the step walks these, not the pooled shots and foes waiting hidden, nor
+  // the board's slots, which meet no layer. A shape leaves when the step finds its object
+  // hidden or its mask empty, and comes back through ShapesShown or LayersChanged. Holes are
+  // nullptr until the next step.
+  std::vector<Collider2D*> awake_;
+  std::vector<Rigidbody2D*> bodies_;  // holes are nullptr until compacted
+  bool dirty_ = false;                // holes to compact
   bool anyTrigger_ = false;
   // Scratch kept between frames so a steady frame does not allocate.
   std::vector<CellEntry> triggerCells_;     // every covered cell of every simulated trigger

@@ -363,5 +363,48 @@ TEST_F(PhysicsTest, AShapeWhoseBodyIsNotSimulatedOverlapsNothing) {
   EXPECT_EQ(Take(), Log{"T<-S"});
 }
 
+// Shapes on hidden objects, and shapes that meet no layer, are left out of the step until
+// they are shown again or given layers: they must come back whichever way that happens.
+TEST_F(PhysicsTest, HiddenOrLayerlessShapesTakePartAgainOnceShownOrGivenLayers) {
+  Circle("T", {0, 0}, 0.5f, true);
+  GameObject& hidden = Circle("Hidden", {0.2f, 0}, 0.5f, false);
+  GameObject& parent = scene().CreateObject("Parent");
+  GameObject& child = Circle("Child", {0, 0.2f}, 0.5f, false);
+  child.transform().SetParent(&parent);
+  GameObject& silent = Circle("Silent", {-0.2f, 0}, 0.5f, false);
+  auto& silentShape = *silent.GetComponent<Collider2D>();
+  silentShape.SetCollisionLayer(0, 0);
+  hidden.SetActive(false);
+  parent.SetActive(false);
+  f.Step(2);
+  EXPECT_EQ(Take(), Log{});
+  // Shown between steps, through itself or through its parent; a mask given back.
+  hidden.SetActive(true);
+  parent.SetActive(true);
+  silentShape.SetCollisionLayer(0, 1u);
+  f.Step();
+  EXPECT_EQ(Take(), (Log{"T<-Hidden", "T<-Child", "T<-Silent"}));
+  // Hidden and shown again between two steps: it starts afresh, as a pooled object does.
+  hidden.SetActive(false);
+  hidden.SetActive(true);
+  f.Step();
+  EXPECT_EQ(Take(), Log{"T<-Hidden"});
+  // Hidden for a step and shown again: a new overlap. A shape added to a hidden object joins
+  // when the object is shown.
+  hidden.SetActive(false);
+  hidden.AddComponent<Collider2D>().radius = 0.5f;
+  f.Step();
+  hidden.SetActive(true);
+  f.Step();
+  EXPECT_EQ(Take(), (Log{"T<-Hidden", "T<-Hidden"}));
+  // A shape that keeps meeting no layer never pairs, even when shown again.
+  silentShape.SetCollisionLayer(0, 0);
+  silent.SetActive(false);
+  f.Step();
+  silent.SetActive(true);
+  f.Step(2);
+  EXPECT_EQ(Take(), Log{});
+}
+
 }  // namespace
 }  // namespace mf
