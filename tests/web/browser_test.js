@@ -272,6 +272,9 @@ async function main() {
     });
     await dePage.goto(base + '?scene=Game&seed=3&windowed', { waitUntil: 'load' });
     const deGame = await waitFor(dePage, () => window.mergefort.scene === 'Game', 15000);
+    // The scene's name changes as it loads; its labels are set by its first frame, which may
+    // not have run yet (the coin label reads "0" until then, as in the desktop game).
+    if (deGame) await waitFor(dePage, () => window.mergefort.textOf('CoinText') !== '0', 5000);
     const deTexts = deGame ? await dePage.evaluate(() => ({
       buy: window.mergefort.textOf('BuyButtonLabel'), coins: window.mergefort.textOf('CoinText'),
     })) : {};
