@@ -28,6 +28,19 @@ void OwedClear::Begin(SDL_Color color) {
   }
   output_ = {0, 0, w, h};
   boxes_.push_back(output_);
+  active_ = true;
+}
+
+bool OwedClear::Owe(const SDL_Rect& px, SDL_Color color) {
+  SDL_Rect clip{}, box{};
+  if (!active_ || color.r != color_.r || color.g != color_.g || color.b != color_.b ||
+      color.a != 255 || !OnCanvas(clip))
+    return false;
+  if (!SDL_IntersectRect(&px, &clip, &box)) return true;  // nothing of it shows
+  CoverOwed(box);
+  if (boxes_.size() >= kMaxBoxes) return false;
+  boxes_.push_back(box);
+  return true;
 }
 
 bool OwedClear::OnCanvas(SDL_Rect& clip) const {
@@ -92,6 +105,7 @@ void OwedClear::CoverOwed(const SDL_Rect& px) {
 }
 
 void OwedClear::PayAll() {
+  active_ = false;
   SDL_Rect clip{};
   if (boxes_.empty() || !OnCanvas(clip)) return;
   for (const SDL_Rect& b : boxes_) Fill(b);

@@ -34,6 +34,10 @@ class OwedClear {
   void Cover(const SDL_Rect& px) {
     if (!boxes_.empty()) CoverOwed(px);
   }
+  /// An opaque fill of `px` in `color`: when that is the clear's colour it is owed as the clear
+  /// is (the battle's steady area, filled to be drawn again, which the battlefield then
+  /// covers); false when it must be filled now.
+  bool Owe(const SDL_Rect& px, SDL_Color color);
   /// Fills all that is still owed (the frame's end).
   void PayAll();
 
@@ -46,6 +50,7 @@ class OwedClear {
   void Fill(const SDL_Rect& box);
 
   SDL_Renderer* renderer_;
+  bool active_ = false;  // from Begin (when it owed the clear) to PayAll
   SDL_Color color_{};
   SDL_Rect output_{};
   std::vector<SDL_Rect> boxes_;  // owed, none overlapping

@@ -390,6 +390,7 @@ void Painter::FillRect(const SDL_FRect& rect, Color color) {
   const SDL_Color c = ToSdl(color);
   if (c.a == 0 || rect.w <= 0 || rect.h <= 0) return;
   if (Tiles(rect, color) && TiledFill(rect, c)) return;
+  if (c.a == 255 && clear_.Owe(FillPixels(rect), c)) return;
   if (clear_.owing()) {
     if (c.a == 255) {
       clear_.Cover(FillPixels(rect));

@@ -345,7 +345,8 @@ TEST(FastDrawing, ADimLeftOpenForItsPanelLooksAsDrawnWhole) {
 // A scene's first frame has the art its templates show made in the background, a unit's other
 // looks included, so no first spawn of an enemy, a boss or a shot waits for the SVG library.
 // The same drawing over a canvas cleared first, and over one whose clear is owed (the canvas
-// left as the frame before drew it): an opaque copy, a clipped opaque fill, translucent things
+// left as the frame before drew it): opaque copies, a fill in the clear's colour over one, a
+// clipped opaque fill, translucent things
 // over both and over the owed ground, and enough small opaque fills to split what is owed into
 // more boxes than it keeps.
 TEST(FastDrawing, AnOwedClearGivesThePictureOfAClearedCanvas) {
@@ -364,6 +365,10 @@ TEST(FastDrawing, AnOwedClearGivesThePictureOfAClearedCanvas) {
       SDL_RenderClear(r);
     }
     painter.Texture(texture.get(), {30, 20, 100, 80}, 0, SDL_FLIP_NONE, Color::white(), true);
+    // A fill in the ground's colour over the copy, owed too, then partly copied over.
+    painter.FillRect({40, 30, 60, 40},
+                     Color{ground.r / 255.0f, ground.g / 255.0f, ground.b / 255.0f, 1});
+    painter.Texture(texture.get(), {80, 50, 100, 80}, 0, SDL_FLIP_NONE, Color::white(), true);
     painter.FillRect({110, 60, 60, 40}, {0, 0, 1, 0.5f});
     const SDL_Rect clip{0, 150, 320, 90};
     SDL_RenderSetClipRect(r, &clip);
