@@ -63,7 +63,7 @@ SDL_Color Painter::ToSdl(Color c) {
   return {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)};
 }
 
-Painter::Painter(SDL_Renderer* renderer) : renderer_(renderer) {
+Painter::Painter(SDL_Renderer* renderer) : renderer_(renderer), clear_(renderer) {
   SDL_RendererInfo info{};
   software_ = renderer && SDL_GetRendererInfo(renderer, &info) == 0 &&
               (info.flags & SDL_RENDERER_SOFTWARE) != 0;
@@ -127,6 +127,16 @@ SDL_Texture* Painter::RoundIn(Color color) {
   return rounds_.back().texture.get();
 }
 
+SDL_Rect Painter::Around(const SDL_FRect& r) const {
+  float sx = 1, sy = 1;
+  Scale(sx, sy);
+  const int x0 = static_cast<int>(std::floor(r.x * sx)) - 1,
+            y0 = static_cast<int>(std::floor(r.y * sy)) - 1;
+  const int x1 = static_cast<int>(std::ceil((r.x + r.w) * sx)) + 1,
+            y1 = static_cast<int>(std::ceil((r.y + r.h) * sy)) + 1;
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
 void Painter::Scale(float& sx, float& sy) const {
   SDL_RenderGetScale(renderer_, &sx, &sy);
   if (sx <= 0) sx = 1;
@@ -182,10 +192,20 @@ void Painter::TrimmedTexture(SDL_Texture* texture, SDL_Point size, const SDL_Rec
                       (part.h + in) / sy};
     SDL_RenderCopyF(renderer_, texture, &part, &d);
   };
+  auto placed = [&](const SDL_Rect& part) {
+    return SDL_Rect{x0 + part.x, y0 + part.y, part.w, part.h};
+  };
   if (!hasSolid || c.a != 255 || opaque) {
+    if (opaque && c.a == 255) {
+      clear_.Cover(placed(inner));
+    } else {
+      clear_.Touch(placed(inner));
+    }
     copy(inner);
     return;
   }
+  clear_.Cover(placed(solid));
+  clear_.Touch(placed(inner));
   // Around the opaque box, blended: the rows above and below it, then its sides.
   const int right = inner.x + inner.w, bottom = inner.y + inner.h;
   copy({inner.x, inner.y, inner.w, solid.y - inner.y});
@@ -218,10 +238,25 @@ void Painter::Texture(SDL_Texture* texture, const SDL_FRect& dst, float angleCw,
     float sx = 1, sy = 1;
     Scale(sx, sy);
     SDL_FRect d = dst;
-    if (std::fabs(dst.w * sx - tw) <= 1.5f && std::fabs(dst.h * sy - th) <= 1.5f)
+    if (std::fabs(dst.w * sx - tw) <= 1.5f && std::fabs(dst.h * sy - th) <= 1.5f) {
       SnapToPixels(d, tw, th);
+      const SDL_Rect px{SnappedPixel(dst.x, sx), SnappedPixel(dst.y, sy), tw, th};
+      if (opaque && c.a == 255) {
+        clear_.Cover(px);
+      } else {
+        clear_.Touch(px);
+      }
+    } else if (clear_.owing()) {
+      clear_.Touch(Around(dst));
+    }
     SDL_RenderCopyF(renderer_, texture, src, &d);
   } else {
+    if (clear_.owing()) {
+      // Turned about its centre: within the circle through its corners.
+      const float r = 0.5f * std::hypot(dst.w, dst.h);
+      const float cx = dst.x + 0.5f * dst.w, cy = dst.y + 0.5f * dst.h;
+      clear_.Touch(Around({cx - r, cy - r, 2 * r, 2 * r}));
+    }
     SDL_RenderCopyExF(renderer_, texture, src, &dst, angleCw, nullptr, flip);
   }
 }
@@ -251,6 +286,7 @@ Painter::SliceBoxes Painter::SliceLayout(SDL_Point size, Insets s, const SDL_FRe
 void Painter::NineSlice(SDL_Texture* texture, SDL_Point size, Insets s, const SDL_FRect& dst,
                         Insets d, Color tint, bool replace) {
   if (!texture || dst.w <= 0 || dst.h <= 0) return;
+  if (clear_.owing()) clear_.Touch(Around(dst));
   const SliceBoxes b = SliceLayout(size, s, dst, d);
   const float* xs = b.xs;
   const float* ys = b.ys;
@@ -313,6 +349,7 @@ SDL_Rect Painter::FillPixels(const SDL_FRect& rect) const {
 }
 
 void Painter::TilePixels(SDL_Texture* tile, const SDL_Rect& px) {
+  clear_.Touch(px);
   float sx = 1, sy = 1;
   Scale(sx, sy);
   const int x1 = px.x + px.w, y1 = px.y + px.h;
@@ -353,6 +390,14 @@ void Painter::FillRect(const SDL_FRect& rect, Color color) {
   const SDL_Color c = ToSdl(color);
   if (c.a == 0 || rect.w <= 0 || rect.h <= 0) return;
   if (Tiles(rect, color) && TiledFill(rect, c)) return;
+  if (c.a == 255 && clear_.Owe(FillPixels(rect), c)) return;
+  if (clear_.owing()) {
+    if (c.a == 255) {
+      clear_.Cover(FillPixels(rect));
+    } else {
+      clear_.Touch(FillPixels(rect));
+    }
+  }
   SDL_SetRenderDrawBlendMode(renderer_, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
   SDL_RenderFillRectF(renderer_, &rect);
@@ -417,6 +462,7 @@ void Painter::RoundedRect(const SDL_FRect& rect, float radius, Color color) {
     FillRect(rect, color);
     return;
   }
+  if (clear_.owing()) clear_.Touch(Around(rect));
   // Four corners from the rounded square, the rest plain fills on whole output pixels (the
   // square's stretched middle would be a scaled copy over the whole rectangle).
   float sx = 1, sy = 1;
@@ -470,6 +516,7 @@ void Painter::Disc(Vector2 center, float radius, Color color) {
 
 void Painter::Pie(Vector2 c, float radius, float fromDeg, float toDeg, Color color) {
   if (toDeg <= fromDeg || radius <= 0) return;
+  if (clear_.owing()) clear_.Touch(Around({c.x - radius, c.y - radius, 2 * radius, 2 * radius}));
   const SDL_Color col = ToSdl(color);
   const int steps = std::max(2, static_cast<int>(std::ceil((toDeg - fromDeg) / 3.0f)));
   scratch_.clear();
@@ -512,12 +559,21 @@ void Painter::RadialTexture(SDL_Texture* texture, const SDL_FRect& dst, float fi
     scratch_.push_back(vertex(BoxRay(c, half, angles[i - 1])));
     scratch_.push_back(vertex(BoxRay(c, half, angles[i])));
   }
+  if (clear_.owing()) clear_.Touch(Around(dst));
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   SDL_RenderGeometry(renderer_, texture, scratch_.data(), int(scratch_.size()), nullptr, 0);
 }
 
 void Painter::Triangles(const std::vector<SDL_Vertex>& vertices) {
   if (vertices.empty()) return;
+  if (clear_.owing()) {
+    float x0 = vertices[0].position.x, x1 = x0, y0 = vertices[0].position.y, y1 = y0;
+    for (const SDL_Vertex& v : vertices) {
+      x0 = std::min(x0, v.position.x), x1 = std::max(x1, v.position.x);
+      y0 = std::min(y0, v.position.y), y1 = std::max(y1, v.position.y);
+    }
+    clear_.Touch(Around({x0, y0, x1 - x0, y1 - y0}));
+  }
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   SDL_RenderGeometry(renderer_, nullptr, vertices.data(), int(vertices.size()), nullptr, 0);
 }

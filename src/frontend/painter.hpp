@@ -11,6 +11,7 @@
 
 #include <vector>
 
+#include "frontend/owed_clear.hpp"
 #include "frontend/sdl_handles.hpp"
 #include "platform/math.hpp"
 
@@ -27,6 +28,9 @@ class Painter {
   SDL_Renderer* renderer() const { return renderer_; }
   /// Whether the renderer is SDL's software one (turned copies are slow there).
   bool software() const { return software_; }
+  /// The frame's clear, owed until something is drawn where it is due (see OwedClear): every
+  /// drawing call here tells it where it draws.
+  OwedClear& clear() { return clear_; }
 
   /// A texture in `dst`, turned `angleCw` degrees clockwise about its centre, tinted by `tint`
   /// (rgb multiply, alpha fade). `opaque` textures without a fade are copied without blending.
@@ -114,7 +118,11 @@ class Painter {
   /// of the square it stands for): small corners, a health bar's, then copy unscaled.
   SDL_Texture* CornerIn(Color color, int corner, int w, int h);
 
+  /// The output pixels `r` (canvas coordinates) can touch, a pixel wider on each side.
+  SDL_Rect Around(const SDL_FRect& r) const;
+
   SDL_Renderer* renderer_;
+  OwedClear clear_;
   SurfacePtr round_;  // coverage of a rounded square: four quarter discs joined by a 2-pixel cross
   int roundRadius_ = 0;
   struct RoundTint {

@@ -134,9 +134,8 @@ void SceneRenderer::Draw(Scene& scene) {
 
 void SceneRenderer::DrawFrame(Scene& scene) {
   SetClip(nullptr);
-  const SDL_Color bg = Painter::ToSdl(kBackground);
-  SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
-  SDL_RenderClear(renderer_);
+  // Cleared where the frame's opaque pictures leave the canvas showing (see OwedClear).
+  painter_.clear().Begin(Painter::ToSdl(kBackground));
 
   // A camera that sees nothing (no height, no width) draws no world.
   const Camera* camera = scene.mainCamera();
@@ -155,6 +154,7 @@ void SceneRenderer::DrawFrame(Scene& scene) {
   for (GameObject* t : toasts_) DrawCanvasTree(*t, Style{}, false, nullptr);
   PayOwed();
   DrawFocus(scene);
+  painter_.clear().PayAll();
 }
 
 void SceneRenderer::SurveyTemplates(Scene& scene) {

@@ -1,7 +1,8 @@
 // The software renderer's fast paths draw what the plain calls would: tiled translucent fills
 // cover SDL's own pixels, rounded rectangles have no seams, near-sized textures land pixel for
 // pixel, turned pictures turn the right way, art out of its proportions fills its box, and a
-// dialog's art, and that of a unit's first spawn, is made before the frame that first shows it.
+// dialog's art, and that of a unit's first spawn, is made before the frame that first shows it;
+// a frame's clear left owed until something is drawn where it is due gives the cleared picture.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -343,6 +344,55 @@ TEST(FastDrawing, ADimLeftOpenForItsPanelLooksAsDrawnWhole) {
 
 // A scene's first frame has the art its templates show made in the background, a unit's other
 // looks included, so no first spawn of an enemy, a boss or a shot waits for the SVG library.
+// The same drawing over a canvas cleared first, and over one whose clear is owed (the canvas
+// left as the frame before drew it): opaque copies, a fill in the clear's colour over one, a
+// clipped opaque fill, translucent things
+// over both and over the owed ground, and enough small opaque fills to split what is owed into
+// more boxes than it keeps.
+TEST(FastDrawing, AnOwedClearGivesThePictureOfAClearedCanvas) {
+  frontend::SurfacePtr solid(
+      SDL_CreateRGBSurfaceWithFormat(0, 100, 80, 32, SDL_PIXELFORMAT_ARGB8888));
+  SDL_FillRect(solid.get(), nullptr, SDL_MapRGBA(solid->format, 200, 40, 40, 255));
+  const SDL_Color ground{20, 160, 60, 255};
+  auto draw = [&](Canvas& canvas, bool owed) {
+    SDL_Renderer* r = canvas.renderer.get();
+    Painter painter(r);
+    frontend::TexturePtr texture(SDL_CreateTextureFromSurface(r, solid.get()));
+    if (owed) {
+      painter.clear().Begin(ground);
+    } else {
+      SDL_SetRenderDrawColor(r, ground.r, ground.g, ground.b, 255);
+      SDL_RenderClear(r);
+    }
+    painter.Texture(texture.get(), {30, 20, 100, 80}, 0, SDL_FLIP_NONE, Color::white(), true);
+    // A fill in the ground's colour over the copy, owed too, then partly copied over.
+    painter.FillRect({40, 30, 60, 40},
+                     Color{ground.r / 255.0f, ground.g / 255.0f, ground.b / 255.0f, 1});
+    painter.Texture(texture.get(), {80, 50, 100, 80}, 0, SDL_FLIP_NONE, Color::white(), true);
+    painter.FillRect({110, 60, 60, 40}, {0, 0, 1, 0.5f});
+    const SDL_Rect clip{0, 150, 320, 90};
+    SDL_RenderSetClipRect(r, &clip);
+    painter.FillRect({0, 140, 200, 100}, {0.9f, 0.9f, 0.2f, 1});
+    painter.RoundedRect({150, 120, 120, 60}, 12, {1, 1, 1, 0.6f});
+    SDL_RenderSetClipRect(r, nullptr);
+    for (int i = 0; i < 24; ++i)
+      painter.FillRect({212.0f + 4 * (i % 6), 10.0f + 9 * (i / 6), 3, 5}, {0, 0, 0, 1});
+    painter.Triangles({{{250, 90}, {255, 255, 255, 128}, {0, 0}},
+                       {{300, 100}, {255, 255, 255, 128}, {0, 0}},
+                       {{260, 130}, {255, 255, 255, 128}, {0, 0}}});
+    if (owed) painter.clear().PayAll();
+  };
+  Canvas cleared, owed;
+  draw(cleared, false);
+  draw(owed, true);
+  int differ = 0;
+  for (int y = 0; y < 240; ++y) {
+    for (int x = 0; x < 320; ++x) differ += cleared.At(x, y) != owed.At(x, y);
+  }
+  EXPECT_EQ(differ, 0);
+  EXPECT_EQ(owed.At(5, 5) & 0xFFFFFF, 0x14A03Cu) << "the ground nothing was drawn on";
+}
+
 TEST(FastDrawing, FirstSpawnsFindTheirArtMade) {
   GameFixture game;
   game.Step(10);
