@@ -1,5 +1,7 @@
 #include "frontend/owed_clear.hpp"
 
+#include "frontend/rect_parts.hpp"
+
 namespace mf::frontend {
 
 namespace {
@@ -78,13 +80,8 @@ void OwedClear::CoverOwed(const SDL_Rect& px) {
       scratch_.push_back(b);
       continue;
     }
-    // What of the box lies outside the cover: the rows above and below it, then its sides.
-    const int right = b.x + b.w, bottom = b.y + b.h;
-    const SDL_Rect parts[4] = {{b.x, b.y, b.w, in.y - b.y},
-                               {b.x, in.y + in.h, b.w, bottom - in.y - in.h},
-                               {b.x, in.y, in.x - b.x, in.h},
-                               {in.x + in.w, in.y, right - in.x - in.w, in.h}};
-    for (const SDL_Rect& p : parts) {
+    // What of the box lies outside the cover stays owed.
+    for (const SDL_Rect& p : PartsAround(b, in)) {
       if (p.w > 0 && p.h > 0) scratch_.push_back(p);
     }
   }

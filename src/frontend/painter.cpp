@@ -4,6 +4,8 @@
 #include <cmath>
 #include <vector>
 
+#include "frontend/rect_parts.hpp"
+
 namespace mf::frontend {
 
 namespace {
@@ -206,12 +208,8 @@ void Painter::TrimmedTexture(SDL_Texture* texture, SDL_Point size, const SDL_Rec
   }
   clear_.Cover(placed(solid));
   clear_.Touch(placed(inner));
-  // Around the opaque box, blended: the rows above and below it, then its sides.
-  const int right = inner.x + inner.w, bottom = inner.y + inner.h;
-  copy({inner.x, inner.y, inner.w, solid.y - inner.y});
-  copy({inner.x, solid.y + solid.h, inner.w, bottom - solid.y - solid.h});
-  copy({inner.x, solid.y, solid.x - inner.x, solid.h});
-  copy({solid.x + solid.w, solid.y, right - solid.x - solid.w, solid.h});
+  // Around the opaque box, blended.
+  for (const SDL_Rect& part : PartsAround(inner, solid)) copy(part);
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
   copy(solid);
 }
@@ -368,13 +366,7 @@ void Painter::FillPixelsAround(const SDL_Rect& px, const SDL_Rect& hole, Color c
   if (hole.w <= 0 || hole.h <= 0 || !SDL_IntersectRect(&px, &hole, &h)) h = {px.x, px.y, 0, 0};
   SDL_Texture* tile = FillTileIn(ToSdl(color));
   if (!tile) return;
-  // The rows above and below the hole, then its sides.
-  const int right = px.x + px.w, bottom = px.y + px.h;
-  const SDL_Rect parts[4] = {{px.x, px.y, px.w, h.y - px.y},
-                             {px.x, h.y + h.h, px.w, bottom - h.y - h.h},
-                             {px.x, h.y, h.x - px.x, h.h},
-                             {h.x + h.w, h.y, right - h.x - h.w, h.h}};
-  for (const SDL_Rect& part : parts) {
+  for (const SDL_Rect& part : PartsAround(px, h)) {
     if (part.w > 0 && part.h > 0) TilePixels(tile, part);
   }
 }

@@ -224,15 +224,19 @@ void SceneRenderer::WarmHidden(Scene& scene, bool all) {
   if (singlePictures) return;
   hidden_.clear();
   // The top of each hidden canvas subtree: hidden itself, under a shown parent (or none).
+  // Walked every frame over every object: the cheap tests first, the rect looked up only for
+  // the few that pass them.
   for (const auto& o : scene.objects()) {
     const GameObject* parent = o->transform().parent();
-    const RectTransform* rt = o->GetComponent<RectTransform>();
-    if (!rt) continue;
-    if (!o->activeSelf() && (!parent || parent->activeInHierarchy()))
-      hidden_.push_back({o.get(), false});
+    const bool hiddenTop = !o->activeSelf() && (!parent || parent->activeInHierarchy());
     // A first press would otherwise make its look in the frame that shows it.
     const Button* button = EnabledComponent<Button>(*o);
-    if (button && button->interactable && !rt->worldSpace) hidden_.push_back({o.get(), true});
+    const bool pressable = button && button->interactable;
+    if (!hiddenTop && !pressable) continue;
+    const RectTransform* rt = o->GetComponent<RectTransform>();
+    if (!rt) continue;
+    if (hiddenTop) hidden_.push_back({o.get(), false});
+    if (pressable && !rt->worldSpace) hidden_.push_back({o.get(), true});
   }
   if (hidden_.empty()) return;
   // The one pixel it may touch is cleared by the frame drawn next.

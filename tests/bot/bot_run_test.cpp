@@ -16,6 +16,7 @@
 
 #include "bot/autoplay_run.hpp"
 #include "support/game_fixture.hpp"
+#include "support/sqlite_shell.hpp"
 
 namespace mf {
 namespace {
@@ -171,17 +172,7 @@ pid_t StartLongBotRun(const TempDir& data, bool json) {
   return child;
 }
 
-// What the sqlite3 shell prints for `sql` on the store in `dir`, errors included.
-std::string Sqlite(const std::filesystem::path& dir, const std::string& sql) {
-  const std::string command =
-      "sqlite3 '" + (dir / "prefs.sqlite3").string() + "' \"" + sql + "\" 2>&1";
-  std::string out;
-  FILE* pipe = ::popen(command.c_str(), "r");
-  std::array<char, 512> line{};
-  while (pipe && std::fgets(line.data(), line.size(), pipe)) out += line.data();
-  if (pipe) ::pclose(pipe);
-  return out;
-}
+using test::SqliteShell;
 
 // `mergefort --headless --autoplay` stopped by a signal: the summary of what it played, and
 // the shell's code for the signal.
@@ -216,14 +207,15 @@ TEST(AutoplayCommand, AHeadlessRunHoldsItsStoreAndAKillLeavesWhatItFlushed) {
   TempDir data;
   const pid_t child = StartLongBotRun(data, true);
   ASSERT_GE(child, 0);
-  const std::string during = Sqlite(data.path(), "SELECT value FROM prefs WHERE key = 'Coins'");
+  const std::string during =
+      SqliteShell(data.path(), "SELECT value FROM prefs WHERE key = 'Coins'");
   kill(child, SIGKILL);
   int status = 0;
   ASSERT_EQ(waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFSIGNALED(status)) << "the run ended before it was killed";
   EXPECT_NE(during.find("locked"), std::string::npos) << during;
 
-  const std::string after = Sqlite(data.path(), "SELECT value FROM prefs WHERE key = 'Coins'");
+  const std::string after = SqliteShell(data.path(), "SELECT value FROM prefs WHERE key = 'Coins'");
   EXPECT_GT(std::atoi(after.c_str()), 0) << after;
   GameFixture game(From("Game", data.path()));
   EXPECT_GT(game.store().GetInt("CurrentWave", 0), 0) << "a minute of play cleared a wave";

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "support/game_fixture.hpp"
+#include "support/sqlite_shell.hpp"
 
 namespace mf {
 namespace {
@@ -30,25 +31,17 @@ bool Catches(pid_t pid, int signal) {
   return false;
 }
 
-std::string Sqlite(const fs::path& dir, const std::string& sql) {
-  const std::string command =
-      "sqlite3 '" + (dir / "prefs.sqlite3").string() + "' \"" + sql + "\" 2>&1";
-  std::string out;
-  FILE* pipe = ::popen(command.c_str(), "r");
-  std::array<char, 512> line{};
-  while (pipe && std::fgets(line.data(), line.size(), pipe)) out += line.data();
-  if (pipe) ::pclose(pipe);
-  return out;
-}
+using test::SqliteShell;
 
 TEST(SaveAtExit, AFinalSaveThatFailsIsSaidOnStandardErrorWithExitCode3) {
   test::TempDir data;
-  Sqlite(data.path(),
-         "CREATE TABLE prefs(key TEXT PRIMARY KEY, value ANY) STRICT;"
-         "INSERT INTO prefs VALUES('Coins', 500);"
-         "CREATE TRIGGER refuse_new BEFORE INSERT ON prefs BEGIN SELECT RAISE(ABORT, 'refused'); "
-         "END; CREATE TRIGGER refuse_change BEFORE UPDATE ON prefs BEGIN SELECT RAISE(ABORT, "
-         "'refused'); END");
+  SqliteShell(
+      data.path(),
+      "CREATE TABLE prefs(key TEXT PRIMARY KEY, value ANY) STRICT;"
+      "INSERT INTO prefs VALUES('Coins', 500);"
+      "CREATE TRIGGER refuse_new BEFORE INSERT ON prefs BEGIN SELECT RAISE(ABORT, 'refused'); "
+      "END; CREATE TRIGGER refuse_change BEFORE UPDATE ON prefs BEGIN SELECT RAISE(ABORT, "
+      "'refused'); END");
   const std::string command =
       std::string(MERGEFORT_BINARY) + " --headless --scene Game --seed 1 --data-dir '" +
       data.path().string() + "' --script - 2>&1 <<'EOF'\ntap BuyButton\nquit\nEOF";
@@ -60,7 +53,7 @@ TEST(SaveAtExit, AFinalSaveThatFailsIsSaidOnStandardErrorWithExitCode3) {
   ASSERT_TRUE(WIFEXITED(status)) << out;
   EXPECT_EQ(WEXITSTATUS(status), 3) << out;
   EXPECT_NE(out.find("mergefort: the game could not be saved: "), std::string::npos) << out;
-  EXPECT_EQ(Sqlite(data.path(), "SELECT value FROM prefs WHERE key = 'Coins'"), "500\n");
+  EXPECT_EQ(SqliteShell(data.path(), "SELECT value FROM prefs WHERE key = 'Coins'"), "500\n");
 }
 
 // A closed terminal must not cost the player the game: SIGHUP saves like SIGTERM.
@@ -83,7 +76,7 @@ TEST(SaveAtExit, AHangUpSavesTheGameAsAQuitDoes) {
   ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
   EXPECT_EQ(WEXITSTATUS(status), 128 + SIGHUP);  // stopped by a signal, and says which
   // The quit's save writes what the scene holds, the ten slots among it.
-  EXPECT_EQ(Sqlite(data.path(), "SELECT count(*) FROM prefs WHERE key LIKE 'Slot_%'"), "10\n");
+  EXPECT_EQ(SqliteShell(data.path(), "SELECT count(*) FROM prefs WHERE key LIKE 'Slot_%'"), "10\n");
 }
 
 }  // namespace

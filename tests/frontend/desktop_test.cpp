@@ -24,31 +24,12 @@
 #include "platform/scene.hpp"
 #include "platform/sprite_renderer.hpp"
 #include "platform/text.hpp"
+#include "support/env_guard.hpp"
 #include "support/game_fixture.hpp"
 #include "support/scene_fixture.hpp"
 
 namespace mf::test {
 namespace {
-
-// Sets an environment variable for the life of the guard.
-class EnvGuard {
- public:
-  EnvGuard(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    setenv(name, value, 1);
-  }
-  ~EnvGuard() {
-    if (old_) {
-      setenv(name_, old_->c_str(), 1);
-    } else {
-      unsetenv(name_);
-    }
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
 
 bool LogHas(const Log& log, const std::string& part) {
   for (const auto& line : log.lines()) {

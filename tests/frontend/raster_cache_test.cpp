@@ -21,6 +21,7 @@
 #include "frontend/sdl_handles.hpp"
 #include "frontend/sprite_textures.hpp"
 #include "platform/log.hpp"
+#include "support/env_guard.hpp"
 
 namespace mf::test {
 namespace {
@@ -262,29 +263,6 @@ TEST(RasterCache, KeepsItsFolderUnderItsBoundDroppingTheOldestFirst) {
   EXPECT_FALSE(cache.Find(keys[1], 40, 30));
   for (int i = 2; i < 5; ++i) EXPECT_TRUE(cache.Find(keys[i], 40, 30)) << i;
 }
-
-class EnvGuard {
- public:
-  EnvGuard(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    if (value) {
-      setenv(name, value, 1);
-    } else {
-      unsetenv(name);
-    }
-  }
-  ~EnvGuard() {
-    if (old_) {
-      setenv(name_, old_->c_str(), 1);
-    } else {
-      unsetenv(name_);
-    }
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
 
 TEST(RasterCache, TheFolderComesFromTheEnvironment) {
   struct Case {
