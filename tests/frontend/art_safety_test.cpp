@@ -217,9 +217,10 @@ TEST_P(DamagedArt, AGameFrameDrawsWithoutACrashOrASlowFrame) {
 
   // The first frame rasterises every picture cold: with the shipped art alone that takes tens
   // of milliseconds (the two backdrops), so damage may add at most 100 ms to it; every later
-  // frame is under 100 ms. The better of two tries each, so that another program's burst on a
-  // shared machine is not taken for the art's. A damaged first frame under 100 ms is within
-  // that whatever the shipped art takes, so the shipped art is timed only when it is not.
+  // frame is under 100 ms. A damaged first frame under 100 ms is within that whatever the
+  // shipped art takes, so the shipped art is timed only when it is not. A try that misses is
+  // tried once more (both folders, the better of two each), so that another program's burst on
+  // a shared machine is not taken for the art's.
   struct Times {
     double first = 0, later = 0;
   };
@@ -240,16 +241,22 @@ TEST_P(DamagedArt, AGameFrameDrawsWithoutACrashOrASlowFrame) {
     }
     return t;
   };
-  auto best = [&](const fs::path& folder) {
-    const Times a = frameTimes(folder), b = frameTimes(folder);
-    return Times{std::min(a.first, b.first), std::min(a.later, b.later)};
-  };
   // The sanitizer build runs every frame several times slower, the allowance with it: a
   // truncated backdrop is drawn whole by the SVG library (no plain ground taken off it), which
   // alone costs it about 100 ms there.
   const double allowance = kSanitizedBuild ? 0.400 : 0.100;
-  const Times damaged = best(copy.path());
-  const Times shipped = damaged.first < allowance ? Times{} : best(source);
+  auto within = [&](const Times& damaged, const Times& shipped) {
+    return damaged.first < shipped.first + allowance && damaged.later < 0.100;
+  };
+  Times damaged = frameTimes(copy.path());
+  Times shipped;
+  if (!within(damaged, shipped)) shipped = frameTimes(source);
+  if (!within(damaged, shipped)) {
+    const Times again = frameTimes(copy.path()), shippedAgain = frameTimes(source);
+    damaged = {std::min(damaged.first, again.first), std::min(damaged.later, again.later)};
+    shipped = {std::min(shipped.first, shippedAgain.first),
+               std::min(shipped.later, shippedAgain.later)};
+  }
   EXPECT_LT(damaged.first, shipped.first + allowance)
       << "the first frame took " << damaged.first * 1000 << " ms, with the shipped art "
       << shipped.first * 1000 << " ms";

@@ -321,14 +321,20 @@ TEST(FastDrawing, ADimLeftOpenForItsPanelLooksAsDrawnWhole) {
   };
   const Look looks[] = {{{0, 0}, {600, 800}},    {{0, 0}, {600, 800}},    {{12, -20}, {640, 860}},
                         {{-30, 40}, {500, 700}}, {{-30, 40}, {500, 700}}, {{0, 0}, {600, 800}}};
+  // The picture to match: a renderer whose frame before had the panel off the screen, so no
+  // part of the dim was covered then (the panel is only moved: hiding it would make the
+  // renderer under test forget the frame before too).
+  Canvas whole(720, 1280);
+  frontend::SceneRenderer fresh(whole.renderer.get(), frontend::FindAssetsFolder(), "",
+                                &game.log());
   for (const Look& look : looks) {
     panel.transform().localPosition = {look.at.x, look.at.y, 0};
     panel.gameObject().GetComponent<RectTransform>()->size = look.size;
     renderer.Draw(scene);
-    Canvas whole(720, 1280);
-    frontend::SceneRenderer fresh(whole.renderer.get(), frontend::FindAssetsFolder(), "",
-                                  &game.log());
-    fresh.Draw(scene);  // a first frame: nothing known of the frame before
+    panel.transform().localPosition = {5000, 5000, 0};
+    fresh.Draw(scene);
+    panel.transform().localPosition = {look.at.x, look.at.y, 0};
+    fresh.Draw(scene);
     int differ = 0, worst = 0;
     for (int y = 0; y < 1280; ++y) {
       for (int x = 0; x < 720; ++x) {

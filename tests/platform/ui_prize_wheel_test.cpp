@@ -61,7 +61,7 @@ TEST(PrizeWheelPick, CumulativeChancesDecideThePiece) {
   }
 }
 
-class PrizeWheelTest : public ::testing::Test {
+class UiPrizeWheelTest : public ::testing::Test {
  protected:
   void SetUp() override {
     engine.log.echo = false;
@@ -79,7 +79,7 @@ class PrizeWheelTest : public ::testing::Test {
   int ticks = 0;
 };
 
-TEST_F(PrizeWheelTest, DrawsFollowTheChances) {
+TEST_F(UiPrizeWheelTest, DrawsFollowTheChances) {
   wheel->pieces = Pieces({50, 30, 20});
   wheel->spinSeconds = 0;  // each spin ends in the next frame
   std::vector<int> counts(3, 0);
@@ -97,7 +97,7 @@ TEST_F(PrizeWheelTest, DrawsFollowTheChances) {
   EXPECT_NEAR(counts[2] / double(spins), 0.20, 0.03);
 }
 
-TEST_F(PrizeWheelTest, SpinSlowsDownAndStopsOnTheDrawnPieceAfterSpinSeconds) {
+TEST_F(UiPrizeWheelTest, SpinSlowsDownAndStopsOnTheDrawnPieceAfterSpinSeconds) {
   wheel->pieces = Pieces({5, 25, 10, 30, 20, 10});
   wheel->spinSeconds = 4;
   wheel->extraTurns = 4;
@@ -142,7 +142,7 @@ TEST_F(PrizeWheelTest, SpinSlowsDownAndStopsOnTheDrawnPieceAfterSpinSeconds) {
   }
 }
 
-TEST_F(PrizeWheelTest, SpinWithoutPiecesDoesNothing) {
+TEST_F(UiPrizeWheelTest, SpinWithoutPiecesDoesNothing) {
   mf::Random untouched = engine.random;
   wheel->Spin();
   EXPECT_FALSE(wheel->isSpinning());
