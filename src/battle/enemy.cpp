@@ -44,17 +44,18 @@ void Enemy::Update() {
     }
     return;
   }
-  const float d = Vector3::Distance(transform().position(), target->transform().position());
-  if (d > attackRange) {
-    ChaseTarget();
+  const Vector3 here = transform().position();
+  const Vector3 there = target->transform().position();
+  if (Vector3::Distance(here, there) > attackRange) {
+    ChaseTarget(here, there);
   } else if (attackTimer >= attackRate) {
     attackTimer = 0;
     Attack();
   }
 }
 
-void Enemy::ChaseTarget() {
-  StepToward(*this, *target, moveSpeed);
+void Enemy::ChaseTarget(Vector3 here, Vector3 there) {
+  StepToward(*this, here, there, moveSpeed);
 }
 
 void Enemy::Attack() {

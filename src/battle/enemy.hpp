@@ -60,7 +60,8 @@ class Enemy : public Component {
   float GetAttackTimer() const { return attackTimer; }
 
  private:
-  void ChaseTarget();
+  // One step toward the target, from the positions (world) this frame's range test read.
+  void ChaseTarget(Vector3 here, Vector3 there);
   void Attack();
   void Shoot();
   void Melee();

@@ -15,10 +15,9 @@ void ShowOneSkin(Component& unit, std::vector<Ref<GameObject>>& skins,
   }
 }
 
-void StepToward(Component& unit, const GameObject& target, float moveSpeed) {
+void StepToward(Component& unit, Vector3 from, Vector3 to, float moveSpeed) {
   const float step = moveSpeed * unit.engine().time.deltaTime;
-  unit.transform().SetPosition(
-      MoveTowards(unit.transform().position(), target.transform().position(), step));
+  unit.transform().SetPosition(MoveTowards(from, to, step));
 }
 
 Vector3 MuzzlePoint(const Component& unit) {

@@ -28,9 +28,11 @@ inline constexpr double kUnitHitFlashSeconds = 0.05;
 void ShowOneSkin(Component& unit, std::vector<Ref<GameObject>>& skins,
                  Ref<SpriteRenderer>& flashed);
 
-/// One frame of the chase: `unit` straight toward `target` by `moveSpeed` times the frame's
-/// scaled time, landing on it rather than passing it.
-void StepToward(Component& unit, const GameObject& target, float moveSpeed);
+/// One frame of the chase: `unit`, standing at world point `from`, straight toward `to` (its
+/// target's world point) by `moveSpeed` times the frame's scaled time, landing on it rather than
+/// passing it. The caller passes the positions it has just read for its range test, so a frame
+/// reads them through the parents once.
+void StepToward(Component& unit, Vector3 from, Vector3 to, float moveSpeed);
 
 /// Where an aimed shot of `unit` appears: kMuzzleDistance ahead of it along its up axis.
 Vector3 MuzzlePoint(const Component& unit);

@@ -48,9 +48,10 @@ void King::Update() {
   attack2Timer += dt;
 
   if (target) {
-    const float d = Vector3::Distance(transform().position(), target->transform().position());
-    if (d > attackRange) {
-      ChaseTarget();
+    const Vector3 here = transform().position();
+    const Vector3 there = target->transform().position();
+    if (Vector3::Distance(here, there) > attackRange) {
+      ChaseTarget(here, there);
     } else if (type == EnemyType::Knight || type == EnemyType::Archer) {
       if (attack1Timer >= attack1Rate) {
         attack1Timer = 0;
@@ -86,8 +87,8 @@ void King::Update() {
   }
 }
 
-void King::ChaseTarget() {
-  StepToward(*this, *target, moveSpeed);
+void King::ChaseTarget(Vector3 here, Vector3 there) {
+  StepToward(*this, here, there, moveSpeed);
 }
 
 void King::Attack() {

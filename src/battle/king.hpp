@@ -73,7 +73,8 @@ class King : public Component {
   void Attack();
   void Shoot();
   void Melee();
-  void ChaseTarget();
+  // One step toward the target, from the positions (world) this frame's range test read.
+  void ChaseTarget(Vector3 here, Vector3 there);
   void ShootArrow();
   void ShootFollow();
   void Die();

@@ -72,14 +72,25 @@ void ShieldUpgradeManager::UpdateUI() {
   }
   // A maxed price greys the whole button out (it takes no presses); one merely too dear only
   // looks out of reach.
-  const bool dear = !priceAtBound() && !affordable();
-  if (costText) {
-    if (remake) costText->text = priceAtBound() ? Tr(kMaxedText) : ShortNumber(cost);
-    costText->color = dear ? unaffordableCostColor : costColor_;
-  }
-  if (upgradeButton) {
-    upgradeButton->interactable = !priceAtBound();
-    if (auto* picture = upgradeButton->gameObject().GetComponent<Image>())
+  const bool atBound = priceAtBound();
+  const bool dear = !atBound && !affordable();
+  Text* price = costText.get();
+  if (price && remake) price->text = atBound ? Tr(kMaxedText) : ShortNumber(cost);
+  // The price's colour, the button's switch and its picture's tint are this panel's alone: while
+  // what they show and the objects they are on stay the same, they already hold it.
+  Button* button = upgradeButton.get();
+  const bool same = styledOnce_ && dear == styledDear_ && atBound == styledAtBound_ &&
+                    styledPrice_ == price && styledButton_ == button;
+  if (same) return;
+  styledOnce_ = true;
+  styledDear_ = dear;
+  styledAtBound_ = atBound;
+  styledPrice_ = price;
+  styledButton_ = button;
+  if (price) price->color = dear ? unaffordableCostColor : costColor_;
+  if (button) {
+    button->interactable = !atBound;
+    if (auto* picture = button->gameObject().GetComponent<Image>())
       picture->color = dear ? unaffordableTint : Color::white();
   }
 }

@@ -86,6 +86,13 @@ class ShieldUpgradeManager : public Component {
     bool operator==(const Shown&) const = default;
   };
   std::optional<Shown> shown_;
+  // What the price's colour and the button's switch and tint were last set from, and on which
+  // objects (a removed one reads as none, so a new price text or button is always set).
+  bool styledOnce_ = false;
+  bool styledDear_ = false;
+  bool styledAtBound_ = false;
+  Ref<Text> styledPrice_;
+  Ref<Button> styledButton_;
 };
 
 }  // namespace mf

@@ -159,19 +159,20 @@ Routine BoardEffects::Bursting(Vector3 at, BurstLook look, Ref<GameObject> canva
     const Vector3 scale = startScale * (1 - 0.5f * life);
     const float fade = 1 - life * life;
     for (Spark& s : sparks) {
-      GameObject* object = s.object.get();
-      if (!object) continue;
-      Transform& tr = object->transform();
+      // A spark's picture lives and dies with its object: one test of the picture covers both.
+      Component* picture = onCanvas ? static_cast<Component*>(s.image.get()) : s.sprite.get();
+      if (!picture) continue;
+      Transform& tr = picture->transform();
       s.velocity = s.velocity * keep + Vector2{0, look.gravity * dt};
       tr.localPosition += Vector3(s.velocity.x * dt, s.velocity.y * dt, 0);
       tr.localRotation += s.spin * dt;
       tr.localScale = scale;
       Color c = s.color;
       c.a *= fade;
-      if (SpriteRenderer* sprite = s.sprite.get()) {
-        sprite->color = c;
-      } else if (Image* image = s.image.get()) {
-        image->color = c;
+      if (onCanvas) {
+        static_cast<Image*>(picture)->color = c;
+      } else {
+        static_cast<SpriteRenderer*>(picture)->color = c;
       }
     }
   }

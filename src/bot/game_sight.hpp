@@ -5,6 +5,7 @@
 // game component: only names, active flags, texts, badges and where a tap lands.
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "bot/short_number.hpp"
@@ -28,8 +29,8 @@ inline constexpr int kRewardBox = -1;
 inline constexpr int kUnreadable = -2;
 
 struct SlotSight {
-  std::string name;
-  Vector2 tap;  ///< where a press reaches the slot (canvas pixels)
+  std::string_view name;  ///< one of the bot's own slot names, which last as long as the program
+  Vector2 tap;            ///< where a press reaches the slot (canvas pixels)
   int level = kEmptySlot;
   bool use = false;  ///< the use slot, whose turret fights
 };
@@ -40,7 +41,9 @@ struct SlotSight {
 struct BoardLayout {
   struct SlotPlace {
     Ref<GameObject> slot;
-    std::string name;
+    // The bot's own constant names: a look copies them into every sight, so they are views,
+    // not strings to copy.
+    std::string_view name;
     Vector2 tap;
     bool use = false;
   };

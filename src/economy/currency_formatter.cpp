@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <iterator>
 
 namespace mf {
 
@@ -20,6 +21,7 @@ constexpr Row kRows[] = {
     {1e24, false, 1e21, "S"}, {1e27, false, 1e24, "Sp"}, {1e30, false, 1e27, "O"},
     {1e33, false, 1e30, "N"}, {1e36, false, 1e33, "D"},  {1e39, false, 1e36, "Ud"},
 };
+constexpr int kRowCount = static_cast<int>(std::size(kRows));
 
 // Whole numbers (what callers pass) as their digits; anything else in its shortest form.
 std::string PlainText(float value) {
@@ -33,16 +35,25 @@ std::string PlainText(float value) {
 
 }  // namespace
 
-std::string CurrencyFormatter::FormatCurrency(float value) {
-  if (value < 1000.0f) return PlainText(value);
+CurrencyFormatter::TextKey CurrencyFormatter::KeyOf(float value) {
+  // -0 and 0 have equal keys, and both read "0".
+  if (value < 1000.0f) return {-1, static_cast<double>(value)};
   const double wide = static_cast<double>(value);
-  for (const Row& row : kRows) {
+  for (int i = 0; i < kRowCount; ++i) {
+    const Row& row = kRows[i];
     const bool below = row.asFloat ? value < static_cast<float>(row.bound) : wide < row.bound;
-    if (!below) continue;
-    const double quotient = std::floor(wide / row.divisor);
-    return std::to_string(static_cast<long long>(quotient)) + row.suffix;
+    if (below) return {i, std::floor(wide / row.divisor)};
   }
-  return "N/A";  // infinity and NaN
+  return {kRowCount, 0};  // infinity and NaN
+}
+
+std::string CurrencyFormatter::FormatCurrency(float value) {
+  // Made from the key alone (the plain row from the value it holds), so equal keys give equal
+  // texts by construction.
+  const TextKey key = KeyOf(value);
+  if (key.row < 0) return PlainText(value);
+  if (key.row >= kRowCount) return "N/A";
+  return std::to_string(static_cast<long long>(key.amount)) + kRows[key.row].suffix;
 }
 
 }  // namespace mf

@@ -13,7 +13,19 @@ namespace mf {
 
 class CurrencyFormatter {
  public:
+  /// What the text of a value is made of: its row (-1 for the plain number, the row count for
+  /// "N/A") and the number written before the suffix (the value itself on the plain row).
+  /// Two values with equal keys read the same, so a label asked to show a new value every frame
+  /// (a count running up to the balance) compares keys and formats only when the key changes.
+  struct TextKey {
+    int row = 0;
+    double amount = 0;
+    bool operator==(const TextKey&) const = default;
+  };
+
   static std::string FormatCurrency(float value);
+  /// The key of FormatCurrency(value), without making the text (a few comparisons).
+  static TextKey KeyOf(float value);
 };
 
 }  // namespace mf

@@ -42,9 +42,15 @@ void CurrencyManager::ShowBalance() {
 
 void CurrencyManager::ShowValue(long long value) {
   shown_ = value;
-  if (currentBalanceText) {
-    currentBalanceText->text = CurrencyFormatter::FormatCurrency(static_cast<float>(value));
-  }
+  if (!currentBalanceText) return;
+  // A count past a thousand moves the amount every frame and the text ("12K") seldom: the text
+  // is made only when its key changes, or when the label is another one than last written.
+  const float amount = static_cast<float>(value);
+  const CurrencyFormatter::TextKey key = CurrencyFormatter::KeyOf(amount);
+  if (labelWritten_ == currentBalanceText && key == writtenKey_) return;
+  currentBalanceText->text = CurrencyFormatter::FormatCurrency(amount);
+  labelWritten_ = currentBalanceText;
+  writtenKey_ = key;
 }
 
 void CurrencyManager::LoadBalance() {

@@ -11,6 +11,7 @@
 // before they subtract; SubtractCurrency itself lets the balance go negative.
 #include <string>
 
+#include "economy/currency_formatter.hpp"
 #include "platform/component.hpp"
 #include "platform/ref.hpp"
 
@@ -51,7 +52,11 @@ class CurrencyManager : public Component {
   void ShowBalance();
   void ShowValue(long long value);
   bool loaded_ = false;
-  long long shown_ = 0;      // the amount the label reads
+  long long shown_ = 0;  // the amount the label reads
+  // The label last written and the key of its text. The label is this manager's alone, so
+  // while both stay the same its text does too.
+  Ref<Text> labelWritten_;
+  CurrencyFormatter::TextKey writtenKey_;
   long long countFrom_ = 0;  // where the running count began
   double counted_ = 0;       // real seconds of the running count
   bool counting_ = false;

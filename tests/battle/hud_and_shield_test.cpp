@@ -218,6 +218,19 @@ TEST(Shield, APriceTooDearLooksOutOfReachYetItsPressStillSaysWhy) {
   EXPECT_EQ(price.color, Color::white());
 }
 
+TEST(Shield, APriceLabelGivenMidBattleTakesTheLookOfThePriceAtOnce) {
+  // The panel styles its price only when something it shows changes: a new label is one.
+  Battle b([](Prefs& p) { p.SetInt("Coins", 1999); });
+  ShieldUpgradeManager& shield = Panel(b);
+  const Text& old = *b.game.Get<Text>("ShieldCostText");
+  Text& fresh = b.scene().CreateObject("OtherPrice").AddComponent<Text>();
+  fresh.color = Color::white();
+  shield.costText = &fresh;
+  b.game.Step();
+  EXPECT_EQ(fresh.color, old.color);
+  EXPECT_NE(fresh.color, Color::white());
+}
+
 TEST(Shield, AnUpgradeRefillsTheUnitMidBattleAndItsPanelFollows) {
   Battle b([](Prefs& p) { p.SetInt("Coins", 5000); });
   b.unit().TakeDamage(900);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "board/board_helpers.hpp"
 #include "economy/currency_formatter.hpp"
@@ -43,6 +44,33 @@ INSTANTIATE_TEST_SUITE_P(
                       Shown{6.5e30f, "6N"}, Shown{7.5e33f, "7D"}, Shown{3e38f, "300Ud"},
                       Shown{1e38f, "99Ud"}, Shown{kFloatMax, "340Ud"}, Shown{kInf, "N/A"},
                       Shown{std::nanf(""), "N/A"}));
+
+// The coin label formats only when the key of its text changes: equal keys must mean equal
+// texts, and a new text a new key. Pairs on either side of every kind of edge.
+struct Pair {
+  float a, b;
+};
+
+class TextKey : public ::testing::TestWithParam<Pair> {};
+
+TEST_P(TextKey, IsEqualExactlyWhenTheTextsAre) {
+  const auto [a, b] = GetParam();
+  EXPECT_EQ(CurrencyFormatter::KeyOf(a) == CurrencyFormatter::KeyOf(b),
+            CurrencyFormatter::FormatCurrency(a) == CurrencyFormatter::FormatCurrency(b))
+      << a << " (" << CurrencyFormatter::FormatCurrency(a) << ") and " << b << " ("
+      << CurrencyFormatter::FormatCurrency(b) << ")";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AcrossEdges, TextKey,
+    ::testing::Values(Pair{5, 5}, Pair{5, 6}, Pair{0, -0.0f}, Pair{-5, 5}, Pair{0.5f, 0.5f},
+                      Pair{0.5f, 0.25f}, Pair{999, 1000}, Pair{1000, 1999}, Pair{1999, 2000},
+                      Pair{999999, 1e6f}, Pair{1e6f, 1999999}, Pair{12345, 12999},
+                      Pair{999999995904.0f, 1e12f}, Pair{999999995904.0f, 1.5e12f},
+                      Pair{999999986991104.0f, 1e15f}, Pair{7.5e15f, 7.9e15f},
+                      Pair{3e38f, kFloatMax}, Pair{kFloatMax, kInf}, Pair{kInf, std::nanf("")},
+                      Pair{std::nanf(""), std::nanf("")}, Pair{-1e20f, -1e20f},
+                      Pair{-1e20f, -2e20f}, Pair{1e20f, 1e15f}));
 
 TEST(Coins, AFreshStoreGives220) {
   GameFixture game;
@@ -88,6 +116,23 @@ TEST(Coins, TheLabelCountsUpToAGainAndDropsToASpendingAtOnce) {
   EXPECT_EQ(label.text, "800");
 
   coins.SubtractCurrency(300);
+  EXPECT_EQ(label.text, "500");
+}
+
+TEST(Coins, ACountPastAThousandShowsEachFramesAmountInThousands) {
+  GameFixture game(With(SavedGame({}, {{"Coins", 1500}})));
+  game.Step();
+  CurrencyManager& coins = *CurrencyManager::Instance;
+  const Text& label = *game.Get<Text>("CoinText");
+  EXPECT_EQ(label.text, "1K");
+  coins.AddCurrency(2000);
+  std::vector<std::string> seen{label.text};
+  for (int frame = 0; frame < 60; ++frame) {
+    game.Step();
+    if (label.text != seen.back()) seen.push_back(label.text);
+  }
+  EXPECT_EQ(seen, (std::vector<std::string>{"1K", "2K", "3K"}));
+  coins.SubtractCurrency(3000);  // down to the plain number at once
   EXPECT_EQ(label.text, "500");
 }
 
