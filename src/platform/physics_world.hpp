@@ -36,9 +36,10 @@ class PhysicsWorld {
 
   /// A step whose list of shapes on shown objects holds at most this many looks for pairs
   /// directly (each trigger against each other shape) instead of through the hash, whose
-  /// tables cost more than the tests for so few. Measured: the direct search is cheaper up
-  /// to about this count, and it grows with the square of it.
-  static constexpr std::size_t kDirectSearchUpTo = 32;
+  /// tables cost more than the tests for so few. The direct search grows with the square of
+  /// the count: it was the cheaper one up to 64 shapes spread over the screen and the dearer
+  /// one from about 96 (battle_bench's BM_PhysicsStep), so the switch sits below both.
+  static constexpr std::size_t kDirectSearchUpTo = 48;
 
   PhysicsWorld() = default;
   PhysicsWorld(const PhysicsWorld&) = delete;
