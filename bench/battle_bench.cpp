@@ -236,7 +236,8 @@ void BM_PhysicsStep(benchmark::State& state) {
 }
 BENCHMARK(BM_PhysicsStep)
     ->ArgsProduct({{4, 8, 16, 32, 64, 96, 128, 192}, {0, 1}})
-    ->ArgNames({"shapes", "search"});
+    ->ArgNames({"shapes", "search"})
+    ->MinTime(0.2);
 
 }  // namespace
 
