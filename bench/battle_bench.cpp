@@ -6,6 +6,10 @@
 //   BM_TenWavesPool  ten waves in a row (2 to 20, two bosses) fought by a level-10 turret;
 //                    fails when the pool made more enemies of a kind than were ever alive at one
 //                    time, and reports the counts.
+//   BM_PhysicsStep   one physics step of N shapes (two in five triggers, as in the bot's
+//                    battle) spread over the screen, with the pair search forced to the hash
+//                    (search 0) or to the direct one (search 1): where the physics world's
+//                    switch between them (PhysicsWorld::kDirectSearchUpTo) belongs.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -202,6 +206,38 @@ void BM_TenWavesPool(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_TenWavesPool)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_PhysicsStep(benchmark::State& state) {
+  const auto shapes = static_cast<int>(state.range(0));
+  const bool direct = state.range(1) != 0;
+  Engine engine(nullptr, 1);
+  engine.log.echo = false;
+  engine.scenes().Register("Assets/Scenes/Physics.scene", [shapes](Scene& scene) {
+    // A fixed spread: the same layout for both searches.
+    std::uint32_t seed = 12345;
+    auto unit = [&seed] {
+      seed = seed * 1664525u + 1013904223u;
+      return static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
+    };
+    for (int i = 0; i < shapes; ++i) {
+      GameObject& o = scene.CreateObject("shape" + std::to_string(i));
+      o.transform().SetPosition({9 * unit() - 4.5f, 16 * unit() - 8, 0});
+      o.AddComponent<Rigidbody2D>();
+      auto& c = o.AddComponent<Collider2D>();
+      c.radius = 0.2f + 0.3f * unit();
+      c.isTrigger = i % 5 < 2;
+    }
+  });
+  engine.scenes().LoadScene("Physics");
+  PhysicsWorld& physics = engine.activeScene()->physics();
+  physics.SetDirectSearchUpTo(direct ? std::numeric_limits<std::size_t>::max() : 0);
+  for (auto _ : state) physics.Step(static_cast<float>(kFrame));
+  state.counters["pairs"] = static_cast<double>(physics.pairCount());
+}
+BENCHMARK(BM_PhysicsStep)
+    ->ArgsProduct({{4, 8, 16, 32, 64, 96, 128, 192}, {0, 1}})
+    ->ArgNames({"shapes", "search"})
+    ->MinTime(0.2);
 
 }  // namespace
 

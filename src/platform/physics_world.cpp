@@ -169,7 +169,7 @@ std::size_t BytesOf(const std::vector<T>& v) {
 }  // namespace
 
 void PhysicsWorld::TrimScratch() {
-  Trim(triggerCells_), Trim(solidCells_), Trim(solids_), Trim(bucketed_);
+  Trim(triggerCells_), Trim(solidCells_), Trim(solids_), Trim(triggers_), Trim(bucketed_);
   Trim(bucketStart_), Trim(bucketCell_), Trim(sweep_), Trim(sweepSolid_);
   Trim(current_), Trim(previous_), Trim(entered_);
   // Only a burst's radix sort uses this one (see SortPairs); it goes with the burst.
@@ -179,10 +179,10 @@ void PhysicsWorld::TrimScratch() {
 }
 
 std::size_t PhysicsWorld::scratchBytes() const {
-  return BytesOf(triggerCells_) + BytesOf(solidCells_) + BytesOf(solids_) + BytesOf(bucketed_) +
-         BytesOf(bucketStart_) + BytesOf(bucketCell_) + BytesOf(sweep_) + BytesOf(sweepSolid_) +
-         BytesOf(sortScratch_) + BytesOf(radixCount_) + BytesOf(current_) + BytesOf(previous_) +
-         BytesOf(entered_);
+  return BytesOf(triggerCells_) + BytesOf(solidCells_) + BytesOf(solids_) + BytesOf(triggers_) +
+         BytesOf(bucketed_) + BytesOf(bucketStart_) + BytesOf(bucketCell_) + BytesOf(sweep_) +
+         BytesOf(sweepSolid_) + BytesOf(sortScratch_) + BytesOf(radixCount_) + BytesOf(current_) +
+         BytesOf(previous_) + BytesOf(entered_);
 }
 
 void PhysicsWorld::MoveBodies(float dt) {
@@ -228,12 +228,102 @@ std::uint32_t PhysicsWorld::BucketOf(std::uint64_t cell, std::uint32_t hash) con
   }
 }
 
+// The bookkeeping both pair searches do for each listed shape: a shape stays in awake_ (closed
+// up to `awake`) while its object is shown and it meets some layer, and one that is simulated
+// notes whether it was handed back since the last step. Whether it takes part in this step.
+[[gnu::always_inline]] inline bool PhysicsWorld::TakesPart(Collider2D& c, std::size_t& awake) {
+  // A shape that meets no layer (the board's slots) can be in no pair: it leaves the list
+  // until SetCollisionLayer gives it layers to meet (LayersChanged). What the step keeps of a
+  // shape (its activation) only matters for shapes in a pair.
+  if (c.collisionMask_ == 0) {
+    c.awakeIndex_ = -1;
+    return false;
+  }
+  const GameObject& o = c.gameObject();
+  if (!o.activeInHierarchy()) {
+    c.awakeIndex_ = -1;  // back when shown (ShapesShown)
+    return false;
+  }
+  c.awakeIndex_ = static_cast<int>(awake);
+  awake_[awake++] = &c;
+  if (!Simulated(c, o, c.body_)) return false;
+  const unsigned activation = o.activation();
+  restarted_[c.id_] = activation != c.seenActivation_;
+  c.seenActivation_ = activation;
+  return true;
+}
+
+[[gnu::always_inline]] inline void PhysicsWorld::FileSolid(const Collider2D& c) {
+  // Placed once the triggers are known, and not at all in a step without one (the board
+  // between waves): a pair needs a trigger. A root shape's place is read now, while its
+  // lines are in the cache (a second pass would fetch thousands of them again); one under
+  // a parent waits until its layer is known to meet a trigger's (the board's slots sit
+  // under the board, and their place goes through its transform).
+  const std::uint8_t flags = c.shape == Collider2D::Shape::Circle ? kCircle : 0;
+  const GameObject& o = c.gameObject();
+  const Transform& t = o.transform();
+  if (t.parent()) {
+    solids_.push_back({{}, {}, &o, &c, c.id_, c.collisionMask_, c.collisionLayer_, flags});
+  } else {
+    const Vector2 center = CenterOf(c, t);
+    const Vector2 half = Collider2D::HalfExtents(c.shape, c.radius, c.size, t.localScale);
+    solids_.push_back(
+        {center, half, &o, nullptr, c.id_, c.collisionMask_, c.collisionLayer_, flags});
+  }
+}
+
+[[gnu::always_inline]] inline void PhysicsWorld::CoverCells(StepShape& s) {
+  const float inv = 1.0f / kCellSize;
+  s.x0 = FloorToInt((s.center.x - s.half.x) * inv);
+  s.x1 = FloorToInt((s.center.x + s.half.x) * inv);
+  s.y0 = FloorToInt((s.center.y - s.half.y) * inv);
+  s.y1 = FloorToInt((s.center.y + s.half.y) * inv);
+  // A shape over many cells (a slot, the drop zone) is rare; one over more than the hash is
+  // meant to hold would flood it, and cutting it short would lose its overlaps.
+  MF_ASSERT(static_cast<long long>(s.x1 - s.x0 + 1) * (s.y1 - s.y0 + 1) <= kMaxCellsPerShape,
+            "a physics shape covers more cells than the hash holds (see kMaxCellsPerShape)");
+}
+
+[[gnu::always_inline]] inline PhysicsWorld::StepShape PhysicsWorld::PlaceTrigger(
+    const Collider2D& c) {
+  const GameObject& o = c.gameObject();
+  const Transform& t = o.transform();
+  std::uint8_t flags = kTrigger;
+  if (c.shape == Collider2D::Shape::Circle) flags |= kCircle;
+  StepShape p{CenterOf(c, t),
+              Collider2D::HalfExtents(c.shape, c.radius, c.size, ScaleOf(t)),
+              &o,
+              nullptr,
+              c.id_,
+              c.collisionMask_,
+              c.collisionLayer_,
+              flags};
+  CoverCells(p);
+  return p;
+}
+
+void PhysicsWorld::PlaceSolids(std::uint32_t triggerLayers, std::uint32_t triggerMeets) {
+  std::size_t kept = 0;
+  for (StepShape& s : solids_) {
+    // A shape on a layer no trigger meets is left before its place is worked out.
+    if (!((triggerMeets >> s.layer) & 1u) || !(s.meets & triggerLayers)) continue;
+    if (s.deferred) {
+      const Transform& t = s.object->transform();
+      s.center = CenterOf(*s.deferred, t);
+      s.half = Collider2D::HalfExtents(s.deferred->shape, s.deferred->radius, s.deferred->size,
+                                       ScaleOf(t));
+    }
+    CoverCells(s);
+    solids_[kept++] = s;
+  }
+  solids_.resize(kept);
+}
+
 void PhysicsWorld::GatherCells() {
   triggerCells_.clear();
   solidCells_.clear();
   solids_.clear();
   anyTrigger_ = false;
-  const float inv = 1.0f / kCellSize;
   const std::size_t n = awake_.size();
   std::size_t awake = 0;  // the shapes that stay in awake_, closed up as the walk goes
   // The triggers' cells first; other shapes wait until those are known.
@@ -246,57 +336,17 @@ void PhysicsWorld::GatherCells() {
       if (i + kFetchNear < n && awake_[i + kFetchNear]) FetchPointees(*awake_[i + kFetchNear]);
     }
     Collider2D* cp = awake_[i];
-    if (!cp) continue;
+    if (!cp || !TakesPart(*cp, awake)) continue;
     Collider2D& c = *cp;
-    // A shape that meets no layer (the board's slots) can be in no pair: it leaves the list
-    // until SetCollisionLayer gives it layers to meet (LayersChanged). What the step keeps of a
-    // shape (its activation) only matters for shapes in a pair.
-    if (c.collisionMask_ == 0) {
-      c.awakeIndex_ = -1;
+    if (!c.isTrigger) {
+      FileSolid(c);
       continue;
     }
     const GameObject& o = c.gameObject();
-    if (!o.activeInHierarchy()) {
-      c.awakeIndex_ = -1;  // back when shown (ShapesShown)
-      continue;
-    }
-    c.awakeIndex_ = static_cast<int>(awake);
-    awake_[awake++] = cp;
-    if (!Simulated(c, o, c.body_)) continue;
-    const unsigned activation = o.activation();
-    restarted_[c.id_] = activation != c.seenActivation_;
-    c.seenActivation_ = activation;
-    if (!c.isTrigger) {
-      // Filed once the triggers are known, and not at all in a step without one (the board
-      // between waves): a pair needs a trigger. A root shape's place is read now, while its
-      // lines are in the cache (a second pass would fetch thousands of them again); one under
-      // a parent waits until its layer is known to meet a trigger's (the board's slots sit
-      // under the board, and their place goes through its transform).
-      const std::uint8_t flags = c.shape == Collider2D::Shape::Circle ? kCircle : 0;
-      const Transform& t = o.transform();
-      if (t.parent()) {
-        solids_.push_back({{}, {}, &o, &c, c.id_, c.collisionMask_, c.collisionLayer_, flags});
-      } else {
-        const Vector2 center = CenterOf(c, t);
-        const Vector2 half = Collider2D::HalfExtents(c.shape, c.radius, c.size, t.localScale);
-        solids_.push_back(
-            {center, half, &o, nullptr, c.id_, c.collisionMask_, c.collisionLayer_, flags});
-      }
-      continue;
-    }
-    const Transform& t = o.transform();
-    const Vector2 center = CenterOf(c, t);
-    const Vector2 half = Collider2D::HalfExtents(c.shape, c.radius, c.size, ScaleOf(t));
-    int x0 = FloorToInt((center.x - half.x) * inv);
-    int x1 = FloorToInt((center.x + half.x) * inv);
-    int y0 = FloorToInt((center.y - half.y) * inv);
-    int y1 = FloorToInt((center.y + half.y) * inv);
-    // A shape over many cells (a slot, the drop zone) is rare; one over more than the hash is
-    // meant to hold would flood it, and cutting it short would lose its overlaps.
-    MF_ASSERT(static_cast<long long>(x1 - x0 + 1) * (y1 - y0 + 1) <= kMaxCellsPerShape,
-              "a physics shape covers more cells than the hash holds (see kMaxCellsPerShape)");
-    std::uint8_t flags = kTrigger;
-    if (c.shape == Collider2D::Shape::Circle) flags |= kCircle;
+    const StepShape p = PlaceTrigger(c);
+    const int x0 = p.x0, x1 = p.x1, y0 = p.y0, y1 = p.y1;
+    const Vector2 center = p.center, half = p.half;
+    const std::uint8_t flags = p.flags;
     triggerLayers |= 1u << c.collisionLayer_;
     triggerMeets |= c.collisionMask_;
     if (!anyTrigger_) {
@@ -321,25 +371,7 @@ void PhysicsWorld::GatherCells() {
     solids_.clear();
     return;
   }
-  std::size_t kept = 0;
-  for (SolidShape& s : solids_) {
-    // A shape on a layer no trigger meets is left before its place is worked out.
-    if (!((triggerMeets >> s.layer) & 1u) || !(s.meets & triggerLayers)) continue;
-    if (s.deferred) {
-      const Transform& t = s.object->transform();
-      s.center = CenterOf(*s.deferred, t);
-      s.half = Collider2D::HalfExtents(s.deferred->shape, s.deferred->radius, s.deferred->size,
-                                       ScaleOf(t));
-    }
-    s.x0 = FloorToInt((s.center.x - s.half.x) * inv);
-    s.x1 = FloorToInt((s.center.x + s.half.x) * inv);
-    s.y0 = FloorToInt((s.center.y - s.half.y) * inv);
-    s.y1 = FloorToInt((s.center.y + s.half.y) * inv);
-    MF_ASSERT(static_cast<long long>(s.x1 - s.x0 + 1) * (s.y1 - s.y0 + 1) <= kMaxCellsPerShape,
-              "a physics shape covers more cells than the hash holds (see kMaxCellsPerShape)");
-    solids_[kept++] = s;
-  }
-  solids_.resize(kept);
+  PlaceSolids(triggerLayers, triggerMeets);
   // One bucket per covered cell: at least twice as many buckets as trigger cells keeps the
   // probes short.
   std::size_t buckets = 16;
@@ -350,7 +382,7 @@ void PhysicsWorld::GatherCells() {
     e.bucket = AddTriggerCell(e.cell, e.bucket);
     ++bucketStart_[e.bucket];
   }
-  for (const SolidShape& s : solids_) {
+  for (const StepShape& s : solids_) {
     // Most shapes away from every trigger stop here.
     if (s.x1 < tx0 || s.x0 > tx1 || s.y1 < ty0 || s.y0 > ty1) continue;
     const int x0 = std::max(s.x0, tx0), x1 = std::min(s.x1, tx1);
@@ -463,9 +495,63 @@ void PhysicsWorld::SweepBucket(std::size_t begin, std::size_t end) {
   }
 }
 
+void PhysicsWorld::FindPairsDirectly() {
+  triggers_.clear();
+  solids_.clear();
+  const std::size_t n = awake_.size();
+  std::size_t awake = 0;
+  std::uint32_t triggerLayers = 0, triggerMeets = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    Collider2D* cp = awake_[i];
+    if (!cp || !TakesPart(*cp, awake)) continue;
+    if (!cp->isTrigger) {
+      FileSolid(*cp);
+      continue;
+    }
+    triggers_.push_back(PlaceTrigger(*cp));
+    triggerLayers |= 1u << cp->collisionLayer_;
+    triggerMeets |= cp->collisionMask_;
+  }
+  awake_.resize(awake);
+  if (triggers_.empty()) {
+    solids_.clear();
+    return;
+  }
+  PlaceSolids(triggerLayers, triggerMeets);
+  for (std::size_t i = 0; i < triggers_.size(); ++i) {
+    const StepShape& t = triggers_[i];
+    for (std::size_t j = i + 1; j < triggers_.size(); ++j) TestShapes(t, triggers_[j]);
+    for (const StepShape& s : solids_) TestShapes(t, s);
+  }
+  SortPairs();
+}
+
+// The hash's test for one trigger and another shape (see TestPair), on their whole cell
+// ranges: the hash meets two shapes in the first cell both cover, so they meet there exactly
+// when their ranges overlap.
+[[gnu::always_inline]] inline void PhysicsWorld::TestShapes(const StepShape& t,
+                                                            const StepShape& o) {
+  using Shape = Collider2D::Shape;
+  if (t.object == o.object) return;
+  if (!((t.meets >> o.layer) & 1u) || !((o.meets >> t.layer) & 1u)) return;
+  if (t.x1 < o.x0 || o.x1 < t.x0 || t.y1 < o.y0 || o.y1 < t.y0) return;
+  if (!Collider2D::ShapesOverlap((t.flags & kCircle) ? Shape::Circle : Shape::Box, t.center, t.half,
+                                 (o.flags & kCircle) ? Shape::Circle : Shape::Box, o.center,
+                                 o.half)) {
+    return;
+  }
+  // The trigger first; two triggers in creation order.
+  const bool tFirst = !(o.flags & kTrigger) || t.id < o.id;
+  current_.push_back(tFirst ? PairKey(t.id, o.id) : PairKey(o.id, t.id));
+}
+
 void PhysicsWorld::FindPairs() {
   previous_.swap(current_);
   current_.clear();
+  if (awake_.size() <= directSearchUpTo_) {
+    FindPairsDirectly();
+    return;
+  }
   GatherCells();
   if (!anyTrigger_) return;
   BucketCells();

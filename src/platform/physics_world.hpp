@@ -2,7 +2,9 @@
 // PhysicsWorld: the scene's small 2D physics. Each physics stage moves the velocity-driven
 // bodies, finds this frame's overlapping pairs (at least one shape a trigger, both simulated)
 // with a uniform spatial hash, and delivers an "enter" event for every pair that did not
-// overlap in the previous frame. Only shapes whose collision layers meet (Collider2D's
+// overlap in the previous frame. A step with a handful of shapes (the bot's battle: about ten)
+// skips the hash and tests each trigger against each other shape: the same pairs, found with
+// the same cells and the same overlap test. Only shapes whose collision layers meet (Collider2D's
 // collisionLayer() and collisionMask()) form pairs: the others are not even compared.
 //
 // Delivery order is fixed: by the trigger's creation, then the other shape's. Each event calls
@@ -32,6 +34,13 @@ class PhysicsWorld {
   /// screen is 9 x 16). A bigger shape is a programmer error and stops the program.
   static constexpr long long kMaxCellsPerShape = 4096;
 
+  /// A step whose list of shapes on shown objects holds at most this many looks for pairs
+  /// directly (each trigger against each other shape) instead of through the hash, whose
+  /// tables cost more than the tests for so few. The direct search grows with the square of
+  /// the count: it was the cheaper one up to 64 shapes spread over the screen and the dearer
+  /// one from about 96 (battle_bench's BM_PhysicsStep), so the switch sits below both.
+  static constexpr std::size_t kDirectSearchUpTo = 48;
+
   PhysicsWorld() = default;
   PhysicsWorld(const PhysicsWorld&) = delete;
   PhysicsWorld& operator=(const PhysicsWorld&) = delete;
@@ -60,6 +69,9 @@ class PhysicsWorld {
   /// step needs less than a quarter of it; below kKeptScratchBytes a list is always kept.
   std::size_t scratchBytes() const;
   static constexpr std::size_t kKeptScratchBytes = std::size_t{1} << 20;
+  /// For tests and benchmarks: the direct search up to `shapes` instead of kDirectSearchUpTo
+  /// (0: always the hash; a huge number: never the hash). Both give the same events.
+  void SetDirectSearchUpTo(std::size_t shapes) { directSearchUpTo_ = shapes; }
 
  private:
   // One cell covered by one simulated shape, with the shape's world values worked out once
@@ -76,9 +88,11 @@ class PhysicsWorld {
     std::uint8_t flags;   // kTrigger, kCircle, kFirstColumn, kFirstRow
   };
   static constexpr std::uint8_t kTrigger = 1, kCircle = 2, kFirstColumn = 4, kFirstRow = 8;
-  // A simulated non-trigger shape, waiting until the triggers' cells are known: a pair needs
-  // a trigger, so such a shape only enters the cells a trigger covers too.
-  struct SolidShape {
+  // One simulated shape with its world values and covered cells (x0 to x1, y0 to y1). The hash
+  // path keeps the non-triggers so until the triggers' cells are known: a pair needs a trigger,
+  // so such a shape only enters the cells a trigger covers too. The direct path keeps every
+  // shape so.
+  struct StepShape {
     Vector2 center;
     Vector2 half;
     const GameObject* object;
@@ -91,6 +105,14 @@ class PhysicsWorld {
   };
 
   void MoveBodies(float dt);
+  bool TakesPart(Collider2D& c, std::size_t& awake);
+  void FileSolid(const Collider2D& c);
+  StepShape PlaceTrigger(const Collider2D& c);
+  static void CoverCells(StepShape& s);
+  /// Drops the non-triggers no trigger's layer meets, and places the others.
+  void PlaceSolids(std::uint32_t triggerLayers, std::uint32_t triggerMeets);
+  void FindPairsDirectly();
+  void TestShapes(const StepShape& trigger, const StepShape& other);
   void GatherCells();
   void BucketCells();
   void FindPairs();
@@ -125,11 +147,13 @@ class PhysicsWorld {
   std::vector<Collider2D*> awake_;
   std::vector<Rigidbody2D*> bodies_;  // holes are nullptr until compacted
   bool dirty_ = false;                // holes to compact
+  std::size_t directSearchUpTo_ = kDirectSearchUpTo;
   bool anyTrigger_ = false;
   // Scratch kept between frames so a steady frame does not allocate.
   std::vector<CellEntry> triggerCells_;     // every covered cell of every simulated trigger
   std::vector<CellEntry> solidCells_;       // other shapes' cells that a trigger covers too
-  std::vector<SolidShape> solids_;          // every other simulated shape
+  std::vector<StepShape> solids_;           // every other simulated shape
+  std::vector<StepShape> triggers_;         // every simulated trigger (the direct path)
   std::vector<CellEntry> bucketed_;         // both, grouped by hash bucket, triggers first
   std::vector<std::uint32_t> bucketStart_;  // counting-sort offsets, one per bucket
   std::vector<std::uint64_t> bucketCell_;   // the cell each used bucket holds

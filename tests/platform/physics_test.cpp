@@ -39,7 +39,8 @@ struct ShapeParams {
   bool body = false;
 };
 
-struct PhysicsTest : ::testing::Test {
+// A scene with shapes that log their enter events.
+struct ShapeWorld {
   SceneFixture f;
   Log log;
 
@@ -65,6 +66,8 @@ struct PhysicsTest : ::testing::Test {
   }
   Log Take() { return std::exchange(log, {}); }
 };
+
+struct PhysicsTest : ::testing::Test, ShapeWorld {};
 
 TEST_F(PhysicsTest, OneEnterPerOverlapStart) {
   Circle("T", {0, 0}, 0.5f, true);
@@ -112,7 +115,7 @@ TEST_F(PhysicsTest, DeliveryFollowsTheTriggersCreationThenTheOthers) {
 // meet only some others: layer 0 meets 0 and 1, layer 1 meets 0 and 2, layer 2 meets 1. The
 // crowded first cluster then has its triggers on layer 1 (they never meet each other) and
 // its other shapes on layer 0.
-void CheckAgainstBruteForce(PhysicsTest& t, bool layered) {
+void CheckAgainstBruteForce(ShapeWorld& t, bool layered) {
   Scene& scene = t.scene();
   constexpr std::uint32_t kMeets[] = {0b011, 0b101, 0b010};
   std::mt19937 gen(7);
@@ -176,6 +179,154 @@ TEST_F(PhysicsTest, EventsMatchAllPairsBruteForce) {
 
 TEST_F(PhysicsTest, OnlyShapesWhoseLayersMeetFormPairs) {
   CheckAgainstBruteForce(*this, true);
+}
+
+// A step with few shapes tests each trigger against each other shape instead of going through
+// the hash. Each layout is played for a few steps (`change` runs before each step after the
+// first) with either search forced, and at the default switch-over with and without far-off
+// shapes that push the step onto the hash: every run must hear the same events in the same
+// order.
+struct SearchLayout {
+  const char* name;
+  std::function<void(ShapeWorld&)> build;
+  std::function<void(ShapeWorld&, int step)> change;
+};
+
+// Find() passes over hidden objects, and a layout hides some.
+GameObject& Named(ShapeWorld& w, const std::string& name) {
+  for (const auto& o : w.scene().objects()) {
+    if (o->name == name) return *o;
+  }
+  ADD_FAILURE() << "no object " << name;
+  return w.scene().CreateObject(name);
+}
+ShapeParams Box(float w, float h, bool trigger) {
+  return {Collider2D::Shape::Box, 0, {w, h}, trigger, false};
+}
+
+const SearchLayout kSearchLayouts[] = {
+    {"touching edges on cell boundaries",
+     [](ShapeWorld& w) {
+       // Cells are 0.5 wide: each pair touches exactly on a cell line.
+       w.Circle("T", {0.25f, 0.25f}, 0.25f, true);
+       w.Circle("S", {0.75f, 0.25f}, 0.25f, false);
+       w.Make("TB", {1.0f, 2.0f}, Box(1, 1, true));
+       w.Make("SB", {2.0f, 2.0f}, Box(1, 1, false));
+       w.Make("SC", {1.0f, 3.0f}, {Collider2D::Shape::Circle, 0.5f, {1, 1}, false, false});
+     },
+     [](ShapeWorld& w, int step) {
+       // Apart by a hair, then touching again.
+       const float gap = step == 1 ? 0.001f : 0;
+       Named(w, "S").transform().SetPosition({0.75f + gap, 0.25f, 0});
+       Named(w, "SB").transform().SetPosition({2.0f + gap, 2.0f, 0});
+     }},
+    {"shapes across cell boundaries",
+     [](ShapeWorld& w) {
+       w.Make("Wide", {0, 0}, Box(3.3f, 2.1f, true));
+       w.Circle("Corner", {0.5f, 0.5f}, 0.2f, false);
+       w.Circle("Edge", {1.6f, -0.9f}, 0.15f, false);
+       w.Make("Bar", {-1.0f, 1.2f}, Box(0.1f, 2.7f, false));
+       w.Circle("Out", {2.0f, 1.3f}, 0.1f, false);
+       GameObject& parent = w.scene().CreateObject("Parent");
+       parent.transform().localPosition = {0.5f, 0.5f, 0};
+       parent.transform().localScale = {1.5f, 0.5f, 1};
+       GameObject& child = w.scene().CreateObject("Child", &parent);
+       child.transform().localPosition = {0.9f, -0.4f, 0};
+       w.Fill(child, Box(0.6f, 0.6f, false));
+     },
+     [](ShapeWorld& w, int step) {
+       Named(w, "Wide").transform().SetPosition({0.1f * static_cast<float>(step), 0.9f, 0});
+     }},
+    {"circles whose boxes meet but not they",
+     [](ShapeWorld& w) {
+       w.Circle("T", {0, 0}, 0.5f, true);
+       w.Circle("Diagonal", {0.62f, 0.62f}, 0.35f, false);  // 0.877 apart, radii 0.85
+       w.Circle("Near", {0.6f, 0.55f}, 0.35f, false);       // 0.814 apart
+       w.Make("BoxCorner", {-0.75f, -0.75f}, Box(0.6f, 0.6f, false));
+     },
+     [](ShapeWorld& w, int step) {
+       Named(w, "Diagonal")
+           .transform()
+           .SetPosition({0.62f - 0.03f * static_cast<float>(step), 0.62f, 0});
+     }},
+    {"a trigger meeting triggers",
+     [](ShapeWorld& w) {
+       w.Circle("T1", {0, 0}, 0.4f, true);
+       w.Circle("T2", {0.5f, 0}, 0.4f, true);
+       w.Make("T3", {0.2f, 0.3f}, Box(0.5f, 0.5f, true));
+       w.Circle("S", {0.25f, -0.2f}, 0.2f, false);
+       // An object's own two shapes never pair.
+       GameObject& twin = w.Circle("Twin", {3, 3}, 0.5f, true);
+       twin.AddComponent<Collider2D>().radius = 0.3f;
+     },
+     [](ShapeWorld& w, int step) {
+       // Hidden for a step, T1 comes back behind the later triggers in the step's list of
+       // shapes: their pairs still name it first.
+       if (step == 1) Named(w, "T1").SetActive(false);
+       if (step == 2) Named(w, "T1").SetActive(true);
+       if (step == 2) Named(w, "T2").transform().SetPosition({5, 0, 0});
+       if (step == 3) Named(w, "T2").transform().SetPosition({0.1f, 0.1f, 0});
+     }},
+    {"layers that do not meet",
+     [](ShapeWorld& w) {
+       auto put = [&](GameObject& o, std::uint8_t layer, std::uint32_t meets) {
+         o.GetComponent<Collider2D>()->SetCollisionLayer(layer, meets);
+       };
+       put(w.Circle("Shot", {0, 0}, 0.5f, true), 1, 1u << 2);
+       put(w.Circle("Shot2", {0.1f, 0}, 0.5f, true), 1, 1u << 2);  // shots never meet shots
+       put(w.Circle("Foe", {0.2f, 0}, 0.3f, false), 2, 1u << 1);
+       put(w.Circle("Deaf", {-0.2f, 0}, 0.3f, false), 2, 1u << 3);  // one way is not enough
+       put(w.Circle("Other", {0, 0.2f}, 0.3f, false), 3, 1u << 1);
+       put(w.Circle("Any", {0, -0.2f}, 0.3f, true), 0, 0xffffffffu);
+     },
+     [](ShapeWorld& w, int step) {
+       if (step == 2) Named(w, "Deaf").GetComponent<Collider2D>()->SetCollisionLayer(2, 1u << 1);
+     }},
+    {"shapes restarted since the last step",
+     [](ShapeWorld& w) {
+       w.Circle("T", {0, 0}, 0.5f, true);
+       w.Circle("Back", {0.3f, 0}, 0.3f, false);
+       w.Circle("TBack", {0, 0.3f}, 0.3f, true);
+       w.Circle("Stays", {-0.3f, 0}, 0.3f, false);
+     },
+     [](ShapeWorld& w, int step) {
+       // Hidden and shown again between two steps, or hidden for a whole step.
+       GameObject& back = Named(w, "Back");
+       GameObject& tBack = Named(w, "TBack");
+       if (step == 1) back.SetActive(false), back.SetActive(true), tBack.SetActive(false);
+       if (step == 2) tBack.SetActive(true);
+       if (step == 3) Named(w, "T").SetActive(false), Named(w, "T").SetActive(true);
+     }},
+};
+
+Log PlayLayout(const SearchLayout& layout, std::size_t directUpTo, int farShapes) {
+  ShapeWorld w;
+  w.scene().physics().SetDirectSearchUpTo(directUpTo);
+  for (int i = 0; i < farShapes; ++i) {
+    w.Circle("far" + std::to_string(i), {100.0f + static_cast<float>(i), 100}, 0.3f, i % 2 == 0);
+  }
+  layout.build(w);
+  Log heard;
+  for (int step = 0; step < 4; ++step) {
+    if (step > 0) layout.change(w, step);
+    w.f.Step();
+    heard.push_back("step " + std::to_string(step));
+    for (std::string& e : w.Take()) heard.push_back(std::move(e));
+  }
+  return heard;
+}
+
+TEST(PhysicsSearch, FewShapesFindTheSamePairsAsTheHash) {
+  constexpr std::size_t kAlways = static_cast<std::size_t>(-1);
+  const int aboveTheSwitch = static_cast<int>(PhysicsWorld::kDirectSearchUpTo);
+  for (const SearchLayout& layout : kSearchLayouts) {
+    SCOPED_TRACE(layout.name);
+    const Log hash = PlayLayout(layout, 0, 0);
+    EXPECT_GE(hash.size(), 4u + 2u);  // the layout really gives events (two at least)
+    EXPECT_EQ(PlayLayout(layout, kAlways, 0), hash);
+    EXPECT_EQ(PlayLayout(layout, PhysicsWorld::kDirectSearchUpTo, 0), hash);
+    EXPECT_EQ(PlayLayout(layout, PhysicsWorld::kDirectSearchUpTo, aboveTheSwitch), hash);
+  }
 }
 
 TEST_F(PhysicsTest, ABurstOnOneSpotGivesItsScratchMemoryBack) {
