@@ -20,6 +20,7 @@
 
 #include "platform/catalogue.hpp"
 #include "platform/store_backups.hpp"
+#include "platform/store_vfs.hpp"
 
 namespace mf {
 namespace fs = std::filesystem;
@@ -136,8 +137,9 @@ class Opener {
     }
 
     sqlite3* raw = nullptr;
-    const int rc =
-        sqlite3_open_v2(file_.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    // StoreVfs: SQLite's unix layer, writing each frame of the log in one write, not two.
+    const int rc = sqlite3_open_v2(file_.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                                   StoreVfs::Name());
     attempt_.db.reset(raw);  // the handle must be closed even when the open failed
     if (rc != SQLITE_OK) {
       Failed(rc);
