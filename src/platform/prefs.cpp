@@ -55,6 +55,16 @@ std::string FolderError(const fs::path& dir, const std::string& why) {
   return "cannot use the data folder " + Quoted(dir) + ": " + why;
 }
 
+// SQLite counts every allocation under a process-wide mutex, for sqlite3_memory_used(), which
+// this game never asks; a commit makes a dozen allocations. The count can be switched off only
+// before SQLite starts, which the store's first open does: in a process that started it
+// already (a test that opened a file first) the call fails and the count stays on, with the
+// same results.
+void LeaveSqliteMemoryUncounted() {
+  static const int once = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+  (void)once;
+}
+
 // Result codes that mean "this file is not a store we can read", as opposed to "we could not
 // get at it right now" (busy, out of disk, no permission). Only the first kind is moved aside:
 // a sound store that is merely locked must never be pushed out of the way.
@@ -139,6 +149,7 @@ class Opener {
       return std::move(attempt_);
     }
 
+    LeaveSqliteMemoryUncounted();
     sqlite3* raw = nullptr;
     // StoreVfs: SQLite's unix layer, writing each frame of the log in one write, not two.
     // NOMUTEX: a Prefs is used from one thread, the game's, so SQLite's lock around every call
