@@ -18,6 +18,9 @@ struct JoinFile {
   bool isLog;          // only the write-ahead log holds frame headers
   bool holding;
   sqlite3_int64 heldOffset;
+  // Where the last call on the file, a write, ended; -1 after any other call. Only a header
+  // that goes on from there is held: see Write.
+  sqlite3_int64 writtenTo;
   unsigned char header[StoreVfs::kFrameHeaderBytes];
   unsigned char* joined;  // header and page side by side, for the one write (sqlite3_malloc)
   sqlite3_int64 joinedCapacity;
@@ -41,12 +44,21 @@ const sqlite3_io_methods* Real(JoinFile* f) {
 int Flush(JoinFile* f) {
   if (!f->holding) return SQLITE_OK;
   f->holding = false;
-  return Real(f)->xWrite(f->real, f->header, StoreVfs::kFrameHeaderBytes, f->heldOffset);
+  const int rc = Real(f)->xWrite(f->real, f->header, StoreVfs::kFrameHeaderBytes, f->heldOffset);
+  f->writtenTo = rc == SQLITE_OK ? f->heldOffset + StoreVfs::kFrameHeaderBytes : -1;
+  return rc;
+}
+
+// Every call but a write (and the three that only describe the file) comes here first.
+int BeforeOtherCall(JoinFile* f) {
+  const int rc = Flush(f);
+  f->writtenTo = -1;
+  return rc;
 }
 
 int Close(sqlite3_file* file) {
   JoinFile* f = Of(file);
-  const int flushed = Flush(f);
+  const int flushed = BeforeOtherCall(f);
   const int closed = Real(f)->xClose(f->real);
   sqlite3_free(f->joined);
   f->joined = nullptr;
@@ -55,8 +67,15 @@ int Close(sqlite3_file* file) {
 
 int Read(sqlite3_file* file, void* out, int amount, sqlite3_int64 offset) {
   JoinFile* f = Of(file);
-  if (const int rc = Flush(f); rc != SQLITE_OK) return rc;
+  if (const int rc = BeforeOtherCall(f); rc != SQLITE_OK) return rc;
   return Real(f)->xRead(f->real, out, amount, offset);
+}
+
+// Writes `amount` bytes at `offset` as SQLite asked, and notes where they ended.
+int WriteThrough(JoinFile* f, const void* data, int amount, sqlite3_int64 offset) {
+  const int rc = Real(f)->xWrite(f->real, data, amount, offset);
+  f->writtenTo = rc == SQLITE_OK ? offset + amount : -1;
+  return rc;
 }
 
 // The page that follows a held header goes out with it, as one write.
@@ -68,7 +87,7 @@ int WriteJoined(JoinFile* f, const void* page, int amount) {
       // No memory for the joined copy: the two writes SQLite asked for, one after the other.
       const sqlite3_int64 pageOffset = f->heldOffset + StoreVfs::kFrameHeaderBytes;
       if (const int rc = Flush(f); rc != SQLITE_OK) return rc;
-      return Real(f)->xWrite(f->real, page, amount, pageOffset);
+      return WriteThrough(f, page, amount, pageOffset);
     }
     f->joined = grown;
     f->joinedCapacity = size;
@@ -76,63 +95,68 @@ int WriteJoined(JoinFile* f, const void* page, int amount) {
   std::memcpy(f->joined, f->header, StoreVfs::kFrameHeaderBytes);
   std::memcpy(f->joined + StoreVfs::kFrameHeaderBytes, page, static_cast<std::size_t>(amount));
   f->holding = false;
-  return Real(f)->xWrite(f->real, f->joined, static_cast<int>(size), f->heldOffset);
+  return WriteThrough(f, f->joined, static_cast<int>(size), f->heldOffset);
 }
 
+// A header is held only when it goes on from the write before it: that is how SQLite appends
+// the frames of a commit, each header and then its page, after the log's own header or the
+// frame before. A commit can also end on headers: when it wrote a page twice, SQLite reads
+// each frame after the first of them again and writes its header with a new checksum, and
+// those headers, each after a read, go out at once.
 int Write(sqlite3_file* file, const void* data, int amount, sqlite3_int64 offset) {
   JoinFile* f = Of(file);
   if (f->holding) {
     if (offset == f->heldOffset + StoreVfs::kFrameHeaderBytes) return WriteJoined(f, data, amount);
     if (const int rc = Flush(f); rc != SQLITE_OK) return rc;
   }
-  if (f->isLog && amount == StoreVfs::kFrameHeaderBytes) {
+  if (f->isLog && amount == StoreVfs::kFrameHeaderBytes && offset == f->writtenTo) {
     std::memcpy(f->header, data, StoreVfs::kFrameHeaderBytes);
     f->heldOffset = offset;
     f->holding = true;
     return SQLITE_OK;
   }
-  return Real(f)->xWrite(f->real, data, amount, offset);
+  return WriteThrough(f, data, amount, offset);
 }
 
 int Truncate(sqlite3_file* file, sqlite3_int64 size) {
   JoinFile* f = Of(file);
-  if (const int rc = Flush(f); rc != SQLITE_OK) return rc;
+  if (const int rc = BeforeOtherCall(f); rc != SQLITE_OK) return rc;
   return Real(f)->xTruncate(f->real, size);
 }
 
 int Sync(sqlite3_file* file, int flags) {
   JoinFile* f = Of(file);
-  if (const int rc = Flush(f); rc != SQLITE_OK) return rc;
+  if (const int rc = BeforeOtherCall(f); rc != SQLITE_OK) return rc;
   return Real(f)->xSync(f->real, flags);
 }
 
 int FileSize(sqlite3_file* file, sqlite3_int64* size) {
   JoinFile* f = Of(file);
-  if (const int rc = Flush(f); rc != SQLITE_OK) return rc;
+  if (const int rc = BeforeOtherCall(f); rc != SQLITE_OK) return rc;
   return Real(f)->xFileSize(f->real, size);
 }
 
 int Lock(sqlite3_file* file, int level) {
   JoinFile* f = Of(file);
-  if (const int rc = Flush(f); rc != SQLITE_OK) return rc;
+  if (const int rc = BeforeOtherCall(f); rc != SQLITE_OK) return rc;
   return Real(f)->xLock(f->real, level);
 }
 
 int Unlock(sqlite3_file* file, int level) {
   JoinFile* f = Of(file);
-  if (const int rc = Flush(f); rc != SQLITE_OK) return rc;
+  if (const int rc = BeforeOtherCall(f); rc != SQLITE_OK) return rc;
   return Real(f)->xUnlock(f->real, level);
 }
 
 int CheckReservedLock(sqlite3_file* file, int* reserved) {
   JoinFile* f = Of(file);
-  if (const int rc = Flush(f); rc != SQLITE_OK) return rc;
+  if (const int rc = BeforeOtherCall(f); rc != SQLITE_OK) return rc;
   return Real(f)->xCheckReservedLock(f->real, reserved);
 }
 
 int FileControl(sqlite3_file* file, int op, void* arg) {
   JoinFile* f = Of(file);
-  if (const int rc = Flush(f); rc != SQLITE_OK) return rc;
+  if (const int rc = BeforeOtherCall(f); rc != SQLITE_OK) return rc;
   return Real(f)->xFileControl(f->real, op, arg);
 }
 
@@ -151,13 +175,13 @@ int DeviceCharacteristics(sqlite3_file* file) {
 // The shared-memory index belongs to the main file, which never holds a header.
 int ShmMap(sqlite3_file* file, int region, int size, int extend, void volatile** out) {
   JoinFile* f = Of(file);
-  if (const int rc = Flush(f); rc != SQLITE_OK) return rc;
+  if (const int rc = BeforeOtherCall(f); rc != SQLITE_OK) return rc;
   return Real(f)->xShmMap(f->real, region, size, extend, out);
 }
 
 int ShmLock(sqlite3_file* file, int offset, int n, int flags) {
   JoinFile* f = Of(file);
-  if (const int rc = Flush(f); rc != SQLITE_OK) return rc;
+  if (const int rc = BeforeOtherCall(f); rc != SQLITE_OK) return rc;
   return Real(f)->xShmLock(f->real, offset, n, flags);
 }
 
@@ -168,19 +192,19 @@ void ShmBarrier(sqlite3_file* file) {
 
 int ShmUnmap(sqlite3_file* file, int deleteFlag) {
   JoinFile* f = Of(file);
-  if (const int rc = Flush(f); rc != SQLITE_OK) return rc;
+  if (const int rc = BeforeOtherCall(f); rc != SQLITE_OK) return rc;
   return Real(f)->xShmUnmap(f->real, deleteFlag);
 }
 
 int Fetch(sqlite3_file* file, sqlite3_int64 offset, int amount, void** out) {
   JoinFile* f = Of(file);
-  if (const int rc = Flush(f); rc != SQLITE_OK) return rc;
+  if (const int rc = BeforeOtherCall(f); rc != SQLITE_OK) return rc;
   return Real(f)->xFetch(f->real, offset, amount, out);
 }
 
 int Unfetch(sqlite3_file* file, sqlite3_int64 offset, void* page) {
   JoinFile* f = Of(file);
-  if (const int rc = Flush(f); rc != SQLITE_OK) return rc;
+  if (const int rc = BeforeOtherCall(f); rc != SQLITE_OK) return rc;
   return Real(f)->xUnfetch(f->real, offset, page);
 }
 
@@ -213,6 +237,7 @@ constexpr sqlite3_io_methods kMethods[] = {MethodsOfVersion(1), MethodsOfVersion
 int Open(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int* outFlags) {
   JoinFile* f = Of(file);
   std::memset(f, 0, sizeof *f);
+  f->writtenTo = -1;
   f->real = reinterpret_cast<sqlite3_file*>(reinterpret_cast<char*>(file) + kRealOffset);
   const int rc = unixVfs->xOpen(unixVfs, name, f->real, flags, outFlags);
   if (rc != SQLITE_OK || !f->real->pMethods) {

@@ -5,17 +5,21 @@
 // layer makes them one write.
 //
 // Why: the game commits on every coin change (a few thousand commits in a half-hour bot run),
-// and each commit is one frame. Two system calls a commit were a tenth of the run's time; one
-// costs half of that. Nothing else about the file changes: the same bytes land at the same
-// offsets, so any SQLite (the sqlite3 shell, older builds) reads the file as before.
+// each commit is one frame, and each write a system call: the log's writes were 8 % of the bot
+// run's time, and half as many calls take about a third of that off. Nothing else about the file
+// changes: the same bytes land at the same offsets, so any SQLite (the sqlite3 shell, older builds)
+// reads the file as before.
 //
-// Crash safety is SQLite's own. A frame header is held back only until the next call on that
-// log file: a write right after it is joined to it, and any other call (a write elsewhere, a
-// read, a sync, a truncate, a size, a lock, a file control, the close) writes the header out
-// first. SQLite never ends a commit on a header (the page follows it in the same frame), so no
-// commit is held back past the call that completes it, and a process killed at any moment
-// leaves the log as SQLite alone would have left it, or with less of a torn frame (a torn frame
-// fails its checksum, and the log ends before it, as SQLite's recovery always reads it).
+// Crash safety is SQLite's own. A header is held only when it goes on from the write just
+// before it (the log's own header, or the page of the frame before), which is how SQLite
+// appends a frame, and only until the next call on that log file: the page right after it is
+// joined to it, and any other call (a write elsewhere, a read, a sync, a truncate, a size, a
+// lock, a file control, the close) writes the header out first. A commit that ends on headers
+// (SQLite rewriting the checksums of frames it wrote earlier in the commit) reads each frame
+// before writing its header, so those headers are never held. No commit is thus held back
+// past the call that completes it, and a process killed at any moment leaves the log as SQLite
+// alone would have left it, or with less of a torn frame (a torn frame fails its checksum,
+// and SQLite's recovery reads the log up to it).
 namespace mf {
 
 class StoreVfs {

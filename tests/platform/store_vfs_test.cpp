@@ -78,8 +78,10 @@ class LogFile {
   int rc_ = SQLITE_ERROR;
 };
 
+const std::string kLogHeader(32, 'L');  // what SQLite writes first in a log
 const std::string kHeader(mf::StoreVfs::kFrameHeaderBytes, 'h');
 const std::string kPage(4096, 'p');
+constexpr int kFrame = 32;  // the first frame's offset
 
 TEST(StoreVfs, AFrameHeaderGoesOutWithThePageAfterItAndBeforeAnyOtherCall) {
   ASSERT_NE(mf::StoreVfs::Name(), nullptr);
@@ -91,52 +93,85 @@ TEST(StoreVfs, AFrameHeaderGoesOutWithThePageAfterItAndBeforeAnyOtherCall) {
   const std::string elsewhere(100, 'e');
   const std::vector<Case> cases = {
       {"the page at the next offset (one write)",
-       [](LogFile& log) { return log.io().xWrite(log.file(), kPage.data(), 4096, 24); },
-       kHeader + kPage},
+       [](LogFile& log) { return log.io().xWrite(log.file(), kPage.data(), 4096, kFrame + 24); },
+       kLogHeader + kHeader + kPage},
       {"a write elsewhere",
-       [&](LogFile& log) { return log.io().xWrite(log.file(), elsewhere.data(), 100, 24 + 8); },
-       kHeader + std::string(8, '\0') + elsewhere},
-      {"the next frame's header, itself held",
-       [](LogFile& log) { return log.io().xWrite(log.file(), kHeader.data(), 24, 24 + 4096); },
-       kHeader},
+       [&](LogFile& log) {
+         return log.io().xWrite(log.file(), elsewhere.data(), 100, kFrame + 24 + 8);
+       },
+       kLogHeader + kHeader + std::string(8, '\0') + elsewhere},
       {"a read, which sees the header",
        [](LogFile& log) {
          char back[24] = {};
-         const int rc = log.io().xRead(log.file(), back, 24, 0);
+         const int rc = log.io().xRead(log.file(), back, 24, kFrame);
          return rc == SQLITE_OK && std::string(back, 24) == kHeader ? rc : SQLITE_ERROR;
        },
-       kHeader},
+       kLogHeader + kHeader},
       {"a sync", [](LogFile& log) { return log.io().xSync(log.file(), SQLITE_SYNC_NORMAL); },
-       kHeader},
-      {"a truncate", [](LogFile& log) { return log.io().xTruncate(log.file(), 30); },
-       kHeader + std::string(6, '\0')},
+       kLogHeader + kHeader},
+      {"a truncate", [](LogFile& log) { return log.io().xTruncate(log.file(), kFrame + 30); },
+       kLogHeader + kHeader + std::string(6, '\0')},
       {"the size, which counts the header",
        [](LogFile& log) {
          sqlite3_int64 size = 0;
          const int rc = log.io().xFileSize(log.file(), &size);
-         return rc == SQLITE_OK && size == 24 ? rc : SQLITE_ERROR;
+         return rc == SQLITE_OK && size == kFrame + 24 ? rc : SQLITE_ERROR;
        },
-       kHeader},
+       kLogHeader + kHeader},
       {"a lock", [](LogFile& log) { return log.io().xLock(log.file(), SQLITE_LOCK_SHARED); },
-       kHeader},
+       kLogHeader + kHeader},
       {"a file control",
        [](LogFile& log) {
          sqlite3_int64 hint = 0;
          const int rc = log.io().xFileControl(log.file(), SQLITE_FCNTL_SIZE_HINT, &hint);
          return rc == SQLITE_NOTFOUND ? SQLITE_OK : rc;
        },
-       kHeader},
-      {"the close", [](LogFile& log) { return log.Close(); }, kHeader},
+       kLogHeader + kHeader},
+      {"the close", [](LogFile& log) { return log.Close(); }, kLogHeader + kHeader},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.call);
     Folder dir;
     LogFile log(dir.path());
     ASSERT_EQ(log.openResult(), SQLITE_OK);
-    ASSERT_EQ(log.io().xWrite(log.file(), kHeader.data(), 24, 0), SQLITE_OK);
-    EXPECT_EQ(log.bytes(), "") << "held until the next call";
+    ASSERT_EQ(log.io().xWrite(log.file(), kLogHeader.data(), 32, 0), SQLITE_OK);
+    ASSERT_EQ(log.io().xWrite(log.file(), kHeader.data(), 24, kFrame), SQLITE_OK);
+    EXPECT_EQ(log.bytes(), kLogHeader) << "held until the next call";
     EXPECT_EQ(c.run(log), SQLITE_OK);
     EXPECT_EQ(log.bytes(), c.expected);
+  }
+}
+
+TEST(StoreVfs, AHeaderThatDoesNotGoOnFromTheWriteBeforeItIsWrittenAtOnce) {
+  // SQLite ends a commit on headers when it rewrites the checksums of frames it wrote earlier
+  // in the commit: it reads each frame, then writes its header. Held, the last one would wait
+  // for the next commit.
+  struct Case {
+    const char* before;
+    std::function<void(LogFile&)> run;
+  };
+  const std::vector<Case> cases = {
+      {"nothing (the log's first write)", [](LogFile&) {}},
+      {"a read of the frame, as in a checksum rewrite",
+       [](LogFile& log) {
+         std::string frame(24 + 4096, '\0');
+         log.io().xRead(log.file(), frame.data(), static_cast<int>(frame.size()), kFrame);
+       }},
+      {"a write that ends elsewhere",
+       [](LogFile& log) { log.io().xWrite(log.file(), kPage.data(), 4096, kFrame + 100); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.before);
+    Folder dir;
+    LogFile log(dir.path());
+    ASSERT_EQ(log.openResult(), SQLITE_OK);
+    c.run(log);
+    const std::string before = log.bytes();
+    ASSERT_EQ(log.io().xWrite(log.file(), kHeader.data(), 24, kFrame), SQLITE_OK);
+    std::string expected = before;
+    if (expected.size() < kFrame + 24) expected.resize(kFrame + 24, '\0');
+    expected.replace(kFrame, 24, kHeader);
+    EXPECT_EQ(log.bytes(), expected);
   }
 }
 
