@@ -80,7 +80,8 @@ class LogFile {
 
 const std::string kLogHeader(32, 'L');  // what SQLite writes first in a log
 const std::string kHeader(mf::StoreVfs::kFrameHeaderBytes, 'h');
-const std::string kPage(4096, 'p');
+const std::string kPage(64, 'p');  // a page, short so a failure prints readably
+constexpr int kPageBytes = 64;
 constexpr int kFrame = 32;  // the first frame's offset
 
 TEST(StoreVfs, AFrameHeaderGoesOutWithThePageAfterItAndBeforeAnyOtherCall) {
@@ -93,7 +94,9 @@ TEST(StoreVfs, AFrameHeaderGoesOutWithThePageAfterItAndBeforeAnyOtherCall) {
   const std::string elsewhere(100, 'e');
   const std::vector<Case> cases = {
       {"the page at the next offset (one write)",
-       [](LogFile& log) { return log.io().xWrite(log.file(), kPage.data(), 4096, kFrame + 24); },
+       [](LogFile& log) {
+         return log.io().xWrite(log.file(), kPage.data(), kPageBytes, kFrame + 24);
+       },
        kLogHeader + kHeader + kPage},
       {"a write elsewhere",
        [&](LogFile& log) {
@@ -154,11 +157,11 @@ TEST(StoreVfs, AHeaderThatDoesNotGoOnFromTheWriteBeforeItIsWrittenAtOnce) {
       {"nothing (the log's first write)", [](LogFile&) {}},
       {"a read of the frame, as in a checksum rewrite",
        [](LogFile& log) {
-         std::string frame(24 + 4096, '\0');
+         std::string frame(24 + kPageBytes, '\0');
          log.io().xRead(log.file(), frame.data(), static_cast<int>(frame.size()), kFrame);
        }},
       {"a write that ends elsewhere",
-       [](LogFile& log) { log.io().xWrite(log.file(), kPage.data(), 4096, kFrame + 100); }},
+       [](LogFile& log) { log.io().xWrite(log.file(), kPage.data(), kPageBytes, kFrame + 100); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.before);
@@ -173,6 +176,36 @@ TEST(StoreVfs, AHeaderThatDoesNotGoOnFromTheWriteBeforeItIsWrittenAtOnce) {
     expected.replace(kFrame, 24, kHeader);
     EXPECT_EQ(log.bytes(), expected);
   }
+}
+
+TEST(StoreVfs, ACommitThatRewritesChecksumsIsWholeWhenTheProcessIsKilledRightAfterIt) {
+  // A transaction larger than its cache writes pages to the log before it commits, and writes
+  // some of them again in place; its commit then ends by rewriting frame headers.
+  Folder dir;
+  const fs::path file = dir.path() / "prefs.sqlite3";
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                        mf::StoreVfs::Name()) != SQLITE_OK) {
+      ::_exit(10);
+    }
+    const char* sql =
+        "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA cache_size=3;"
+        "CREATE TABLE t(x); BEGIN;"
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000)"
+        "  INSERT INTO t SELECT randomblob(100) FROM n;"
+        "UPDATE t SET x = zeroblob(100); COMMIT;";
+    if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK) ::_exit(11);
+    ::raise(SIGKILL);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "child status " << status;
+  EXPECT_EQ(mf::test::SqliteShell(dir.path(),
+                                  "PRAGMA integrity_check; "
+                                  "SELECT count(*), sum(x = zeroblob(100)) FROM t"),
+            "ok\n2000|2000\n");
 }
 
 // Runs `body` in a child that keeps saving until it is killed, and returns the last counter
