@@ -49,7 +49,8 @@ int Flush(JoinFile* f) {
   return rc;
 }
 
-// Every call but a write (and the three that only describe the file) comes here first.
+// Every call but a write comes here first, except the three that neither read nor change the
+// file (the sector size, the device's traits, the shared-memory barrier).
 int BeforeOtherCall(JoinFile* f) {
   const int rc = Flush(f);
   f->writtenTo = -1;
