@@ -6,9 +6,9 @@
 //
 // Why: the game commits on every coin change (a few thousand commits in a half-hour bot run),
 // each commit is one frame, and each write a system call: the log's writes were 8 % of the bot
-// run's time, and half as many calls take about two fifths of that off. Nothing else about the file
-// changes: the same bytes land at the same offsets, so any SQLite (the sqlite3 shell, older builds)
-// reads the file as before.
+// run's time, and half as many calls take about two fifths of that off. Nothing else about the
+// file changes: the same bytes land at the same offsets, so any SQLite (the sqlite3 shell,
+// older builds) reads the file as before.
 //
 // Crash safety is SQLite's own. A header is held only when it goes on from the write just
 // before it (the log's own header, or the page of the frame before), which is how SQLite
