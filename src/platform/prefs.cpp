@@ -20,6 +20,7 @@
 
 #include "platform/catalogue.hpp"
 #include "platform/store_backups.hpp"
+#include "platform/store_vfs.hpp"
 
 namespace mf {
 namespace fs = std::filesystem;
@@ -33,6 +34,9 @@ constexpr const char* kBackupFolder = "backups";
 // How long a write waits for another connection (say, the sqlite3 shell left in a transaction)
 // before Save() gives up. Save runs on the game thread, so this is kept well under a second.
 constexpr int kBusyTimeoutMs = 200;
+
+// The page size of a new store file, 1 KB (see Opener::Run).
+constexpr const char* kNewStorePageSize = "PRAGMA page_size=1024";
 
 struct CloseDb {
   void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
@@ -49,6 +53,16 @@ std::string Quoted(const fs::path& path) {
 
 std::string FolderError(const fs::path& dir, const std::string& why) {
   return "cannot use the data folder " + Quoted(dir) + ": " + why;
+}
+
+// SQLite counts every allocation under a process-wide mutex, for sqlite3_memory_used(), which
+// this game never asks; a commit makes a dozen allocations. The count can be switched off only
+// before SQLite starts, which the store's first open does: in a process that started it
+// already (a test that opened a file first) the call fails and the count stays on, with the
+// same results.
+void LeaveSqliteMemoryUncounted() {
+  static const int once = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+  (void)once;
 }
 
 // Result codes that mean "this file is not a store we can read", as opposed to "we could not
@@ -135,9 +149,14 @@ class Opener {
       return std::move(attempt_);
     }
 
+    LeaveSqliteMemoryUncounted();
     sqlite3* raw = nullptr;
-    const int rc =
-        sqlite3_open_v2(file_.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    // StoreVfs: SQLite's unix layer, writing each frame of the log in one write, not two.
+    // NOMUTEX: a Prefs is used from one thread, the game's, so SQLite's lock around every call
+    // on the connection would guard nothing.
+    const int rc = sqlite3_open_v2(file_.c_str(), &raw,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                                   StoreVfs::Name());
     attempt_.db.reset(raw);  // the handle must be closed even when the open failed
     if (rc != SQLITE_OK) {
       Failed(rc);
@@ -150,10 +169,16 @@ class Opener {
     // save is left exactly as it is.
     if (!QuickCheck() || !CheckShape() || !CheckOwner()) return std::move(attempt_);
 
+    // A new store is made with pages of 1 KB, not SQLite's 4 KB: a commit writes and
+    // checksums whole pages, and the game's few dozen short rows fit in one page of 1 KB. A store
+    // made earlier keeps its own page size (the pragma changes nothing in a file with pages);
+    // any SQLite reads either.
+    //
     // WAL with synchronous=NORMAL: a commit is in the log before Save() returns, so it survives
     // the process being killed, and it costs no fsync (only checkpoints sync). A power cut can
     // lose the last few commits but cannot corrupt the file.
-    if (!Exec("PRAGMA journal_mode=WAL") || !Exec("PRAGMA synchronous=NORMAL") ||
+    if (!Exec(kNewStorePageSize) || !Exec("PRAGMA journal_mode=WAL") ||
+        !Exec("PRAGMA synchronous=NORMAL") ||
         !Exec("CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, value ANY) STRICT") ||
         !Mark() || !Load()) {
       return std::move(attempt_);
