@@ -47,6 +47,7 @@ void GameObject::AttachComponent(std::unique_ptr<Component> component, bool fram
                                  bool triggerHandler) {
   Component& c = *component;
   c.owner_ = this;
+  c.engine_ = &scene_->engine();
   c.slot_ = static_cast<std::uint32_t>(components_.size());
   if (triggerHandler && components_.size() < 64)
     triggerHandlers_ |= std::uint64_t{1} << components_.size();
@@ -100,8 +101,8 @@ Vector3 Transform::TransformPoint(Vector3 local) const {
   return parent_ ? parent_->transform().TransformPoint(p) : p;
 }
 
-Vector3 Transform::position() const {
-  return parent_ ? parent_->transform().TransformPoint(localPosition) : localPosition;
+Vector3 Transform::PositionUnderParent() const {
+  return parent_->transform().TransformPoint(localPosition);
 }
 
 void Transform::SetPosition(Vector3 world) {
@@ -191,9 +192,6 @@ Transform& Component::transform() const {
 }
 Scene& Component::scene() const {
   return owner_->scene();
-}
-Engine& Component::engine() const {
-  return owner_->scene().engine();
 }
 
 void Component::StartRoutine(Routine routine) {

@@ -35,6 +35,7 @@ Scene::~Scene() {
   routines_.Clear();
   pendingStart_.clear();
   tagged_.clear();
+  mainCameraTag_ = kNoTag;
   frameSteppers_.clear();
   newFrameSteppers_.clear();
   objects_.clear();
@@ -190,8 +191,14 @@ std::vector<GameObject*> Scene::FindGameObjectsWithTag(std::string_view tag) con
 }
 
 Camera* Scene::mainCamera() const {
-  const Tagged* t = TaggedWith("MainCamera");
-  if (!t) return nullptr;
+  // Asked several times a frame. A tag's entry keeps its place in tagged_ once made (entries
+  // are only added, until the scene goes), so its index is looked up by name once.
+  if (mainCameraTag_ == kNoTag) {
+    const Tagged* found = TaggedWith("MainCamera");
+    if (!found) return nullptr;
+    mainCameraTag_ = static_cast<std::size_t>(found - tagged_.data());
+  }
+  const Tagged* t = &tagged_[mainCameraTag_];
   for (GameObject* o : t->objects) {
     if (!o->activeInHierarchy()) continue;
     if (auto* c = o->GetComponent<Camera>(); c && c->enabled) return c;

@@ -133,6 +133,8 @@ class Scene {
   std::vector<Component*> pendingStart_;
   // The objects of each tag other than "Untagged" (a handful of tags in a game).
   std::vector<Tagged> tagged_;
+  static constexpr std::size_t kNoTag = static_cast<std::size_t>(-1);
+  mutable std::size_t mainCameraTag_ = kNoTag;  // where "MainCamera" is in tagged_, once found
   unsigned long long attachCount_ = 0;
   bool inStartStage_ = false;
   std::size_t startAt_ = 0, startEnd_ = 0;  // the start stage's place and end in pendingStart_

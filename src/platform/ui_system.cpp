@@ -87,9 +87,15 @@ void UiSystem::HideDialog(Dialog& dialog) {
 
 void UiSystem::SettleDialogs() {
   std::erase_if(waiting_, [](const Ref<Dialog>& d) { return !d; });
-  std::vector<Dialog*> shown;
+  std::vector<Dialog*>& shown = settleShown_;  // kept: the input stage settles every frame
+  shown.clear();
   for (Dialog* d : dialogs_) {
     if (d->gameObject().activeInHierarchy()) shown.push_back(d);
+  }
+  if (shown.empty() && waiting_.empty()) {
+    // Nothing open and nothing queued, most frames: the general steps below would end here too.
+    current_ = nullptr;
+    return;
   }
   Dialog* keep = current_ && current_->shown() ? current_.get() : nullptr;
   if (!keep || !keep->urgent) {

@@ -68,6 +68,7 @@ class UiSystem {
   std::vector<Dialog*> dialogs_;      // the dialogs among them, in the same order
   std::vector<Ref<Dialog>> waiting_;  // the queue, the next first
   Ref<Dialog> current_;               // whose turn it is, as of the last settle
+  std::vector<Dialog*> settleShown_;  // SettleDialogs' scratch, kept so its capacity is reused
   UiControl* pressed_ = nullptr;
   UiControl* hovered_ = nullptr;
   FocusNavigator focus_;
