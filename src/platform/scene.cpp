@@ -1,6 +1,7 @@
 #include "platform/scene.hpp"
 
 #include <algorithm>
+#include <limits>
 
 #include "platform/camera.hpp"
 #include "platform/engine.hpp"
@@ -106,7 +107,9 @@ void Scene::Destroy(GameObject& object, double delaySeconds) {
   if (unloading_ || prototypes_) return;
   MF_ASSERT(&object.scene() == this, "Destroy on an object of another scene");
   if (delaySeconds > 0) {
-    timedRemovals_.push_back({Ref<GameObject>(object), engine_->time.time + delaySeconds});
+    const double due = engine_->time.time + delaySeconds;
+    timedRemovals_.push_back({Ref<GameObject>(object), due});
+    nextTimedRemoval_ = std::min(nextTimedRemoval_, due);
     return;
   }
   if (object.removalPending_) return;
@@ -307,10 +310,17 @@ void Scene::MarkRemoved(GameObject& object) {
 void Scene::RunRemovals() {
   const double now = engine_->time.time;
   pool_.RunDue(now);
-  if (!timedRemovals_.empty()) {
+  // The list is walked only in a frame where its earliest removal is due: a removal waiting
+  // seconds ahead (a shot's end) would otherwise be read on every frame until then. An entry
+  // whose object went meanwhile waits for that walk to be dropped.
+  if (!timedRemovals_.empty() && !(nextTimedRemoval_ > now + 1e-6)) {
+    nextTimedRemoval_ = std::numeric_limits<double>::infinity();
     std::erase_if(timedRemovals_, [&](TimedRemoval& r) {
       if (!r.object) return true;
-      if (r.due > now + 1e-6) return false;
+      if (r.due > now + 1e-6) {
+        nextTimedRemoval_ = std::min(nextTimedRemoval_, r.due);
+        return false;
+      }
       Destroy(*r.object);
       return true;
     });

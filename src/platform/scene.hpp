@@ -5,6 +5,7 @@
 // Changes are deferred to known points: Destroy takes effect in the removal stage at the end
 // of the frame (until then the object is present for every test); objects created during a
 // stage take part from the stage where they are due (start steps next frame).
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -148,6 +149,8 @@ class Scene {
     double due;
   };
   std::vector<TimedRemoval> timedRemovals_;
+  // The earliest due of timedRemovals_ (or earlier: it is worked out again as they are walked).
+  double nextTimedRemoval_ = std::numeric_limits<double>::infinity();
   std::vector<GameObject*> removeNow_;
   std::vector<GameObject*> collected_;  // removal stage scratch
   std::vector<GameObject*> bereaved_;   // parents that lose children in this removal stage
