@@ -285,11 +285,16 @@ void Scene::RunFrameSteps() {
   MergeFrameSteppers();
   const std::size_t n = frameSteppers_.size();
   // Thousands of components on objects scattered over memory: the cache is asked for each
-  // component, then for its object, a few steps ahead.
-  constexpr std::size_t kFetchFar = 16, kFetchNear = 8;
+  // component, then for its object, a few steps ahead. A short list (a few dozen in the bot's
+  // battle) stays in the cache from frame to frame, where the fetches would be a third of the
+  // walk's instructions for nothing: they start at kFetchFrom components, as in the physics step.
+  constexpr std::size_t kFetchFar = 16, kFetchNear = 8, kFetchFrom = 256;
+  const bool fetch = n >= kFetchFrom;
   for (std::size_t i = 0; i < n; ++i) {
-    if (i + kFetchFar < n) __builtin_prefetch(frameSteppers_[i + kFetchFar]);
-    if (i + kFetchNear < n) frameSteppers_[i + kFetchNear]->owner_->Prefetch();
+    if (fetch) {
+      if (i + kFetchFar < n) __builtin_prefetch(frameSteppers_[i + kFetchFar]);
+      if (i + kFetchNear < n) frameSteppers_[i + kFetchNear]->owner_->Prefetch();
+    }
     Component& c = *frameSteppers_[i];
     if (c.enabled && c.started_ && c.owner_->activeInHierarchy()) c.Update();
   }
