@@ -70,6 +70,7 @@ void GameObject::RefreshActive(bool parentActive) {
   const bool now = activeSelf_ && parentActive;
   if (now != activeInHierarchy_) {
     activeInHierarchy_ = now;
+    ++scene_->activityChanges_;
     if (!now) {
       ++activation_;  // routines of the earlier activation end
     } else if (!isPrototype()) {

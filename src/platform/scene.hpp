@@ -84,6 +84,9 @@ class Scene {
   UiSystem& ui() { return ui_; }
   const UiSystem& ui() const { return ui_; }
   RoutineScheduler& routines() { return routines_; }
+  /// How many times an object of this scene became shown or hidden in its hierarchy: a pass
+  /// that depends only on what is shown can tell that nothing changed since it last looked.
+  unsigned long long activityChanges() const { return activityChanges_; }
 
   // --- building (scene builders) ---
   /// While building, creation moments wait; EndBuild runs them all, in creation order.
@@ -137,6 +140,7 @@ class Scene {
   static constexpr std::size_t kNoTag = static_cast<std::size_t>(-1);
   mutable std::size_t mainCameraTag_ = kNoTag;  // where "MainCamera" is in tagged_, once found
   unsigned long long attachCount_ = 0;
+  unsigned long long activityChanges_ = 0;
   bool inStartStage_ = false;
   std::size_t startAt_ = 0, startEnd_ = 0;  // the start stage's place and end in pendingStart_
   // The components whose class has a frame step, on objects of any activity, in the order the
