@@ -237,18 +237,27 @@ void Scene::RunStartSteps() {
   // Components added during this stage wait for the next frame (they are past startEnd_).
   inStartStage_ = true;
   startEnd_ = pendingStart_.size();
+  // Most frames start or park nothing: the few disabled components that wait stay, and the
+  // list is combed only when one leaves.
+  bool leaving = false;
   for (startAt_ = 0; startAt_ < startEnd_; ++startAt_) {
     Component* c = pendingStart_[startAt_];
-    if (c->started_ || c->parked_) continue;
+    if (c->started_ || c->parked_) {
+      leaving = true;
+      continue;
+    }
     if (!c->gameObject().activeInHierarchy()) {
       c->parked_ = true;
+      leaving = true;
       continue;
     }
     if (!c->enabled || !c->awoken_) continue;
     c->started_ = true;
+    leaving = true;
     c->Start();
   }
   inStartStage_ = false;
+  if (!leaving) return;
   std::erase_if(pendingStart_, [](Component* c) {
     const bool leaves = c->started_ || c->parked_;
     if (leaves) c->onStartList_ = false;
