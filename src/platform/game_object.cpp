@@ -112,6 +112,13 @@ void Transform::SetPosition(Vector3 world) {
     return;
   }
   const Transform& p = parent_->transform();
+  if (!p.parent_ && p.localRotation == 0 && p.localScale == Vector3::one()) {
+    // Under an unrotated, unscaled root (the canvas, which every label and coin lives under):
+    // the general steps below make these very sums there (no turn, a division by 1).
+    const Vector3 o = p.localPosition;
+    localPosition = {world.x - o.x, world.y - o.y, world.z - o.z};
+    return;
+  }
   Vector3 origin = p.position();
   Vector3 s = p.lossyScale();
   Vector2 d = Rotate((world - origin).xy(), -p.rotation());

@@ -147,6 +147,45 @@ TEST(ObjectModel, TimedRemovalsGoEachInTheirOwnFrame) {
   EXPECT_EQ(at, ExpectedFrames());
 }
 
+// Placing an object under an unrotated, unscaled root takes a short way: it must land exactly
+// where the general way puts it, which the same parent one level down (under a root that
+// changes nothing) still takes.
+TEST(ObjectModel, PlacingUnderAPlainRootLandsWhereTheGeneralWayPutsIt) {
+  struct Case {
+    Vector3 parentAt;
+    float parentTurn;
+    Vector3 parentScale;
+    Vector3 world;
+  };
+  const Case cases[] = {
+      {{0, 0, 0}, 0, Vector3::one(), {1.5f, -2.25f, 3}},
+      {{360.1f, -640.3f, 0.7f}, 0, Vector3::one(), {0.1f, 1e7f, -3.3f}},
+      {{-0.0f, 1e-8f, 5}, 0, Vector3::one(), {1e-8f, -0.0f, 5}},
+      {{12.5f, 3, 0}, 30, Vector3::one(), {4, 5, 6}},  // turned: the general way
+      {{12.5f, 3, 0}, 0, {2, 0.5f, 1}, {4, 5, 6}},     // scaled: the general way
+      {{7, 7, 7}, -90, {3, 3, 3}, {-1.25f, 8.5f, 0.1f}},
+  };
+  SceneFixture f([](Scene&) {});
+  for (const Case& c : cases) {
+    Scene& s = f.scene();
+    GameObject& root = s.CreateObject("root");
+    GameObject& plain = s.CreateObject("plain");  // changes nothing, but is a parent
+    GameObject& nested = s.CreateObject("nested", &plain);
+    for (GameObject* p : {&root, &nested}) {
+      p->transform().localPosition = c.parentAt;
+      p->transform().localRotation = c.parentTurn;
+      p->transform().localScale = c.parentScale;
+    }
+    Transform& quick = s.CreateObject("quick", &root).transform();
+    Transform& general = s.CreateObject("general", &nested).transform();
+    quick.SetPosition(c.world);
+    general.SetPosition(c.world);
+    EXPECT_EQ(quick.localPosition, general.localPosition) << c.world.x;
+    EXPECT_EQ(quick.MoveTo(c.world), general.MoveTo(c.world)) << c.world.x;
+    EXPECT_EQ(quick.localPosition, general.localPosition) << c.world.x;
+  }
+}
+
 TEST(ObjectModel, TagAndTypeQueriesAreInCreationOrderAndSkipInactive) {
   std::vector<std::string> log;
   SceneFixture f([&](Scene& s) {
