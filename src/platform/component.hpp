@@ -53,7 +53,9 @@ class Component {
   /// The scene the object lives in. Prototype objects of templates live in a scene that never
   /// runs, so their components never see a frame.
   Scene& scene() const;
-  Engine& engine() const;
+  /// Kept beside the owner when the component is added: frame steps ask for the clock and the
+  /// store through it many times a frame, so it is one read, not a call through the scene.
+  Engine& engine() const { return *engine_; }
 
   /// Runs `routine` at once up to its first wait, then on from the routine stage of later frames.
   /// It ends when it returns or when this object is removed or deactivated.
@@ -79,6 +81,7 @@ class Component {
   friend class Scene;
   friend class PhysicsWorld;
   GameObject* owner_ = nullptr;
+  Engine* engine_ = nullptr;  // the owner's scene's engine
   bool awoken_ = false;
   bool started_ = false;
   bool parked_ = false;        // waits to start on an inactive object, off the scene's start list

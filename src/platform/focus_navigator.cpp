@@ -172,7 +172,8 @@ void FocusNavigator::Refresh() {
 }
 
 void FocusNavigator::TakeKeys(std::vector<KeyCode>& keys) {
-  std::erase_if(handlers_, [](const Ref<FocusKeyHandler>& h) { return !h; });
+  // handlers_ is not combed here: every reading skips a handler whose object went, and its
+  // destructor takes it off the list at the end of that frame.
   Refresh();  // a dialog may have opened or gone through its object since the last frame
   const std::size_t before = keys.size();
   std::erase_if(keys, [&](KeyCode key) { return Take(key); });

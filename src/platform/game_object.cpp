@@ -47,6 +47,7 @@ void GameObject::AttachComponent(std::unique_ptr<Component> component, bool fram
                                  bool triggerHandler) {
   Component& c = *component;
   c.owner_ = this;
+  c.engine_ = &scene_->engine();
   c.slot_ = static_cast<std::uint32_t>(components_.size());
   if (triggerHandler && components_.size() < 64)
     triggerHandlers_ |= std::uint64_t{1} << components_.size();
@@ -69,6 +70,7 @@ void GameObject::RefreshActive(bool parentActive) {
   const bool now = activeSelf_ && parentActive;
   if (now != activeInHierarchy_) {
     activeInHierarchy_ = now;
+    ++scene_->activityChanges_;
     if (!now) {
       ++activation_;  // routines of the earlier activation end
     } else if (!isPrototype()) {
@@ -100,8 +102,8 @@ Vector3 Transform::TransformPoint(Vector3 local) const {
   return parent_ ? parent_->transform().TransformPoint(p) : p;
 }
 
-Vector3 Transform::position() const {
-  return parent_ ? parent_->transform().TransformPoint(localPosition) : localPosition;
+Vector3 Transform::PositionUnderParent() const {
+  return parent_->transform().TransformPoint(localPosition);
 }
 
 void Transform::SetPosition(Vector3 world) {
@@ -110,6 +112,13 @@ void Transform::SetPosition(Vector3 world) {
     return;
   }
   const Transform& p = parent_->transform();
+  if (!p.parent_ && p.localRotation == 0 && p.localScale == Vector3::one()) {
+    // Under an unrotated, unscaled root (the canvas, which every label and coin lives under):
+    // the general steps below make these very sums there (no turn, a division by 1).
+    const Vector3 o = p.localPosition;
+    localPosition = {world.x - o.x, world.y - o.y, world.z - o.z};
+    return;
+  }
   Vector3 origin = p.position();
   Vector3 s = p.lossyScale();
   Vector2 d = Rotate((world - origin).xy(), -p.rotation());
@@ -191,9 +200,6 @@ Transform& Component::transform() const {
 }
 Scene& Component::scene() const {
   return owner_->scene();
-}
-Engine& Component::engine() const {
-  return owner_->scene().engine();
 }
 
 void Component::StartRoutine(Routine routine) {

@@ -1,7 +1,5 @@
 #include "platform/input.hpp"
 
-#include <algorithm>
-
 #include "platform/ui_system.hpp"
 
 namespace mf {
@@ -24,10 +22,6 @@ KeyCode KeyCodeFromName(std::string_view name) {
     if (e.name == name) return e.code;
   }
   return KeyCode::None;
-}
-
-bool Input::GetKeyDown(KeyCode key) const {
-  return std::find(keysDown_.begin(), keysDown_.end(), key) != keysDown_.end();
 }
 
 void Input::FeedPointerDown(Vector2 canvas, PointerSource source) {

@@ -59,7 +59,13 @@ class Input {
   bool GetMouseButtonUp(int button = 0) const { return button == 0 && worldUp_; }
   /// The pointer's position in canvas pixels.
   Vector2 mousePosition() const { return position_; }
-  bool GetKeyDown(KeyCode key) const;
+  bool GetKeyDown(KeyCode key) const {
+    // Asked by several frame steps every frame, nearly always with no key down.
+    for (KeyCode down : keysDown_) {
+      if (down == key) return true;
+    }
+    return false;
+  }
   /// The current gesture belongs to the UI (pressed on a control or dialog).
   bool pointerOverUi() const { return gestureOnUi_; }
 

@@ -64,13 +64,13 @@ void RoutineScheduler::Start(Component& owner, Routine routine) {
   (advancing_ ? started_ : entries_).push_back(std::move(entry));
 }
 
-bool RoutineScheduler::Orphaned(const Entry& e) const {
+inline bool RoutineScheduler::Orphaned(const Entry& e) const {
   if (e.stopped || !e.life->alive) return true;
   const GameObject& object = *e.object;
   return !object.activeInHierarchy() || object.activation() != e.activation;
 }
 
-bool RoutineScheduler::Ready(const Entry& e) const {
+inline bool RoutineScheduler::Ready(const Entry& e) const {
   if (clock_->frameCount <= e.frame) return false;
   switch (e.kind) {
     case RoutineWait::Kind::GameTime:
@@ -90,12 +90,14 @@ bool RoutineScheduler::Ready(const Entry& e) const {
 
 void RoutineScheduler::Advance() {
   advancing_ = true;
+  bool ended = false;  // most frames no routine ends, and the list need not be combed
   // Index loop: entries_ does not grow while advancing (new routines go to started_).
   for (std::size_t i = 0; i < entries_.size(); ++i) {
     Entry& e = entries_[i];
     if (Orphaned(e)) {
       e.handle.destroy();
       e.handle = {};
+      ended = true;
       continue;
     }
     if (!Ready(e)) continue;
@@ -105,11 +107,12 @@ void RoutineScheduler::Advance() {
     if (e.handle.done()) {
       e.handle.destroy();
       e.handle = {};
+      ended = true;
     } else {
       Note(e);
     }
   }
-  std::erase_if(entries_, [](const Entry& e) { return !e.handle; });
+  if (ended) std::erase_if(entries_, [](const Entry& e) { return !e.handle; });
   for (Entry& e : started_) entries_.push_back(std::move(e));
   started_.clear();
   advancing_ = false;

@@ -1,6 +1,7 @@
 #include "platform/scene.hpp"
 
 #include <algorithm>
+#include <limits>
 
 #include "platform/camera.hpp"
 #include "platform/engine.hpp"
@@ -35,6 +36,7 @@ Scene::~Scene() {
   routines_.Clear();
   pendingStart_.clear();
   tagged_.clear();
+  mainCameraTag_ = kNoTag;
   frameSteppers_.clear();
   newFrameSteppers_.clear();
   objects_.clear();
@@ -105,7 +107,9 @@ void Scene::Destroy(GameObject& object, double delaySeconds) {
   if (unloading_ || prototypes_) return;
   MF_ASSERT(&object.scene() == this, "Destroy on an object of another scene");
   if (delaySeconds > 0) {
-    timedRemovals_.push_back({Ref<GameObject>(object), engine_->time.time + delaySeconds});
+    const double due = engine_->time.time + delaySeconds;
+    timedRemovals_.push_back({Ref<GameObject>(object), due});
+    nextTimedRemoval_ = std::min(nextTimedRemoval_, due);
     return;
   }
   if (object.removalPending_) return;
@@ -190,8 +194,14 @@ std::vector<GameObject*> Scene::FindGameObjectsWithTag(std::string_view tag) con
 }
 
 Camera* Scene::mainCamera() const {
-  const Tagged* t = TaggedWith("MainCamera");
-  if (!t) return nullptr;
+  // Asked several times a frame. A tag's entry keeps its place in tagged_ once made (entries
+  // are only added, until the scene goes), so its index is looked up by name once.
+  if (mainCameraTag_ == kNoTag) {
+    const Tagged* found = TaggedWith("MainCamera");
+    if (!found) return nullptr;
+    mainCameraTag_ = static_cast<std::size_t>(found - tagged_.data());
+  }
+  const Tagged* t = &tagged_[mainCameraTag_];
   for (GameObject* o : t->objects) {
     if (!o->activeInHierarchy()) continue;
     if (auto* c = o->GetComponent<Camera>(); c && c->enabled) return c;
@@ -227,18 +237,27 @@ void Scene::RunStartSteps() {
   // Components added during this stage wait for the next frame (they are past startEnd_).
   inStartStage_ = true;
   startEnd_ = pendingStart_.size();
+  // Most frames start or park nothing: the few disabled components that wait stay, and the
+  // list is combed only when one leaves.
+  bool leaving = false;
   for (startAt_ = 0; startAt_ < startEnd_; ++startAt_) {
     Component* c = pendingStart_[startAt_];
-    if (c->started_ || c->parked_) continue;
+    if (c->started_ || c->parked_) {
+      leaving = true;
+      continue;
+    }
     if (!c->gameObject().activeInHierarchy()) {
       c->parked_ = true;
+      leaving = true;
       continue;
     }
     if (!c->enabled || !c->awoken_) continue;
     c->started_ = true;
+    leaving = true;
     c->Start();
   }
   inStartStage_ = false;
+  if (!leaving) return;
   std::erase_if(pendingStart_, [](Component* c) {
     const bool leaves = c->started_ || c->parked_;
     if (leaves) c->onStartList_ = false;
@@ -275,11 +294,16 @@ void Scene::RunFrameSteps() {
   MergeFrameSteppers();
   const std::size_t n = frameSteppers_.size();
   // Thousands of components on objects scattered over memory: the cache is asked for each
-  // component, then for its object, a few steps ahead.
-  constexpr std::size_t kFetchFar = 16, kFetchNear = 8;
+  // component, then for its object, a few steps ahead. A short list (a few dozen in the bot's
+  // battle) stays in the cache from frame to frame, where the fetches would be a third of the
+  // walk's instructions for nothing: they start at kFetchFrom components, as in the physics step.
+  constexpr std::size_t kFetchFar = 16, kFetchNear = 8, kFetchFrom = 256;
+  const bool fetch = n >= kFetchFrom;
   for (std::size_t i = 0; i < n; ++i) {
-    if (i + kFetchFar < n) __builtin_prefetch(frameSteppers_[i + kFetchFar]);
-    if (i + kFetchNear < n) frameSteppers_[i + kFetchNear]->owner_->Prefetch();
+    if (fetch) {
+      if (i + kFetchFar < n) __builtin_prefetch(frameSteppers_[i + kFetchFar]);
+      if (i + kFetchNear < n) frameSteppers_[i + kFetchNear]->owner_->Prefetch();
+    }
     Component& c = *frameSteppers_[i];
     if (c.enabled && c.started_ && c.owner_->activeInHierarchy()) c.Update();
   }
@@ -300,10 +324,17 @@ void Scene::MarkRemoved(GameObject& object) {
 void Scene::RunRemovals() {
   const double now = engine_->time.time;
   pool_.RunDue(now);
-  if (!timedRemovals_.empty()) {
+  // The list is walked only in a frame where its earliest removal is due: a removal waiting
+  // seconds ahead (a shot's end) would otherwise be read on every frame until then. An entry
+  // whose object went meanwhile waits for that walk to be dropped.
+  if (!timedRemovals_.empty() && !(nextTimedRemoval_ > now + 1e-6)) {
+    nextTimedRemoval_ = std::numeric_limits<double>::infinity();
     std::erase_if(timedRemovals_, [&](TimedRemoval& r) {
       if (!r.object) return true;
-      if (r.due > now + 1e-6) return false;
+      if (r.due > now + 1e-6) {
+        nextTimedRemoval_ = std::min(nextTimedRemoval_, r.due);
+        return false;
+      }
       Destroy(*r.object);
       return true;
     });

@@ -5,6 +5,7 @@
 // Changes are deferred to known points: Destroy takes effect in the removal stage at the end
 // of the frame (until then the object is present for every test); objects created during a
 // stage take part from the stage where they are due (start steps next frame).
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -83,6 +84,9 @@ class Scene {
   UiSystem& ui() { return ui_; }
   const UiSystem& ui() const { return ui_; }
   RoutineScheduler& routines() { return routines_; }
+  /// How many times an object of this scene became shown or hidden in its hierarchy: a pass
+  /// that depends only on what is shown can tell that nothing changed since it last looked.
+  unsigned long long activityChanges() const { return activityChanges_; }
 
   // --- building (scene builders) ---
   /// While building, creation moments wait; EndBuild runs them all, in creation order.
@@ -133,7 +137,10 @@ class Scene {
   std::vector<Component*> pendingStart_;
   // The objects of each tag other than "Untagged" (a handful of tags in a game).
   std::vector<Tagged> tagged_;
+  static constexpr std::size_t kNoTag = static_cast<std::size_t>(-1);
+  mutable std::size_t mainCameraTag_ = kNoTag;  // where "MainCamera" is in tagged_, once found
   unsigned long long attachCount_ = 0;
+  unsigned long long activityChanges_ = 0;
   bool inStartStage_ = false;
   std::size_t startAt_ = 0, startEnd_ = 0;  // the start stage's place and end in pendingStart_
   // The components whose class has a frame step, on objects of any activity, in the order the
@@ -146,6 +153,8 @@ class Scene {
     double due;
   };
   std::vector<TimedRemoval> timedRemovals_;
+  // The earliest due of timedRemovals_ (or earlier: it is worked out again as they are walked).
+  double nextTimedRemoval_ = std::numeric_limits<double>::infinity();
   std::vector<GameObject*> removeNow_;
   std::vector<GameObject*> collected_;  // removal stage scratch
   std::vector<GameObject*> bereaved_;   // parents that lose children in this removal stage

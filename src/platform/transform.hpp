@@ -22,7 +22,7 @@ class Transform {
   Vector3 localScale = Vector3::one();
 
   /// World position: the parents' positions, rotations and scales applied to localPosition.
-  Vector3 position() const;
+  Vector3 position() const { return parent_ ? PositionUnderParent() : localPosition; }
   /// Sets localPosition so that the world position becomes `world`.
   void SetPosition(Vector3 world);
   /// SetPosition(world), then returns position(): the world position as it now reads, which
@@ -55,6 +55,9 @@ class Transform {
  private:
   friend class GameObject;
   friend class Scene;
+  // position() of an object with a parent; a root's is its local position, read inline since
+  // frame steps ask for positions many times a frame.
+  Vector3 PositionUnderParent() const;
   GameObject* owner_;
   GameObject* parent_ = nullptr;
   std::vector<GameObject*> children_;

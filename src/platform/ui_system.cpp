@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/game_object.hpp"
+#include "platform/scene.hpp"
 #include "platform/ui_control.hpp"
 
 namespace mf {
@@ -18,7 +19,10 @@ bool IsInside(const GameObject& object, const GameObject& ancestor) {
 
 void UiSystem::Register(UiControl& control) {
   controls_.push_back(&control);
-  if (control.isDialog()) dialogs_.push_back(static_cast<Dialog*>(&control));
+  if (control.isDialog()) {
+    dialogs_.push_back(static_cast<Dialog*>(&control));
+    settled_ = false;  // it may be shown already
+  }
 }
 
 void UiSystem::Unregister(UiControl& control) {
@@ -27,6 +31,7 @@ void UiSystem::Unregister(UiControl& control) {
   std::erase_if(dialogs_, [&](const Dialog* d) { return d == &control; });
   std::erase_if(waiting_, [&](const Ref<Dialog>& d) { return !d || d.get() == &control; });
   if (current_.get() == &control) current_ = nullptr;
+  settled_ = false;  // a removed dialog's turn goes to the next
   if (pressed_ == &control) pressed_ = nullptr;
   if (hovered_ == &control) hovered_ = nullptr;
 }
@@ -64,6 +69,7 @@ bool UiSystem::IsWaiting(const Dialog& dialog) const {
 void UiSystem::ShowDialog(Dialog& dialog) {
   SettleDialogs();
   if (dialog.shown() || IsWaiting(dialog)) return;
+  settled_ = false;  // the queue or the turn changes below
   if (current_ && current_->shown()) {
     if (!dialog.urgent) {
       waiting_.emplace_back(dialog);
@@ -80,16 +86,29 @@ void UiSystem::ShowDialog(Dialog& dialog) {
 
 void UiSystem::HideDialog(Dialog& dialog) {
   std::erase_if(waiting_, [&](const Ref<Dialog>& d) { return !d || d.get() == &dialog; });
+  settled_ = false;
   dialog.gameObject().SetActive(false);
   SettleDialogs();
   focus_.Refresh();
 }
 
 void UiSystem::SettleDialogs() {
+  // Changes this settle makes count as changes: the next call settles again (and changes
+  // nothing), so a shown dialog's creation moment that shows another is still put right.
+  const unsigned long long changes = scene_->activityChanges();
+  if (settled_ && changes == settledAt_) return;
+  settled_ = true;
+  settledAt_ = changes;
   std::erase_if(waiting_, [](const Ref<Dialog>& d) { return !d; });
-  std::vector<Dialog*> shown;
+  std::vector<Dialog*>& shown = settleShown_;  // kept: the input stage settles every frame
+  shown.clear();
   for (Dialog* d : dialogs_) {
     if (d->gameObject().activeInHierarchy()) shown.push_back(d);
+  }
+  if (shown.empty() && waiting_.empty()) {
+    // Nothing open and nothing queued, most frames: the general steps below would end here too.
+    current_ = nullptr;
+    return;
   }
   Dialog* keep = current_ && current_->shown() ? current_.get() : nullptr;
   if (!keep || !keep->urgent) {

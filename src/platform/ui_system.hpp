@@ -24,7 +24,7 @@ class Dialog;
 
 class UiSystem {
  public:
-  explicit UiSystem(Scene& scene) : focus_(scene, *this) {}
+  explicit UiSystem(Scene& scene) : scene_(&scene), focus_(scene, *this) {}
 
   /// The keyboard focus over these controls (and the world's tap targets).
   FocusNavigator& focus() { return focus_; }
@@ -56,7 +56,9 @@ class UiSystem {
   /// Puts the turns right again after code has shown or hidden dialogs through their objects:
   /// of several shown, the one whose turn it was stays (an urgent newcomer takes its place, and
   /// it goes back to the head of the queue) and the others join the queue in creation order;
-  /// with none shown, the first waiting one shows. The input stage calls it every frame.
+  /// with none shown, the first waiting one shows. The input stage calls it every frame; it
+  /// does nothing when no object was shown or hidden since it last ran and the dialogs, the
+  /// queue and whose turn it is have not changed otherwise (a settled state settles to itself).
   void SettleDialogs();
 
   void Register(UiControl& control);
@@ -64,10 +66,16 @@ class UiSystem {
   const std::vector<UiControl*>& controls() const { return controls_; }
 
  private:
+  Scene* scene_;
   std::vector<UiControl*> controls_;  // creation order
   std::vector<Dialog*> dialogs_;      // the dialogs among them, in the same order
   std::vector<Ref<Dialog>> waiting_;  // the queue, the next first
   Ref<Dialog> current_;               // whose turn it is, as of the last settle
+  std::vector<Dialog*> settleShown_;  // SettleDialogs' scratch, kept so its capacity is reused
+  // The last settle and the scene's count of shown and hidden objects as it began; false again
+  // whenever the dialogs, the queue or the turn change outside a settle.
+  bool settled_ = false;
+  unsigned long long settledAt_ = 0;
   UiControl* pressed_ = nullptr;
   UiControl* hovered_ = nullptr;
   FocusNavigator focus_;

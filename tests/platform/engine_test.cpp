@@ -97,6 +97,95 @@ TEST(ObjectModel, DelayedRemovalFollowsGameTime) {
   EXPECT_FALSE(x);
 }
 
+// Timed removals and timed hand-backs are looked at only once the earliest is due: each must
+// still go in exactly its own frame, however they were asked for (out of order, while others
+// wait, one going behind the list's back).
+struct Timed {
+  int askedAt;      // frame at which it is asked for
+  int delayFrames;  // the delay, in frames of 1/60 s
+  bool goesEarly;   // destroyed outright meanwhile (at frame 20)
+};
+constexpr Timed kTimed[] = {
+    {0, 60, false},  {0, 15, false}, {0, 30, false}, {0, 15, false}, {10, 6, false},
+    {10, 90, false}, {16, 1, false}, {0, 45, true},  {40, 5, false},
+};
+
+/// The frame (counting Steps) at which each object of kTimed went, -1 if never.
+template <class Ask, class Gone>
+std::vector<int> FramesGone(test::SceneFixture& f, const std::vector<GameObject*>& objects, Ask ask,
+                            Gone gone) {
+  std::vector<int> at(objects.size(), -1);
+  for (int frame = 0; frame <= 120; ++frame) {
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+      if (kTimed[i].askedAt == frame) ask(*objects[i], kTimed[i].delayFrames / 60.0);
+      if (kTimed[i].goesEarly && frame == 20) f.scene().Destroy(*objects[i]);
+    }
+    f.Step();
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+      if (at[i] < 0 && gone(i)) at[i] = frame + 1;
+    }
+  }
+  return at;
+}
+
+std::vector<int> ExpectedFrames() {
+  std::vector<int> want;
+  for (const Timed& t : kTimed) want.push_back(t.goesEarly ? 21 : t.askedAt + t.delayFrames);
+  return want;
+}
+
+TEST(ObjectModel, TimedRemovalsGoEachInTheirOwnFrame) {
+  SceneFixture f([](Scene& s) {
+    for (std::size_t i = 0; i < std::size(kTimed); ++i) s.CreateObject("t" + std::to_string(i));
+  });
+  std::vector<GameObject*> objects;
+  std::vector<Ref<GameObject>> refs;
+  for (const auto& o : f.scene().objects()) objects.push_back(o.get()), refs.emplace_back(*o);
+  const auto at = FramesGone(
+      f, objects, [&](GameObject& o, double delay) { f.scene().Destroy(o, delay); },
+      [&](std::size_t i) { return !refs[i]; });
+  EXPECT_EQ(at, ExpectedFrames());
+}
+
+// Placing an object under an unrotated, unscaled root takes a short way: it must land exactly
+// where the general way puts it, which the same parent one level down (under a root that
+// changes nothing) still takes.
+TEST(ObjectModel, PlacingUnderAPlainRootLandsWhereTheGeneralWayPutsIt) {
+  struct Case {
+    Vector3 parentAt;
+    float parentTurn;
+    Vector3 parentScale;
+    Vector3 world;
+  };
+  const Case cases[] = {
+      {{0, 0, 0}, 0, Vector3::one(), {1.5f, -2.25f, 3}},
+      {{360.1f, -640.3f, 0.7f}, 0, Vector3::one(), {0.1f, 1e7f, -3.3f}},
+      {{-0.0f, 1e-8f, 5}, 0, Vector3::one(), {1e-8f, -0.0f, 5}},
+      {{12.5f, 3, 0}, 30, Vector3::one(), {4, 5, 6}},  // turned: the general way
+      {{12.5f, 3, 0}, 0, {2, 0.5f, 1}, {4, 5, 6}},     // scaled: the general way
+      {{7, 7, 7}, -90, {3, 3, 3}, {-1.25f, 8.5f, 0.1f}},
+  };
+  SceneFixture f([](Scene&) {});
+  for (const Case& c : cases) {
+    Scene& s = f.scene();
+    GameObject& root = s.CreateObject("root");
+    GameObject& plain = s.CreateObject("plain");  // changes nothing, but is a parent
+    GameObject& nested = s.CreateObject("nested", &plain);
+    for (GameObject* p : {&root, &nested}) {
+      p->transform().localPosition = c.parentAt;
+      p->transform().localRotation = c.parentTurn;
+      p->transform().localScale = c.parentScale;
+    }
+    Transform& quick = s.CreateObject("quick", &root).transform();
+    Transform& general = s.CreateObject("general", &nested).transform();
+    quick.SetPosition(c.world);
+    general.SetPosition(c.world);
+    EXPECT_EQ(quick.localPosition, general.localPosition) << c.world.x;
+    EXPECT_EQ(quick.MoveTo(c.world), general.MoveTo(c.world)) << c.world.x;
+    EXPECT_EQ(quick.localPosition, general.localPosition) << c.world.x;
+  }
+}
+
 TEST(ObjectModel, TagAndTypeQueriesAreInCreationOrderAndSkipInactive) {
   std::vector<std::string> log;
   SceneFixture f([&](Scene& s) {
@@ -327,6 +416,19 @@ TEST_F(PoolTest, DelayedHandBackAndObjectsItDidNotMake) {
   pool().Despawn(*stranger);
   f.Step();
   EXPECT_FALSE(stranger);  // destroyed, not kept
+}
+
+TEST_F(PoolTest, TimedHandBacksGoEachInTheirOwnFrame) {
+  std::vector<GameObject*> objects;
+  std::vector<Ref<GameObject>> refs;
+  for (std::size_t i = 0; i < std::size(kTimed); ++i) {
+    objects.push_back(&pool().Spawn(*shot, {0, 0, 0}));
+    refs.emplace_back(*objects.back());
+  }
+  const auto at = FramesGone(
+      f, objects, [&](GameObject& o, double delay) { pool().Despawn(o, delay); },
+      [&](std::size_t i) { return !refs[i] || !refs[i]->activeSelf(); });
+  EXPECT_EQ(at, ExpectedFrames());
 }
 
 TEST_F(PoolTest, SkipsObjectsDestroyedBehindItsBack) {

@@ -241,6 +241,29 @@ TEST_F(DialogTurnsTest, AnUrgentDialogShowsAtOnceAndTheCoveredOneComesBackFirst)
   EXPECT_EQ(Turns(), "U | A B");
 }
 
+// The turns are settled again only after something was shown or hidden, or the dialogs or
+// the queue changed: each way a dialog can appear must still be seen.
+TEST_F(DialogTurnsTest, ADialogMadeShownOrShownWithItsParentWaitsItsTurn) {
+  D("A").Show();
+  Frame();
+  mf::GameObject& made = Area(scene(), "M", {360, 640}, {720, 1280});
+  dialogs["M"] = &made.AddComponent<mf::Dialog>();  // shown from the start: nothing was shown
+  Frame();
+  EXPECT_EQ(Turns(), "A | M");
+
+  mf::GameObject& holder = scene().CreateObject("holder");
+  holder.SetActive(false);
+  dialogs["P"] = &Area(scene(), "P", {360, 640}, {720, 1280}, &holder).AddComponent<mf::Dialog>();
+  Frame();
+  EXPECT_EQ(Turns(), "A | M");
+  holder.SetActive(true);  // the dialog's own object was never switched
+  Frame();
+  EXPECT_EQ(Turns(), "A | M P");
+  D("A").gameObject().SetActive(false);
+  Frame();
+  EXPECT_EQ(Turns(), "M | P");
+}
+
 TEST_F(DialogTurnsTest, ARemovedDialogLeavesTheTurnsAndTheOthersGoOn) {
   D("A").Show();
   D("B").Show();
