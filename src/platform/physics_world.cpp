@@ -1,6 +1,8 @@
 #include "platform/physics_world.hpp"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 
 #include "platform/assert.hpp"
@@ -84,7 +86,7 @@ void PhysicsWorld::LayersChanged(Collider2D& c) {
 
 void PhysicsWorld::ShapesShown(GameObject& object) {
   for (const auto& comp : object.components()) {
-    if (auto* c = dynamic_cast<Collider2D*>(comp.get()); c && c->registered_) Wake(*c);
+    if (auto* c = GameObject::As<Collider2D>(*comp); c && c->registered_) Wake(*c);
   }
 }
 
@@ -169,7 +171,8 @@ std::size_t BytesOf(const std::vector<T>& v) {
 }  // namespace
 
 void PhysicsWorld::TrimScratch() {
-  Trim(triggerCells_), Trim(solidCells_), Trim(solids_), Trim(triggers_), Trim(bucketed_);
+  Trim(triggerCells_), Trim(solidCells_), Trim(solids_), Trim(triggers_), Trim(grouped_),
+      Trim(bucketed_);
   Trim(bucketStart_), Trim(bucketCell_), Trim(sweep_), Trim(sweepSolid_);
   Trim(current_), Trim(previous_), Trim(entered_);
   // Only a burst's radix sort uses this one (see SortPairs); it goes with the burst.
@@ -180,9 +183,9 @@ void PhysicsWorld::TrimScratch() {
 
 std::size_t PhysicsWorld::scratchBytes() const {
   return BytesOf(triggerCells_) + BytesOf(solidCells_) + BytesOf(solids_) + BytesOf(triggers_) +
-         BytesOf(bucketed_) + BytesOf(bucketStart_) + BytesOf(bucketCell_) + BytesOf(sweep_) +
-         BytesOf(sweepSolid_) + BytesOf(sortScratch_) + BytesOf(radixCount_) + BytesOf(current_) +
-         BytesOf(previous_) + BytesOf(entered_);
+         BytesOf(grouped_) + BytesOf(bucketed_) + BytesOf(bucketStart_) + BytesOf(bucketCell_) +
+         BytesOf(sweep_) + BytesOf(sweepSolid_) + BytesOf(sortScratch_) + BytesOf(radixCount_) +
+         BytesOf(current_) + BytesOf(previous_) + BytesOf(entered_);
 }
 
 void PhysicsWorld::MoveBodies(float dt) {
@@ -518,12 +521,39 @@ void PhysicsWorld::FindPairsDirectly() {
     return;
   }
   PlaceSolids(triggerLayers, triggerMeets);
-  for (std::size_t i = 0; i < triggers_.size(); ++i) {
-    const StepShape& t = triggers_[i];
-    for (std::size_t j = i + 1; j < triggers_.size(); ++j) TestShapes(t, triggers_[j]);
+  if (triggerLayers & triggerMeets) TestTriggersByLayer(triggerLayers);
+  for (const StepShape& t : triggers_) {
     for (const StepShape& s : solids_) TestShapes(t, s);
   }
   SortPairs();
+}
+
+void PhysicsWorld::TestTriggersByLayer(std::uint32_t layers) {
+  // Two triggers pair only when their layers meet, and most do not: the turret's volley of
+  // shots shares one layer, which does not meet itself. So the triggers are grouped by layer
+  // (a counting sort), and each is tested against the later ones of its own group and the
+  // groups of higher layers it meets: every two triggers whose layers could meet are tested
+  // once, from the lower layer's side. The pairs are sorted before delivery, so the order of
+  // the tests does not matter.
+  const int top = 32 - std::countl_zero(layers);  // the layers in use are below this
+  std::array<std::uint32_t, 33> start{};          // group L is grouped_[start[L], start[L + 1])
+  for (const StepShape& t : triggers_) ++start[t.layer + 1];
+  for (int l = 0; l < top; ++l) start[l + 1] += start[l];
+  std::array<std::uint32_t, 32> fill{};
+  std::copy(start.begin(), start.begin() + top, fill.begin());
+  grouped_.resize(triggers_.size());
+  for (const StepShape& t : triggers_) grouped_[fill[t.layer]++] = t;
+  for (std::uint32_t i = 0; i < grouped_.size(); ++i) {
+    const StepShape& t = grouped_[i];
+    // The layers it meets from its own up, among those in use.
+    std::uint32_t meets = t.meets & layers & (~0u << t.layer);
+    while (meets) {
+      const int l = std::countr_zero(meets);
+      meets &= meets - 1;
+      const std::uint32_t from = l == t.layer ? i + 1 : start[l];
+      for (std::uint32_t j = from; j < start[l + 1]; ++j) TestShapes(t, grouped_[j]);
+    }
+  }
 }
 
 // The hash's test for one trigger and another shape (see TestPair), on their whole cell

@@ -113,6 +113,7 @@ class PhysicsWorld {
   void PlaceSolids(std::uint32_t triggerLayers, std::uint32_t triggerMeets);
   void FindPairsDirectly();
   void TestShapes(const StepShape& trigger, const StepShape& other);
+  void TestTriggersByLayer(std::uint32_t layers);
   void GatherCells();
   void BucketCells();
   void FindPairs();
@@ -154,6 +155,7 @@ class PhysicsWorld {
   std::vector<CellEntry> solidCells_;       // other shapes' cells that a trigger covers too
   std::vector<StepShape> solids_;           // every other simulated shape
   std::vector<StepShape> triggers_;         // every simulated trigger (the direct path)
+  std::vector<StepShape> grouped_;          // and the same grouped by layer
   std::vector<CellEntry> bucketed_;         // both, grouped by hash bucket, triggers first
   std::vector<std::uint32_t> bucketStart_;  // counting-sort offsets, one per bucket
   std::vector<std::uint64_t> bucketCell_;   // the cell each used bucket holds

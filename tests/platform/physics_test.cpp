@@ -282,6 +282,29 @@ const SearchLayout kSearchLayouts[] = {
      [](ShapeWorld& w, int step) {
        if (step == 2) Named(w, "Deaf").GetComponent<Collider2D>()->SetCollisionLayer(2, 1u << 1);
      }},
+    {"triggers on layers that meet themselves, each other, one way or not at all",
+     [](ShapeWorld& w) {
+       auto put = [&](GameObject& o, std::uint8_t layer, std::uint32_t meets) {
+         o.GetComponent<Collider2D>()->SetCollisionLayer(layer, meets);
+       };
+       // Shots of a layer that does not meet itself, shots they can hit, a crowd of a layer
+       // that meets itself, one that meets the shots while they do not meet it, and one that
+       // meets every layer: all over one spot, the later ones made first.
+       put(w.Circle("Crowd1", {0.1f, 0.1f}, 0.4f, true), 4, (1u << 4) | (1u << 2));
+       for (int i = 0; i < 3; ++i) {
+         const float x = 0.1f * static_cast<float>(i);
+         put(w.Circle("Shot" + std::to_string(i), {x, 0}, 0.3f, true), 3, (1u << 5) | (1u << 2));
+         put(w.Circle("Hittable" + std::to_string(i), {0, x}, 0.3f, true), 5, 1u << 3);
+       }
+       put(w.Circle("Crowd2", {0.2f, 0.1f}, 0.4f, true), 4, (1u << 4) | (1u << 2));
+       put(w.Circle("OneWay", {0, 0}, 0.5f, true), 6, 1u << 3);
+       put(w.Circle("Any", {0.05f, 0.05f}, 0.5f, true), 0, 0xffffffffu);
+       put(w.Circle("Foe", {0.1f, 0}, 0.3f, false), 2, (1u << 3) | (1u << 4));
+     },
+     [](ShapeWorld& w, int step) {
+       if (step == 2) Named(w, "Shot1").transform().SetPosition({4, 4, 0});
+       if (step == 3) Named(w, "Crowd1").SetActive(false);
+     }},
     {"shapes restarted since the last step",
      [](ShapeWorld& w) {
        w.Circle("T", {0, 0}, 0.5f, true);
