@@ -119,46 +119,13 @@ int Write(sqlite3_file* file, const void* data, int amount, sqlite3_int64 offset
   return WriteThrough(f, data, amount, offset);
 }
 
-int Truncate(sqlite3_file* file, sqlite3_int64 size) {
+// Every other call on the file: a held header goes out first, then the call goes to the file
+// below.
+template <auto kMethod, typename... Args>
+int Forward(sqlite3_file* file, Args... args) {
   JoinFile* f = Of(file);
   if (const int rc = BeforeOtherCall(f); rc != SQLITE_OK) return rc;
-  return Real(f)->xTruncate(f->real, size);
-}
-
-int Sync(sqlite3_file* file, int flags) {
-  JoinFile* f = Of(file);
-  if (const int rc = BeforeOtherCall(f); rc != SQLITE_OK) return rc;
-  return Real(f)->xSync(f->real, flags);
-}
-
-int FileSize(sqlite3_file* file, sqlite3_int64* size) {
-  JoinFile* f = Of(file);
-  if (const int rc = BeforeOtherCall(f); rc != SQLITE_OK) return rc;
-  return Real(f)->xFileSize(f->real, size);
-}
-
-int Lock(sqlite3_file* file, int level) {
-  JoinFile* f = Of(file);
-  if (const int rc = BeforeOtherCall(f); rc != SQLITE_OK) return rc;
-  return Real(f)->xLock(f->real, level);
-}
-
-int Unlock(sqlite3_file* file, int level) {
-  JoinFile* f = Of(file);
-  if (const int rc = BeforeOtherCall(f); rc != SQLITE_OK) return rc;
-  return Real(f)->xUnlock(f->real, level);
-}
-
-int CheckReservedLock(sqlite3_file* file, int* reserved) {
-  JoinFile* f = Of(file);
-  if (const int rc = BeforeOtherCall(f); rc != SQLITE_OK) return rc;
-  return Real(f)->xCheckReservedLock(f->real, reserved);
-}
-
-int FileControl(sqlite3_file* file, int op, void* arg) {
-  JoinFile* f = Of(file);
-  if (const int rc = BeforeOtherCall(f); rc != SQLITE_OK) return rc;
-  return Real(f)->xFileControl(f->real, op, arg);
+  return (Real(f)->*kMethod)(f->real, args...);
 }
 
 // These two only describe the device; they neither read nor change the file, and cannot report
@@ -173,64 +140,36 @@ int DeviceCharacteristics(sqlite3_file* file) {
   return Real(f)->xDeviceCharacteristics(f->real);
 }
 
-// The shared-memory index belongs to the main file, which never holds a header.
-int ShmMap(sqlite3_file* file, int region, int size, int extend, void volatile** out) {
-  JoinFile* f = Of(file);
-  if (const int rc = BeforeOtherCall(f); rc != SQLITE_OK) return rc;
-  return Real(f)->xShmMap(f->real, region, size, extend, out);
-}
-
-int ShmLock(sqlite3_file* file, int offset, int n, int flags) {
-  JoinFile* f = Of(file);
-  if (const int rc = BeforeOtherCall(f); rc != SQLITE_OK) return rc;
-  return Real(f)->xShmLock(f->real, offset, n, flags);
-}
-
+// The shared-memory index belongs to the main file, which never holds a header; its barrier
+// touches no file. (Its other calls go through Forward.)
 void ShmBarrier(sqlite3_file* file) {
   JoinFile* f = Of(file);
   Real(f)->xShmBarrier(f->real);
 }
 
-int ShmUnmap(sqlite3_file* file, int deleteFlag) {
-  JoinFile* f = Of(file);
-  if (const int rc = BeforeOtherCall(f); rc != SQLITE_OK) return rc;
-  return Real(f)->xShmUnmap(f->real, deleteFlag);
-}
-
-int Fetch(sqlite3_file* file, sqlite3_int64 offset, int amount, void** out) {
-  JoinFile* f = Of(file);
-  if (const int rc = BeforeOtherCall(f); rc != SQLITE_OK) return rc;
-  return Real(f)->xFetch(f->real, offset, amount, out);
-}
-
-int Unfetch(sqlite3_file* file, sqlite3_int64 offset, void* page) {
-  JoinFile* f = Of(file);
-  if (const int rc = BeforeOtherCall(f); rc != SQLITE_OK) return rc;
-  return Real(f)->xUnfetch(f->real, offset, page);
-}
-
 // One table per version of the unix layer's methods, so SQLite asks this file for no more than
 // the file below it can do (a version 1 file has no shared memory, hence no WAL).
 constexpr sqlite3_io_methods MethodsOfVersion(int version) {
+  using M = sqlite3_io_methods;
   return {version,
           Close,
           Read,
           Write,
-          Truncate,
-          Sync,
-          FileSize,
-          Lock,
-          Unlock,
-          CheckReservedLock,
-          FileControl,
+          Forward<&M::xTruncate, sqlite3_int64>,
+          Forward<&M::xSync, int>,
+          Forward<&M::xFileSize, sqlite3_int64*>,
+          Forward<&M::xLock, int>,
+          Forward<&M::xUnlock, int>,
+          Forward<&M::xCheckReservedLock, int*>,
+          Forward<&M::xFileControl, int, void*>,
           SectorSize,
           DeviceCharacteristics,
-          ShmMap,
-          ShmLock,
+          Forward<&M::xShmMap, int, int, int, void volatile**>,
+          Forward<&M::xShmLock, int, int, int>,
           ShmBarrier,
-          ShmUnmap,
-          Fetch,
-          Unfetch};
+          Forward<&M::xShmUnmap, int>,
+          Forward<&M::xFetch, sqlite3_int64, int, void**>,
+          Forward<&M::xUnfetch, sqlite3_int64, void*>};
 }
 constexpr sqlite3_io_methods kMethods[] = {MethodsOfVersion(1), MethodsOfVersion(2),
                                            MethodsOfVersion(3)};
