@@ -50,10 +50,14 @@ std::size_t RoundUp(std::size_t n, std::size_t to) {
   return (n + to - 1) / to * to;
 }
 
-// Maps `size` bytes rounded up to whole huge pages at a huge page's boundary: a bit more is
-// mapped and the ends beyond the aligned part given back.
+// Maps `size` bytes at a huge page's boundary (a bit more is mapped and the ends beyond the
+// aligned part given back), in whole small pages, or in whole huge pages when the last part is
+// long enough to be worth one.
 void* MapBig(std::size_t size, std::size_t& mapped) {
-  mapped = RoundUp(size, BigBlockMemory::kHugePage);
+  constexpr std::size_t kPage = 4096;
+  mapped = RoundUp(size, kPage);
+  if (mapped % BigBlockMemory::kHugePage >= BigBlockMemory::kBigBlock)
+    mapped = RoundUp(size, BigBlockMemory::kHugePage);
   const std::size_t span = mapped + BigBlockMemory::kHugePage;
   void* raw = mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (raw == MAP_FAILED) return nullptr;

@@ -7,6 +7,7 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 
 #include "frontend/sdl_handles.hpp"
@@ -32,7 +33,7 @@ TEST(BigBlockMemory, ABackdropsSurfaceIsMappedByItselfAndGivenBackWhenFreed) {
     SurfacePtr icon(SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888));
     ASSERT_TRUE(backdrop && icon);
     EXPECT_EQ(BigBlockMemory::BlocksMapped(), blocks + 1);
-    // 1.8 MB rounds up to one huge page, aligned to one.
+    // 1.8 MB is rounded up to one huge page.
     EXPECT_EQ(BigBlockMemory::BytesMapped(), bytes + BigBlockMemory::kHugePage);
     SDL_FillRect(backdrop.get(), nullptr, 0xFF336699u);
     const auto* pixels = static_cast<const Uint32*>(backdrop->pixels);
@@ -40,6 +41,29 @@ TEST(BigBlockMemory, ABackdropsSurfaceIsMappedByItselfAndGivenBackWhenFreed) {
   }
   EXPECT_EQ(BigBlockMemory::BlocksMapped(), blocks);
   EXPECT_EQ(BigBlockMemory::BytesMapped(), bytes);
+}
+
+TEST(BigBlockMemory, AShortLastPartTakesSmallPagesALongOneAWholeHugePage) {
+  ASSERT_TRUE(BigBlockMemory::Install());
+  constexpr std::size_t kHuge = BigBlockMemory::kHugePage, kPage = 4096;
+  struct Case {
+    std::size_t size, mapped;  // 0: left to libc
+  } const cases[] = {
+      {kBig - 1, 0},                        // a text's or a sprite's raster
+      {720 * 640 * 4, kHuge},               // a backdrop
+      {2 * kHuge + 10, 2 * kHuge + kPage},  // a bit over: the bit in a small page
+      {720 * 1280 * 4, 2 * kHuge},          // the canvas
+  };
+  for (const Case& c : cases) {
+    const std::size_t bytes = BigBlockMemory::BytesMapped();
+    void* p = SDL_malloc(c.size);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(BigBlockMemory::BytesMapped() - bytes, c.mapped) << c.size;
+    if (c.mapped) EXPECT_EQ(reinterpret_cast<std::uintptr_t>(p) % kHuge, 0u) << c.size;
+    static_cast<unsigned char*>(p)[c.size - 1] = 1;
+    SDL_free(p);
+    EXPECT_EQ(BigBlockMemory::BytesMapped(), bytes);
+  }
 }
 
 TEST(BigBlockMemory, ReallocKeepsTheBytesAcrossBothKindsOfBlock) {
