@@ -28,12 +28,20 @@ struct Block {
 // block that finds no free entry goes to the functions SDL had, so nothing is lost but the
 // pages.
 constexpr std::size_t kMaxBlocks = 256;
+// Freed blocks kept for the next ones of about their size: a raster freed once its tinted or
+// stretched copy is made is followed by the next raster, and fresh memory costs its zeroing.
+// Few and small enough that the game's memory hardly grows.
+constexpr std::size_t kMaxSpares = 3;
+constexpr std::size_t kMaxSpareBytes = std::size_t{8} << 20;
 
 struct State {
   std::mutex lock;
   std::array<Block, kMaxBlocks> blocks{};
   std::size_t count = 0;  // entries in use: they are the first `count`
   std::size_t bytes = 0;
+  std::array<Block, kMaxSpares> spares{};  // the oldest first
+  std::size_t spareCount = 0;
+  std::size_t spareBytes = 0;
   SDL_malloc_func malloc = nullptr;
   SDL_calloc_func calloc = nullptr;
   SDL_realloc_func realloc = nullptr;
@@ -50,14 +58,19 @@ std::size_t RoundUp(std::size_t n, std::size_t to) {
   return (n + to - 1) / to * to;
 }
 
-// Maps `size` bytes at a huge page's boundary (a bit more is mapped and the ends beyond the
-// aligned part given back), in whole small pages, or in whole huge pages when the last part is
-// long enough to be worth one.
-void* MapBig(std::size_t size, std::size_t& mapped) {
+// What a block of `size` bytes maps: whole small pages, or whole huge pages when the last part
+// is long enough to be worth one.
+std::size_t MappedSize(std::size_t size) {
   constexpr std::size_t kPage = 4096;
-  mapped = RoundUp(size, kPage);
+  const std::size_t mapped = RoundUp(size, kPage);
   if (mapped % BigBlockMemory::kHugePage >= BigBlockMemory::kBigBlock)
-    mapped = RoundUp(size, BigBlockMemory::kHugePage);
+    return RoundUp(size, BigBlockMemory::kHugePage);
+  return mapped;
+}
+
+// Maps `mapped` bytes at a huge page's boundary: a bit more is mapped and the ends beyond the
+// aligned part given back.
+void* MapBig(std::size_t mapped) {
   const std::size_t span = mapped + BigBlockMemory::kHugePage;
   void* raw = mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (raw == MAP_FAILED) return nullptr;
@@ -71,12 +84,38 @@ void* MapBig(std::size_t size, std::size_t& mapped) {
   return block;
 }
 
-// A new big block, registered; nullptr when none could be had (the caller falls back).
-void* NewBig(std::size_t size) {
-  std::size_t mapped = 0;
-  void* block = MapBig(size, mapped);
-  if (!block) return nullptr;
+// A spare block of `mapped` bytes or up to half a huge page more, taken out of the spares;
+// nullptr when there is none. Called with the lock held.
+void* TakeSpare(State& s, std::size_t& mapped) {
+  std::size_t best = kMaxSpares;
+  for (std::size_t i = 0; i < s.spareCount; ++i) {
+    const std::size_t m = s.spares[i].mapped;
+    if (m >= mapped && m <= mapped + BigBlockMemory::kHugePage / 2 &&
+        (best == kMaxSpares || m < s.spares[best].mapped))
+      best = i;
+  }
+  if (best == kMaxSpares) return nullptr;
+  const Block spare = s.spares[best];
+  for (std::size_t i = best + 1; i < s.spareCount; ++i) s.spares[i - 1] = s.spares[i];
+  --s.spareCount;
+  s.spareBytes -= spare.mapped;
+  mapped = spare.mapped;
+  return spare.start;
+}
+
+// A big block, registered: a spare one (`fresh` false: it holds what it held) or a new mapping;
+// nullptr when none could be had (the caller falls back).
+void* NewBig(std::size_t size, bool& fresh) {
   State& s = state();
+  std::size_t mapped = MappedSize(size);
+  void* block = nullptr;
+  {
+    std::lock_guard guard(s.lock);
+    if (s.count == kMaxBlocks) return nullptr;
+    block = TakeSpare(s, mapped);
+  }
+  fresh = !block;
+  if (!block && !(block = MapBig(mapped))) return nullptr;
   std::lock_guard guard(s.lock);
   if (s.count == kMaxBlocks) {
     munmap(block, mapped);
@@ -85,6 +124,24 @@ void* NewBig(std::size_t size) {
   s.blocks[s.count++] = Block{block, size, mapped};
   s.bytes += mapped;
   return block;
+}
+
+// Keeps a freed block as a spare, giving back the oldest spares beyond the limits.
+void KeepSpare(const Block& b) {
+  State& s = state();
+  std::lock_guard guard(s.lock);
+  if (b.mapped > kMaxSpareBytes) {
+    munmap(b.start, b.mapped);
+    return;
+  }
+  while (s.spareCount == kMaxSpares || s.spareBytes + b.mapped > kMaxSpareBytes) {
+    munmap(s.spares[0].start, s.spares[0].mapped);
+    s.spareBytes -= s.spares[0].mapped;
+    for (std::size_t i = 1; i < s.spareCount; ++i) s.spares[i - 1] = s.spares[i];
+    --s.spareCount;
+  }
+  s.spares[s.spareCount++] = b;
+  s.spareBytes += b.mapped;
 }
 
 // Takes `p` out of the registry when it is a big block; false when it is not one of ours.
@@ -114,22 +171,28 @@ bool FindBig(void* p, Block& out) {
 }
 
 void* Malloc(std::size_t size) {
+  bool fresh = false;
   if (size >= BigBlockMemory::kBigBlock)
-    if (void* p = NewBig(size)) return p;
+    if (void* p = NewBig(size, fresh)) return p;
   return state().malloc(size);
 }
 
 void* Calloc(std::size_t n, std::size_t size) {
   if (size != 0 && n > SIZE_MAX / size) return nullptr;
-  if (n * size >= BigBlockMemory::kBigBlock)
-    if (void* p = NewBig(n * size)) return p;  // fresh mappings read as zeros
+  bool fresh = false;
+  if (n * size >= BigBlockMemory::kBigBlock) {
+    if (void* p = NewBig(n * size, fresh)) {
+      if (!fresh) std::memset(p, 0, n * size);  // a fresh mapping reads as zeros already
+      return p;
+    }
+  }
   return state().calloc(n, size);
 }
 
 void Free(void* p) {
   if (!p) return;
   if (Block b; TakeBig(p, b)) {
-    munmap(b.start, b.mapped);
+    KeepSpare(b);
     return;
   }
   state().free(p);

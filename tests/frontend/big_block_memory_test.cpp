@@ -46,13 +46,14 @@ TEST(BigBlockMemory, ABackdropsSurfaceIsMappedByItselfAndGivenBackWhenFreed) {
 TEST(BigBlockMemory, AShortLastPartTakesSmallPagesALongOneAWholeHugePage) {
   ASSERT_TRUE(BigBlockMemory::Install());
   constexpr std::size_t kHuge = BigBlockMemory::kHugePage, kPage = 4096;
+  // Each larger than the last, so none fits in the spare the one before left.
   struct Case {
     std::size_t size, mapped;  // 0: left to libc
   } const cases[] = {
       {kBig - 1, 0},                        // a text's or a sprite's raster
       {720 * 640 * 4, kHuge},               // a backdrop
-      {2 * kHuge + 10, 2 * kHuge + kPage},  // a bit over: the bit in a small page
       {720 * 1280 * 4, 2 * kHuge},          // the canvas
+      {2 * kHuge + 10, 2 * kHuge + kPage},  // a bit over: the bit in a small page
   };
   for (const Case& c : cases) {
     const std::size_t bytes = BigBlockMemory::BytesMapped();
@@ -64,6 +65,23 @@ TEST(BigBlockMemory, AShortLastPartTakesSmallPagesALongOneAWholeHugePage) {
     SDL_free(p);
     EXPECT_EQ(BigBlockMemory::BytesMapped(), bytes);
   }
+}
+
+TEST(BigBlockMemory, AFreedBlockServesTheNextOfItsSizeAndCallocStillReadsZeros) {
+  ASSERT_TRUE(BigBlockMemory::Install());
+  auto* raster = static_cast<unsigned char*>(SDL_malloc(720 * 640 * 4));
+  ASSERT_NE(raster, nullptr);
+  std::memset(raster, 0xAB, 720 * 640 * 4);
+  SDL_free(raster);
+  // The next backdrop's raster takes the same pages.
+  auto* next = static_cast<unsigned char*>(SDL_calloc(700 * 650, 4));
+  ASSERT_EQ(next, raster);
+  for (std::size_t at = 0; at < 700 * 650 * 4; ++at) ASSERT_EQ(next[at], 0) << at;
+  SDL_free(next);
+  // Far bigger: a fresh mapping, not the spare.
+  void* canvas = SDL_malloc(720 * 1280 * 4);
+  EXPECT_NE(canvas, next);
+  SDL_free(canvas);
 }
 
 TEST(BigBlockMemory, ReallocKeepsTheBytesAcrossBothKindsOfBlock) {
