@@ -130,30 +130,30 @@ std::vector<std::uint16_t> Codes(const std::vector<std::uint8_t>& lengths) {
 // Bits into a buffer laid out ahead, filled from the low bit, written 4 bytes at a time.
 class BitWriter {
  public:
-  /// Room for `capacity` bytes; the caller sees that no more are written.
-  explicit BitWriter(std::size_t capacity) : buffer_(new unsigned char[capacity + 8]) {}
+  /// Writes to `buffer`; the caller sees that it has room (FastDeflateBound).
+  explicit BitWriter(unsigned char* buffer) : buffer_(buffer) {}
   void Put(std::uint32_t value, int bits) {
     bits_ |= static_cast<std::uint64_t>(value) << count_;
     count_ += bits;
     if (count_ >= 32) {
       const std::uint32_t word = static_cast<std::uint32_t>(bits_);
-      std::memcpy(buffer_.get() + size_, &word, 4);  // little-endian, as the stream is
+      std::memcpy(buffer_ + size_, &word, 4);  // little-endian, as the stream is
       size_ += 4;
       bits_ >>= 32;
       count_ -= 32;
     }
   }
-  /// Writes out the last bits (padded to a byte) and hands back the bytes.
-  std::vector<unsigned char> Finish() {
+  /// Writes out the last bits (padded to a byte); returns the bytes written.
+  std::size_t Finish() {
     for (; count_ > 0; count_ -= 8) {
       buffer_[size_++] = static_cast<unsigned char>(bits_);
       bits_ >>= 8;
     }
-    return std::vector<unsigned char>(buffer_.get(), buffer_.get() + size_);
+    return size_;
   }
 
  private:
-  std::unique_ptr<unsigned char[]> buffer_;  // left unset: only what is written is touched
+  unsigned char* buffer_;
   std::size_t size_ = 0;
   std::uint64_t bits_ = 0;
   int count_ = 0;
@@ -248,11 +248,16 @@ void WriteBlock(const std::vector<std::uint32_t>& tokens, std::size_t row, bool 
 
 }  // namespace
 
-std::vector<unsigned char> FastDeflate(const unsigned char* data, std::size_t size,
-                                       std::size_t rowBytes) {
+std::size_t FastDeflateBound(std::size_t size) {
+  // At most 15 bits a literal, each block's codes in under 400 bytes, the check's 4 bytes and
+  // the 4 a last word may write past the end.
+  return 2 + size * 2 + (size / kBlockBytes + 1) * 512 + 8;
+}
+
+std::size_t FastDeflate(const unsigned char* data, std::size_t size, std::size_t rowBytes,
+                        unsigned char* out) {
   if (rowBytes > kWindow) rowBytes = 0;
-  // At most 15 bits a literal, and each block's codes in under 400 bytes.
-  BitWriter bits(2 + size * 2 + (size / kBlockBytes + 1) * 512);
+  BitWriter bits(out);
   bits.Put(0x78, 8);  // deflate, 32 KB window, no dictionary
   bits.Put(0x01, 8);
   std::vector<std::uint32_t> tokens;
@@ -264,11 +269,19 @@ std::vector<unsigned char> FastDeflate(const unsigned char* data, std::size_t si
     WriteBlock(tokens, rowBytes, end == size, bits);
     begin = end;
   } while (begin < size);
-  std::vector<unsigned char> out = bits.Finish();
+  std::size_t length = bits.Finish();
   const uLong check = adler32(adler32(0, nullptr, 0), data, static_cast<uInt>(size));
   for (int shift = 24; shift >= 0; shift -= 8)
-    out.push_back(static_cast<unsigned char>(check >> shift));
-  return out;
+    out[length++] = static_cast<unsigned char>(check >> shift);
+  return length;
+}
+
+std::vector<unsigned char> FastDeflate(const unsigned char* data, std::size_t size,
+                                       std::size_t rowBytes) {
+  // Laid out ahead and left unset: only what is written is touched.
+  std::unique_ptr<unsigned char[]> buffer(new unsigned char[FastDeflateBound(size)]);
+  const std::size_t length = FastDeflate(data, size, rowBytes, buffer.get());
+  return std::vector<unsigned char>(buffer.get(), buffer.get() + length);
 }
 
 }  // namespace mf::frontend

@@ -17,4 +17,11 @@ namespace mf::frontend {
 std::vector<unsigned char> FastDeflate(const unsigned char* data, std::size_t size,
                                        std::size_t rowBytes);
 
+/// The most bytes the stream of `size` bytes can take, with room to spare for the writing.
+std::size_t FastDeflateBound(std::size_t size);
+/// The same stream written to `out`, which has FastDeflateBound(size) bytes (only those written
+/// are touched, so a buffer laid out ahead costs its written pages alone); returns its length.
+std::size_t FastDeflate(const unsigned char* data, std::size_t size, std::size_t rowBytes,
+                        unsigned char* out);
+
 }  // namespace mf::frontend

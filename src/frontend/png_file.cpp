@@ -13,25 +13,37 @@ namespace mf::frontend {
 
 namespace {
 
-void PutBigEndian(std::vector<unsigned char>& out, uLong v) {
-  for (int shift = 24; shift >= 0; shift -= 8)
-    out.push_back(static_cast<unsigned char>(v >> shift));
+// A buffer from SDL_malloc: a big one is mapped on huge pages (BigBlockMemory), so laying out
+// a picture's rows or its file costs a few faults, not one per 4 KB; left unset, so only what
+// is written is touched.
+struct SdlFree {
+  void operator()(unsigned char* p) const { SDL_free(p); }
+};
+using Bytes = std::unique_ptr<unsigned char, SdlFree>;
+
+Bytes NewBytes(std::size_t size) {
+  return Bytes(static_cast<unsigned char*>(SDL_malloc(size)));
 }
 
-// A chunk: its length, type and data, and the CRC of type and data.
-void PutChunk(std::vector<unsigned char>& out, const char type[4], const unsigned char* data,
-              std::size_t size) {
-  PutBigEndian(out, static_cast<uLong>(size));
-  const std::size_t at = out.size();
-  out.insert(out.end(), type, type + 4);
-  if (size > 0) out.insert(out.end(), data, data + size);
-  PutBigEndian(out, crc32(0, out.data() + at, static_cast<uInt>(size + 4)));
+unsigned char* PutBigEndian(unsigned char* out, uLong v) {
+  for (int shift = 24; shift >= 0; shift -= 8) *out++ = static_cast<unsigned char>(v >> shift);
+  return out;
 }
 
-}  // namespace
+// A chunk's length and type at `at`; its data follow, `size` bytes, already there. Writes the
+// CRC of type and data after them and returns where the next chunk starts.
+unsigned char* CloseChunk(unsigned char* at, const char type[4], std::size_t size) {
+  at = PutBigEndian(at, static_cast<uLong>(size));
+  std::memcpy(at, type, 4);
+  const uLong crc = crc32(0, at, static_cast<uInt>(size + 4));
+  return PutBigEndian(at + 4 + size, crc);
+}
 
-std::vector<unsigned char> EncodePng(SDL_Surface* picture, bool dropAlpha) {
-  if (!picture || picture->w <= 0 || picture->h <= 0) return {};
+// The PNG file of `picture` in one buffer laid out for it, and its length; nullptr when the
+// picture cannot be read.
+Bytes Encode(SDL_Surface* picture, bool dropAlpha, std::size_t& length) {
+  length = 0;
+  if (!picture || picture->w <= 0 || picture->h <= 0) return nullptr;
   // Pixels as 0xAARRGGBB words (the canvas is so already).
   SurfacePtr converted;
   SDL_Surface* argb = picture;
@@ -39,7 +51,7 @@ std::vector<unsigned char> EncodePng(SDL_Surface* picture, bool dropAlpha) {
     converted.reset(SDL_ConvertSurfaceFormat(picture, SDL_PIXELFORMAT_ARGB8888, 0));
     argb = converted.get();
   }
-  if (!argb || SDL_LockSurface(argb) != 0) return {};
+  if (!argb || SDL_LockSurface(argb) != 0) return nullptr;
   const int w = argb->w, h = argb->h;
   auto row = [&](int y) {
     return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) +
@@ -53,10 +65,14 @@ std::vector<unsigned char> EncodePng(SDL_Surface* picture, bool dropAlpha) {
   }
   const int channels = opaque ? 3 : 4;
   const std::size_t stride = static_cast<std::size_t>(w) * channels + 1;  // the filter byte first
-  std::vector<unsigned char> filtered(stride * h);
+  Bytes filtered = NewBytes(stride * h);
+  if (!filtered) {
+    SDL_UnlockSurface(argb);
+    return nullptr;
+  }
   for (int y = 0; y < h; ++y) {
     const Uint32* in = row(y);
-    unsigned char* out = filtered.data() + stride * y;
+    unsigned char* out = filtered.get() + stride * y;
     *out++ = 1;  // Sub: each byte minus the same byte of the pixel to its left
     Uint32 left = 0;
     for (int x = 0; x < w; ++x) {
@@ -70,27 +86,43 @@ std::vector<unsigned char> EncodePng(SDL_Surface* picture, bool dropAlpha) {
   }
   SDL_UnlockSurface(argb);
 
-  const std::vector<unsigned char> packed = FastDeflate(filtered.data(), filtered.size(), stride);
-
-  std::vector<unsigned char> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-  std::vector<unsigned char> header;
-  PutBigEndian(header, static_cast<uLong>(w));
-  PutBigEndian(header, static_cast<uLong>(h));
+  // The signature, IHDR (13 bytes of data), IDAT with the stream deflated straight into it,
+  // IEND: each chunk 12 bytes besides its data.
+  static constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  Bytes png = NewBytes(8 + (12 + 13) + 12 + FastDeflateBound(stride * h) + 12);
+  if (!png) return nullptr;
+  unsigned char* at = png.get();
+  std::memcpy(at, kSignature, 8);
+  at += 8;
+  unsigned char* data = PutBigEndian(PutBigEndian(at + 8, static_cast<uLong>(w)), h);
   // 8 bits a channel, RGB (2) or RGBA (6), deflate, filters per row, not interlaced.
-  for (unsigned char b : {8, opaque ? 2 : 6, 0, 0, 0}) header.push_back(b);
-  PutChunk(png, "IHDR", header.data(), header.size());
-  PutChunk(png, "IDAT", packed.data(), packed.size());
-  PutChunk(png, "IEND", nullptr, 0);
+  for (unsigned char b : {8, opaque ? 2 : 6, 0, 0, 0}) *data++ = b;
+  at = CloseChunk(at, "IHDR", 13);
+  const std::size_t packed = FastDeflate(filtered.get(), stride * h, stride, at + 8);
+  filtered.reset();
+  at = CloseChunk(at, "IDAT", packed);
+  at = CloseChunk(at, "IEND", 0);
+  length = static_cast<std::size_t>(at - png.get());
   return png;
 }
 
+}  // namespace
+
+std::vector<unsigned char> EncodePng(SDL_Surface* picture, bool dropAlpha) {
+  std::size_t length = 0;
+  const Bytes png = Encode(picture, dropAlpha, length);
+  if (!png) return {};
+  return std::vector<unsigned char>(png.get(), png.get() + length);
+}
+
 std::string WritePng(SDL_Surface* picture, const std::filesystem::path& file, bool dropAlpha) {
-  const std::vector<unsigned char> png = EncodePng(picture, dropAlpha);
-  if (png.empty()) return std::string("the picture could not be encoded: ") + SDL_GetError();
+  std::size_t length = 0;
+  const Bytes png = Encode(picture, dropAlpha, length);
+  if (!png) return std::string("the picture could not be encoded: ") + SDL_GetError();
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> out(std::fopen(file.string().c_str(), "wb"),
                                                       &std::fclose);
   if (!out) return std::strerror(errno);
-  if (std::fwrite(png.data(), 1, png.size(), out.get()) != png.size()) return std::strerror(errno);
+  if (std::fwrite(png.get(), 1, length, out.get()) != length) return std::strerror(errno);
   if (std::fclose(out.release()) != 0) return std::strerror(errno);
   return "";
 }
