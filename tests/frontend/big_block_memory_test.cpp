@@ -60,7 +60,9 @@ TEST(BigBlockMemory, AShortLastPartTakesSmallPagesALongOneAWholeHugePage) {
     void* p = SDL_malloc(c.size);
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(BigBlockMemory::BytesMapped() - bytes, c.mapped) << c.size;
-    if (c.mapped) EXPECT_EQ(reinterpret_cast<std::uintptr_t>(p) % kHuge, 0u) << c.size;
+    if (c.mapped) {
+      EXPECT_EQ(reinterpret_cast<std::uintptr_t>(p) % kHuge, 0u) << c.size;
+    }
     static_cast<unsigned char*>(p)[c.size - 1] = 1;
     SDL_free(p);
     EXPECT_EQ(BigBlockMemory::BytesMapped(), bytes);
