@@ -62,7 +62,13 @@ void FadeMessageManager::Awake() {
 void FadeMessageManager::ShowMessage(std::string Message, Vector3 Pos) {
   const Camera* camera = scene().mainCamera();
   const Vector3 screen = camera ? camera->WorldToScreenPoint(Pos) : Pos;
-  StartRoutine(Show(std::move(Message), screen));
+  // Show never waits, so where a routine could start it is run as a plain call: a routine's
+  // frame and its entry cost more than placing the number. Elsewhere StartRoutine says why not.
+  if (!gameObject().activeInHierarchy() || gameObject().isPrototype()) {
+    StartRoutine(Show(std::move(Message), screen));
+    return;
+  }
+  Place(std::move(Message), screen);
 }
 
 double FadeMessageManager::Risen() const {
@@ -231,7 +237,12 @@ Vector3 FadeMessageManager::FreePlace(Vector3 at, Vector2 size) {
 }
 
 Routine FadeMessageManager::Show(std::string Message, Vector3 Pos) {
-  if (!MessagePrefab) co_return;
+  Place(std::move(Message), Pos);
+  co_return;
+}
+
+void FadeMessageManager::Place(std::string Message, Vector3 Pos) {
+  if (!MessagePrefab) return;
   const RectTransform* shape = MessagePrefab->prototype().GetComponent<RectTransform>();
   const Vector3 start = FreePlace({Pos.x, Pos.y, 0}, shape ? shape->scaledSize() : Vector2{});
   GameObject& copy = scene().Instantiate(*MessagePrefab, start, 0, UICanvas.get());
@@ -248,6 +259,7 @@ Routine FadeMessageManager::Show(std::string Message, Vector3 Pos) {
       boxes_[m.rect].frozen = true;
       boxes_[m.rect].seenLook = look_ - 1;  // read again at the next test
       FileRect(m.rect);
+      NoteFiling(m);
     }
   }
   std::uint32_t rect = kNoRect;
@@ -257,6 +269,15 @@ Routine FadeMessageManager::Show(std::string Message, Vector3 Pos) {
   messages_.push_back(Floating{copy, label, start.xy(), engine().time.time,
                                label ? label->color.a : 1, pass_, rect, &copy.transform(),
                                label.get()});
+  NoteFiling(messages_.back());
+}
+
+void FadeMessageManager::NoteFiling(Floating& m) const {
+  m.inGrid = m.rect != kNoRect && rects_[m.rect].filing == Filing::Grid;
+  if (m.inGrid) {
+    m.filedX = rects_[m.rect].filedX;
+    m.filedY = rects_[m.rect].filedY;
+  }
 }
 
 Routine FadeMessageManager::MoveMessages() {
@@ -286,7 +307,8 @@ void FadeMessageManager::MoveAll() {
       const Floating& ahead = messages_[i + kAhead];
       __builtin_prefetch(ahead.object.life().get());
       __builtin_prefetch(ahead.transformAt, 1);
-      __builtin_prefetch(ahead.labelAt, 1);
+      // The label is written only once it fades.
+      if (now - ahead.born > kFadeFrom * kLifeSeconds - 0.05) __builtin_prefetch(ahead.labelAt, 1);
     }
     Floating& m = messages_[i];
     if (m.pass == pass_) {
@@ -307,21 +329,19 @@ void FadeMessageManager::MoveAll() {
           {m.start.x, m.start.y - kRisePixels * static_cast<float>(age), 0});
       if (age > 0) placedFrame_ = kNotLooked;  // it moved: the next placement looks again
       if (m.rect != kNoRect) {
-        const Rect& r = rects_[m.rect];
         Box& box = boxes_[m.rect];
         box.center = at.xy();
-        if (r.filing == Filing::Grid &&
-            (std::fabs(box.center.x - r.filedX) > kDrift * 0.5 ||
-             std::fabs(box.center.y + risen - r.filedY) > kDrift * 0.5)) {
+        if (m.inGrid && (std::fabs(box.center.x - m.filedX) > kDrift * 0.5 ||
+                         std::fabs(box.center.y + risen - m.filedY) > kDrift * 0.5)) {
           UnfileRect(m.rect);
           FileRect(m.rect);
+          NoteFiling(m);
         }
       }
-      if (m.label) {
-        const float share = static_cast<float>(age / kLifeSeconds);
-        const float fade = std::clamp((share - kFadeFrom) / (1 - kFadeFrom), 0.0f, 1.0f);
-        m.label->color.a = m.opaque * (1 - fade);
-      }
+      const float share = static_cast<float>(age / kLifeSeconds);
+      const float fade = std::clamp((share - kFadeFrom) / (1 - kFadeFrom), 0.0f, 1.0f);
+      // Until it fades its alpha is the one it was made with: the label is left unread.
+      if (fade > 0 && m.label) m.label->color.a = m.opaque * (1 - fade);
     } else if (!m.object) {
       DropRect(m.rect);  // left by an earlier pass, and now gone
       placedFrame_ = kNotLooked;

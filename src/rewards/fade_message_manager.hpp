@@ -48,6 +48,8 @@ class FadeMessageManager : public Component {
   Routine Show(std::string Message, Vector3 Pos);
 
  private:
+  // Show's work, which never waits.
+  void Place(std::string Message, Vector3 Pos);
   // Where a message of `size` wanting to stand at `at` meets no message on screen.
   Vector3 FreePlace(Vector3 at, Vector2 size);
   // A message on screen. The pass that moves it belongs to the manager's routines: once they
@@ -65,7 +67,13 @@ class FadeMessageManager : public Component {
     // never read through (the objects behind them may be gone).
     const void* transformAt;
     const void* labelAt;
+    // Where its rectangle was filed in the grid (a copy of its Rect's, read here each frame
+    // without a look into rects_), and whether it is filed there at all.
+    bool inGrid = false;
+    double filedX = 0, filedY = 0;
   };
+  // Copies the filing of m's rectangle into m.
+  void NoteFiling(Floating& m) const;
   // One frame's moves of every message, in the order they were made, in the routine stage
   // (where each message's own routine would have moved it).
   Routine MoveMessages();
