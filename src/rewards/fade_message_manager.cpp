@@ -253,7 +253,8 @@ void FadeMessageManager::Place(std::string Message, Vector3 Pos) {
     // rise with the grid.
     ++pass_;
     StartRoutine(MoveMessages());
-    for (Floating& m : messages_) {
+    for (std::size_t i = head_; i < messages_.size(); ++i) {
+      Floating& m = messages_[i];
       if (m.rect == kNoRect || boxes_[m.rect].frozen) continue;
       UnfileRect(m.rect);
       boxes_[m.rect].frozen = true;
@@ -297,12 +298,14 @@ Routine FadeMessageManager::MoveMessages() {
 void FadeMessageManager::MoveAll() {
   const double now = engine().time.time;
   const double risen = Risen();
-  std::size_t kept = 0;
   const std::size_t n = messages_.size();
   // Thousands of messages, each with its object, label and life token somewhere else in
   // memory: asking for them a few messages ahead hides most of the waiting.
   constexpr std::size_t kAhead = 8;
-  for (std::size_t i = 0; i < n; ++i) {
+  // The oldest go first, and from the front: the front only moves on (head_), and the list
+  // closes up behind a message that goes after one that stays.
+  std::size_t kept = head_;
+  for (std::size_t i = head_; i < n; ++i) {
     if (i + kAhead < n) {
       const Floating& ahead = messages_[i + kAhead];
       __builtin_prefetch(ahead.object.life().get());
@@ -311,46 +314,63 @@ void FadeMessageManager::MoveAll() {
       if (now - ahead.born > kFadeFrom * kLifeSeconds - 0.05) __builtin_prefetch(ahead.labelAt, 1);
     }
     Floating& m = messages_[i];
-    if (m.pass == pass_) {
-      const double age = now - m.born;
-      if (age + kTimeSlack >= kLifeSeconds) {
-        // Its second is up (in the frame in which a wait of 1 s would end).
-        if (m.object) scene().Destroy(*m.object);
-        DropRect(m.rect);
-        placedFrame_ = kNotLooked;
-        continue;
-      }
-      if (!m.object) {  // removed by someone else
-        DropRect(m.rect);
-        placedFrame_ = kNotLooked;
-        continue;
-      }
-      const Vector3 at = m.object->transform().MoveTo(
-          {m.start.x, m.start.y - kRisePixels * static_cast<float>(age), 0});
-      if (age > 0) placedFrame_ = kNotLooked;  // it moved: the next placement looks again
-      if (m.rect != kNoRect) {
-        Box& box = boxes_[m.rect];
-        box.center = at.xy();
-        if (m.inGrid && (std::fabs(box.center.x - m.filedX) > kDrift * 0.5 ||
-                         std::fabs(box.center.y + risen - m.filedY) > kDrift * 0.5)) {
-          UnfileRect(m.rect);
-          FileRect(m.rect);
-          NoteFiling(m);
-        }
-      }
-      const float share = static_cast<float>(age / kLifeSeconds);
-      const float fade = std::clamp((share - kFadeFrom) / (1 - kFadeFrom), 0.0f, 1.0f);
-      // Until it fades its alpha is the one it was made with: the label is left unread.
-      if (fade > 0 && m.label) m.label->color.a = m.opaque * (1 - fade);
-    } else if (!m.object) {
-      DropRect(m.rect);  // left by an earlier pass, and now gone
-      placedFrame_ = kNotLooked;
-      continue;
+    if (MoveOne(m, now, risen)) {
+      if (kept != i) messages_[kept] = std::move(m);
+      ++kept;
+    } else if (kept == head_) {
+      m.object.reset();
+      m.label.reset();
+      kept = ++head_;
     }
-    if (kept != i) messages_[kept] = std::move(m);
-    ++kept;
   }
   messages_.resize(kept);
+  if (head_ == messages_.size()) {
+    messages_.clear();
+    head_ = 0;
+  } else if (head_ >= 256 && head_ * 2 >= messages_.size()) {
+    messages_.erase(messages_.begin(), messages_.begin() + static_cast<std::ptrdiff_t>(head_));
+    head_ = 0;
+  }
+}
+
+bool FadeMessageManager::MoveOne(Floating& m, double now, double risen) {
+  if (m.pass != pass_) {
+    if (m.object) return true;
+    DropRect(m.rect);  // left by an earlier pass, and now gone
+    placedFrame_ = kNotLooked;
+    return false;
+  }
+  const double age = now - m.born;
+  if (age + kTimeSlack >= kLifeSeconds) {
+    // Its second is up (in the frame in which a wait of 1 s would end).
+    if (m.object) scene().Destroy(*m.object);
+    DropRect(m.rect);
+    placedFrame_ = kNotLooked;
+    return false;
+  }
+  if (!m.object) {  // removed by someone else
+    DropRect(m.rect);
+    placedFrame_ = kNotLooked;
+    return false;
+  }
+  const Vector3 at = m.object->transform().MoveTo(
+      {m.start.x, m.start.y - kRisePixels * static_cast<float>(age), 0});
+  if (age > 0) placedFrame_ = kNotLooked;  // it moved: the next placement looks again
+  if (m.rect != kNoRect) {
+    Box& box = boxes_[m.rect];
+    box.center = at.xy();
+    if (m.inGrid && (std::fabs(box.center.x - m.filedX) > kDrift * 0.5 ||
+                     std::fabs(box.center.y + risen - m.filedY) > kDrift * 0.5)) {
+      UnfileRect(m.rect);
+      FileRect(m.rect);
+      NoteFiling(m);
+    }
+  }
+  const float share = static_cast<float>(age / kLifeSeconds);
+  const float fade = std::clamp((share - kFadeFrom) / (1 - kFadeFrom), 0.0f, 1.0f);
+  // Until it fades its alpha is the one it was made with: the label is left unread.
+  if (fade > 0 && m.label) m.label->color.a = m.opaque * (1 - fade);
+  return true;
 }
 
 }  // namespace mf

@@ -78,6 +78,8 @@ class FadeMessageManager : public Component {
   // (where each message's own routine would have moved it).
   Routine MoveMessages();
   void MoveAll();
+  // Moves one message of the list; false when it has gone.
+  bool MoveOne(Floating& m, double now, double risen);
 
   // The rectangles in the way of new messages, each filed in a grid that rises with the
   // messages (kRisePixels a second), so a message of the running pass stays in its cells for
@@ -127,7 +129,8 @@ class FadeMessageManager : public Component {
   // Some rectangle in the way of one of `size` at `center`.
   bool Taken(Vector2 center, Vector2 size);
 
-  std::vector<Floating> messages_;  // in the order they were made
+  std::vector<Floating> messages_;  // in the order they were made, from head_ on
+  std::size_t head_ = 0;            // the messages before it have gone
   unsigned pass_ = 0;               // the pass running now, or the last one
   bool passRunning_ = false;
   std::vector<Box> boxes_;            // by a number kept for the message's life
