@@ -130,8 +130,13 @@ void FadeMessageManager::FileRect(std::uint32_t index) {
   }
   r.filing = Filing::Grid;
   for (long long y = r.y0; y <= r.y1; ++y) {
-    for (int x = r.x0; x <= r.x1; ++x)
-      grid_[CellIndex(x, y)].entries.push_back({index, box.filing});
+    const Entry e{index,
+                  box.filing,
+                  static_cast<float>(r.filedX),
+                  static_cast<float>(r.filedY - static_cast<double>(y) * kCell),
+                  static_cast<float>(halfX),
+                  static_cast<float>(halfY)};
+    for (int x = r.x0; x <= r.x1; ++x) grid_[CellIndex(x, y)].entries.push_back(e);
   }
 }
 
@@ -207,12 +212,22 @@ bool FadeMessageManager::Taken(Vector2 center, Vector2 size) {
       std::min<long long>(FloorOf((center.x + halfX) / kCell), kGridLeft + kGridColumns - 1));
   const long long y0 = FloorOf((risenY - halfY) / kCell);
   const long long y1 = std::min(FloorOf((risenY + halfY) / kCell), y0 + kGridRows - 1);
+  // A rectangle in the grid stands within these of where it was filed (in rising
+  // coordinates): half of kDrift, a pixel for the rounding of the floats, and in y what the
+  // grid rose since the pass last moved it (none moved yet: every entry is read).
+  const float slackX = static_cast<float>(kDrift);
+  const float slackY = static_cast<float>(kDrift + (Risen() - movedRisen_));
   for (long long y = y0; y <= y1; ++y) {
+    const float yInRow = static_cast<float>(risenY - static_cast<double>(y) * kCell);
     for (int x = x0; x <= x1; ++x) {
       // Newest first: a crowd of hits on one spot is blocked by the numbers just made there.
       const Cell& cell = grid_[CellIndex(x, y)];
       for (std::size_t k = cell.entries.size(); k-- > cell.head;) {
         const Entry& e = cell.entries[k];
+        if (!(std::fabs(center.x - e.x) < size.x * 0.5f + e.halfX + slackX &&
+              std::fabs(yInRow - e.yInRow) < size.y * 0.5f + e.halfY + slackY)) {
+          continue;  // too far from where it was filed to be in the way (or of another row)
+        }
         const Box& box = boxes_[e.rect];
         if (box.filing == e.filing && Overlap(center, size, box.center, box.size) &&
             InTheWay(e.rect, center, size)) {
@@ -295,45 +310,9 @@ Routine FadeMessageManager::MoveMessages() {
   }
 }
 
-void FadeMessageManager::MoveAll() {
-  const double now = engine().time.time;
-  const double risen = Risen();
-  const std::size_t n = messages_.size();
-  // Thousands of messages, each with its object, label and life token somewhere else in
-  // memory: asking for them a few messages ahead hides most of the waiting.
-  constexpr std::size_t kAhead = 8;
-  // The oldest go first, and from the front: the front only moves on (head_), and the list
-  // closes up behind a message that goes after one that stays.
-  std::size_t kept = head_;
-  for (std::size_t i = head_; i < n; ++i) {
-    if (i + kAhead < n) {
-      const Floating& ahead = messages_[i + kAhead];
-      __builtin_prefetch(ahead.object.life().get());
-      __builtin_prefetch(ahead.transformAt, 1);
-      // The label is written only once it fades.
-      if (now - ahead.born > kFadeFrom * kLifeSeconds - 0.05) __builtin_prefetch(ahead.labelAt, 1);
-    }
-    Floating& m = messages_[i];
-    if (MoveOne(m, now, risen)) {
-      if (kept != i) messages_[kept] = std::move(m);
-      ++kept;
-    } else if (kept == head_) {
-      m.object.reset();
-      m.label.reset();
-      kept = ++head_;
-    }
-  }
-  messages_.resize(kept);
-  if (head_ == messages_.size()) {
-    messages_.clear();
-    head_ = 0;
-  } else if (head_ >= 256 && head_ * 2 >= messages_.size()) {
-    messages_.erase(messages_.begin(), messages_.begin() + static_cast<std::ptrdiff_t>(head_));
-    head_ = 0;
-  }
-}
-
-bool FadeMessageManager::MoveOne(Floating& m, double now, double risen) {
+// Inlined into MoveAll's loop: the call alone cost a battle of a few numbers more than it saved.
+[[gnu::always_inline]] inline bool FadeMessageManager::MoveOne(Floating& m, double now,
+                                                               double risen) {
   if (m.pass != pass_) {
     if (m.object) return true;
     DropRect(m.rect);  // left by an earlier pass, and now gone
@@ -371,6 +350,45 @@ bool FadeMessageManager::MoveOne(Floating& m, double now, double risen) {
   // Until it fades its alpha is the one it was made with: the label is left unread.
   if (fade > 0 && m.label) m.label->color.a = m.opaque * (1 - fade);
   return true;
+}
+
+void FadeMessageManager::MoveAll() {
+  const double now = engine().time.time;
+  const double risen = Risen();
+  movedRisen_ = risen;
+  const std::size_t n = messages_.size();
+  // Thousands of messages, each with its object, label and life token somewhere else in
+  // memory: asking for them a few messages ahead hides most of the waiting.
+  constexpr std::size_t kAhead = 8;
+  // The oldest go first, and from the front: the front only moves on (head_), and the list
+  // closes up behind a message that goes after one that stays.
+  std::size_t kept = head_;
+  for (std::size_t i = head_; i < n; ++i) {
+    if (i + kAhead < n) {
+      const Floating& ahead = messages_[i + kAhead];
+      __builtin_prefetch(ahead.object.life().get());
+      __builtin_prefetch(ahead.transformAt, 1);
+      // The label is written only once it fades.
+      if (now - ahead.born > kFadeFrom * kLifeSeconds - 0.05) __builtin_prefetch(ahead.labelAt, 1);
+    }
+    Floating& m = messages_[i];
+    if (MoveOne(m, now, risen)) {
+      if (kept != i) messages_[kept] = std::move(m);
+      ++kept;
+    } else if (kept == head_) {
+      m.object.reset();
+      m.label.reset();
+      kept = ++head_;
+    }
+  }
+  messages_.resize(kept);
+  if (head_ == messages_.size()) {
+    messages_.clear();
+    head_ = 0;
+  } else if (head_ >= 256 && head_ * 2 >= messages_.size()) {
+    messages_.erase(messages_.begin(), messages_.begin() + static_cast<std::ptrdiff_t>(head_));
+    head_ = 0;
+  }
 }
 
 }  // namespace mf

@@ -8,6 +8,7 @@
 // meet a message still on screen is moved up (a little to one side, then the other) until it
 // meets none. All rise at the same speed, so messages placed apart stay apart.
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -108,9 +109,14 @@ class FadeMessageManager : public Component {
   };
   // A cell's rectangles in the order they were filed. Messages go in the order they came, so
   // the stale entries gather at the front, where they are passed over and trimmed.
+  // Each keeps where its rectangle was filed (x, and y above the bottom of the entry's row)
+  // and its half size: a test passes over an entry that cannot be in the way without reading
+  // its Box, which lies elsewhere in memory.
   struct Entry {
     std::uint32_t rect;
     std::uint32_t filing;
+    float x, yInRow;
+    float halfX, halfY;
   };
   struct Cell {
     std::vector<Entry> entries;
@@ -143,6 +149,9 @@ class FadeMessageManager : public Component {
   static constexpr unsigned long long kNotLooked = ~0ull;
   unsigned long long placedFrame_ = kNotLooked;
   std::uint32_t look_ = 1;
+  // How far the grid had risen when the pass last moved the messages: a message in the grid
+  // stands within half of kDrift of where it was filed, less what the grid rose since.
+  double movedRisen_ = -std::numeric_limits<double>::infinity();
 };
 
 }  // namespace mf
