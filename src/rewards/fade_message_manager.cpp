@@ -62,7 +62,13 @@ void FadeMessageManager::Awake() {
 void FadeMessageManager::ShowMessage(std::string Message, Vector3 Pos) {
   const Camera* camera = scene().mainCamera();
   const Vector3 screen = camera ? camera->WorldToScreenPoint(Pos) : Pos;
-  StartRoutine(Show(std::move(Message), screen));
+  // Show never waits, so where a routine could start it is run as a plain call: a routine's
+  // frame and its entry cost more than placing the number. Elsewhere StartRoutine says why not.
+  if (!gameObject().activeInHierarchy() || gameObject().isPrototype()) {
+    StartRoutine(Show(std::move(Message), screen));
+    return;
+  }
+  Place(std::move(Message), screen);
 }
 
 double FadeMessageManager::Risen() const {
@@ -124,8 +130,13 @@ void FadeMessageManager::FileRect(std::uint32_t index) {
   }
   r.filing = Filing::Grid;
   for (long long y = r.y0; y <= r.y1; ++y) {
-    for (int x = r.x0; x <= r.x1; ++x)
-      grid_[CellIndex(x, y)].entries.push_back({index, box.filing});
+    const Entry e{index,
+                  box.filing,
+                  static_cast<float>(r.filedX),
+                  static_cast<float>(r.filedY - static_cast<double>(y) * kCell),
+                  static_cast<float>(halfX),
+                  static_cast<float>(halfY)};
+    for (int x = r.x0; x <= r.x1; ++x) grid_[CellIndex(x, y)].entries.push_back(e);
   }
 }
 
@@ -201,12 +212,22 @@ bool FadeMessageManager::Taken(Vector2 center, Vector2 size) {
       std::min<long long>(FloorOf((center.x + halfX) / kCell), kGridLeft + kGridColumns - 1));
   const long long y0 = FloorOf((risenY - halfY) / kCell);
   const long long y1 = std::min(FloorOf((risenY + halfY) / kCell), y0 + kGridRows - 1);
+  // A rectangle in the grid stands within these of where it was filed (in rising
+  // coordinates): half of kDrift, a pixel for the rounding of the floats, and in y what the
+  // grid rose since the pass last moved it (none moved yet: every entry is read).
+  const float slackX = static_cast<float>(kDrift);
+  const float slackY = static_cast<float>(kDrift + (Risen() - movedRisen_));
   for (long long y = y0; y <= y1; ++y) {
+    const float yInRow = static_cast<float>(risenY - static_cast<double>(y) * kCell);
     for (int x = x0; x <= x1; ++x) {
       // Newest first: a crowd of hits on one spot is blocked by the numbers just made there.
       const Cell& cell = grid_[CellIndex(x, y)];
       for (std::size_t k = cell.entries.size(); k-- > cell.head;) {
         const Entry& e = cell.entries[k];
+        if (!(std::fabs(center.x - e.x) < size.x * 0.5f + e.halfX + slackX &&
+              std::fabs(yInRow - e.yInRow) < size.y * 0.5f + e.halfY + slackY)) {
+          continue;  // too far from where it was filed to be in the way (or of another row)
+        }
         const Box& box = boxes_[e.rect];
         if (box.filing == e.filing && Overlap(center, size, box.center, box.size) &&
             InTheWay(e.rect, center, size)) {
@@ -231,7 +252,12 @@ Vector3 FadeMessageManager::FreePlace(Vector3 at, Vector2 size) {
 }
 
 Routine FadeMessageManager::Show(std::string Message, Vector3 Pos) {
-  if (!MessagePrefab) co_return;
+  Place(std::move(Message), Pos);
+  co_return;
+}
+
+void FadeMessageManager::Place(std::string Message, Vector3 Pos) {
+  if (!MessagePrefab) return;
   const RectTransform* shape = MessagePrefab->prototype().GetComponent<RectTransform>();
   const Vector3 start = FreePlace({Pos.x, Pos.y, 0}, shape ? shape->scaledSize() : Vector2{});
   GameObject& copy = scene().Instantiate(*MessagePrefab, start, 0, UICanvas.get());
@@ -242,12 +268,14 @@ Routine FadeMessageManager::Show(std::string Message, Vector3 Pos) {
     // rise with the grid.
     ++pass_;
     StartRoutine(MoveMessages());
-    for (Floating& m : messages_) {
+    for (std::size_t i = head_; i < messages_.size(); ++i) {
+      Floating& m = messages_[i];
       if (m.rect == kNoRect || boxes_[m.rect].frozen) continue;
       UnfileRect(m.rect);
       boxes_[m.rect].frozen = true;
       boxes_[m.rect].seenLook = look_ - 1;  // read again at the next test
       FileRect(m.rect);
+      NoteFiling(m);
     }
   }
   std::uint32_t rect = kNoRect;
@@ -257,6 +285,15 @@ Routine FadeMessageManager::Show(std::string Message, Vector3 Pos) {
   messages_.push_back(Floating{copy, label, start.xy(), engine().time.time,
                                label ? label->color.a : 1, pass_, rect, &copy.transform(),
                                label.get()});
+  NoteFiling(messages_.back());
+}
+
+void FadeMessageManager::NoteFiling(Floating& m) const {
+  m.inGrid = m.rect != kNoRect && rects_[m.rect].filing == Filing::Grid;
+  if (m.inGrid) {
+    m.filedX = rects_[m.rect].filedX;
+    m.filedY = rects_[m.rect].filedY;
+  }
 }
 
 Routine FadeMessageManager::MoveMessages() {
@@ -273,64 +310,85 @@ Routine FadeMessageManager::MoveMessages() {
   }
 }
 
+// Inlined into MoveAll's loop: the call alone cost a battle of a few numbers more than it saved.
+[[gnu::always_inline]] inline bool FadeMessageManager::MoveOne(Floating& m, double now,
+                                                               double risen) {
+  if (m.pass != pass_) {
+    if (m.object) return true;
+    DropRect(m.rect);  // left by an earlier pass, and now gone
+    placedFrame_ = kNotLooked;
+    return false;
+  }
+  const double age = now - m.born;
+  if (age + kTimeSlack >= kLifeSeconds) {
+    // Its second is up (in the frame in which a wait of 1 s would end).
+    if (m.object) scene().Destroy(*m.object);
+    DropRect(m.rect);
+    placedFrame_ = kNotLooked;
+    return false;
+  }
+  if (!m.object) {  // removed by someone else
+    DropRect(m.rect);
+    placedFrame_ = kNotLooked;
+    return false;
+  }
+  const Vector3 at = m.object->transform().MoveTo(
+      {m.start.x, m.start.y - kRisePixels * static_cast<float>(age), 0});
+  if (age > 0) placedFrame_ = kNotLooked;  // it moved: the next placement looks again
+  if (m.rect != kNoRect) {
+    Box& box = boxes_[m.rect];
+    box.center = at.xy();
+    if (m.inGrid && (std::fabs(box.center.x - m.filedX) > kDrift * 0.5 ||
+                     std::fabs(box.center.y + risen - m.filedY) > kDrift * 0.5)) {
+      UnfileRect(m.rect);
+      FileRect(m.rect);
+      NoteFiling(m);
+    }
+  }
+  const float share = static_cast<float>(age / kLifeSeconds);
+  const float fade = std::clamp((share - kFadeFrom) / (1 - kFadeFrom), 0.0f, 1.0f);
+  // Until it fades its alpha is the one it was made with: the label is left unread.
+  if (fade > 0 && m.label) m.label->color.a = m.opaque * (1 - fade);
+  return true;
+}
+
 void FadeMessageManager::MoveAll() {
   const double now = engine().time.time;
   const double risen = Risen();
-  std::size_t kept = 0;
+  movedRisen_ = risen;
   const std::size_t n = messages_.size();
   // Thousands of messages, each with its object, label and life token somewhere else in
   // memory: asking for them a few messages ahead hides most of the waiting.
   constexpr std::size_t kAhead = 8;
-  for (std::size_t i = 0; i < n; ++i) {
+  // The oldest go first, and from the front: the front only moves on (head_), and the list
+  // closes up behind a message that goes after one that stays.
+  std::size_t kept = head_;
+  for (std::size_t i = head_; i < n; ++i) {
     if (i + kAhead < n) {
       const Floating& ahead = messages_[i + kAhead];
       __builtin_prefetch(ahead.object.life().get());
       __builtin_prefetch(ahead.transformAt, 1);
-      __builtin_prefetch(ahead.labelAt, 1);
+      // The label is written only once it fades.
+      if (now - ahead.born > kFadeFrom * kLifeSeconds - 0.05) __builtin_prefetch(ahead.labelAt, 1);
     }
     Floating& m = messages_[i];
-    if (m.pass == pass_) {
-      const double age = now - m.born;
-      if (age + kTimeSlack >= kLifeSeconds) {
-        // Its second is up (in the frame in which a wait of 1 s would end).
-        if (m.object) scene().Destroy(*m.object);
-        DropRect(m.rect);
-        placedFrame_ = kNotLooked;
-        continue;
-      }
-      if (!m.object) {  // removed by someone else
-        DropRect(m.rect);
-        placedFrame_ = kNotLooked;
-        continue;
-      }
-      const Vector3 at = m.object->transform().MoveTo(
-          {m.start.x, m.start.y - kRisePixels * static_cast<float>(age), 0});
-      if (age > 0) placedFrame_ = kNotLooked;  // it moved: the next placement looks again
-      if (m.rect != kNoRect) {
-        const Rect& r = rects_[m.rect];
-        Box& box = boxes_[m.rect];
-        box.center = at.xy();
-        if (r.filing == Filing::Grid &&
-            (std::fabs(box.center.x - r.filedX) > kDrift * 0.5 ||
-             std::fabs(box.center.y + risen - r.filedY) > kDrift * 0.5)) {
-          UnfileRect(m.rect);
-          FileRect(m.rect);
-        }
-      }
-      if (m.label) {
-        const float share = static_cast<float>(age / kLifeSeconds);
-        const float fade = std::clamp((share - kFadeFrom) / (1 - kFadeFrom), 0.0f, 1.0f);
-        m.label->color.a = m.opaque * (1 - fade);
-      }
-    } else if (!m.object) {
-      DropRect(m.rect);  // left by an earlier pass, and now gone
-      placedFrame_ = kNotLooked;
-      continue;
+    if (MoveOne(m, now, risen)) {
+      if (kept != i) messages_[kept] = std::move(m);
+      ++kept;
+    } else if (kept == head_) {
+      m.object.reset();
+      m.label.reset();
+      kept = ++head_;
     }
-    if (kept != i) messages_[kept] = std::move(m);
-    ++kept;
   }
   messages_.resize(kept);
+  if (head_ == messages_.size()) {
+    messages_.clear();
+    head_ = 0;
+  } else if (head_ >= 256 && head_ * 2 >= messages_.size()) {
+    messages_.erase(messages_.begin(), messages_.begin() + static_cast<std::ptrdiff_t>(head_));
+    head_ = 0;
+  }
 }
 
 }  // namespace mf

@@ -8,6 +8,7 @@
 // meet a message still on screen is moved up (a little to one side, then the other) until it
 // meets none. All rise at the same speed, so messages placed apart stay apart.
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,8 @@ class FadeMessageManager : public Component {
   Routine Show(std::string Message, Vector3 Pos);
 
  private:
+  // Show's work, which never waits.
+  void Place(std::string Message, Vector3 Pos);
   // Where a message of `size` wanting to stand at `at` meets no message on screen.
   Vector3 FreePlace(Vector3 at, Vector2 size);
   // A message on screen. The pass that moves it belongs to the manager's routines: once they
@@ -65,11 +68,19 @@ class FadeMessageManager : public Component {
     // never read through (the objects behind them may be gone).
     const void* transformAt;
     const void* labelAt;
+    // Where its rectangle was filed in the grid (a copy of its Rect's, read here each frame
+    // without a look into rects_), and whether it is filed there at all.
+    bool inGrid = false;
+    double filedX = 0, filedY = 0;
   };
+  // Copies the filing of m's rectangle into m.
+  void NoteFiling(Floating& m) const;
   // One frame's moves of every message, in the order they were made, in the routine stage
   // (where each message's own routine would have moved it).
   Routine MoveMessages();
   void MoveAll();
+  // Moves one message of the list; false when it has gone.
+  bool MoveOne(Floating& m, double now, double risen);
 
   // The rectangles in the way of new messages, each filed in a grid that rises with the
   // messages (kRisePixels a second), so a message of the running pass stays in its cells for
@@ -98,9 +109,14 @@ class FadeMessageManager : public Component {
   };
   // A cell's rectangles in the order they were filed. Messages go in the order they came, so
   // the stale entries gather at the front, where they are passed over and trimmed.
+  // Each keeps where its rectangle was filed (x, and y above the bottom of the entry's row)
+  // and its half size: a test passes over an entry that cannot be in the way without reading
+  // its Box, which lies elsewhere in memory.
   struct Entry {
     std::uint32_t rect;
     std::uint32_t filing;
+    float x, yInRow;
+    float halfX, halfY;
   };
   struct Cell {
     std::vector<Entry> entries;
@@ -119,7 +135,8 @@ class FadeMessageManager : public Component {
   // Some rectangle in the way of one of `size` at `center`.
   bool Taken(Vector2 center, Vector2 size);
 
-  std::vector<Floating> messages_;  // in the order they were made
+  std::vector<Floating> messages_;  // in the order they were made, from head_ on
+  std::size_t head_ = 0;            // the messages before it have gone
   unsigned pass_ = 0;               // the pass running now, or the last one
   bool passRunning_ = false;
   std::vector<Box> boxes_;            // by a number kept for the message's life
@@ -132,6 +149,9 @@ class FadeMessageManager : public Component {
   static constexpr unsigned long long kNotLooked = ~0ull;
   unsigned long long placedFrame_ = kNotLooked;
   std::uint32_t look_ = 1;
+  // How far the grid had risen when the pass last moved the messages: a message in the grid
+  // stands within half of kDrift of where it was filed, less what the grid rose since.
+  double movedRisen_ = -std::numeric_limits<double>::infinity();
 };
 
 }  // namespace mf

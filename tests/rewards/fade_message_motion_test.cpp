@@ -1,4 +1,5 @@
 // How damage numbers move: they rise and fade over their second, and never cover each other.
+#include <string>
 #include <vector>
 
 #include "battle/battle_test_support.hpp"
@@ -112,6 +113,61 @@ TEST(FadeMessageMotion, AfterTheManagersRoutinesStopANewNumberStillRisesAndGoes)
   b.game.RunFor(0.6);
   ASSERT_EQ(Messages(b).size(), 1u);
   EXPECT_EQ(Messages(b)[0], &left);
+}
+
+// A steady stream of numbers that stops, so that hundreds come and go, with one removed by hand
+// partway (the list closes up behind it while the oldest leave its front): every number still
+// on screen has risen exactly its age, keeps its text, and goes after its second, not before.
+TEST(FadeMessageMotion, ALongStreamRisesAndGoesInOrderWhateverIsRemovedMidway) {
+  Battle b;
+  FadeMessageManager& m = *FadeMessageManager::Instance;
+  struct Shown {
+    Ref<GameObject> object;
+    int made;
+    Vector2 start;
+    std::string text;
+  };
+  std::vector<Shown> shown;
+  constexpr int kStreamFrames = 100, kPerFrame = 8;
+  for (int f = 0; f < kStreamFrames + 70; ++f) {
+    if (f < kStreamFrames) {
+      for (int k = 0; k < kPerFrame; ++k) {
+        const std::string text = std::to_string(f * kPerFrame + k);
+        m.ShowMessage(text, {-3.5f + static_cast<float>(k), 1.0f + 0.3f * (f % 10), 0});
+        GameObject* made = Messages(b).back();
+        shown.push_back({made, f, made->transform().position().xy(), text});
+      }
+    }
+    if (f == 70) b.scene().Destroy(*shown[300].object);  // a number in the middle of the list
+    b.game.Step();
+    std::size_t alive = 0;
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+      const Shown& s = shown[i];
+      const int age = f + 1 - s.made;
+      const bool due = age < 60 && !(i == 300 && f >= 70);
+      ASSERT_EQ(static_cast<bool>(s.object), due) << "number " << i << " at frame " << f;
+      if (!due) continue;
+      ++alive;
+      const Vector2 at = s.object->transform().position().xy();
+      ASSERT_NEAR(at.y, s.start.y - FadeMessageManager::kRisePixels * age / 60.0f, 1e-3)
+          << "number " << i << " at frame " << f;
+      ASSERT_EQ(at.x, s.start.x);
+      ASSERT_EQ(s.object->GetComponent<Text>()->text, s.text);
+    }
+    ASSERT_EQ(Messages(b).size(), alive) << "frame " << f;
+  }
+  EXPECT_TRUE(Messages(b).empty());
+}
+
+// A manager whose object is hidden shows nothing and says why, as a routine started there would.
+TEST(FadeMessageMotion, AHiddenManagerShowsNothingAndSaysWhy) {
+  Battle b;
+  FadeMessageManager& m = *FadeMessageManager::Instance;
+  m.gameObject().SetActive(false);
+  m.ShowMessage("5", {0, 5, 0});
+  EXPECT_TRUE(Messages(b).empty());
+  EXPECT_TRUE(b.engine().log.Contains(
+      Log::Level::Error, "a routine cannot start on the inactive object 'FadeMessageManager'"));
 }
 
 }  // namespace
