@@ -144,27 +144,18 @@ void KeepSpare(const Block& b) {
   s.spareBytes += b.mapped;
 }
 
-// Takes `p` out of the registry when it is a big block; false when it is not one of ours.
-bool TakeBig(void* p, Block& out) {
+// The block `p` when it is big and ours, false when it is not one of ours; `take` takes it out
+// of the registry.
+bool LookUpBig(void* p, Block& out, bool take) {
   State& s = state();
   std::lock_guard guard(s.lock);
   for (std::size_t i = 0; i < s.count; ++i) {
     if (s.blocks[i].start != p) continue;
     out = s.blocks[i];
-    s.blocks[i] = s.blocks[--s.count];
-    s.bytes -= out.mapped;
-    return true;
-  }
-  return false;
-}
-
-// The block `p` when it is big and ours (nothing taken out).
-bool FindBig(void* p, Block& out) {
-  State& s = state();
-  std::lock_guard guard(s.lock);
-  for (std::size_t i = 0; i < s.count; ++i) {
-    if (s.blocks[i].start != p) continue;
-    out = s.blocks[i];
+    if (take) {
+      s.blocks[i] = s.blocks[--s.count];
+      s.bytes -= out.mapped;
+    }
     return true;
   }
   return false;
@@ -191,7 +182,7 @@ void* Calloc(std::size_t n, std::size_t size) {
 
 void Free(void* p) {
   if (!p) return;
-  if (Block b; TakeBig(p, b)) {
+  if (Block b; LookUpBig(p, b, true)) {
     KeepSpare(b);
     return;
   }
@@ -201,7 +192,7 @@ void Free(void* p) {
 void* Realloc(void* p, std::size_t size) {
   if (!p) return Malloc(size);
   Block b;
-  if (!FindBig(p, b)) return state().realloc(p, size);  // a block the old functions made
+  if (!LookUpBig(p, b, false)) return state().realloc(p, size);  // a block the old functions made
   if (size <= b.mapped && size >= BigBlockMemory::kBigBlock) {
     std::lock_guard guard(state().lock);
     for (std::size_t i = 0; i < state().count; ++i)
