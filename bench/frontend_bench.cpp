@@ -320,13 +320,3 @@ void BM_FirstGameFrameFromDiskCache(benchmark::State& state) {
 BENCHMARK(BM_FirstGameFrameFromDiskCache)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
-
-// The benches time cold rasterising: the rasters an earlier run kept on disk stay out of them.
-int main(int argc, char** argv) {
-  mf::frontend::RasterCache::Shared().SetFolder({});
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

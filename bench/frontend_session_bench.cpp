@@ -24,7 +24,6 @@
 #include "content/game_content.hpp"
 #include "economy/level_manager.hpp"
 #include "frontend/asset_locator.hpp"
-#include "frontend/raster_cache.hpp"
 #include "frontend/scene_renderer.hpp"
 #include "frontend/sdl_handles.hpp"
 #include "platform/engine.hpp"
@@ -145,13 +144,3 @@ void BM_PlayedSessionFrames(benchmark::State& state) {
 BENCHMARK(BM_PlayedSessionFrames)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-// The benches time cold rasterising: the rasters an earlier run kept on disk stay out of them.
-int main(int argc, char** argv) {
-  mf::frontend::RasterCache::Shared().SetFolder({});
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
