@@ -59,8 +59,12 @@ bool OwedClear::OnCanvas(SDL_Rect& clip) const {
 void OwedClear::TouchOwed(const SDL_Rect& px) {
   SDL_Rect clip{}, drawn{};
   if (!OnCanvas(clip) || !SDL_IntersectRect(&px, &clip, &drawn)) return;
+  PayMeeting(drawn);
+}
+
+void OwedClear::PayMeeting(const SDL_Rect& px) {
   for (std::size_t i = 0; i < boxes_.size();) {
-    if (SDL_HasIntersection(&boxes_[i], &drawn)) {
+    if (SDL_HasIntersection(&boxes_[i], &px)) {
       Fill(boxes_[i]);
       boxes_[i] = boxes_.back();
       boxes_.pop_back();
@@ -87,15 +91,7 @@ void OwedClear::CoverOwed(const SDL_Rect& px) {
   }
   if (scratch_.size() > kMaxBoxes) {
     // Too many pieces: the boxes the cover meets are filled now (the copy overwrites them).
-    for (std::size_t i = 0; i < boxes_.size();) {
-      if (SDL_HasIntersection(&boxes_[i], &cover)) {
-        Fill(boxes_[i]);
-        boxes_[i] = boxes_.back();
-        boxes_.pop_back();
-      } else {
-        ++i;
-      }
-    }
+    PayMeeting(cover);
     return;
   }
   boxes_.swap(scratch_);

@@ -46,6 +46,8 @@ class OwedClear {
   bool OnCanvas(SDL_Rect& clip) const;
   void TouchOwed(const SDL_Rect& px);
   void CoverOwed(const SDL_Rect& px);
+  /// Fills every owed box that meets `px` (canvas pixels) and lets it go.
+  void PayMeeting(const SDL_Rect& px);
   /// Fills `box` as the clear would have, whatever the clip.
   void Fill(const SDL_Rect& box);
 
