@@ -1,7 +1,6 @@
 #include "platform/object_pool.hpp"
 
 #include <algorithm>
-#include <limits>
 
 #include "platform/engine.hpp"
 #include "platform/scene.hpp"
@@ -33,9 +32,8 @@ GameObject& ObjectPool::Spawn(const Template& t, Vector3 position, float rotatio
 
 void ObjectPool::Despawn(GameObject& object, double delaySeconds) {
   if (delaySeconds > 0) {
-    const double due = scene_->engine().time.time + delaySeconds;
-    delayed_.push_back({Ref<GameObject>(object), due, object.poolLife_});
-    nextDue_ = std::min(nextDue_, due);
+    delayed_.Add(
+        {Ref<GameObject>(object), scene_->engine().time.time + delaySeconds, object.poolLife_});
     return;
   }
   if (!object.pooled_ || !object.sourceTemplate_) {
@@ -49,23 +47,9 @@ void ObjectPool::Despawn(GameObject& object, double delaySeconds) {
 }
 
 void ObjectPool::RunDue(double gameTime) {
-  // Walked only in a frame where the earliest hand-back is due (sparks and shots wait seconds,
-  // read on every frame until then otherwise); an entry whose object went meanwhile is dropped
-  // at that walk.
-  if (delayed_.empty() || nextDue_ > gameTime + 1e-6) return;
   // Hand-backs may not add delayed entries (they are immediate), so one pass is enough. The
   // due list is a member so that a frame with hand-backs does not allocate.
-  due_.clear();
-  nextDue_ = std::numeric_limits<double>::infinity();
-  std::erase_if(delayed_, [&](Delayed& d) {
-    if (!d.object) return true;
-    if (d.due > gameTime + 1e-6) {
-      nextDue_ = std::min(nextDue_, d.due);
-      return false;
-    }
-    due_.push_back(std::move(d));
-    return true;
-  });
+  delayed_.TakeDue(gameTime, [&](Delayed& d) { due_.push_back(std::move(d)); });
   for (Delayed& d : due_) {
     if (d.object && d.object->poolLife_ == d.life) Despawn(*d.object);
   }

@@ -6,12 +6,12 @@
 // object and keeps it for reuse; an object the pool did not make is destroyed instead. Objects
 // destroyed behind the pool's back are skipped and forgotten. The pool belongs to its scene.
 #include <cstddef>
-#include <limits>
 #include <unordered_map>
 #include <vector>
 
 #include "platform/math.hpp"
 #include "platform/ref.hpp"
+#include "platform/timed_list.hpp"
 
 namespace mf {
 
@@ -51,10 +51,8 @@ class ObjectPool {
   };
   Scene* scene_;
   std::unordered_map<const Template*, PerTemplate> byTemplate_;
-  std::vector<Delayed> delayed_;
+  TimedList<Delayed> delayed_;
   std::vector<Delayed> due_;  // RunDue's scratch, kept so its capacity is reused
-  // The earliest due of delayed_ (or earlier: it is worked out again as they are walked).
-  double nextDue_ = std::numeric_limits<double>::infinity();
   std::size_t totalMade_ = 0;
 };
 

@@ -1,7 +1,6 @@
 #include "platform/scene.hpp"
 
 #include <algorithm>
-#include <limits>
 
 #include "platform/camera.hpp"
 #include "platform/engine.hpp"
@@ -107,9 +106,7 @@ void Scene::Destroy(GameObject& object, double delaySeconds) {
   if (unloading_ || prototypes_) return;
   MF_ASSERT(&object.scene() == this, "Destroy on an object of another scene");
   if (delaySeconds > 0) {
-    const double due = engine_->time.time + delaySeconds;
-    timedRemovals_.push_back({Ref<GameObject>(object), due});
-    nextTimedRemoval_ = std::min(nextTimedRemoval_, due);
+    timedRemovals_.Add({Ref<GameObject>(object), engine_->time.time + delaySeconds});
     return;
   }
   if (object.removalPending_) return;
@@ -324,21 +321,7 @@ void Scene::MarkRemoved(GameObject& object) {
 void Scene::RunRemovals() {
   const double now = engine_->time.time;
   pool_.RunDue(now);
-  // The list is walked only in a frame where its earliest removal is due: a removal waiting
-  // seconds ahead (a shot's end) would otherwise be read on every frame until then. An entry
-  // whose object went meanwhile waits for that walk to be dropped.
-  if (!timedRemovals_.empty() && !(nextTimedRemoval_ > now + 1e-6)) {
-    nextTimedRemoval_ = std::numeric_limits<double>::infinity();
-    std::erase_if(timedRemovals_, [&](TimedRemoval& r) {
-      if (!r.object) return true;
-      if (r.due > now + 1e-6) {
-        nextTimedRemoval_ = std::min(nextTimedRemoval_, r.due);
-        return false;
-      }
-      Destroy(*r.object);
-      return true;
-    });
-  }
+  timedRemovals_.TakeDue(now, [&](TimedRemoval& r) { Destroy(*r.object); });
   if (removeNow_.empty()) return;
 
   // Collect the trees, let them hear OnDestroy (which may ask for more removals), then go.

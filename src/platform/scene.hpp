@@ -5,7 +5,6 @@
 // Changes are deferred to known points: Destroy takes effect in the removal stage at the end
 // of the frame (until then the object is present for every test); objects created during a
 // stage take part from the stage where they are due (start steps next frame).
-#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -16,6 +15,7 @@
 #include "platform/object_pool.hpp"
 #include "platform/physics_world.hpp"
 #include "platform/routine_scheduler.hpp"
+#include "platform/timed_list.hpp"
 #include "platform/ui_system.hpp"
 
 namespace mf {
@@ -152,9 +152,7 @@ class Scene {
     Ref<GameObject> object;
     double due;
   };
-  std::vector<TimedRemoval> timedRemovals_;
-  // The earliest due of timedRemovals_ (or earlier: it is worked out again as they are walked).
-  double nextTimedRemoval_ = std::numeric_limits<double>::infinity();
+  TimedList<TimedRemoval> timedRemovals_;
   std::vector<GameObject*> removeNow_;
   std::vector<GameObject*> collected_;  // removal stage scratch
   std::vector<GameObject*> bereaved_;   // parents that lose children in this removal stage
