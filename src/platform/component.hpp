@@ -58,8 +58,11 @@ class Component {
   Engine& engine() const { return *engine_; }
 
   /// Runs `routine` at once up to its first wait, then on from the routine stage of later frames.
-  /// It ends when it returns or when this object is removed or deactivated.
+  /// It ends when it returns or when this object is removed or deactivated. Where routines
+  /// cannot start (see CanStartRoutines) it logs an error and does nothing.
   void StartRoutine(Routine routine);
+  /// Whether StartRoutine would start one: the object is shown and no template's prototype.
+  bool CanStartRoutines() const;
   /// Ends every routine started on this component.
   void StopAllRoutines();
 

@@ -202,8 +202,12 @@ Scene& Component::scene() const {
   return owner_->scene();
 }
 
+bool Component::CanStartRoutines() const {
+  return owner_->activeInHierarchy() && !owner_->isPrototype();
+}
+
 void Component::StartRoutine(Routine routine) {
-  if (!owner_->activeInHierarchy() || owner_->isPrototype()) {
+  if (!CanStartRoutines()) {
     engine().log.Error("a routine cannot start on the inactive object '" + owner_->name + "'");
     return;
   }

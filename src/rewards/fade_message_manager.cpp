@@ -64,7 +64,7 @@ void FadeMessageManager::ShowMessage(std::string Message, Vector3 Pos) {
   const Vector3 screen = camera ? camera->WorldToScreenPoint(Pos) : Pos;
   // Show never waits, so where a routine could start it is run as a plain call: a routine's
   // frame and its entry cost more than placing the number. Elsewhere StartRoutine says why not.
-  if (!gameObject().activeInHierarchy() || gameObject().isPrototype()) {
+  if (!CanStartRoutines()) {
     StartRoutine(Show(std::move(Message), screen));
     return;
   }
