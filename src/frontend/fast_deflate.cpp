@@ -6,8 +6,8 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
-#include <memory>
 #include <queue>
+#include <vector>
 
 namespace mf::frontend {
 
@@ -274,14 +274,6 @@ std::size_t FastDeflate(const unsigned char* data, std::size_t size, std::size_t
   for (int shift = 24; shift >= 0; shift -= 8)
     out[length++] = static_cast<unsigned char>(check >> shift);
   return length;
-}
-
-std::vector<unsigned char> FastDeflate(const unsigned char* data, std::size_t size,
-                                       std::size_t rowBytes) {
-  // Laid out ahead and left unset: only what is written is touched.
-  std::unique_ptr<unsigned char[]> buffer(new unsigned char[FastDeflateBound(size)]);
-  const std::size_t length = FastDeflate(data, size, rowBytes, buffer.get());
-  return std::vector<unsigned char>(buffer.get(), buffer.get() + length);
 }
 
 }  // namespace mf::frontend

@@ -8,19 +8,15 @@
 // block of input gets Huffman codes of its own, which is where most of the saving of a
 // picture's small filtered values comes from. Any inflater reads the result.
 #include <cstddef>
-#include <vector>
 
 namespace mf::frontend {
 
-/// `data` as a zlib stream. `rowBytes` is the distance back at which the row above starts
-/// (0 or more than 32768: not looked for).
-std::vector<unsigned char> FastDeflate(const unsigned char* data, std::size_t size,
-                                       std::size_t rowBytes);
-
 /// The most bytes the stream of `size` bytes can take, with room to spare for the writing.
 std::size_t FastDeflateBound(std::size_t size);
-/// The same stream written to `out`, which has FastDeflateBound(size) bytes (only those written
-/// are touched, so a buffer laid out ahead costs its written pages alone); returns its length.
+/// `data` as a zlib stream, written to `out`, which has FastDeflateBound(size) bytes (only those
+/// written are touched, so a buffer laid out ahead costs its written pages alone); returns its
+/// length. `rowBytes` is the distance back at which the row above starts (0 or more than
+/// 32768: not looked for).
 std::size_t FastDeflate(const unsigned char* data, std::size_t size, std::size_t rowBytes,
                         unsigned char* out);
 

@@ -12,6 +12,14 @@
 namespace mf::frontend {
 namespace {
 
+// The stream, written into a buffer of the bound's size as the PNG writer does.
+std::vector<unsigned char> Deflated(const unsigned char* data, std::size_t size,
+                                    std::size_t rowBytes) {
+  std::vector<unsigned char> out(FastDeflateBound(size));
+  out.resize(FastDeflate(data, size, rowBytes, out.data()));
+  return out;
+}
+
 std::vector<unsigned char> Inflate(const std::vector<unsigned char>& packed, std::size_t size) {
   std::vector<unsigned char> out(size + 16);
   uLongf got = out.size();
@@ -59,7 +67,7 @@ TEST(FastDeflate, InflatesToTheSameBytes) {
   }
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const std::vector<unsigned char> packed = FastDeflate(c.data.data(), c.data.size(), c.row);
+    const std::vector<unsigned char> packed = Deflated(c.data.data(), c.data.size(), c.row);
     EXPECT_EQ(Inflate(packed, c.data.size()), c.data);
   }
 }
@@ -71,7 +79,7 @@ TEST(FastDeflate, PacksAPictureLikeInputSmallerThanItIs) {
     rows.push_back(1);
     for (int x = 0; x < 600; ++x) rows.push_back(static_cast<unsigned char>(x % 50 == 0));
   }
-  const std::vector<unsigned char> packed = FastDeflate(rows.data(), rows.size(), 601);
+  const std::vector<unsigned char> packed = Deflated(rows.data(), rows.size(), 601);
   EXPECT_LT(packed.size(), rows.size() / 20);
 }
 
