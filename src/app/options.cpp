@@ -36,8 +36,9 @@ Options:
   --frames N          with --headless and no script: run N frames, then quit
   --autoplay          let the bot play
   --minutes M         with --headless --autoplay: game minutes to play (default 30)
-  --persona NAME      with --autoplay: how the bot plays: expert (default) or newcomer
+  --persona NAME      with --autoplay: how the bot plays: expert (default), newcomer
                       (a person's first games: slower, no shields, plane, doubling or wheel)
+                      or taught (the newcomer, buying shields when low, spinning when free)
   --json              with --autoplay: print the summary as one JSON object
   --tuning FILE       play with the game's numbers in FILE (JSON; any subset of the keys
                       that --print-tuning shows) over the shipped assets/tuning.json

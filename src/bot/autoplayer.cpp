@@ -19,6 +19,8 @@ namespace mf::bot {
 namespace {
 
 constexpr const char* kMaxMergeToast = "You've merged to the maximum upgrade of Turret";
+// The keep's health is glanced at this often (a quarter of a second), whatever the hand does.
+constexpr int kKeepEveryFrames = 15;
 
 // The drop plane is worth a tap only where a person can see it: on the battlefield, inside
 // the screen with a margin for a finger.
@@ -55,6 +57,15 @@ std::optional<BotSettings> BotSettings::Persona(const std::string& name) {
     s.visitsWheel = false;
     return s;
   }
+  if (name == "taught") {
+    BotSettings t = *Persona("newcomer");
+    t.buysShields = true;
+    t.plansShields = false;
+    t.healthAtRisk = 0.4f;
+    t.visitsWheel = true;
+    t.wheelOnlyWhenFree = true;
+    return t;
+  }
   return std::nullopt;
 }
 
@@ -64,7 +75,8 @@ Autoplayer::Autoplayer(Engine& engine, BotSettings settings)
       // Its own generator, so that the bot's choices leave the game's random draws alone.
       random_(settings.seed ^ 0x9e3779b9u),
       hand_(engine.input),
-      save_(engine.prefs()) {}
+      save_(engine.prefs()),
+      watchedWave_(save_.lastClearedWave()) {}
 
 Autoplayer::~Autoplayer() {
   engine_->scenes().onSceneLoaded = nullptr;
@@ -106,11 +118,40 @@ RunStats Autoplayer::Stats() const {
   s.coins = save_.coins();
   s.level = save_.level();
   s.highestTurretLevel = save_.highestTurretLevel();
+  s.closeCalls = keep_.closeCalls();
+  s.longestDeathRun = keep_.longestDeathRun();
+  s.longestFrozenMinutes = keep_.longestFrozenMinutes();
+  s.highestCoins = save_.highestCoins();
+  s.highestPrice = save_.highestPrice();
+  s.highestPrize = save_.highestPrize();
+  s.highestHealth = highestHealth_;
+  s.deathWaves = keep_.deathWaves();
+  s.closeCallWaves = keep_.closeCallWaves();
+  s.closeCallMinutes = keep_.closeCallMinutes();
   return s;
+}
+
+double Autoplayer::Minute() const {
+  return engine_->time.time / 60.0;
+}
+
+void Autoplayer::WatchKeep() {
+  if (const int cleared = save_.lastClearedWave(); cleared != watchedWave_) {
+    watchedWave_ = cleared;
+    keep_.Cleared();
+  }
+  if (++keepFrames_ < kKeepEveryFrames || !layout_.intact()) return;
+  keepFrames_ = 0;
+  GameSight sight;
+  sight.ReadHealth(layout_);
+  if (sight.maxHealth <= 0) return;
+  highestHealth_ = std::max(highestHealth_, sight.maxHealth);
+  keep_.Health(sight.healthFraction(), watchedWave_ + 2, Minute());
 }
 
 void Autoplayer::Frame(Scene& scene) {
   save_.Observe();
+  if (!deathSeen_) WatchKeep();
   if (hand_.busy()) {
     hand_.Step();
     if (!hand_.busy()) {
@@ -192,6 +233,8 @@ bool Autoplayer::HandleDialog(Scene& scene, Dialog& dialog) {
     if (!deathSeen_) {
       deathSeen_ = true;
       ++deaths_;
+      // The wave played is the one after the last cleared (numbers rise by two a wave).
+      keep_.Fell(save_.lastClearedWave() + 2);
     }
     if (TapControl(scene, "RestartButton", "restart")) {
       restartAsked_ = true;
@@ -280,13 +323,33 @@ void Autoplayer::Verify(Scene& scene, const GameSight& sight) {
   }
 }
 
+bool Autoplayer::MoveOffered(const GameSight& sight) const {
+  for (std::size_t i = 0; i < sight.slots.size(); ++i) {
+    const int level = sight.slots[i].level;
+    if (level == kRewardBox) return true;  // opening it is a move, and it may pair up
+    if (!IsTurret(level) || level >= lastLevel_) continue;
+    for (std::size_t j = i + 1; j < sight.slots.size(); ++j) {
+      if (sight.slots[j].level == level) return true;
+    }
+  }
+  return sight.anyEmpty() && sight.coins.valid && sight.price.valid &&
+         sight.coins.low >= sight.price.high;
+}
+
+bool Autoplayer::WheelIsFree() const {
+  // A waiting wheel shows its clock ("2:53"); a free one has no clock on its button.
+  const std::string label = LabelOf(index_.Get("WheelButton"));
+  return !label.empty() && label.find(':') == std::string::npos;
+}
+
 bool Autoplayer::ThinkBoard(Scene& scene, const GameSight& sight) {
+  keep_.Board(MoveOffered(sight), Minute());
   const float health = sight.healthFraction();
   const bool atRisk = health < settings_.healthAtRisk;
 
   // 1. The shield: when hurt badly, or when hurt and rich enough not to miss the price.
-  const bool rich =
-      sight.coins.valid && sight.shieldCost.valid && sight.coins.low >= 3 * sight.shieldCost.high;
+  const bool rich = settings_.plansShields && sight.coins.valid && sight.shieldCost.valid &&
+                    sight.coins.low >= 3 * sight.shieldCost.high;
   if (settings_.buysShields && (atRisk || (rich && health < 0.9f)) &&
       MayAfford(sight.coins, sight.shieldCost, sight.coinText, sight.shieldCostText,
                 refusedShieldCoins_, refusedShieldCost_) &&
@@ -298,7 +361,8 @@ bool Autoplayer::ThinkBoard(Scene& scene, const GameSight& sight) {
     return true;
   }
   // Saving for the shield while it is within reach: no turrets bought meanwhile.
-  const bool saving = settings_.buysShields && atRisk && sight.shieldCost.valid &&
+  const bool saving = settings_.plansShields && settings_.buysShields && atRisk &&
+                      sight.shieldCost.valid &&
                       sight.coins.valid && sight.shieldCost.low <= 4 * sight.coins.high;
 
   // 2. The drop plane, while it flies where a person can see it.
@@ -390,8 +454,10 @@ bool Autoplayer::ThinkBoard(Scene& scene, const GameSight& sight) {
     return true;
   }
 
-  // 7. Now and then, the prize wheel.
-  if (settings_.visitsWheel && engine_->time.time >= nextWheelAt_ &&
+  // 7. Now and then, the prize wheel (or as soon as its spin is free).
+  const bool wheelDue = settings_.wheelOnlyWhenFree ? WheelIsFree()
+                                                    : engine_->time.time >= nextWheelAt_;
+  if (settings_.visitsWheel && wheelDue &&
       TapControl(scene, "WheelButton", "wheel")) {
     nextWheelAt_ = engine_->time.time + settings_.wheelEverySeconds;
     wheelSpun_ = false;

@@ -29,6 +29,7 @@
 #include <string>
 
 #include "bot/game_sight.hpp"
+#include "bot/keep_watch.hpp"
 #include "bot/pointer_hand.hpp"
 #include "bot/run_stats.hpp"
 #include "bot/save_watch.hpp"
@@ -63,18 +64,26 @@ struct BotSettings {
 
   // Habits a persona may leave out.
   bool buysShields = true;
+  /// Also buys a shield when rich and a little hurt, and saves for one while at risk (the
+  /// expert's foresight); without it a shield is bought only at risk, when it can be paid.
+  bool plansShields = true;
   bool tapsDropPlane = true;
   bool doublesWaveReward = true;
   bool visitsWheel = true;
+  /// Visits the wheel only when its button says the spin is free (no clock on it).
+  bool wheelOnlyWhenFree = false;
 
   /// The habits of a named persona, or nullopt for a name it does not know:
   ///  - "expert" (the default): every habit above, a gesture every 4 to 9 frames;
   ///  - "newcomer": a person in their first games: one gesture every 1.5 s; buys, merges,
   ///    keeps its best turret in the use slot, opens reward boxes and closes dialogs, but buys
-  ///    no shields, does not chase the drop plane, takes no doubling and never spins the wheel.
+  ///    no shields, does not chase the drop plane, takes no doubling and never spins the wheel;
+  ///  - "taught": the newcomer once the game has taught it the shield and the wheel: it also
+  ///    buys a shield upgrade when the keep is below 40 % and it can pay, and spins the wheel
+  ///    whenever the spin is free.
   static std::optional<BotSettings> Persona(const std::string& name);
   /// The names Persona knows, for messages.
-  static constexpr const char* kPersonaNames = "expert, newcomer";
+  static constexpr const char* kPersonaNames = "expert, newcomer, taught";
 };
 
 class Autoplayer {
@@ -96,6 +105,7 @@ class Autoplayer {
   /// The tally so far; the run fills in its length, seed and speed.
   RunStats Stats() const;
   const SaveWatch& save() const { return save_; }
+  const KeepWatch& keep() const { return keep_; }
   int deaths() const { return deaths_; }
   int restarts() const { return restarts_; }
   /// Gestures made so far, and a word on the last one ("buy", "merge 3", …), for progress lines.
@@ -123,6 +133,13 @@ class Autoplayer {
   void Drag(Vector2 from, Vector2 to, std::string action);
   /// Drops the weakest turret outside the use slot on "Destroy"; false when there is none.
   bool DiscardWeakest(Scene& scene, const GameSight& sight, bool spareSingles);
+  /// The keep's health and the cleared waves, for the diary of danger.
+  void WatchKeep();
+  /// Whether the board offers a merge or a purchase the coins surely cover.
+  bool MoveOffered(const GameSight& sight) const;
+  double Minute() const;
+  /// The wheel's button shows no clock: a spin is free.
+  bool WheelIsFree() const;
 
   Engine* engine_;
   BotSettings settings_;
@@ -131,6 +148,8 @@ class Autoplayer {
   SceneIndex index_;
   BoardLayout layout_;
   SaveWatch save_;
+  KeepWatch keep_;
+  int keepFrames_ = 0, watchedWave_ = 0, highestHealth_ = 0;
   Ref<AutoplayBot> foothold_;
   int wait_ = 0;
   long long actions_ = 0;

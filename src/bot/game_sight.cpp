@@ -89,17 +89,20 @@ GameSight GameSight::Look(const BoardLayout& layout) {
   sight.coins = ShortNumber::Parse(sight.coinText);
   sight.price = ShortNumber::Parse(sight.priceText);
   sight.shieldCost = ShortNumber::Parse(sight.shieldCostText);
+  sight.ReadHealth(layout);
+  return sight;
+}
 
-  const std::string health = LabelOf(layout.shieldHealth.get());
-  if (auto slash = health.find('/'); slash != std::string::npos) {
+void GameSight::ReadHealth(const BoardLayout& layout) {
+  const std::string text = LabelOf(layout.shieldHealth.get());
+  if (auto slash = text.find('/'); slash != std::string::npos) {
     int cur = 0, max = 0;
-    if (ParseInt(std::string_view(health).substr(0, slash), cur) &&
-        ParseInt(std::string_view(health).substr(slash + 1), max) && max > 0) {
-      sight.health = cur;
-      sight.maxHealth = max;
+    if (ParseInt(std::string_view(text).substr(0, slash), cur) &&
+        ParseInt(std::string_view(text).substr(slash + 1), max) && max > 0) {
+      health = cur;
+      maxHealth = max;
     }
   }
-  return sight;
 }
 
 int GameSight::occupied() const {

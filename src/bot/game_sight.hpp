@@ -68,6 +68,8 @@ struct GameSight {
 
   /// Looks at the scene through its `layout`.
   static GameSight Look(const BoardLayout& layout);
+  /// Reads only the shield panel's "cur/max" into `health` and `maxHealth`.
+  void ReadHealth(const BoardLayout& layout);
 
   /// Slots holding something (turrets and boxes).
   int occupied() const;

@@ -26,6 +26,11 @@ std::string RunStats::SummaryText() const {
       << ")\n"
       << "  level:                " << level << "\n"
       << "  highest turret level: " << highestTurretLevel << "\n"
+      << "  close calls:          " << closeCalls << " (longest run of falls on one wave "
+      << longestDeathRun << ")\n"
+      << "  longest frozen board: " << longestFrozenMinutes << " game minutes\n"
+      << "  highest coins / price / prize / health: " << highestCoins << " / " << highestPrice
+      << " / " << highestPrize << " / " << highestHealth << "\n"
       << "  errors logged:        " << errorsLogged << "\n"
       << "  speed:                " << Rounded(gameSecondsPerWallSecond)
       << " game seconds per wall second\n";
@@ -49,6 +54,19 @@ std::string RunStats::SummaryJson() const {
   j["level"] = level;
   j["highestTurretLevel"] = highestTurretLevel;
   j["errorsLogged"] = errorsLogged;
+  j["closeCalls"] = closeCalls;
+  j["longestDeathRun"] = longestDeathRun;
+  // To the tenth of a minute: the figure is read against minutes, not frames.
+  j["longestFrozenMinutes"] = std::round(longestFrozenMinutes * 10) / 10;
+  j["highestCoins"] = highestCoins;
+  j["highestPrice"] = highestPrice;
+  j["highestPrize"] = highestPrize;
+  j["highestHealth"] = highestHealth;
+  j["deathWaves"] = deathWaves;
+  j["closeCallWaves"] = closeCallWaves;
+  nlohmann::json minutes = nlohmann::json::array();
+  for (double m : closeCallMinutes) minutes.push_back(std::round(m * 10) / 10);
+  j["closeCallMinutes"] = std::move(minutes);
   j["interrupted"] = interrupted;
   j["gameSecondsPerWallSecond"] = Rounded(gameSecondsPerWallSecond);
   return j.dump();

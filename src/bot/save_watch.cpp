@@ -12,6 +12,8 @@ namespace {
 const std::string kCoins = "Coins";
 const std::string kWave = "CurrentWave";
 const std::string kLevel = "Level";
+const std::string kPrice = "Cost";
+const std::string kPrize = "initialPrize";
 const std::array<std::string, 10> kSlots = {"Slot_0", "Slot_1", "Slot_2", "Slot_3", "Slot_4",
                                             "Slot_5", "Slot_6", "Slot_7", "Slot_8", "Slot_9"};
 
@@ -24,6 +26,7 @@ SaveWatch::SaveWatch(const Prefs& prefs) : prefs_(&prefs) {
     coins_ = prefs.GetInt(kCoins, 0);
   }
   ReadSlots();
+  ReadBalanceAndWave();
   seen_ = slotsSeen_ = prefs.revision();
 }
 
@@ -64,6 +67,10 @@ void SaveWatch::ReadBalanceAndWave() {
     }
     coins_ = now;
   }
+
+  highestCoins_ = std::max(highestCoins_, coins_);
+  highestPrice_ = std::max(highestPrice_, prefs_->GetInt(kPrice, 0));
+  highestPrize_ = std::max(highestPrize_, prefs_->GetInt(kPrize, 0));
 
   // Every wave end stores the number of the wave just cleared, which always moves on (a
   // restart replays the lost wave, which then ends with a larger number than the stored one).

@@ -37,6 +37,11 @@ class SaveWatch {
   int highestTurretLevel() const { return highest_; }
   /// The best turret on the board at the last slot reading.
   int bestTurretNow() const { return bestNow_; }
+  /// The largest balance, turret price ("Cost") and level-up prize ("initialPrize") the save
+  /// ever held: how close the run came to the numbers' 32-bit ceiling.
+  int highestCoins() const { return highestCoins_; }
+  int highestPrice() const { return highestPrice_; }
+  int highestPrize() const { return highestPrize_; }
 
  private:
   void ReadBalanceAndWave();
@@ -50,6 +55,7 @@ class SaveWatch {
   int wavesCleared_ = 0, bossWavesWon_ = 0;
   std::int64_t earned_ = 0, spent_ = 0;
   int highest_ = 0, bestNow_ = 0;
+  int highestCoins_ = 0, highestPrice_ = 0, highestPrize_ = 0;
   int calls_ = 0;
   // The store's revision at the last reading of the coins and wave, and of the slots.
   std::uint64_t seen_ = 0, slotsSeen_ = 0;

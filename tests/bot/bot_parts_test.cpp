@@ -7,6 +7,7 @@
 #include <regex>
 #include <sstream>
 
+#include "bot/keep_watch.hpp"
 #include "bot/pointer_hand.hpp"
 #include "bot/short_number.hpp"
 #include "content/ui_kit.hpp"
@@ -15,7 +16,57 @@
 namespace mf {
 namespace {
 
+using bot::KeepWatch;
 using bot::ShortNumber;
+
+// The diary of danger, fed as a run would feed it: health glances, clears and falls.
+TEST(KeepWatch, CountsADipThatHeldAsACloseCallAndAFallAsNone) {
+  KeepWatch w;
+  w.Health(0.9f, 12, 1.0);
+  w.Health(0.2f, 12, 1.5);  // a dip ...
+  w.Health(0.1f, 12, 1.6);
+  w.Cleared();  // ... that held through the clear: one close call, dated at its start
+  w.Health(0.2f, 14, 2.0);
+  w.Health(0.8f, 14, 2.1);  // a shield upgrade lifted it back: another
+  w.Health(0.1f, 16, 3.0);
+  w.Fell(16);  // this one fell: no close call
+  w.Cleared();
+  EXPECT_EQ(w.closeCalls(), 2);
+  EXPECT_EQ(w.closeCallWaves(), (std::vector<int>{12, 14}));
+  EXPECT_EQ(w.closeCallMinutes(), (std::vector<double>{1.5, 2.0}));
+  EXPECT_EQ(w.deathWaves(), (std::vector<int>{16}));
+}
+
+TEST(KeepWatch, ARunOfFallsIsOnOneWaveUntilAClearEndsIt) {
+  struct Case {
+    const char* events;  // digits: a fall on wave 10 × the digit; 'c': a clear
+    int longest;
+  };
+  const Case cases[] = {
+      {"", 0}, {"1", 1}, {"111", 3}, {"11c1", 2}, {"1122", 2}, {"12221c1", 3},
+  };
+  for (const Case& c : cases) {
+    KeepWatch w;
+    for (const char* e = c.events; *e; ++e) {
+      if (*e == 'c')
+        w.Cleared();
+      else
+        w.Fell(10 * (*e - '0'));
+    }
+    EXPECT_EQ(w.longestDeathRun(), c.longest) << c.events;
+  }
+}
+
+TEST(KeepWatch, TheLongestFrozenStretchRunsFromTheFirstLookWithoutAMove) {
+  KeepWatch w;
+  w.Board(true, 0);
+  w.Board(false, 1);
+  w.Board(false, 3.5);
+  w.Board(true, 4);  // a move again: 2.5 minutes frozen
+  w.Board(false, 10);
+  w.Board(false, 11);
+  EXPECT_DOUBLE_EQ(w.longestFrozenMinutes(), 2.5);
+}
 
 TEST(ShortNumber, ReadsTheRangeATextStandsFor) {
   struct Case {
