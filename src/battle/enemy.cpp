@@ -34,6 +34,7 @@ void Enemy::BeginLife(int lifeHealth, int lifeDamage) {
 }
 
 void Enemy::Update() {
+  if (Game::BattleHeld()) return;  // stands, its attack's count held
   attackTimer += engine().time.deltaTime;
   if (!target) {
     Ref<Game> director = Game::game;

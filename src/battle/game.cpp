@@ -40,6 +40,8 @@ void Game::Start() {
 }
 
 void Game::Update() {
+  // Built before the foes and the shots, the director sets this before their steps read it.
+  held_ = scene().ui().AnyDialogOpen();
   if (waveActive && curEnemies.empty()) {
     waveActive = false;
     StartRoutine(WaveEndTimer());

@@ -12,6 +12,12 @@
 // wave. From a stored value s the first wave is s + 2 (a fresh game plays 2, 4, 6, 8, then the
 // boss at 10); every stored value is a cleared wave, so a restart replays the wave that was lost.
 //
+// A dialog over the game holds the battle (held()): a reward (the wheel, a drop, a new turret, a
+// level-up), the wave's result or the settings keep the player's hands off the board and the
+// shield, so while one shows the foes and the turret stand and every shot stops in the air.
+// The director's own clock runs on: the next wave begins and spawns about nextWaveSeconds after
+// a clear as ever, its foes standing where they enter until the dialog is closed.
+//
 // Every hit in the battle starts a camera shake on the director (ShakeCam). The keys: Q adds 5
 // to the player unit's damage, E sets its attackRate to 0.05, Escape quits (or, while the game
 // is paused, resumes it).
@@ -48,6 +54,10 @@ class Game : public Component {
   bool gameDone = false;
   /// True while the countdown before the first wave runs.
   bool countingDown() const { return countingDown_; }
+  /// True while a dialog stands over the game: the battle holds (as of this frame's step).
+  bool held() const { return held_; }
+  /// held() of the live director, false without one.
+  static bool BattleHeld() { return game && game->held(); }
   /// Where enemies are placed (at least one).
   std::vector<Ref<GameObject>> spawnPoints;
   /// The battle camera's object, which ShakeCam moves.
@@ -141,6 +151,7 @@ class Game : public Component {
   int i = 0;  // the next enemy of the wave
   ShakeRest camRest_;
   bool countingDown_ = false;
+  bool held_ = false;
 };
 
 }  // namespace mf

@@ -43,6 +43,7 @@ void King::BeginLife(const King& fresh, int lifeHealth, int lifeDamage1, int lif
 }
 
 void King::Update() {
+  if (Game::BattleHeld()) return;  // stands, its attacks' counts held
   const float dt = engine().time.deltaTime;
   attack1Timer += dt;
   attack2Timer += dt;
@@ -139,6 +140,7 @@ void King::ShootFollow() {
 
 Routine King::BurstAttack() {
   for (int shot = 0; shot < kBurstShots; ++shot) {
+    while (Game::BattleHeld()) co_await NextFrame();
     ShootFollow();
     co_await Seconds(kBurstGap);
   }

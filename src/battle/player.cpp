@@ -52,6 +52,7 @@ Vector3 Player::KeepInView() {
 }
 
 void Player::Update() {
+  if (Game::BattleHeld()) return;  // the turret holds its fire with the foes
   attackTimer += engine().time.deltaTime;
   if (!isControllable) return;
   const Vector3 here = KeepInView();

@@ -30,6 +30,7 @@ Projectile* Projectile::Launch(Scene& scene, const Template& shot, Vector3 at, f
   // The pool drops a delayed hand-back when the copy comes back early (a hit) and goes out
   // again, so this limit belongs to this flight alone.
   if (!projectile->followPlayer) pool.Despawn(object, kLifeSeconds);
+  projectile->holding_ = false;  // a hold of its last life is not this one's
   return projectile;
 }
 
@@ -38,6 +39,19 @@ void Projectile::Start() {
 }
 
 void Projectile::Update() {
+  // Held, a shot stops where it is and flies on as it was when the hold ends.
+  const bool held = Game::BattleHeld();
+  if (held || holding_) {
+    Rigidbody2D* body = rig ? rig.get() : gameObject().GetComponent<Rigidbody2D>();
+    if (held) {
+      if (!holding_ && body) heldVelocity_ = body->velocity;
+      if (body) body->velocity = {0, 0};
+      holding_ = true;
+      return;
+    }
+    if (body) body->velocity = heldVelocity_;
+    holding_ = false;
+  }
   const float dt = engine().time.deltaTime;
   Transform& t = transform();
   if (followPlayer) {

@@ -59,6 +59,9 @@ class Projectile : public Component {
   // Whether the object's name holds "Orb", read once: a shot's name never changes, and the
   // test would otherwise search every shot's name every frame.
   bool weaves_ = false;
+  // While the battle holds: the velocity the shot flies on with afterwards.
+  bool holding_ = false;
+  Vector2 heldVelocity_;
 };
 
 }  // namespace mf

@@ -31,6 +31,10 @@ std::string ShortNumber(int amount) {
 }  // namespace
 
 void ShieldUpgradeManager::Awake() {
+  Prefs& prefs = engine().prefs();
+  if (const int kept = prefs.GetInt(kHealthKey, 0); prefs.HasKey(kHealthKey) && kept > 0)
+    currentHealth = kept;
+  if (const int kept = prefs.GetInt(kCostKey, 0); prefs.HasKey(kCostKey) && kept > 0) cost = kept;
   if (!shieldPlayer) return;
   shieldPlayer->curHealth = currentHealth;
   shieldPlayer->maxHealth = currentHealth;
@@ -116,6 +120,11 @@ void ShieldUpgradeManager::UpgradeButtonClick() {
   cost = BoundedMul(cost, costMultiplier);
   shieldPlayer->curHealth = newHealth;
   shieldPlayer->maxHealth = newHealth;
+  // Written before the coins are taken: the subtraction's flush takes the shield to the disk
+  // with the coins paid for it.
+  Prefs& prefs = engine().prefs();
+  prefs.SetInt(kHealthKey, currentHealth);
+  prefs.SetInt(kCostKey, cost);
   CurrencyManager::Instance->SubtractCurrency(price);
 
   UpdateUI();  // the new health shows in this frame, under its pop

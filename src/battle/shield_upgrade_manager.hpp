@@ -2,8 +2,12 @@
 // ShieldUpgradeManager: the shield panel. When created it gives shieldPlayer its starting
 // health (currentHealth, 1000 by default); every frame it shows the unit's health and the next
 // price; an upgrade for `cost` coins raises the health by 60 % (the fraction cut off), refills
-// the unit and multiplies the price by costMultiplier. Nothing is stored: each scene load starts
-// again from the starting values.
+// the unit and multiplies the price by costMultiplier. A bought upgrade is kept: the health and
+// the next price are stored under "ShieldHealth" and "ShieldCost" before the coins are taken
+// (whose flush carries them), and read back when the panel is created, so neither a restart nor
+// a relaunch takes back what was paid for. A store without them (a new game, or a save from
+// before they were kept) starts from the scene's values; a stored value below 1 is no shield
+// and is passed over the same way.
 //
 // What the player sees of it: each upgrade pops the health text (larger and gold, easing back
 // over kFlashSeconds) and pulses upgradeBurstPrefab out of the unit. While the balance cannot
@@ -33,6 +37,8 @@ class ShieldUpgradeManager : public Component {
  public:
   /// What costText shows once the price has reached the bound.
   static constexpr const char* kMaxedText = TrMark("MAX");
+  static constexpr const char* kHealthKey = "ShieldHealth";
+  static constexpr const char* kCostKey = "ShieldCost";
 
   Ref<Text> healthText;
   Ref<Slider> healthSlider;
@@ -51,7 +57,8 @@ class ShieldUpgradeManager : public Component {
   /// Game seconds the health text's pop and the burst last.
   static constexpr float kFlashSeconds = 0.6f;
 
-  /// Sets shieldPlayer's health and maximum to currentHealth.
+  /// Takes the stored shield over the scene's values, then sets shieldPlayer's health and
+  /// maximum to currentHealth: a new battle starts with the keep full.
   void Awake() override;
   void Start() override;
   void Update() override;

@@ -1,5 +1,7 @@
 // The HUD (wave label, health bar, end screen controls) and the shield panel.
 #include <limits>
+#include <map>
+#include <string>
 
 #include "battle/battle_test_support.hpp"
 #include "battle/shield_upgrade_manager.hpp"
@@ -295,16 +297,54 @@ TEST(Shield, ThePanelReadsZeroOnceTheUnitHasDiedWhateverKilledIt) {
   }
 }
 
-TEST(Shield, AReloadStartsAgainFromTheSceneValues) {
-  Battle b([](Prefs& p) { p.SetInt("Coins", 20000); });
-  b.game.Tap("ShieldUpgradeButton");
-  b.game.Tap("ShieldUpgradeButton");
-  EXPECT_EQ(b.unit().maxHealth, 2560);
-  b.engine().scenes().LoadScene("Game");
-  b.game.Step();
-  EXPECT_EQ(Game::game->player->maxHealth, 1000);
-  EXPECT_EQ(Panel(b).cost, 2000);
-  EXPECT_EQ(b.coins(), 20000 - 10000);  // the coins stay spent
+// What was paid for stays bought: a restart (the scene reloaded) and a relaunch (a new engine
+// on the same store) both come back with the bought health, full, and the next price.
+TEST(Shield, ABoughtUpgradeOutlivesARestartAndARelaunch) {
+  TempDir dir;
+  {
+    Battle b([](Prefs& p) { p.SetInt("Coins", 20000); }, dir.path());
+    b.game.Tap("ShieldUpgradeButton");
+    b.game.Tap("ShieldUpgradeButton");
+    EXPECT_EQ(b.unit().maxHealth, 2560);
+    EXPECT_EQ(b.game.store().GetInt("ShieldHealth", 0), 2560);
+    EXPECT_EQ(b.game.store().GetInt("ShieldCost", 0), 32000);
+    // A death, then the end screen's restart: the keep starts full at the kept shield.
+    b.unit().TakeDamage(5000);
+    b.game.RunFor(2.2);
+    b.game.Tap("RestartButton");
+    b.game.Step();
+    EXPECT_EQ(Game::game->player->maxHealth, 2560);
+    EXPECT_EQ(Game::game->player->curHealth, 2560);
+    EXPECT_EQ(Panel(b).cost, 32000);
+    EXPECT_EQ(b.game.Get<Text>("ShieldCostText")->text, "32K");
+    EXPECT_EQ(b.coins(), 20000 - 10000);
+  }  // a relaunch: a new engine on the same store
+  Battle again({}, dir.path());
+  EXPECT_EQ(again.unit().maxHealth, 2560);
+  EXPECT_EQ(again.unit().curHealth, 2560);
+  EXPECT_EQ(Panel(again).cost, 32000);
+}
+
+// A save from before the shield was kept, or one whose values make no shield, starts from the
+// scene's values; a price held at the bound stays maxed.
+TEST(Shield, AStoreWithoutAKeptShieldStartsFromTheSceneValues) {
+  struct Case {
+    const char* what;
+    std::map<std::string, int> ints;
+    int health, cost;
+  };
+  for (const Case& c : {Case{"an old save", {{"Coins", 500}, {"CurrentWave", 12}}, 1000, 2000},
+                        Case{"no shield", {{"ShieldHealth", 0}, {"ShieldCost", -4}}, 1000, 2000},
+                        Case{"at the bound", {{"ShieldHealth", 9000}, {"ShieldCost", kMax}}, 9000,
+                             kMax}}) {
+    SCOPED_TRACE(c.what);
+    Battle b([&](Prefs& p) {
+      for (const auto& [key, value] : c.ints) p.SetInt(key, value);
+    });
+    EXPECT_EQ(b.unit().maxHealth, c.health);
+    EXPECT_EQ(b.unit().curHealth, c.health);
+    EXPECT_EQ(Panel(b).cost, c.cost);
+  }
 }
 
 }  // namespace
