@@ -6,7 +6,8 @@
 #
 # Environment: SEEDS (default "1 2 3 4 5"), MINUTES (default "10 30 60"), JOBS (runs side by
 # side, default 5), PERSONA (the bot's persona, default expert; newcomer plays as a person in
-# their first games), RUNS=1 to print every run's line too.
+# their first games, taught as one who has learnt the shield and the wheel), RUNS=1 to print
+# every run's line too (without its lists of waves).
 #
 # The game's numbers, without a rebuild (keys as `mergefort --print-tuning` shows them, see
 # docs/tuning.md):
@@ -88,8 +89,12 @@ play_all() {
   for p in "${pids[@]}"; do wait "$p"; done
 }
 
-columns=(lastClearedWave wavesCleared bossWavesWon deaths level highestTurretLevel coinsEarned coinsSpent errorsLogged)
-headers=("last wave" "cleared" "bosses" "deaths" "level" "best turret" "coins earned" "coins spent" "errors")
+columns=(lastClearedWave wavesCleared bossWavesWon deaths closeCalls longestDeathRun level
+         highestTurretLevel longestFrozenMinutes coinsEarned highestCoins highestPrice highestPrize
+         highestHealth errorsLogged)
+headers=("last wave" "cleared" "bosses" "deaths" "close calls" "falls in a row" "level"
+         "best turret" "frozen min" "coins earned" "top coins" "top price" "top prize"
+         "top health" "errors")
 
 # A figure as "median (min–max)", the median being the middle run (the lower middle of an even
 # count); large coin sums in K/M/B so the table stays narrow.
@@ -124,7 +129,8 @@ table() {
     for m in $minutes; do
       for s in $seeds; do
         printf '%s min, seed %s: ' "$m" "$s"
-        jq -c 'del(.gameSecondsPerWallSecond, .gameMinutes, .seed)' "$work/run-$m-$s.json"
+        jq -c 'del(.gameSecondsPerWallSecond, .gameMinutes, .seed, .deathWaves, .closeCallWaves,
+                   .closeCallMinutes)' "$work/run-$m-$s.json"
       done
     done
   fi

@@ -18,11 +18,11 @@ struct Tuning {
   /// The turret catalogue: one level per entry, damage growing geometrically, the shot interval
   /// falling evenly from the first level to the last.
   struct Turrets {
-    int levels = 15;               ///< catalogue entries (the art has 15 pictures)
-    float baseDamage = 200;        ///< damage of a level-1 turret's shot
-    float damageGrowth = 1.6f;     ///< damage factor from one level to the next
+    int levels = 10;               ///< catalogue entries (ten slots make ten levels at most)
+    float baseDamage = 500;        ///< damage of a level-1 turret's shot
+    float damageGrowth = 1.5f;     ///< damage factor from one level to the next
     float firstAttackRate = 0.4f;  ///< seconds between shots at level 1
-    float lastAttackRate = 0.1f;   ///< seconds between shots at the last level
+    float lastAttackRate = 0.07f;  ///< seconds between shots at the last level
     float bulletSpeed = 16;        ///< world units a second
     bool operator==(const Turrets&) const = default;
   };
@@ -38,9 +38,9 @@ struct Tuning {
     bool operator==(const Enemy&) const = default;
   };
   struct Enemies {
-    Enemy knight{60, 6, 0.45f, 1.5f, 0.9f, 0.0f};
-    Enemy archer{30, 4, 0.5f, 2.8f, 3.4f, 3.5f};
-    Enemy mage{40, 8, 0.45f, 4.0f, 3.8f, 2.2f};
+    Enemy knight{600, 10, 0.45f, 3.0f, 0.9f, 0.0f};
+    Enemy archer{300, 6, 0.5f, 5.5f, 3.4f, 3.5f};
+    Enemy mage{420, 13, 0.45f, 8.0f, 3.8f, 2.2f};
     bool operator==(const Enemies&) const = default;
   };
 
@@ -58,9 +58,9 @@ struct Tuning {
     bool operator==(const King&) const = default;
   };
   struct Kings {
-    King knight{1400, 30, 8, 0.35f, 1.5f, 2.5f, 1.7f, 3.5f, 2.0f};
-    King archer{900, 16, 8, 0.3f, 1.6f, 2.5f, 3.6f, 4.0f, 2.0f};
-    King mage{900, 14, 10, 0.3f, 1.8f, 2.2f, 3.8f, 3.5f, 2.2f};
+    King knight{1250, 28, 8, 0.35f, 1.5f, 2.5f, 1.7f, 3.5f, 2.0f};
+    King archer{800, 15, 8, 0.3f, 1.6f, 2.5f, 3.6f, 4.0f, 2.0f};
+    King mage{800, 13, 9, 0.3f, 1.8f, 2.2f, 3.8f, 3.5f, 2.2f};
     bool operator==(const Kings&) const = default;
   };
 
@@ -101,15 +101,15 @@ struct Tuning {
 
   /// The shield panel: the keep's starting health and the upgrade's price.
   struct Shield {
-    int startHealth = 1000;
-    int cost = 2000;         ///< coins for the first upgrade
-    int costMultiplier = 4;  ///< the price is multiplied by this after each upgrade
+    int startHealth = 5000;
+    int cost = 6000;         ///< coins for the first upgrade
+    int costMultiplier = 8;  ///< the price is multiplied by this after each upgrade
     bool operator==(const Shield&) const = default;
   };
 
   /// The wave-complete payout and the drops' reward list.
   struct Rewards {
-    int killReward = 160;  ///< coins per enemy killed, paid by the wave dialog
+    int killReward = 35;  ///< coins per enemy killed, paid by the wave dialog
     /// What the drop plane may offer, drawn uniformly (a name listed twice is twice as likely).
     std::vector<std::string> drops{"Upgrade Fire Rate", "Damage Upgrade", "Speed Up",
                                    "x4 Reward Box"};
@@ -118,7 +118,7 @@ struct Tuning {
 
   /// The free reward chest: it fills, places a box on the board, rests, fills again.
   struct Chest {
-    float fillSeconds = 15;
+    float fillSeconds = 46;
     float restSeconds = 1;
     bool operator==(const Chest&) const = default;
   };
@@ -126,7 +126,7 @@ struct Tuning {
   /// The drop plane's schedule.
   struct DropPlane {
     float firstSeconds = 30;     ///< before the first flight
-    float intervalSeconds = 60;  ///< from one flight's start to the next
+    float intervalSeconds = 900;  ///< from one flight's start to the next
     float flightSeconds = 9;     ///< to cross the battlefield (the time a player has to tap it)
     bool operator==(const DropPlane&) const = default;
   };
@@ -139,7 +139,7 @@ struct Tuning {
     bool operator==(const Piece&) const = default;
   };
   struct Wheel {
-    float freeSpinSeconds = 180;  ///< from one free spin to the next
+    float freeSpinSeconds = 240;  ///< from one free spin to the next
     Piece box1{1, 25};            ///< "x1 Reward Box"
     Piece fireRate{1, 15};        ///< "Upgrade Fire Rate"
     Piece damage{5, 15};          ///< "Damage Upgrade"
@@ -152,8 +152,8 @@ struct Tuning {
   /// Buying turrets and the starting purse.
   struct Prices {
     int startingCost = 100;            ///< coins for the first turret of a new game
-    float incrementPercentage = 0.1f;  ///< the price rises by this fraction a purchase
-    int startingBalance = 220;         ///< coins of a new game
+    float incrementPercentage = 0.2f;  ///< the price rises by this fraction a purchase
+    int startingBalance = 850;         ///< coins of a new game
     bool operator==(const Prices&) const = default;
   };
 
@@ -161,7 +161,7 @@ struct Tuning {
   struct Xp {
     int levels = 30;  ///< rows of the table
     float first = 100;
-    float exponent = 1.5f;
+    float exponent = 1.65f;
     bool operator==(const Xp&) const = default;
   };
 

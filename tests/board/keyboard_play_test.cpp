@@ -53,6 +53,7 @@ int CloseDialogs(GameFixture& game) {
 TEST(KeyboardPlay, MenuToBattleBuyMergeAndFireWithKeysOnly) {
   GameFixture::Options menu;
   menu.scene = "Menu";
+  menu.tuning.prices.startingBalance = 100 + 121;  // two turrets to merge
   GameFixture g(menu);
   g.Step();
   g.Key(KeyCode::Down);

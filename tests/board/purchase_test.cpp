@@ -30,21 +30,21 @@ std::map<int, int> FullBoardBut(int emptyIndex) {
   return board;
 }
 
-// The scene's price grows by 10 % a purchase.
-TEST(Purchase, ThreeInARowCost100Then110Then121AndLeaveThePriceAt134) {
-  GameFixture game(With(SavedGame({}, {{"Coins", 100 + 110 + 121}})));
+// The scene's price grows by 20 % a purchase, as the component's own value does.
+TEST(Purchase, ThreeInARowCost100Then121Then146AndLeaveThePriceAt176) {
+  GameFixture game(With(SavedGame({}, {{"Coins", 100 + 121 + 146}})));
   game.Step();
   EXPECT_EQ(Board().currentCostText->text, "100");
 
-  for (int expected : {100, 110, 121}) {
+  for (int expected : {100, 121, 146}) {
     const int before = Coins();
     game.Tap("BuyButton");
     EXPECT_EQ(before - Coins(), expected);
   }
   EXPECT_EQ(Coins(), 0);  // a balance equal to the price is enough
-  EXPECT_EQ(Board().currentCost, 134);
-  EXPECT_EQ(Board().currentCostText->text, "134");
-  EXPECT_EQ(game.store().GetInt("Cost", 0), 134);
+  EXPECT_EQ(Board().currentCost, 176);
+  EXPECT_EQ(Board().currentCostText->text, "176");
+  EXPECT_EQ(game.store().GetInt("Cost", 0), 176);
   std::map<int, int> board = BoardContents();
   EXPECT_EQ(board.size(), 3u);
   for (auto [slot, id] : board) EXPECT_EQ(id, 0) << "slot " << slot;
@@ -55,7 +55,7 @@ TEST(Purchase, PricesRiseByTwentyPercentRoundedUpAndStopAtTheTopOfTheRange) {
   GameFixture game;
   game.Step();
   GameController& board = Board();
-  board.incrementPercentage = 0.2f;  // the component's own value; the scene sets 10 %
+  board.incrementPercentage = 0.2f;  // the component's own value, and the scene's
   const std::vector<int> expected = {100, 121, 146, 176,  212,  255,  306,  368,  442,  531,
                                      638, 766, 920, 1104, 1325, 1591, 1910, 2292, 2751, 3302};
   board.currentCost = 100;
@@ -111,7 +111,7 @@ TEST(Purchase, TheStoredPriceIsWhatTheNextBoardStartsFrom) {
   EXPECT_EQ(Board().currentCostText->text, "531");
   game.Tap("BuyButton");
   EXPECT_EQ(Coins(), 469);
-  EXPECT_EQ(game.store().GetInt("Cost", 0), 585);
+  EXPECT_EQ(game.store().GetInt("Cost", 0), 638);
 }
 
 // The coins, the price and the new turret reach the disk in one save: a game killed right
@@ -135,7 +135,7 @@ TEST(Purchase, AGameKilledRightAfterBuyingKeepsCoinsPriceAndTurretInStep) {
 
   std::map<std::string, std::string> saved = StoreFile(dir.path());
   EXPECT_EQ(saved["Coins"], "120");
-  EXPECT_EQ(saved["Cost"], "110");
+  EXPECT_EQ(saved["Cost"], "121");
   int turrets = 0, empty = 0;
   for (int i = 0; i < 10; ++i) {
     const std::string value = saved["Slot_" + std::to_string(i)];

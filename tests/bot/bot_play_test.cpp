@@ -121,11 +121,11 @@ TEST(Autoplayer, MergesEqualPairsOntoTheUseSlotFirst) {
 }
 
 TEST(Autoplayer, BuysWhatItCanAffordAndNoMore) {
-  // 100 + 110 + 121 = 331: three purchases, then the fourth (134) is out of reach.
+  // 100 + 121 + 146 = 367: three purchases, then the fourth (176) is out of reach.
   GameFixture game(Saved({}, 400));
   Play(game, 3);
-  EXPECT_EQ(game.store().GetInt("Coins", -1), 400 - 331);
-  EXPECT_EQ(game.store().GetInt("Cost", -1), 134);
+  EXPECT_EQ(game.store().GetInt("Coins", -1), 400 - 367);
+  EXPECT_EQ(game.store().GetInt("Cost", -1), 176);
 }
 
 TEST(Autoplayer, DropsItsWeakestTurretWhenAFullBoardHasNoPair) {

@@ -27,6 +27,7 @@ using test::TempDir;
 GameFixture::Options From(std::string scene, std::filesystem::path dataDir = {},
                           std::function<void(Prefs&)> prepare = {}, std::uint32_t seed = 1) {
   GameFixture::Options o;
+  o.tuning = test::Shipped();  // the bot plays the balance as shipped
   o.scene = std::move(scene);
   o.seed = seed;
   o.dataDir = std::move(dataDir);

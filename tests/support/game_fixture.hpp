@@ -19,6 +19,7 @@
 #include "platform/pointer_gesture.hpp"
 #include "platform/scene.hpp"
 #include "platform/tap_target.hpp"
+#include "support/rules_tuning.hpp"
 
 namespace mf::test {
 
@@ -33,8 +34,9 @@ class GameFixture {
     std::filesystem::path dataDir{};
     /// Runs on the store before the scene loads (a saved game to start from).
     std::function<void(Prefs&)> prepare{};
-    /// The game's numbers (default: the game as shipped).
-    content::Tuning tuning{};
+    /// The game's numbers (default: the rule tests' own, RulesTuning; Shipped() for the
+    /// balance as shipped).
+    content::Tuning tuning = RulesTuning();
   };
 
   GameFixture() : GameFixture(Options{}) {}
