@@ -27,8 +27,8 @@ class UI : public Component {
 
   /// The bar's maximum and value from the player unit.
   void Start() override;
-  /// The wave label: "GET READY" at 0 and during the countdown, "BOSS BATTLE" at multiples of
-  /// 10, else "WAVE n"; and the health bar kept to the unit (FollowTheUnit). The label's text
+  /// The wave label: "GET READY" at 0 and during the countdown, "BOSS BATTLE" on the director's
+  /// boss waves (multiples of its bossEvery), else "WAVE n"; and the health bar kept to the unit (FollowTheUnit). The label's text
   /// is made again only when what it shows changes.
   void Update() override;
   /// The bar measures the unit's maximum, which a shield upgrade raises, and rises to its
