@@ -11,6 +11,8 @@
 #include "content/rewards_drop_plane_flight.hpp"
 #include "frontend/picture.hpp"
 #include "platform/camera.hpp"
+#include "platform/catalogue.hpp"
+#include "platform/catalogue_language.hpp"
 #include "platform/collider2d.hpp"
 #include "platform/image.hpp"
 #include "platform/prize_wheel.hpp"
@@ -21,6 +23,7 @@
 #include "platform/text.hpp"
 #include "platform/toast.hpp"
 #include "platform/ui_control.hpp"
+#include "rewards/speed_up.hpp"
 #include "support/game_fixture.hpp"
 
 namespace mf::test {
@@ -385,54 +388,113 @@ INSTANTIATE_TEST_SUITE_P(GameScenes, EveryDialog, ::testing::ValuesIn(kSceneDial
                            return std::string(info.param.dialog);
                          });
 
-// The toast's panel, drawn with a long message, covers no control a player may want in the
-// meantime: no button or slot of the board and the battle, not the drop plane anywhere on its
-// flight, nor a control of the dialogs that stand over the battlefield (the wave's doubling
-// shows a toast while its dialog is open).
-TEST(GameScenes, TheToastCoversNoControl) {
-  GameFixture game;
-  game.Step(10);
-  Picture bare = Shoot(game.engine, "toast_none");
-  Toast::Show(game.scene(), "You've merged to the maximum upgrade of Turret");
-  Picture shown = Shoot(game.engine, "toast_long");
-  Box toast{720, 1280, 0, 0};
-  for (int y = 0; y < 1280; ++y) {
-    for (int x = 0; x < 720; ++x) {
-      if (shown.Differs(bare, x, y, x + 1, y + 1) == 0) continue;
-      toast = {std::min(toast.x0, x), std::min(toast.y0, y), std::max(toast.x1, x + 1),
-               std::max(toast.y1, y + 1)};
+// Installs a catalogue for one test; English again afterwards.
+struct InLanguage {
+  explicit InLanguage(const char* language) {
+    if (std::string(language) == "en") return;
+    std::string why;
+    Catalogue c = Catalogue::Read(FindCatalogue({language}, LocaleSearchPath()), &why);
+    EXPECT_EQ(why, "") << language;
+    Catalogue::Install(std::move(c));
+  }
+  ~InLanguage() { Catalogue::Install({}); }
+};
+
+// The toast's panel, drawn with each message the game shows in it, in English and German,
+// covers no text, bar or control a player may want in the meantime: not the HUD's labels and
+// bars (the coins, the level, the wave and the keep's health, the boss's name and bar, the
+// speed-up badge, the countdown), no button or slot of the board and the battle, not the drop
+// plane anywhere on its flight, nor a control of the dialogs that stand over the battlefield
+// (the wave's doubling shows a toast while its dialog is open).
+TEST(GameScenes, TheToastCoversNoTextBarOrControl) {
+  for (const char* language : {"en", "de"}) {
+    SCOPED_TRACE(language);
+    InLanguage in(language);
+    GameFixture game;
+    game.Step(10);
+    // What shows only at times is shown here: the countdown's label, a boss's name and bar, the
+    // speed-up badge.
+    for (const char* part : {"StartText", "BossHealth", "SpeedUpBadge"}) {
+      GameObject* o = nullptr;
+      for (const auto& object : game.scene().objects())
+        if (object->name == part) o = object.get();
+      ASSERT_NE(o, nullptr) << part;
+      o->SetActive(true);
+    }
+    game.Get<Text>("BossNameText")->text = Tr("ARCHER KING");
+    game.Get<Text>("SpeedUpText")->text = "\u00D72 10s";
+    game.Get<Text>("StartText")->text = Format(Tr("BEGINS IN\n<size=150>{0}</size>"), "4");
+
+    std::vector<std::pair<std::string, Box>> covered;
+    for (const auto& object : game.scene().objects()) {
+      const Text* t = object->GetComponent<Text>();
+      if (!t || !t->enabled || t->text.empty() || object->name == "Toast") continue;
+      if (!object->activeInHierarchy()) continue;
+      covered.push_back({object->name, BoxOf(game.scene(), *object)});
+    }
+    for (UiControl* c : game.scene().ui().controls()) {
+      const GameObject& o = c->gameObject();
+      if (c->isDialog()) continue;
+      const GameObject* dialog = &o;
+      while (dialog && !dialog->GetComponent<Dialog>()) dialog = dialog->transform().parent();
+      const bool overBattlefield =
+          dialog && (dialog->name == "NewWaveDialog" || dialog->name == "DropRewardDialog");
+      if (!o.activeInHierarchy() && !overBattlefield) continue;
+      covered.push_back({o.name, BoxOf(game.scene(), c->gameObject())});
+    }
+    for (const TapTarget& t : TapTargets(game.scene())) {
+      const Collider2D* shape = t.object->GetComponent<Collider2D>();
+      if (!shape) continue;
+      const Vector2 half = shape->size * 40;  // 80 canvas pixels a world unit
+      covered.push_back({t.object->name, Box{int(t.canvas.x - half.x), int(t.canvas.y - half.y),
+                                             int(t.canvas.x + half.x), int(t.canvas.y + half.y)}});
+    }
+    const auto& flight = *game.Get<content::DropPlaneFlight>("DropPlaneFlight");
+    const Vector2 plane = flight.plane->GetComponent<Collider2D>()->size * 40;
+    const Vector2 low = game.CanvasOf({0, flight.minY}), high = game.CanvasOf({0, flight.maxY});
+    covered.push_back(
+        {"DropPlane's flight", Box{0, int(high.y - plane.y), 720, int(low.y + plane.y)}});
+    EXPECT_GE(covered.size(), 30u);
+    for (const char* wanted : {"CoinText", "LevelText", "XPBar", "WaveText", "HealthBar",
+                               "BuyButton", "WheelButton", "GuideText"}) {
+      EXPECT_TRUE(std::any_of(covered.begin(), covered.end(),
+                              [&](const auto& c) { return c.first == wanted; }))
+          << wanted << " is on the list";
+    }
+
+    Picture bare = Shoot(game.engine, std::string("toast_none_") + language);
+    const std::string messages[] = {
+        Tr("You've doubled your reward!"),
+        Format(Tr("You got: {0}!"), Tr("x4 Reward Box")),
+        SpeedUpNews(),
+        Format(Tr("Next free spin in {0}"), "2:53"),
+        Tr("You've merged to the maximum upgrade of Turret"),
+        Tr("You don't have enough coins!"),
+    };
+    int shot = 0;
+    for (const std::string& message : messages) {
+      SCOPED_TRACE(message);
+      Toast::Show(game.scene(), message);
+      Picture shown = Shoot(game.engine, "toast_" + std::string(language) + std::to_string(shot++));
+      Toast::Of(game.scene()).Hide();
+      Box toast{720, 1280, 0, 0};
+      for (int y = 0; y < 1280; ++y) {
+        for (int x = 0; x < 720; ++x) {
+          if (shown.Differs(bare, x, y, x + 1, y + 1) == 0) continue;
+          toast = {std::min(toast.x0, x), std::min(toast.y0, y), std::max(toast.x1, x + 1),
+                   std::max(toast.y1, y + 1)};
+        }
+      }
+      ASSERT_LT(toast.x0, toast.x1) << "the toast is drawn";
+      for (const auto& [name, box] : covered) {
+        EXPECT_FALSE(box.x0 < toast.x1 && toast.x0 < box.x1 && box.y0 < toast.y1 &&
+                     toast.y0 < box.y1)
+            << name << " [" << box.x0 << "," << box.y0 << " - " << box.x1 << "," << box.y1
+            << "] under the toast [" << toast.x0 << "," << toast.y0 << " - " << toast.x1 << ","
+            << toast.y1 << "]";
+      }
     }
   }
-  ASSERT_LT(toast.x0, toast.x1) << "the toast is drawn";
-  auto overlaps = [&](const Box& b) {
-    return b.x0 < toast.x1 && toast.x0 < b.x1 && b.y0 < toast.y1 && toast.y0 < b.y1;
-  };
-
-  std::vector<std::pair<std::string, Box>> controls;
-  for (UiControl* c : game.scene().ui().controls()) {
-    const GameObject& o = c->gameObject();
-    const GameObject* dialog = &o;
-    while (dialog && !dialog->GetComponent<Dialog>()) dialog = dialog->transform().parent();
-    const bool overBattlefield =
-        dialog && (dialog->name == "NewWaveDialog" || dialog->name == "DropRewardDialog");
-    if (!c->takesPointer() || (!o.activeInHierarchy() && !overBattlefield)) continue;
-    controls.push_back({o.name, BoxOf(game.scene(), c->gameObject())});
-  }
-  for (const TapTarget& t : TapTargets(game.scene())) {
-    const Collider2D* shape = t.object->GetComponent<Collider2D>();
-    if (!shape) continue;
-    const Vector2 half = shape->size * 40;  // 80 canvas pixels a world unit
-    controls.push_back({t.object->name, Box{int(t.canvas.x - half.x), int(t.canvas.y - half.y),
-                                            int(t.canvas.x + half.x), int(t.canvas.y + half.y)}});
-  }
-  const auto& flight = *game.Get<content::DropPlaneFlight>("DropPlaneFlight");
-  const Vector2 plane = flight.plane->GetComponent<Collider2D>()->size * 40;
-  const Vector2 low = game.CanvasOf({0, flight.minY}), high = game.CanvasOf({0, flight.maxY});
-  controls.push_back(
-      {"DropPlane's flight", Box{0, int(high.y - plane.y), 720, int(low.y + plane.y)}});
-
-  EXPECT_GE(controls.size(), 19u);
-  for (const auto& [name, box] : controls) EXPECT_FALSE(overlaps(box)) << name;
 }
 
 }  // namespace
