@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <set>
 
 #include "board/game_controller.hpp"
@@ -10,6 +11,7 @@
 #include "content/layout.hpp"
 #include "content/rewards_drop_plane_flight.hpp"
 #include "frontend/picture.hpp"
+#include "platform/button.hpp"
 #include "platform/camera.hpp"
 #include "platform/catalogue.hpp"
 #include "platform/catalogue_language.hpp"
@@ -399,6 +401,127 @@ struct InLanguage {
   }
   ~InLanguage() { Catalogue::Install({}); }
 };
+
+bool Inside(const GameObject& o, const GameObject& root) {
+  for (const GameObject* at = &o; at; at = at->transform().parent())
+    if (at == &root) return true;
+  return false;
+}
+
+// Every label of every button, in English and German and in each state that changes its words,
+// is drawn inside its button with a margin: no word runs past an end or touches an edge.
+struct LabelCase {
+  const char* scene;
+  const char* dialog;  // shown first; "" for the scene's own buttons
+};
+constexpr LabelCase kLabelCases[] = {
+    {"Game", ""},
+    {"Menu", ""},
+    {"Game", "DropRewardDialog"},
+    {"Game", "EndGameScreen"},
+    {"Game", "NewLevelDialog"},
+    {"Game", "NewUnlockedDialog"},
+    {"Game", "NewWaveDialog"},
+    {"Game", "PauseDialog"},
+    {"Game", "SettingsDialog"},
+    {"Game", "WheelDialog"},
+    {"Game", "WinScreen"},
+};
+
+TEST(GameScenes, EveryButtonsLabelFitsInsideItWithAMargin) {
+  constexpr int kSide = 12, kTopBottom = 3;  // canvas pixels of the margin
+  // The words a label shows in its other states, by label name.
+  const std::map<std::string, std::vector<std::string>> states = {
+      {"WheelButtonLabel", {"FREE SPIN", "WHEEL {0}"}},
+      {"SpinButtonLabel", {"Spin", "Spinning", "Next {0}"}},
+      {"BuyPriceText", {"100", "999K"}},
+      {"ShieldCostText", {"2K", "512K", "MAX"}},
+  };
+  for (const char* language : {"en", "de"}) {
+    for (const LabelCase& c : kLabelCases) {
+      SCOPED_TRACE(std::string(language) + " " + c.scene + " " + c.dialog);
+      InLanguage in(language);
+      GameFixture game(SceneNamed(c.scene));
+      game.Step(2);
+      if (*c.dialog) {
+        Dialog* dialog = nullptr;
+        for (UiControl* u : game.scene().ui().controls())
+          if (u->isDialog() && u->gameObject().name == c.dialog) dialog = static_cast<Dialog*>(u);
+        ASSERT_NE(dialog, nullptr);
+        dialog->Show();
+        game.Step();
+      }
+      const Dialog* shown = game.scene().ui().shownDialog();
+      std::vector<std::pair<Button*, Text*>> labels;
+      for (UiControl* u : game.scene().ui().controls()) {
+        auto* button = dynamic_cast<Button*>(u);
+        if (!button || !button->gameObject().activeInHierarchy()) continue;
+        if (shown ? !Inside(button->gameObject(), shown->gameObject()) : *c.dialog != 0) continue;
+        std::vector<Text*> texts;
+        button->gameObject().GetComponentsInChildren(texts);
+        for (Text* t : texts)
+          if (t->enabled && !t->text.empty()) labels.push_back({button, t});
+      }
+      EXPECT_FALSE(labels.empty());
+      for (auto& [button, text] : labels) text->enabled = false;
+      Picture bare = Shoot(game.engine, std::string("labels_bare_") + language + c.dialog);
+      for (auto& [button, text] : labels) {
+        std::vector<std::string> words{text->text};
+        if (auto it = states.find(text->gameObject().name); it != states.end()) {
+          words.clear();
+          for (const std::string& w : it->second) words.push_back(Format(Tr(w), "2:53"));
+        }
+        const std::string own = text->text;
+        text->enabled = true;
+        const Box b = BoxOf(game.scene(), button->gameObject());
+        for (const std::string& w : words) {
+          text->text = w;
+          Picture with = Shoot(game.engine, "label_" + std::string(language) + "_" +
+                                                text->gameObject().name + "_" + w);
+          Box ink{720, 1280, 0, 0};
+          for (int y = std::max(0, b.y0 - 40); y < std::min(1280, b.y1 + 40); ++y) {
+            for (int x = std::max(0, b.x0 - 60); x < std::min(720, b.x1 + 60); ++x) {
+              if (with.Differs(bare, x, y, x + 1, y + 1) == 0) continue;
+              ink = {std::min(ink.x0, x), std::min(ink.y0, y), std::max(ink.x1, x + 1),
+                     std::max(ink.y1, y + 1)};
+            }
+          }
+          EXPECT_LT(ink.x0, ink.x1) << text->gameObject().name << " \"" << w << "\" is drawn";
+          EXPECT_TRUE(ink.x0 >= b.x0 + kSide && ink.x1 <= b.x1 - kSide &&
+                      ink.y0 >= b.y0 + kTopBottom && ink.y1 <= b.y1 - kTopBottom)
+              << text->gameObject().name << " \"" << w << "\" [" << ink.x0 << "," << ink.y0
+              << " - " << ink.x1 << "," << ink.y1 << "] in " << button->gameObject().name << " ["
+              << b.x0 << "," << b.y0 << " - " << b.x1 << "," << b.y1 << "]";
+        }
+        text->text = own;
+        text->enabled = false;
+      }
+    }
+  }
+}
+
+// A wheel that waits for its next free spin does not look like one that is free: its button's
+// gold turns grey while it counts down, and comes back when the spin is ready.
+TEST(GameScenes, AWaitingWheelLooksDifferentFromAFreeOne) {
+  GameFixture game;
+  game.Step(10);
+  const Box b = BoxOf(game.scene(), *game.Find("WheelButton"));
+  // The button's art on either side of its words.
+  auto gold = [&](const Picture& p) {
+    const Rgba left = p.Mean(b.x0 + 4, b.y0 + 8, b.x0 + 12, b.y1 - 8);
+    const Rgba right = p.Mean(b.x1 - 12, b.y0 + 8, b.x1 - 4, b.y1 - 8);
+    return (left.saturation() + right.saturation()) / 2;
+  };
+  const int free = gold(Shoot(game.engine, "wheel_free"));
+  game.Tap("WheelButton");
+  game.Tap("SpinButton");
+  game.RunFor(8);
+  game.Tap("WheelCloseButton");
+  game.Step();
+  ASSERT_NE(game.Get<Text>("WheelButtonLabel")->text, "FREE SPIN");
+  const int waiting = gold(Shoot(game.engine, "wheel_waiting"));
+  EXPECT_GT(free, waiting + 40) << "free " << free << ", waiting " << waiting;
+}
 
 // The toast's panel, drawn with each message the game shows in it, in English and German,
 // covers no text, bar or control a player may want in the meantime: not the HUD's labels and
