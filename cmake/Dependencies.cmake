@@ -8,7 +8,8 @@
 #   SDL2_ttf 2.0.15    font outlines and hinting
 #   SDL2_mixer 2.0.4
 #   fontconfig 2.13    finding the font
-#   zlib               writing screenshots (PNG) at a fast compression level
+#   zlib               the checksums of the PNG files and the raster cache (CRC-32, Adler-32);
+#                      the screenshots are compressed by our own deflate (frontend/fast_deflate)
 
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)

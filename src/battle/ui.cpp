@@ -40,7 +40,7 @@ void UI::Update() {
   shownWave_ = shown;
   if (ready) {
     waveText->text = Tr("GET READY");
-  } else if (wave % 10 == 0) {
+  } else if (director && director->bossEvery > 0 && wave % director->bossEvery == 0) {
     waveText->text = Tr("BOSS BATTLE");
   } else {
     waveText->text = Format(Tr("WAVE {0}"), wave);
@@ -82,16 +82,19 @@ void UI::ShakeSlider(float duration, float amount, float intensity) {
 
 Routine UI::ShakeSliderCo(float dur, float amount, float intensity) {
   if (!healthBar) co_return;
-  const Vector3 home = healthBar->transform().localPosition;
+  barRest_.Begin(healthBar->transform());
   const float reach = amount * kPixelsPerUnit;
   const float closeEnough = 0.02f * kPixelsPerUnit;
   float t = dur;
   Vector3 goal = Vector3::zero();
   for (;;) {
-    if (!healthBar) co_return;
+    if (!healthBar) {
+      barRest_.End(nullptr);
+      co_return;
+    }
     Vector3& position = healthBar->transform().localPosition;
     if (t <= 0) {
-      position = home;
+      barRest_.End(&healthBar->transform());
       co_return;
     }
     if (goal.sqrMagnitude() < 1e-10f) {

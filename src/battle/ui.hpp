@@ -4,6 +4,7 @@
 // The wave director reaches it through Game::ui; it has no static instance.
 #include <optional>
 
+#include "platform/camera_shake.hpp"
 #include "platform/component.hpp"
 #include "platform/game_object.hpp"
 #include "platform/ref.hpp"
@@ -26,8 +27,8 @@ class UI : public Component {
 
   /// The bar's maximum and value from the player unit.
   void Start() override;
-  /// The wave label: "GET READY" at 0 and during the countdown, "BOSS BATTLE" at multiples of
-  /// 10, else "WAVE n"; and the health bar kept to the unit (FollowTheUnit). The label's text
+  /// The wave label: "GET READY" at 0 and during the countdown, "BOSS BATTLE" on the director's
+  /// boss waves (multiples of its bossEvery), else "WAVE n"; and the health bar kept to the unit (FollowTheUnit). The label's text
   /// is made again only when what it shows changes.
   void Update() override;
   /// The bar measures the unit's maximum, which a shield upgrade raises, and rises to its
@@ -38,8 +39,9 @@ class UI : public Component {
   Routine NextWaveAnim();
   /// Starts ShakeSliderCo and DamageFlash.
   void ShakeSlider(float duration, float amount, float intensity);
-  /// Shakes the bar around where it stood (amount in world units: 80 canvas pixels each) and
-  /// puts it back there at the end.
+  /// Shakes the bar around where it stood (amount in world units: 80 canvas pixels each).
+  /// Overlapping shakes share one rest: the first notes where the bar stands, and the last to
+  /// end puts it back there exactly.
   Routine ShakeSliderCo(float dur, float amount, float intensity);
   /// The bar's "Background" red for 0.05 s, then white.
   Routine DamageFlash();
@@ -53,6 +55,7 @@ class UI : public Component {
  private:
   // What the wave label last showed: the wave, or -1 for "GET READY" (none before the first).
   std::optional<int> shownWave_;
+  ShakeRest barRest_;
 };
 
 }  // namespace mf

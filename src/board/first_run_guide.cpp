@@ -6,6 +6,7 @@
 #include "battle/player.hpp"
 #include "board/game_controller.hpp"
 #include "board/item.hpp"
+#include "board/item_info.hpp"
 #include "board/slot.hpp"
 #include "board/utils.hpp"
 #include "economy/level_manager.hpp"
@@ -130,12 +131,15 @@ FirstRunGuide::Hint FirstRunGuide::HintFor(Step step) const {
     case Step::BuyAnother:
       return TapBuy(step);
     case Step::UseSlot: {
-      const Slot* from = FindTurretOutsideUse();
       const Slot* use = FindUseSlot();
+      // The turret on its way to the use slot is still the player's: the line stays.
+      if (use && CarriedTurret()) return CarryHint(*use, step);
+      const Slot* from = FindTurretOutsideUse();
       if (!from || !use) return GetATurret(Step::Buy);
       return DragHint(*from, *use, step);
     }
     case Step::Merge: {
+      if (const Slot* twin = CarriedTurretsTwin()) return CarryHint(*twin, step);
       Slot *from = nullptr, *to = nullptr;
       if (!FindPair(from, to)) return GetATurret(Step::BuyAnother);
       return DragHint(*from, *to, step);
@@ -155,6 +159,11 @@ FirstRunGuide::Hint FirstRunGuide::DragHint(const Slot& from, const Slot& to, St
   Hint hint{true, true, CanvasOf(from), CanvasOf(to), static_cast<int>(step)};
   if (const GameObject* visual = VisualOf(from)) hint.picture = Utils::PictureOf(*visual);
   return hint;
+}
+
+FirstRunGuide::Hint FirstRunGuide::CarryHint(const Slot& to, Step step) const {
+  // The hand is hidden while the player carries; the line is what matters.
+  return {true, true, CanvasOf(to), CanvasOf(to), static_cast<int>(step)};
 }
 
 FirstRunGuide::Hint FirstRunGuide::TapBuy(Step lineOf) const {
@@ -292,8 +301,26 @@ bool FirstRunGuide::FindPair(Slot*& from, Slot*& to) const {
   return false;
 }
 
+const ItemInfo* FirstRunGuide::CarriedTurret() const {
+  if (!board || !board->carryingItem.alive()) return nullptr;
+  const ItemInfo& carried = *board->carryingItem;
+  if (carried.gameObject().removalPending()) return nullptr;
+  const GameObject* visual = carried.visualRenderer.get();
+  return visual && visual->GetComponent<Player>() ? &carried : nullptr;
+}
+
+const Slot* FirstRunGuide::CarriedTurretsTwin() const {
+  const ItemInfo* carried = CarriedTurret();
+  if (!carried) return nullptr;
+  for (const Ref<Slot>& s : board->slots) {
+    if (s && HoldsTurret(*s) && s->currentItem->id == carried->itemId) return s.get();
+  }
+  return nullptr;
+}
+
 bool FirstRunGuide::AnyTurret() const {
   if (!board) return false;
+  if (CarriedTurret()) return true;
   return std::any_of(board->slots.begin(), board->slots.end(),
                      [](const Ref<Slot>& s) { return s && HoldsTurret(*s); });
 }

@@ -14,7 +14,8 @@
 // earlier in the run for OpenBox. So a save that already holds a game never starts at Buy.
 //
 // When a step's hint cannot be followed (no turret to drag, no pair to merge) the guide points
-// at what gets one (the buy control, or a reward box) until it can.
+// at what gets one (the buy control, or a reward box) until it can. A turret the player carries
+// counts as owned: its step's line stays while it is on its way.
 //
 // The guide never stands in the way: its objects are plain pictures and text, no controls and
 // no dialog, so every press goes where it would without it. The hand hides while the player
@@ -34,6 +35,7 @@ namespace mf {
 class GameController;
 class GameObject;
 class Image;
+class ItemInfo;
 class Slot;
 class Sprite;
 class Text;
@@ -91,6 +93,8 @@ class FirstRunGuide : public Component {
   void MoveOn(Step to);
   Hint HintFor(Step step) const;
   Hint TapBuy(Step lineOf) const;
+  /// The line of `step` while the player carries a turret toward `to`.
+  Hint CarryHint(const Slot& to, Step step) const;
   /// Something that gets the player a turret: a reward box to tap, else the buy control.
   Hint GetATurret(Step lineOf) const;
   void Show(Hint hint);
@@ -103,6 +107,11 @@ class FirstRunGuide : public Component {
   Slot* FindRewardBox() const;
   /// Two slots holding turrets of one id, the use slot as `to` when it is one of them.
   bool FindPair(Slot*& from, Slot*& to) const;
+  /// The carried copy, when it is a turret: it counts as owned while it is carried.
+  const ItemInfo* CarriedTurret() const;
+  /// A slot holding a turret equal to the carried one.
+  const Slot* CarriedTurretsTwin() const;
+  /// A turret on the board or carried.
   bool AnyTurret() const;
   bool UseSlotFires() const;
 

@@ -130,7 +130,8 @@ void FillShot(GameObject& root, const ShotRecipe& r, const Tuning::Shot& numbers
   shot.playerOwned = r.playerOwned;
   shot.hittable = r.hittable;
   shot.followPlayer = r.followPlayer;
-  shot.followSpeed = r.followPlayer ? numbers.followSpeed : 0;
+  // A homing shot's speed is set by whoever fires it (the mage, the mage king).
+  shot.followSpeed = 0;
   shot.rig = &body;
   shot.projectileDeathParticle = shotDownEffect;
 }

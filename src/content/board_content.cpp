@@ -510,7 +510,8 @@ void BuildBoard(Scene& scene) {
   // The buy control, with its price under the caption.
   Button& buy =
       MakeButton(scene, nullptr, "BuyButton", kBuyButtonAt, {160, 104}, "", "button_gold");
-  MakeText(scene, &buy.gameObject(), "BuyButtonLabel", {0, -22}, {180, 40}, Tr("BUY"), 32);
+  MakeText(scene, &buy.gameObject(), "BuyButtonLabel", {0, -22}, {160 - 2 * kButtonLabelInset, 40},
+           Tr("BUY"), 32);
   MakeImage(scene, &buy.gameObject(), "BuyPriceIcon", {-42, 16}, {30, 30}, "coin");
   Text& price = MakeText(scene, &buy.gameObject(), "BuyPriceText", {14, 16}, {110, 36}, "100", 28);
   board.currentCostText = price;

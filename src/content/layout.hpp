@@ -21,14 +21,15 @@ inline constexpr float kBoardBottom = -8;
 /// The board's half of the screen holds still while the battle shakes the camera: canvas pixels.
 inline constexpr ScreenRect kSteadyBoardArea{0, 640, 720, 640};
 
-/// The toast: on the strip between the battlefield and the board, where it covers no control:
-/// not the board's slots or Buy below, not the drop plane's flight or the battle's buttons above,
-/// nor the controls of a dialog over the battlefield. It stands right of the coin count (which
-/// stays readable in the common case) and left of the sound button. Canvas pixels; the panel
-/// behind the text reaches at most 20 px past the rect's sides.
-inline constexpr Vector2 kToastAt{392, 668};
-inline constexpr Vector2 kToastSize{480, 56};
-inline constexpr float kToastFontSize = 26;
+/// The toast: on the stone right of the use slot, above the grid, where it covers no text, bar
+/// or control: not the coin and level strip above it, the use slot and its "FIRES" label on its
+/// left, the grid's slots below, nor anything of the battlefield (the drop plane's flight, the
+/// battle's buttons, the controls of a dialog over the battlefield). A long message wraps onto
+/// up to three lines. Canvas pixels; the panel behind the text reaches at most 20 px past the
+/// rect's sides.
+inline constexpr Vector2 kToastAt{568, 766};
+inline constexpr Vector2 kToastSize{244, 100};
+inline constexpr float kToastFontSize = 24;
 
 /// Canvas point over a world point (camera at rest).
 constexpr Vector2 CanvasOf(Vector2 world) {

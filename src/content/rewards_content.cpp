@@ -157,10 +157,11 @@ void BuildWheel(Scene& scene) {
     if (shown) shown->Hide();
   });
   // The handler opens the wheel while a free spin is ready, and otherwise says when it will be.
-  Button& open = MakeButton(scene, nullptr, "WheelButton", {650, 596}, {128, 64}, Tr("FREE SPIN"),
+  Button& open = MakeButton(scene, nullptr, "WheelButton", {636, 596}, {152, 64}, Tr("FREE SPIN"),
                             "button_gold", 28);
   demo.wheelDialog = &dialog;
   demo.wheelTitle = &title;
+  demo.wheelButtonImage = open.gameObject().GetComponent<Image>();
   if (GameObject* label =
           engine.wiring.FindChild(open.gameObject(), "WheelHandler", "WheelButtonLabel"))
     demo.wheelButtonText = label->GetComponent<Text>();

@@ -64,18 +64,17 @@ struct Tuning {
     bool operator==(const Kings&) const = default;
   };
 
-  /// A shot's trigger radius (world units; the bright core of its picture) and, for the
-  /// homing ones, how fast it turns toward the keep (the steering rate, 1 a second).
+  /// A shot's trigger radius (world units; the bright core of its picture). A homing shot's
+  /// speed is its shooter's (enemies.mage.projectileSpeed, kings.*.projectile2Speed).
   struct Shot {
     float radius = 0.1f;
-    float followSpeed = 0;  ///< read for the homing shots only (mageShot, orb)
     bool operator==(const Shot&) const = default;
   };
   struct Shots {
     Shot bullet{0.05f};
     Shot arrow{0.06f};
-    Shot mageShot{0.1f, 2.2f};
-    Shot orb{0.12f, 2.0f};
+    Shot mageShot{0.1f};
+    Shot orb{0.12f};
     Shot kingShot{0.14f};
     bool operator==(const Shots&) const = default;
   };
@@ -94,7 +93,7 @@ struct Tuning {
     float shortPauseMax = 0.75f;
     float spawnJitter = 1.0f;       ///< world units an enemy may land off its spawn point
     float waveEndSeconds = 2.0f;    ///< from the last kill to the wave dialog and the save
-    float nextWaveSeconds = 5.0f;   ///< from the wave dialog's close to the next wave's spawns
+    float nextWaveSeconds = 5.0f;   ///< from the clear (the last kill) to the next wave's spawns
     float endScreenSeconds = 2.0f;  ///< from the keep's fall (or a win) to its screen
     bool operator==(const Waves&) const = default;
   };

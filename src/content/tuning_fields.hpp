@@ -51,9 +51,8 @@ void King(const std::string& at, K& k, F& f) {
 }
 
 template <class S, class F>
-void Shot(const std::string& at, S& s, F& f, bool homing) {
+void Shot(const std::string& at, S& s, F& f) {
   f((at + ".radius").c_str(), s.radius, FloatRange{0.001f, 5});
-  if (homing) f((at + ".followSpeed").c_str(), s.followSpeed, FloatRange{0, 100});
 }
 
 template <class P, class F>
@@ -85,11 +84,11 @@ void EachTuningField(T& t, F& f) {
   King("kings.archer", t.kings.archer, f);
   King("kings.mage", t.kings.mage, f);
 
-  Shot("shots.bullet", t.shots.bullet, f, false);
-  Shot("shots.arrow", t.shots.arrow, f, false);
-  Shot("shots.mageShot", t.shots.mageShot, f, true);
-  Shot("shots.orb", t.shots.orb, f, true);
-  Shot("shots.kingShot", t.shots.kingShot, f, false);
+  Shot("shots.bullet", t.shots.bullet, f);
+  Shot("shots.arrow", t.shots.arrow, f);
+  Shot("shots.mageShot", t.shots.mageShot, f);
+  Shot("shots.orb", t.shots.orb, f);
+  Shot("shots.kingShot", t.shots.kingShot, f);
 
   f("waves.enemiesPerWaveNumber", t.waves.enemiesPerWaveNumber, IntRange{1, 1000});
   f("waves.healthPerWaveNumber", t.waves.healthPerWaveNumber, kNonNegative);

@@ -85,7 +85,9 @@ Button& MakeButton(Scene& scene, GameObject* parent, std::string name, Vector2 p
   Button& button = image.gameObject().AddComponent<Button>();
   if (!label.empty()) {
     // Centred a little above the middle: the button art has a lip at the bottom.
-    MakeText(scene, &image.gameObject(), labelName, {0, -size.y * 0.06f}, size, label, fontSize);
+    // Less tall than the button: a label is one line, shrunk to fit, never wrapped.
+    const Vector2 room{std::max(size.x - 2 * kButtonLabelInset, size.x * 0.5f), size.y * 0.8f};
+    MakeText(scene, &image.gameObject(), labelName, {0, -size.y * 0.06f}, room, label, fontSize);
   }
   return button;
 }

@@ -40,7 +40,11 @@ Image& MakeImage(Scene& scene, GameObject* parent, std::string name, Vector2 pos
 Text& MakeText(Scene& scene, GameObject* parent, std::string name, Vector2 position, Vector2 size,
                std::string text, float fontSize, Color color = Color::white());
 /// A button with a picture (button_green, button_blue, button_red, button_gold or any sprite)
-/// and an optional label drawn on it (a child Text named name + "Label").
+/// and an optional label drawn on it (a child Text named name + "Label"). The label's rect
+/// keeps kButtonLabelInset clear of either end, so that a word too long for the button shrinks
+/// before it reaches the art's frame (the front end lets a one-line text run up to 4 px past its
+/// rect on each side before it shrinks it).
+inline constexpr float kButtonLabelInset = 16;
 Button& MakeButton(Scene& scene, GameObject* parent, std::string name, Vector2 position,
                    Vector2 size, const std::string& label,
                    const std::string& spriteName = "button_green", float fontSize = 36);

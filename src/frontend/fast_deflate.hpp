@@ -1,6 +1,6 @@
 #pragma once
 // FastDeflate: a zlib stream (RFC 1950, deflate of RFC 1951) made for filtered picture rows,
-// in about half the time of zlib's fastest level.
+// in about two thirds of the time of zlib's fastest level (bench/frontend_deflate_bench).
 //
 // zlib looks for repeats anywhere in the last 32 KB; a screenshot's rows, filtered by their
 // left neighbour, repeat in two ways that matter: a run of one byte (a flat colour filters to

@@ -4,9 +4,9 @@
 // IMG_SavePNG compresses at libpng's default level, which for a full canvas took longer than
 // drawing it; a screenshot is mostly looked at once, so speed matters more than size. Each
 // row is filtered by its left neighbour ("Sub"), which costs next to nothing and turns flat
-// colour into runs; the deflate looks only for those runs and for the row above, in about half
-// the time of zlib's fastest level, and the mid-wave canvas comes out about 380 KB (IMG_SavePNG:
-// about 306 KB).
+// colour into runs; the deflate looks only for those runs and for the row above, in about two
+// thirds of the time of zlib's fastest level, and the mid-wave canvas comes out about 370 KB
+// (IMG_SavePNG: about 306 KB).
 #include <SDL2/SDL.h>
 
 #include <filesystem>

@@ -175,8 +175,10 @@ class Opener {
     // any SQLite reads either.
     //
     // WAL with synchronous=NORMAL: a commit is in the log before Save() returns, so it survives
-    // the process being killed, and it costs no fsync (only checkpoints sync). A power cut can
-    // lose the last few commits but cannot corrupt the file.
+    // the process being killed, and it costs no fsync (only checkpoints sync). A power cut (or
+    // the system going down) can lose every commit since the last checkpoint, which SQLite runs
+    // when the log reaches 1000 pages: with a page or two a Save, up to about 1000 commits. It
+    // cannot corrupt the file.
     if (!Exec(kNewStorePageSize) || !Exec("PRAGMA journal_mode=WAL") ||
         !Exec("PRAGMA synchronous=NORMAL") ||
         !Exec("CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, value ANY) STRICT") ||
@@ -396,8 +398,6 @@ std::string ProblemFor(int rc) {
 // fresh store and spoil it.
 constexpr const char* kSideFiles[] = {"-wal", "-shm", "-journal"};
 
-// Moves `file` (and its side files) to file.broken-YYYYMMDD-HHMMSS, or ...-HHMMSS-N when that
-// name is taken. Returns the new name, or "" with `error` set.
 // file + kind + YYYYMMDD-HHMMSS, or ...-HHMMSS-N when that name (or a side file of it) is taken.
 fs::path FreeName(const fs::path& file, const char* kind) {
   const std::time_t now = std::time(nullptr);
@@ -416,6 +416,8 @@ fs::path FreeName(const fs::path& file, const char* kind) {
   }
 }
 
+// Moves `file` (and its side files) to file.broken-YYYYMMDD-HHMMSS, or ...-HHMMSS-N when that
+// name is taken. Returns the new name, or "" with `error` set.
 fs::path MoveAside(const fs::path& file, std::string* error) {
   const fs::path target = FreeName(file, ".broken-");
 

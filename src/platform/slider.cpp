@@ -51,13 +51,35 @@ void Slider::Awake() {
   SetValueWithoutNotify(value_);
 }
 
+bool Slider::isSwitch() const {
+  return wholeNumbers && std::fabs(maxValue - minValue) == 1 && std::round(minValue) == minValue;
+}
+
 void Slider::OnPointerDown(Vector2 canvas) {
-  if (interactable) SetFromPointer(canvas);
+  if (!interactable) return;
+  // A switch waits for the release: a tap on its "on" half must turn it off, not leave it on.
+  switchPress_ = isSwitch();
+  dragged_ = false;
+  pressedAt_ = canvas;
+  if (!switchPress_) SetFromPointer(canvas);
 }
 
 void Slider::OnPointerDrag(Vector2 canvas) {
   // Greyed, switched off or hidden during a drag: the rest of the drag does nothing.
-  if (interactable && enabled && gameObject().activeInHierarchy()) SetFromPointer(canvas);
+  if (!interactable || !enabled || !gameObject().activeInHierarchy()) {
+    switchPress_ = false;
+    return;
+  }
+  if (switchPress_ && !dragged_ && Vector2::Distance(canvas, pressedAt_) <= kTapSlop) return;
+  dragged_ = true;
+  SetFromPointer(canvas);
+}
+
+void Slider::OnPointerUp(Vector2 /*canvas*/, bool inside) {
+  const bool tapped = switchPress_ && !dragged_ && inside;
+  switchPress_ = false;
+  if (!tapped || !interactable || !enabled || !gameObject().activeInHierarchy()) return;
+  SetValue(value_ == maxValue ? minValue : maxValue);
 }
 
 }  // namespace mf

@@ -85,6 +85,7 @@ void Demo::ShowState() {
   if (wheelButtonText)
     wheelButtonText->text =
         spinReady() ? Tr("FREE SPIN") : Format(Tr("WHEEL {0}"), Clock(readyIn_));
+  if (wheelButtonImage) wheelButtonImage->color = spinReady() ? Color::white() : waitingTint;
 }
 
 void Demo::OpenWheel() {

@@ -12,7 +12,8 @@
 //
 // The spin is free, one at a time: a spin starts a wait of `freeSpinWait` seconds of game time
 // before the next. Meanwhile the spin control is greyed and shows the time left ("Next 2:41"),
-// the wheel's own button counts down ("WHEEL 2:41", then "FREE SPIN" when a spin is ready), and
+// the wheel's own button counts down ("WHEEL 2:41", then "FREE SPIN" when a spin is ready) and is
+// tinted grey-blue until then, and
 // a press on that button shows the time left in a toast instead of opening the wheel. The time
 // left is kept in the store under "wheelReadyIn" (whole seconds, rounded up; 0 or missing: a
 // spin is ready), written as it changes and when the scene goes, so neither a restart nor a new
@@ -24,6 +25,7 @@
 #include "platform/button.hpp"
 #include "platform/catalogue.hpp"
 #include "platform/component.hpp"
+#include "platform/image.hpp"
 #include "platform/prize_wheel.hpp"
 #include "platform/ref.hpp"
 #include "platform/routine.hpp"
@@ -44,6 +46,10 @@ class Demo : public Component {
   Ref<Dialog> wheelDialog;
   /// The caption of the button that opens the wheel (optional): the countdown.
   Ref<Text> wheelButtonText;
+  /// The picture of the button that opens the wheel (optional): tinted waitingTint while the
+  /// next free spin is not ready, so that a waiting wheel does not look like a free one.
+  Ref<Image> wheelButtonImage;
+  Color waitingTint{0.55f, 0.58f, 0.68f, 1};
   /// The wheel's title (optional): `kTitle` on each visit, then what the spin won.
   Ref<Text> wheelTitle;
   static constexpr const char* kTitle = TrMark("PRIZE WHEEL");

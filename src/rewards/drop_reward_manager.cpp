@@ -48,7 +48,7 @@ void DropRewardManager::ClaimReward() {
   // A name without an effect does nothing, so nothing is told.
   if (const RewardEffect* effect = FindRewardEffect(name, RewardGiver::Drop)) {
     const std::string own = ApplyRewardEffect(*effect, *this);
-    Toast::Show(scene(), own.empty() ? "You got: " + name + "!" : own);
+    Toast::Show(scene(), own.empty() ? Format(Tr("You got: {0}!"), Tr(name)) : own);
   }
   if (Dialog* d = dialog()) {
     d->Hide();

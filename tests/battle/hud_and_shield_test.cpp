@@ -75,8 +75,8 @@ TEST(Hud, HealthBarSlidesDownToTheLowerTargetAndFollowsAShieldUpgrade) {
   b.unit().TakeDamage(200);
   b.game.RunFor(1);
   EXPECT_FLOAT_EQ(bar.value(), 700);
-  // Overlapping shakes: the later one puts the bar back where it found it, near home.
-  EXPECT_LT(Vector3::Distance(bar.transform().localPosition, home), 0.05f * 80);
+  // Overlapping shakes: the bar rests exactly where it stood before the first.
+  EXPECT_EQ(bar.transform().localPosition, home);
 
   // A shield upgrade in the middle of a slide: the bar and the panel agree at once, and the
   // slide that was under way does not pull the bar back down.
@@ -110,6 +110,24 @@ TEST(Hud, ShakeMovesTheBarAroundAndPutsItBack) {
   EXPECT_TRUE(moved);
   b.game.Step(4);
   EXPECT_EQ(bar.transform().localPosition, home);
+}
+
+// Hits that overlap in every way (each within the 0.2 s of the one before, some in the same
+// frame) leave the bar exactly where it stood, whatever the random goals were.
+TEST(Hud, OverlappingShakesComeToRestExactlyWhereTheBarStood) {
+  for (std::uint32_t seed = 1; seed <= 20; ++seed) {
+    SCOPED_TRACE(seed);
+    Battle b;
+    b.engine().random.Seed(seed);
+    Slider& bar = *b.hud().healthBar;
+    const Vector3 home = bar.transform().localPosition;
+    for (int gap : {0, 3, 7, 1, 11, 5}) {  // frames between hits
+      b.unit().TakeDamage(10);
+      b.game.Step(gap);
+    }
+    b.game.RunFor(0.5);
+    EXPECT_EQ(bar.transform().localPosition, home);
+  }
 }
 
 TEST(Hud, EndScreenRestartReloadsAFreshBattle) {

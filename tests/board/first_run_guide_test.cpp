@@ -145,6 +145,36 @@ INSTANTIATE_TEST_SUITE_P(
         SavedCase{"BeyondTheEnd", {}, {{"guideStep", 40}}, Step::Done, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A turret the player carries is still the player's: the line it is being carried for stays
+// while it is on its way (it does not send the player back to buy one).
+TEST(Guide, ACarriedTurretKeepsItsStepsLine) {
+  struct Case {
+    std::map<int, int> board;
+    int carried;
+    const char* line;
+  };
+  for (const Case& c : {Case{{{0, 0}}, 0, "Drag it onto the FIRES slot"},
+                        Case{{{0, 0}, {1, 0}, {kUseSlot, 2}}, 0,
+                             "Drop a turret on its twin to merge"}}) {
+    SCOPED_TRACE(c.line);
+    GameFixture game(With(SavedGame(c.board, {})));
+    game.Step(2);
+    ASSERT_EQ(Line(game), c.line);
+    const Vector2 from = game.TapPoint(SlotName(c.carried));
+    const Vector2 to = game.TapPoint("SlotForUse");
+    game.engine.input.FeedPointerDown(from);
+    game.Step();
+    ASSERT_TRUE(Board().carryingItem);
+    for (int f = 1; f <= 6; ++f) {  // halfway to the use slot, in steps
+      game.engine.input.FeedPointerMove(from + (to - from) * (f / 12.0f));
+      game.Step();
+      EXPECT_EQ(Line(game), c.line) << "frame " << f;
+    }
+    game.engine.input.FeedPointerUp(from);
+    game.Step();
+  }
+}
+
 TEST(Guide, ProgressOutlivesTheGameAndAFinishedGuideNeverReturns) {
   TempDir dir;
   {

@@ -10,8 +10,16 @@
 #include <set>
 #include <sstream>
 
+#include "battle/game.hpp"
+#include "battle/player.hpp"
+#include "battle/ui.hpp"
+#include "content/tuning.hpp"
+#include "economy/level_manager.hpp"
 #include "platform/catalogue.hpp"
 #include "platform/catalogue_language.hpp"
+#include "platform/ui_control.hpp"
+#include "rewards/drop_reward_manager.hpp"
+#include "rewards/new_wave_manager.hpp"
 #include "platform/prize_wheel.hpp"
 #include "platform/text.hpp"
 #include "rewards/reward_system.hpp"
@@ -121,12 +129,39 @@ struct InLanguage {
   ~InLanguage() { Catalogue::Install({}); }
 };
 
-// Every text on the scene's objects, active or not, by object name.
+// What the walk has seen besides the texts: the dialogs shown and the toasts' messages.
+struct Shown {
+  std::set<std::string> dialogs;
+  std::set<std::string> toasts;
+};
+Shown& WalkShown() {
+  static Shown shown;
+  return shown;
+}
+
+// Every text on the scene's objects, active or not, by object name; and which dialog and toast
+// show now.
 void Collect(const Scene& scene, std::map<std::string, std::string>& seen) {
   for (const auto& object : scene.objects()) {
-    if (const Text* text = object->GetComponent<Text>(); text && !text->text.empty())
+    if (const Text* text = object->GetComponent<Text>(); text && !text->text.empty()) {
       seen.emplace(text->text, object->name);
+      if (object->name == "Toast" && text->enabled) WalkShown().toasts.insert(text->text);
+    }
+    if (const Dialog* d = object->GetComponent<Dialog>(); d && d->shown())
+      WalkShown().dialogs.insert(object->name);
   }
+}
+
+// Looks at the dialog shown (and the ones waiting behind it) and closes each in turn.
+void CollectAndCloseDialogs(test::GameFixture& game, std::map<std::string, std::string>& seen) {
+  for (int guard = 0; guard < 10 && game.scene().ui().AnyDialogOpen(); ++guard) {
+    Collect(game.scene(), seen);
+    Dialog* shown = game.scene().ui().shownDialog();
+    if (!shown) break;
+    shown->Hide();
+    game.Step();
+  }
+  Collect(game.scene(), seen);
 }
 
 void Play(test::GameFixture& game, double seconds, std::map<std::string, std::string>& seen) {
@@ -183,6 +218,59 @@ TEST(CatalogueCoverageTest, EveryTextShownInGermanIsATranslation) {
     Collect(boss.scene(), seen);
     Play(boss, 12, seen);
   }
+  {
+    // Every toast and every dialog by its own road: the shield too dear, the strongest turret
+    // merged, a new turret and a level, each drop reward claimed, the wave's result doubled,
+    // the settings and the pause, a win and a lost battle.
+    const int top = content::Tuning{}.turrets.levels - 1;
+    test::GameFixture game({.prepare = [top](Prefs& p) {
+      p.SetInt("Slot_0", top);
+      p.SetInt("Slot_1", top);
+      p.SetInt("Slot_2", 0);
+      p.SetInt("Slot_3", 0);
+      p.SetInt("Coins", 0);
+      p.SetInt("XP", 1000000);
+    }});
+    game.Step(2);
+    CollectAndCloseDialogs(game, seen);  // the level-up the XP brings
+    game.Tap("ShieldUpgradeButton");
+    Collect(game.scene(), seen);
+    game.Drag("Slot0", "Slot1");
+    Collect(game.scene(), seen);
+    game.Drag("Slot2", "Slot3");
+    CollectAndCloseDialogs(game, seen);
+    DropRewardManager& drops = *DropRewardManager::Instance;
+    std::set<std::string> claimed;
+    for (int i = 0; i < 60 && claimed.size() < drops.rewardSystem->rewards.size(); ++i) {
+      drops.ShowRandomReward();
+      game.Step();
+      Collect(game.scene(), seen);
+      if (drops.randomReward) claimed.insert(drops.randomReward->rewardName);
+      game.Tap("ClaimButton");
+      Collect(game.scene(), seen);
+      CollectAndCloseDialogs(game, seen);
+    }
+    EXPECT_EQ(claimed.size(), drops.rewardSystem->rewards.size()) << "every drop was claimed";
+    NewWaveManager::Instance->ShowNewWaveDialog(7);
+    game.Step();
+    Collect(game.scene(), seen);
+    game.Tap("DoubleRewardButton");
+    Collect(game.scene(), seen);
+    game.Tap("NewWaveCloseButton");
+    game.Tap("SettingsButton");
+    CollectAndCloseDialogs(game, seen);
+    game.Tap("PauseButton");
+    Collect(game.scene(), seen);
+    game.Tap("ResumeButton");
+    if (Dialog* win = Game::game->ui->winScreen->GetComponent<Dialog>()) win->Show();
+    game.Step();
+    CollectAndCloseDialogs(game, seen);
+    ASSERT_TRUE(Game::game->player);
+    Game::game->player->TakeDamage(1 << 30);
+    Play(game, 3, seen);
+
+    CollectAndCloseDialogs(game, seen);
+  }
 
   std::vector<std::string> english;
   for (const auto& [text, object] : seen) {
@@ -191,6 +279,16 @@ TEST(CatalogueCoverageTest, EveryTextShownInGermanIsATranslation) {
   EXPECT_TRUE(english.empty()) << "texts not from the catalogue (wrap them in Tr):\n"
                                << ::testing::PrintToString(english);
   EXPECT_GT(seen.size(), 40u) << "the walk should see most of the game's texts";
+
+  // Every dialog of the game and the menu was shown, and the toasts of every road above.
+  std::set<std::string> dialogs;
+  for (const char* sceneName : {"Game", "Menu"}) {
+    test::GameFixture game({.scene = sceneName});
+    for (UiControl* c : game.scene().ui().controls())
+      if (c->isDialog()) dialogs.insert(c->gameObject().name);
+  }
+  EXPECT_EQ(WalkShown().dialogs, dialogs);
+  EXPECT_GE(WalkShown().toasts.size(), 8u) << ::testing::PrintToString(WalkShown().toasts);
 }
 
 TEST(CatalogueCoverageTest, NamesShownByTheirEnglishKeyAreTranslated) {

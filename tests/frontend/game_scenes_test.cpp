@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <set>
 
 #include "board/game_controller.hpp"
@@ -10,7 +11,10 @@
 #include "content/layout.hpp"
 #include "content/rewards_drop_plane_flight.hpp"
 #include "frontend/picture.hpp"
+#include "platform/button.hpp"
 #include "platform/camera.hpp"
+#include "platform/catalogue.hpp"
+#include "platform/catalogue_language.hpp"
 #include "platform/collider2d.hpp"
 #include "platform/image.hpp"
 #include "platform/prize_wheel.hpp"
@@ -21,6 +25,7 @@
 #include "platform/text.hpp"
 #include "platform/toast.hpp"
 #include "platform/ui_control.hpp"
+#include "rewards/speed_up.hpp"
 #include "support/game_fixture.hpp"
 
 namespace mf::test {
@@ -385,54 +390,234 @@ INSTANTIATE_TEST_SUITE_P(GameScenes, EveryDialog, ::testing::ValuesIn(kSceneDial
                            return std::string(info.param.dialog);
                          });
 
-// The toast's panel, drawn with a long message, covers no control a player may want in the
-// meantime: no button or slot of the board and the battle, not the drop plane anywhere on its
-// flight, nor a control of the dialogs that stand over the battlefield (the wave's doubling
-// shows a toast while its dialog is open).
-TEST(GameScenes, TheToastCoversNoControl) {
-  GameFixture game;
-  game.Step(10);
-  Picture bare = Shoot(game.engine, "toast_none");
-  Toast::Show(game.scene(), "You've merged to the maximum upgrade of Turret");
-  Picture shown = Shoot(game.engine, "toast_long");
-  Box toast{720, 1280, 0, 0};
-  for (int y = 0; y < 1280; ++y) {
-    for (int x = 0; x < 720; ++x) {
-      if (shown.Differs(bare, x, y, x + 1, y + 1) == 0) continue;
-      toast = {std::min(toast.x0, x), std::min(toast.y0, y), std::max(toast.x1, x + 1),
-               std::max(toast.y1, y + 1)};
+// Installs a catalogue for one test; English again afterwards.
+struct InLanguage {
+  explicit InLanguage(const char* language) {
+    if (std::string(language) == "en") return;
+    std::string why;
+    Catalogue c = Catalogue::Read(FindCatalogue({language}, LocaleSearchPath()), &why);
+    EXPECT_EQ(why, "") << language;
+    Catalogue::Install(std::move(c));
+  }
+  ~InLanguage() { Catalogue::Install({}); }
+};
+
+bool Inside(const GameObject& o, const GameObject& root) {
+  for (const GameObject* at = &o; at; at = at->transform().parent())
+    if (at == &root) return true;
+  return false;
+}
+
+// Every label of every button, in English and German and in each state that changes its words,
+// is drawn inside its button with a margin: no word runs past an end or touches an edge.
+struct LabelCase {
+  const char* scene;
+  const char* dialog;  // shown first; "" for the scene's own buttons
+};
+constexpr LabelCase kLabelCases[] = {
+    {"Game", ""},
+    {"Menu", ""},
+    {"Game", "DropRewardDialog"},
+    {"Game", "EndGameScreen"},
+    {"Game", "NewLevelDialog"},
+    {"Game", "NewUnlockedDialog"},
+    {"Game", "NewWaveDialog"},
+    {"Game", "PauseDialog"},
+    {"Game", "SettingsDialog"},
+    {"Game", "WheelDialog"},
+    {"Game", "WinScreen"},
+};
+
+TEST(GameScenes, EveryButtonsLabelFitsInsideItWithAMargin) {
+  constexpr int kSide = 12, kTopBottom = 3;  // canvas pixels of the margin
+  // The words a label shows in its other states, by label name.
+  const std::map<std::string, std::vector<std::string>> states = {
+      {"WheelButtonLabel", {"FREE SPIN", "WHEEL {0}"}},
+      {"SpinButtonLabel", {"Spin", "Spinning", "Next {0}"}},
+      {"BuyPriceText", {"100", "999K"}},
+      {"ShieldCostText", {"2K", "512K", "MAX"}},
+  };
+  for (const char* language : {"en", "de"}) {
+    for (const LabelCase& c : kLabelCases) {
+      SCOPED_TRACE(std::string(language) + " " + c.scene + " " + c.dialog);
+      InLanguage in(language);
+      GameFixture game(SceneNamed(c.scene));
+      game.Step(2);
+      if (*c.dialog) {
+        Dialog* dialog = nullptr;
+        for (UiControl* u : game.scene().ui().controls())
+          if (u->isDialog() && u->gameObject().name == c.dialog) dialog = static_cast<Dialog*>(u);
+        ASSERT_NE(dialog, nullptr);
+        dialog->Show();
+        game.Step();
+      }
+      const Dialog* shown = game.scene().ui().shownDialog();
+      std::vector<std::pair<Button*, Text*>> labels;
+      for (UiControl* u : game.scene().ui().controls()) {
+        auto* button = dynamic_cast<Button*>(u);
+        if (!button || !button->gameObject().activeInHierarchy()) continue;
+        if (shown ? !Inside(button->gameObject(), shown->gameObject()) : *c.dialog != 0) continue;
+        std::vector<Text*> texts;
+        button->gameObject().GetComponentsInChildren(texts);
+        for (Text* t : texts)
+          if (t->enabled && !t->text.empty()) labels.push_back({button, t});
+      }
+      EXPECT_FALSE(labels.empty());
+      for (auto& [button, text] : labels) text->enabled = false;
+      Picture bare = Shoot(game.engine, std::string("labels_bare_") + language + c.dialog);
+      for (auto& [button, text] : labels) {
+        std::vector<std::string> words{text->text};
+        if (auto it = states.find(text->gameObject().name); it != states.end()) {
+          words.clear();
+          for (const std::string& w : it->second) words.push_back(Format(Tr(w), "2:53"));
+        }
+        const std::string own = text->text;
+        text->enabled = true;
+        const Box b = BoxOf(game.scene(), button->gameObject());
+        for (const std::string& w : words) {
+          text->text = w;
+          Picture with = Shoot(game.engine, "label_" + std::string(language) + "_" +
+                                                text->gameObject().name + "_" + w);
+          Box ink{720, 1280, 0, 0};
+          for (int y = std::max(0, b.y0 - 40); y < std::min(1280, b.y1 + 40); ++y) {
+            for (int x = std::max(0, b.x0 - 60); x < std::min(720, b.x1 + 60); ++x) {
+              if (with.Differs(bare, x, y, x + 1, y + 1) == 0) continue;
+              ink = {std::min(ink.x0, x), std::min(ink.y0, y), std::max(ink.x1, x + 1),
+                     std::max(ink.y1, y + 1)};
+            }
+          }
+          EXPECT_LT(ink.x0, ink.x1) << text->gameObject().name << " \"" << w << "\" is drawn";
+          EXPECT_TRUE(ink.x0 >= b.x0 + kSide && ink.x1 <= b.x1 - kSide &&
+                      ink.y0 >= b.y0 + kTopBottom && ink.y1 <= b.y1 - kTopBottom)
+              << text->gameObject().name << " \"" << w << "\" [" << ink.x0 << "," << ink.y0
+              << " - " << ink.x1 << "," << ink.y1 << "] in " << button->gameObject().name << " ["
+              << b.x0 << "," << b.y0 << " - " << b.x1 << "," << b.y1 << "]";
+        }
+        text->text = own;
+        text->enabled = false;
+      }
     }
   }
-  ASSERT_LT(toast.x0, toast.x1) << "the toast is drawn";
-  auto overlaps = [&](const Box& b) {
-    return b.x0 < toast.x1 && toast.x0 < b.x1 && b.y0 < toast.y1 && toast.y0 < b.y1;
+}
+
+// A wheel that waits for its next free spin does not look like one that is free: its button's
+// gold turns grey while it counts down, and comes back when the spin is ready.
+TEST(GameScenes, AWaitingWheelLooksDifferentFromAFreeOne) {
+  GameFixture game;
+  game.Step(10);
+  const Box b = BoxOf(game.scene(), *game.Find("WheelButton"));
+  // The button's art on either side of its words.
+  auto gold = [&](const Picture& p) {
+    const Rgba left = p.Mean(b.x0 + 4, b.y0 + 8, b.x0 + 12, b.y1 - 8);
+    const Rgba right = p.Mean(b.x1 - 12, b.y0 + 8, b.x1 - 4, b.y1 - 8);
+    return (left.saturation() + right.saturation()) / 2;
   };
+  const int free = gold(Shoot(game.engine, "wheel_free"));
+  game.Tap("WheelButton");
+  game.Tap("SpinButton");
+  game.RunFor(8);
+  game.Tap("WheelCloseButton");
+  game.Step();
+  ASSERT_NE(game.Get<Text>("WheelButtonLabel")->text, "FREE SPIN");
+  const int waiting = gold(Shoot(game.engine, "wheel_waiting"));
+  EXPECT_GT(free, waiting + 40) << "free " << free << ", waiting " << waiting;
+}
 
-  std::vector<std::pair<std::string, Box>> controls;
-  for (UiControl* c : game.scene().ui().controls()) {
-    const GameObject& o = c->gameObject();
-    const GameObject* dialog = &o;
-    while (dialog && !dialog->GetComponent<Dialog>()) dialog = dialog->transform().parent();
-    const bool overBattlefield =
-        dialog && (dialog->name == "NewWaveDialog" || dialog->name == "DropRewardDialog");
-    if (!c->takesPointer() || (!o.activeInHierarchy() && !overBattlefield)) continue;
-    controls.push_back({o.name, BoxOf(game.scene(), c->gameObject())});
-  }
-  for (const TapTarget& t : TapTargets(game.scene())) {
-    const Collider2D* shape = t.object->GetComponent<Collider2D>();
-    if (!shape) continue;
-    const Vector2 half = shape->size * 40;  // 80 canvas pixels a world unit
-    controls.push_back({t.object->name, Box{int(t.canvas.x - half.x), int(t.canvas.y - half.y),
-                                            int(t.canvas.x + half.x), int(t.canvas.y + half.y)}});
-  }
-  const auto& flight = *game.Get<content::DropPlaneFlight>("DropPlaneFlight");
-  const Vector2 plane = flight.plane->GetComponent<Collider2D>()->size * 40;
-  const Vector2 low = game.CanvasOf({0, flight.minY}), high = game.CanvasOf({0, flight.maxY});
-  controls.push_back(
-      {"DropPlane's flight", Box{0, int(high.y - plane.y), 720, int(low.y + plane.y)}});
+// The toast's panel, drawn with each message the game shows in it, in English and German,
+// covers no text, bar or control a player may want in the meantime: not the HUD's labels and
+// bars (the coins, the level, the wave and the keep's health, the boss's name and bar, the
+// speed-up badge, the countdown), no button or slot of the board and the battle, not the drop
+// plane anywhere on its flight, nor a control of the dialogs that stand over the battlefield
+// (the wave's doubling shows a toast while its dialog is open).
+TEST(GameScenes, TheToastCoversNoTextBarOrControl) {
+  for (const char* language : {"en", "de"}) {
+    SCOPED_TRACE(language);
+    InLanguage in(language);
+    GameFixture game;
+    game.Step(10);
+    // What shows only at times is shown here: the countdown's label, a boss's name and bar, the
+    // speed-up badge.
+    for (const char* part : {"StartText", "BossHealth", "SpeedUpBadge"}) {
+      GameObject* o = nullptr;
+      for (const auto& object : game.scene().objects())
+        if (object->name == part) o = object.get();
+      ASSERT_NE(o, nullptr) << part;
+      o->SetActive(true);
+    }
+    game.Get<Text>("BossNameText")->text = Tr("ARCHER KING");
+    game.Get<Text>("SpeedUpText")->text = "\u00D72 10s";
+    game.Get<Text>("StartText")->text = Format(Tr("BEGINS IN\n<size=150>{0}</size>"), "4");
 
-  EXPECT_GE(controls.size(), 19u);
-  for (const auto& [name, box] : controls) EXPECT_FALSE(overlaps(box)) << name;
+    std::vector<std::pair<std::string, Box>> covered;
+    for (const auto& object : game.scene().objects()) {
+      const Text* t = object->GetComponent<Text>();
+      if (!t || !t->enabled || t->text.empty() || object->name == "Toast") continue;
+      if (!object->activeInHierarchy()) continue;
+      covered.push_back({object->name, BoxOf(game.scene(), *object)});
+    }
+    for (UiControl* c : game.scene().ui().controls()) {
+      const GameObject& o = c->gameObject();
+      if (c->isDialog()) continue;
+      const GameObject* dialog = &o;
+      while (dialog && !dialog->GetComponent<Dialog>()) dialog = dialog->transform().parent();
+      const bool overBattlefield =
+          dialog && (dialog->name == "NewWaveDialog" || dialog->name == "DropRewardDialog");
+      if (!o.activeInHierarchy() && !overBattlefield) continue;
+      covered.push_back({o.name, BoxOf(game.scene(), c->gameObject())});
+    }
+    for (const TapTarget& t : TapTargets(game.scene())) {
+      const Collider2D* shape = t.object->GetComponent<Collider2D>();
+      if (!shape) continue;
+      const Vector2 half = shape->size * 40;  // 80 canvas pixels a world unit
+      covered.push_back({t.object->name, Box{int(t.canvas.x - half.x), int(t.canvas.y - half.y),
+                                             int(t.canvas.x + half.x), int(t.canvas.y + half.y)}});
+    }
+    const auto& flight = *game.Get<content::DropPlaneFlight>("DropPlaneFlight");
+    const Vector2 plane = flight.plane->GetComponent<Collider2D>()->size * 40;
+    const Vector2 low = game.CanvasOf({0, flight.minY}), high = game.CanvasOf({0, flight.maxY});
+    covered.push_back(
+        {"DropPlane's flight", Box{0, int(high.y - plane.y), 720, int(low.y + plane.y)}});
+    EXPECT_GE(covered.size(), 30u);
+    for (const char* wanted : {"CoinText", "LevelText", "XPBar", "WaveText", "HealthBar",
+                               "BuyButton", "WheelButton", "GuideText"}) {
+      EXPECT_TRUE(std::any_of(covered.begin(), covered.end(),
+                              [&](const auto& c) { return c.first == wanted; }))
+          << wanted << " is on the list";
+    }
+
+    Picture bare = Shoot(game.engine, std::string("toast_none_") + language);
+    const std::string messages[] = {
+        Tr("You've doubled your reward!"),
+        Format(Tr("You got: {0}!"), Tr("x4 Reward Box")),
+        SpeedUpNews(),
+        Format(Tr("Next free spin in {0}"), "2:53"),
+        Tr("You've merged to the maximum upgrade of Turret"),
+        Tr("You don't have enough coins!"),
+    };
+    int shot = 0;
+    for (const std::string& message : messages) {
+      SCOPED_TRACE(message);
+      Toast::Show(game.scene(), message);
+      Picture shown = Shoot(game.engine, "toast_" + std::string(language) + std::to_string(shot++));
+      Toast::Of(game.scene()).Hide();
+      Box toast{720, 1280, 0, 0};
+      for (int y = 0; y < 1280; ++y) {
+        for (int x = 0; x < 720; ++x) {
+          if (shown.Differs(bare, x, y, x + 1, y + 1) == 0) continue;
+          toast = {std::min(toast.x0, x), std::min(toast.y0, y), std::max(toast.x1, x + 1),
+                   std::max(toast.y1, y + 1)};
+        }
+      }
+      ASSERT_LT(toast.x0, toast.x1) << "the toast is drawn";
+      for (const auto& [name, box] : covered) {
+        EXPECT_FALSE(box.x0 < toast.x1 && toast.x0 < box.x1 && box.y0 < toast.y1 &&
+                     toast.y0 < box.y1)
+            << name << " [" << box.x0 << "," << box.y0 << " - " << box.x1 << "," << box.y1
+            << "] under the toast [" << toast.x0 << "," << toast.y0 << " - " << toast.x1 << ","
+            << toast.y1 << "]";
+      }
+    }
+  }
 }
 
 }  // namespace

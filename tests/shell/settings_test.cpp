@@ -75,6 +75,49 @@ TEST(Settings, TheMusicSwitchStopsTheMusicAtOnceAndIsRememberedNextTime) {
   EXPECT_EQ(again.store().GetInt("hasMusic", 9), 1);
 }
 
+// A switch flips wherever it is tapped: its left end, its middle, its knob and its right end,
+// both ways, for music and sound effects alike; a drag across it still sets it where it ends.
+TEST(Settings, ATapAnywhereOnASwitchFlipsIt) {
+  GameFixture game(With(nullptr));
+  game.Step();
+  game.Tap("SettingsButton");
+  ASSERT_TRUE(game.scene().Find("SettingsDialog"));
+  struct Switch {
+    const char* name;
+    const char* key;
+  };
+  for (const Switch& sw : {Switch{"MusicSlider", "hasMusic"}, Switch{"SFXSlider", "hasSFX"}}) {
+    SCOPED_TRACE(sw.name);
+    Slider& slider = *game.Get<Slider>(sw.name);
+    const RectTransform& rect = *game.Get<RectTransform>(sw.name);
+    const float half = rect.scaledSize().x / 2;
+    int expected = 1;
+    ASSERT_EQ(slider.value(), expected);
+    for (float at : {-0.45f, 0.0f, 0.2f, 0.45f, 0.35f, -0.2f}) {  // of the width, from its centre
+      SCOPED_TRACE(at);
+      const Vector2 point = rect.center() + Vector2(2 * half * at, 0);
+      for (int twice = 0; twice < 2; ++twice) {
+        game.engine.input.FeedPointerDown(point);
+        game.Step();
+        game.engine.input.FeedPointerUp(point);
+        game.Step();
+        expected = 1 - expected;
+        EXPECT_EQ(slider.value(), expected);
+        EXPECT_EQ(game.store().GetInt(sw.key, 9), expected);
+      }
+    }
+    // A drag from the left end to the right end turns it on, and back turns it off.
+    const Vector2 left = rect.center() - Vector2(half * 0.9f, 0);
+    const Vector2 right = rect.center() + Vector2(half * 0.9f, 0);
+    game.Play(PointerGesture::Drag(left, right, 6));
+    EXPECT_EQ(slider.value(), 1);
+    game.Play(PointerGesture::Drag(right, left, 6));
+    EXPECT_EQ(slider.value(), 0);
+    EXPECT_EQ(game.store().GetInt(sw.key, 9), 0);
+    slider.SetValue(1);
+  }
+}
+
 // A moved switch is on disk at once, not at the next save of something else; a save that fails
 // is an error line, not silence.
 TEST(Settings, AMovedSwitchIsOnDiskAtOnceAndAFailedSaveIsLogged) {

@@ -1,0 +1,41 @@
+# The web front end's layer, checked on its sources: the browser build links the whole game
+# (it registers it, as app/ does), so its compiler cannot refuse a climbing include the way the
+# desktop libraries do. Each quoted include of src/web must be one of the allowed: this folder,
+# the engine layer, the content's two entry points (registering the game, reading the tuning
+# file) and the one piece of the desktop front end it shares.
+#   cmake -DWEB_DIR=<src/web> -P web_includes.cmake
+cmake_minimum_required(VERSION 3.25)
+set(allowed_prefixes "web/" "platform/")
+set(allowed_headers "content/game_content.hpp" "content/tuning_reader.hpp"
+  "frontend/trail_history.hpp")
+file(GLOB sources "${WEB_DIR}/*.cpp" "${WEB_DIR}/*.hpp")
+if(NOT sources)
+  message(FATAL_ERROR "no sources in ${WEB_DIR}")
+endif()
+set(refused "")
+foreach(source ${sources})
+  file(STRINGS "${source}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+  foreach(line ${lines})
+    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]*)\".*" "\\1" header "${line}")
+    set(ok FALSE)
+    foreach(prefix ${allowed_prefixes})
+      string(FIND "${header}" "${prefix}" at)
+      if(at EQUAL 0)
+        set(ok TRUE)
+      endif()
+    endforeach()
+    if(header IN_LIST allowed_headers)
+      set(ok TRUE)
+    endif()
+    if(NOT ok)
+      get_filename_component(name "${source}" NAME)
+      list(APPEND refused "${name}: ${header}")
+    endif()
+  endforeach()
+endforeach()
+if(refused)
+  list(JOIN refused "\n  " text)
+  message(FATAL_ERROR "src/web includes what its layer may not:\n  ${text}")
+endif()
+list(LENGTH sources count)
+message(STATUS "src/web: the includes of ${count} files stay in their layer")
