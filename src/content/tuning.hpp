@@ -100,7 +100,7 @@ struct Tuning {
 
   /// The shield panel: the keep's starting health and the upgrade's price.
   struct Shield {
-    int startHealth = 5000;
+    int startHealth = 5500;
     int cost = 6000;         ///< coins for the first upgrade
     int costMultiplier = 8;  ///< the price is multiplied by this after each upgrade
     bool operator==(const Shield&) const = default;
@@ -117,7 +117,7 @@ struct Tuning {
 
   /// The free reward chest: it fills, places a box on the board, rests, fills again.
   struct Chest {
-    float fillSeconds = 46;
+    float fillSeconds = 44;
     float restSeconds = 1;
     bool operator==(const Chest&) const = default;
   };

@@ -223,11 +223,14 @@ TEST(AutoplayCommand, AHeadlessRunHoldsItsStoreAndAKillLeavesWhatItFlushed) {
 }
 
 TEST(AutoplayRun, AfterADeathItRestartsFromTheEndScreenAndPlaysOn) {
-  // A boss wave with an empty board and no coins: the keep falls quickly.
-  GameFixture game(From("Game", {}, [](Prefs& p) {
+  // A boss wave with an empty board and no coins: the keep (of the rule tests' numbers)
+  // falls quickly.
+  GameFixture::Options o = From("Game", {}, [](Prefs& p) {
     p.SetInt("CurrentWave", 28);
     p.SetInt("Coins", 0);
-  }));
+  });
+  o.tuning = test::RulesTuning();
+  GameFixture game(o);
   bot::RunStats stats = Play(game, 3);
   EXPECT_GE(stats.deaths, 1) << stats.SummaryText();
   // Each end screen was answered, except perhaps one that came at the very end.

@@ -222,7 +222,7 @@ TEST(CatalogueCoverageTest, EveryTextShownInGermanIsATranslation) {
     // Every toast and every dialog by its own road: the shield too dear, the strongest turret
     // merged, a new turret and a level, each drop reward claimed, the wave's result doubled,
     // the settings and the pause, a win and a lost battle.
-    const int top = content::Tuning{}.turrets.levels - 1;
+    const int top = test::RulesTuning().turrets.levels - 1;
     test::GameFixture game({.prepare = [top](Prefs& p) {
       p.SetInt("Slot_0", top);
       p.SetInt("Slot_1", top);
