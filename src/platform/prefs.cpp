@@ -556,7 +556,7 @@ Prefs::OpenResult Prefs::Open(const fs::path& dataDir) {
       attempt.db.reset();
       for (const char* suffix : kSideFiles) fs::remove(WithSuffix(prefs->path_, suffix), ec);
       result.warning = "the prefs file " + Quoted(prefs->path_) +
-                       " was empty, and a damaged one was set aside before";
+                       " was missing or empty beside a damaged one set aside earlier";
       if (!restore()) return result;
       if (!restored) result.warning.clear();  // no backup: the empty store is all there is
     }

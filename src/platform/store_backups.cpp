@@ -16,7 +16,6 @@ namespace {
 
 constexpr const char* kPrefix = "prefs-";
 constexpr const char* kExtension = ".sqlite3";
-constexpr const char* kSideFiles[] = {"-journal", "-wal", "-shm"};
 
 // A backup as its name tells it: prefs-YYYYMMDD-HHMMSS[-N].sqlite3, the time in UTC.
 struct Named {
@@ -85,12 +84,6 @@ std::string Quoted(const fs::path& path) {
   return "'" + path.string() + "'";
 }
 
-void RemoveWithSideFiles(const fs::path& file) {
-  std::error_code ec;
-  fs::remove(file, ec);
-  for (const char* suffix : kSideFiles) fs::remove(file.string() + suffix, ec);
-}
-
 }  // namespace
 
 bool StoreBackups::Usable(std::string* why) const {
@@ -134,7 +127,7 @@ fs::path StoreBackups::Make(sqlite3* db, std::string* error, std::string* skippe
     if (kept < kKeep) {
       ++kept;
     } else {
-      RemoveWithSideFiles(backup);
+      StoreCopy::Remove(backup);
     }
   }
   return target;
@@ -184,7 +177,7 @@ std::string StoreBackups::RestoreNewest(const fs::path& store,
       continue;
     }
     if (opensWell()) return TakenAt(backup);
-    RemoveWithSideFiles(store);  // only our own copy is thrown away here
+    StoreCopy::Remove(store);  // only our own copy is thrown away here
   }
   return {};
 }

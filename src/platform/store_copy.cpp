@@ -28,12 +28,6 @@ bool EndsWith(const std::string& text, const std::string& end) {
   return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
-void RemoveWithSideFiles(const fs::path& file) {
-  std::error_code ec;
-  fs::remove(file, ec);
-  for (const char* suffix : kSideFiles) fs::remove(file.string() + suffix, ec);
-}
-
 bool Fail(std::string* error, const std::string& what) {
   *error = what + ": " + std::strerror(errno);
   return false;
@@ -89,12 +83,12 @@ std::uint32_t BigEndian(const unsigned char* bytes, int count) {
 
 bool StoreCopy::FromOpen(sqlite3* db, const fs::path& to, std::string* error) {
   const fs::path partial = to.string() + kPartial;
-  RemoveWithSideFiles(partial);  // a symbolic link there must not lead the copy elsewhere
+  Remove(partial);  // a symbolic link there must not lead the copy elsewhere
   const bool ok = WritePages(db, partial, error) && SyncFile(partial, error) &&
                   (::rename(partial.c_str(), to.c_str()) == 0 ||
                    Fail(error, "cannot rename the copy to its name"));
   if (!ok) {
-    RemoveWithSideFiles(partial);
+    Remove(partial);
     return false;
   }
   SyncFolder(to.parent_path());
@@ -124,6 +118,12 @@ bool StoreCopy::FromFile(const fs::path& from, const fs::path& to, std::string* 
     return false;
   }
   return FromOpen(source.get(), to, error);
+}
+
+void StoreCopy::Remove(const fs::path& file) {
+  std::error_code ec;
+  fs::remove(file, ec);
+  for (const char* suffix : kSideFiles) fs::remove(file.string() + suffix, ec);
 }
 
 void StoreCopy::RemoveStale(const fs::path& folder) {

@@ -27,6 +27,8 @@ class StoreCopy {
   /// read), with nothing written beside it.
   static bool FromFile(const std::filesystem::path& from, const std::filesystem::path& to,
                        std::string* error);
+  /// Removes the copy `file` with the journal and logs SQLite may have left beside it.
+  static void Remove(const std::filesystem::path& file);
   /// Removes from `folder` what copies cut short left: files named "prefs…" + kPartial, and
   /// their journals and logs. A folder that is a symbolic link is left alone.
   static void RemoveStale(const std::filesystem::path& folder);
