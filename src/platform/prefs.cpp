@@ -20,6 +20,7 @@
 
 #include "platform/catalogue.hpp"
 #include "platform/store_backups.hpp"
+#include "platform/store_copy.hpp"
 #include "platform/store_vfs.hpp"
 
 namespace mf {
@@ -440,26 +441,27 @@ fs::path MoveAside(const fs::path& file, std::string* error) {
   return target;
 }
 
-// Copies the newest backup that opens as a good store of ours to `file` (which is not there:
-// it was just moved aside), leaving `attempt` open on it. Returns when that backup was taken,
-// or "" when no backup would do (then nothing is left at `file`).
-std::string RestoreNewestBackup(const fs::path& dataDir, const fs::path& file,
-                                OpenAttempt* attempt) {
-  for (const fs::path& backup : StoreBackups(dataDir / kBackupFolder).Newest()) {
-    std::string error;
-    if (StoreBackups::CopyFile(backup, file, &error)) {
-      OpenAttempt restored = Opener(file).Run();
-      if (restored.outcome == OpenAttempt::Outcome::Ready) {
-        *attempt = std::move(restored);
-        return StoreBackups::TakenAt(backup);
-      }
-    }
-    // Only our own copy is thrown away here, never a file the player had.
-    std::error_code ec;
-    fs::remove(file, ec);
-    for (const char* suffix : kSideFiles) fs::remove(WithSuffix(file, suffix), ec);
+// Puts the newest backup that opens as a good store of ours in `file`'s place, leaving
+// `attempt` open on it. Returns when that backup was taken, or "" when no backup would do.
+std::string RestoreNewestBackup(const fs::path& dataDir, const fs::path& file, OpenAttempt* attempt,
+                                std::string* skipped) {
+  const auto opensWell = [&] {
+    OpenAttempt restored = Opener(file).Run();
+    if (restored.outcome != OpenAttempt::Outcome::Ready) return false;
+    *attempt = std::move(restored);
+    return true;
+  };
+  return StoreBackups(dataDir / kBackupFolder).RestoreNewest(file, opensWell, skipped);
+}
+
+// Whether a damaged store was moved aside in `dataDir` at some earlier start.
+bool SetAsideEarlier(const fs::path& dataDir) {
+  const std::string prefix = std::string(kFileName) + ".broken-";
+  std::error_code ec;
+  for (fs::directory_iterator it(dataDir, ec), end; !ec && it != end; it.increment(ec)) {
+    if (it->path().filename().string().rfind(prefix, 0) == 0) return true;
   }
-  return {};
+  return false;
 }
 
 }  // namespace
@@ -514,8 +516,26 @@ Prefs::OpenResult Prefs::Open(const fs::path& dataDir) {
     // hard link), and two games must never write one store.
     if (!prefs->LockFile(&result.error)) return result;
 
+    // What a copy cut short by a kill left behind is of no use to anyone.
+    StoreCopy::RemoveStale(dataDir);
+    StoreCopy::RemoveStale(dataDir / kBackupFolder);
+
     OpenAttempt attempt = Opener(prefs->path_).Run();
     bool restored = false;
+    std::string skipped;  // files in the backups left alone, for the log
+    // Puts the newest good backup in the store's place, or begins a fresh store when none will
+    // do; either way the lock goes with the file replaced, so the one now there is taken.
+    const auto restore = [&] {
+      const std::string from = RestoreNewestBackup(dataDir, prefs->path_, &attempt, &skipped);
+      restored = !from.empty();
+      if (restored) {
+        result.warning += " and the backup of " + from + " was restored";
+        result.notice = Format(Tr("Save unreadable: the backup of {0} is back."), from);
+      } else {
+        attempt = Opener(prefs->path_).Run();
+      }
+      return prefs->fileLock_.Covers(prefs->path_) || prefs->LockFile(&result.error);
+    };
     if (attempt.outcome == OpenAttempt::Outcome::Unreadable) {
       std::string moveError;
       const fs::path aside = MoveAside(prefs->path_, &moveError);
@@ -525,20 +545,22 @@ Prefs::OpenResult Prefs::Open(const fs::path& dataDir) {
       }
       result.warning = "the prefs file " + Quoted(prefs->path_) + " could not be read (" +
                        attempt.reason + "); it was moved to " + Quoted(aside);
-      const std::string from = RestoreNewestBackup(dataDir, prefs->path_, &attempt);
-      restored = !from.empty();
-      if (restored) {
-        result.warning += " and the backup of " + from + " was restored";
-        result.notice = Format(Tr("Save unreadable: the backup of {0} is back."), from);
-      } else {
+      if (!restore()) return result;
+      if (!restored) {
         result.warning += " and a fresh one was begun";
         result.notice = Tr("Your save could not be read; a new game begins.");
-        attempt = Opener(prefs->path_).Run();
       }
-      // The lock went with the moved file: take the one now under the store's name.
-      if (!prefs->fileLock_.Covers(prefs->path_) && !prefs->LockFile(&result.error)) {
-        return result;
-      }
+    } else if (attempt.outcome == OpenAttempt::Outcome::Ready && attempt.values.empty() &&
+               attempt.unusable.empty() && SetAsideEarlier(dataDir)) {
+      // An empty store (or none) beside a damaged one set aside: the start that moved it was
+      // cut short before the backup was back, or could not put it back (a full disk). The
+      // backup is put back now, where a new game would otherwise begin.
+      attempt.db.reset();
+      for (const char* suffix : kSideFiles) fs::remove(WithSuffix(prefs->path_, suffix), ec);
+      result.warning = "the prefs file " + Quoted(prefs->path_) +
+                       " was missing or empty beside a damaged one set aside earlier";
+      if (!restore()) return result;
+      if (!restored) result.warning.clear();  // no backup: the empty store is all there is
     }
     if (attempt.outcome != OpenAttempt::Outcome::Ready) {
       result.error = "cannot open the prefs file " + Quoted(prefs->path_) + ": " + attempt.reason;
@@ -547,9 +569,14 @@ Prefs::OpenResult Prefs::Open(const fs::path& dataDir) {
     // Each start keeps a copy of the store it found good (a restored one is a copy already).
     if (!restored && !attempt.values.empty()) {
       std::string backupError;
-      if (StoreBackups(dataDir / kBackupFolder).Make(attempt.db.get(), &backupError).empty()) {
+      if (StoreBackups(dataDir / kBackupFolder)
+              .Make(attempt.db.get(), &backupError, &skipped)
+              .empty()) {
         result.warning += (result.warning.empty() ? "" : "; ") + backupError;
       }
+    }
+    if (!skipped.empty()) {
+      result.warning += (result.warning.empty() ? "" : "; ") + ("backups: " + skipped);
     }
 
     auto db = std::make_unique<Db>();
@@ -699,7 +726,7 @@ void Prefs::KeepBadValuesAside() {
   // A copy, not a move: the store stays in use, and the copy holds every value as found.
   const fs::path copy = FreeName(path_, ".bad-value-");
   std::string error;
-  if (!StoreBackups::CopyOpen(db_->handle.get(), copy, &error)) {
+  if (!StoreCopy::FromOpen(db_->handle.get(), copy, &error)) {
     if (onProblem) onProblem("cannot keep the store aside as " + Quoted(copy) + ": " + error);
   } else if (onProblem) {
     onProblem("the store as it was is kept as " + Quoted(copy));
@@ -714,14 +741,38 @@ bool Prefs::Save() {
     return true;
   }
   KeepBadValuesAside();
-  sqlite3* db = db_->handle.get();
   std::string failure;
+  int failed = Commit(&failure);
+  // A full disk: the log keeps every commit since the last checkpoint (which comes at a
+  // thousand pages), and a commit that fails never reaches one, so every later commit would
+  // fail too. Moving the log into the file and truncating it gives its space back.
+  if ((failed & 0xff) == SQLITE_FULL &&
+      sqlite3_wal_checkpoint_v2(db_->handle.get(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr,
+                                nullptr) == SQLITE_OK) {
+    failure.clear();
+    failed = Commit(&failure);
+  }
+  if (failed != SQLITE_OK) {
+    lastError_ = "cannot save the prefs to " + Quoted(path_) + ": " + failure;
+    saveProblem_ = ProblemFor(failed);
+    if (onSave) onSave(false);
+    return false;
+  }
+  pending_.clear();
+  lastError_.clear();
+  saveProblem_.clear();
+  if (onSave) onSave(true);
+  return true;
+}
+
+int Prefs::Commit(std::string* failure) {
+  sqlite3* db = db_->handle.get();
   int failureCode = SQLITE_OK;
   // Steps a prepared statement to its end and readies it for the next use.
   const auto run = [&](sqlite3_stmt* statement) {
     const int rc = sqlite3_step(statement);
-    if (rc != SQLITE_DONE && failure.empty()) {
-      failure = sqlite3_errmsg(db);
+    if (rc != SQLITE_DONE && failureCode == SQLITE_OK) {
+      *failure = sqlite3_errmsg(db);
       failureCode = rc;
     }
     sqlite3_reset(statement);
@@ -743,7 +794,7 @@ bool Prefs::Save() {
       }
     }
     if (rc != SQLITE_OK) {
-      failure = sqlite3_errmsg(db);
+      *failure = sqlite3_errmsg(db);
       failureCode = rc;
       ok = false;
       break;
@@ -757,16 +808,9 @@ bool Prefs::Save() {
     // Still inside the transaction (a failed COMMIT leaves it open too): undo it all, so the
     // file holds either every pending write or none, and try again at the next Save.
     if (!sqlite3_get_autocommit(db)) run(db_->rollback.get());
-    lastError_ = "cannot save the prefs to " + Quoted(path_) + ": " + failure;
-    saveProblem_ = ProblemFor(failureCode);
-    if (onSave) onSave(false);
-    return false;
+    return failureCode == SQLITE_OK ? SQLITE_ERROR : failureCode;
   }
-  pending_.clear();
-  lastError_.clear();
-  saveProblem_.clear();
-  if (onSave) onSave(true);
-  return true;
+  return SQLITE_OK;
 }
 
 bool Prefs::HoldExclusively() {

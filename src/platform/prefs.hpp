@@ -55,8 +55,12 @@ class Prefs {
   /// A file that is not a readable store, or is another program's database (other tables and
   /// not our application_id, or another application_id), is moved aside as
   /// prefs.sqlite3.broken-YYYYMMDD-HHMMSS (nothing is deleted); the newest backup that opens
-  /// as a good store takes its place, else a fresh store is begun. An older store of ours
-  /// (our table, no application_id) is adopted and marked.
+  /// as a good store takes its place (copied whole under a temporary name, then renamed: a
+  /// kill meanwhile leaves no store rather than a torn one), else a fresh store is begun. A
+  /// start that finds no store, or an empty one, beside such a broken file restores the
+  /// backup too: the start that moved it aside was cut short. An older store of ours (our
+  /// table, no application_id) is adopted and marked. What copies cut short left under their
+  /// temporary names is removed.
   ///
   /// Every start that finds a store with something in it backs it up first
   /// (StoreBackups, `dataDir`/backups, the last three kept).
@@ -76,8 +80,9 @@ class Prefs {
   void SetString(const std::string& key, const std::string& value);
   bool HasKey(const std::string& key) const;
   /// Writes the pending values to disk in one transaction. False (with lastError()) on failure;
-  /// the values stay pending, for the next Save to try again. onSave hears the outcome of
-  /// every Save that had something to write.
+  /// the values stay pending, for the next Save to try again. A commit refused for a full disk
+  /// is tried once more after the log is checkpointed into the file and truncated (which gives
+  /// its space back). onSave hears the outcome of every Save that had something to write.
   bool Save();
   const std::string& lastError() const { return lastError_; }
   /// Keeps the store file to this process until the store closes (SQLite's exclusive locking
@@ -106,6 +111,9 @@ class Prefs {
  private:
   Prefs() = default;
   void Set(const std::string& key, Value value);
+  /// Commits every pending write in one transaction, or none: SQLITE_OK, or SQLite's code for
+  /// the failure with `failure` saying what it was.
+  int Commit(std::string* failure);
   struct Db;
   /// Locks the store file itself (path_); false with `error` when another game holds it.
   bool LockFile(std::string* error);

@@ -1,10 +1,17 @@
 // The save under trouble: a disk that refuses writes, a turret in the hand when the game dies.
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/statvfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
 #include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <regex>
+#include <sstream>
 
 #include "board/board_helpers.hpp"
 #include "economy/currency_manager.hpp"
@@ -116,6 +123,82 @@ TEST(SaveSafety, ATurretCarriedWhenTheGameIsKilledIsInItsSlotOnDisk) {
   EXPECT_NE(saved["Coins"], "50");  // the kill's flush is what reached the disk
   EXPECT_EQ(saved["Slot_3"], "4");
   EXPECT_EQ(saved["Slot_9"], "8");
+}
+
+// What the child reports when this machine lets it mount no file system of its own.
+constexpr int kNoMount = 77;
+
+// A mount namespace of the process's own, as root or (where the kernel allows it) as root of
+// a user namespace of its own; false when neither is allowed.
+bool OwnMounts() {
+  if (::unshare(CLONE_NEWNS) != 0) {
+    const uid_t uid = ::getuid();
+    const gid_t gid = ::getgid();
+    if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) return false;
+    std::ofstream("/proc/self/setgroups") << "deny";
+    std::ofstream("/proc/self/uid_map") << "0 " << uid << " 1";
+    std::ofstream("/proc/self/gid_map") << "0 " << gid << " 1";
+  }
+  return ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+}
+
+// Runs `body` in a child process that sees a 1 MB disk (a tmpfs) at `disk`, filled up to
+// `freeBytes`; the mount is the child's alone and goes with it. Returns what `body` returned,
+// or kNoMount.
+int OnASmallDisk(const fs::path& disk, std::size_t freeBytes, const std::function<int()>& body) {
+  fs::create_directories(disk);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    if (!OwnMounts() || ::mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=1m") != 0) {
+      ::_exit(kNoMount);
+    }
+    struct statvfs room {};
+    ::statvfs(disk.c_str(), &room);
+    const std::size_t available = room.f_bavail * room.f_frsize;
+    std::ofstream filler(disk / "filler", std::ios::binary);
+    const std::string block(1024, 'f');
+    for (std::size_t written = 0; written + freeBytes < available; written += block.size()) {
+      filler << block;
+    }
+    filler.close();
+    ::_exit(body());
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+std::string ReadText(const fs::path& file) {
+  std::ifstream in(file);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// A commit that fails for a full disk must not stop the saves for good: the log of commits
+// since the last checkpoint is what fills the disk, and the store gives that room back.
+TEST(SaveSafety, AnHourOfBotPlayKeepsSavingOnANearlyFullDisk) {
+  TempDir dir;
+  const fs::path disk = dir.path() / "disk";
+  const fs::path summary = dir.path() / "summary.txt";
+  const fs::path stored = dir.path() / "stored.txt";
+  const int status = OnASmallDisk(disk, 200 * 1024, [&] {
+    const std::string command = std::string(MERGEFORT_BINARY) +
+                                " --headless --autoplay --minutes 60 --seed 11 --data-dir '" +
+                                (disk / "data").string() + "' > '" + summary.string() + "' 2> '" +
+                                (dir.path() / "log.txt").string() + "'";
+    const int ran = std::system(command.c_str());
+    std::ofstream(stored) << StoreFile(disk / "data")["CurrentWave"];
+    return WIFEXITED(ran) ? WEXITSTATUS(ran) : 100;
+  });
+  if (status == kNoMount) GTEST_SKIP() << "this machine lets the test mount no tmpfs of its own";
+  EXPECT_EQ(status, 0) << ReadText(dir.path() / "log.txt").substr(0, 2000);
+
+  std::smatch wave;
+  const std::string text = ReadText(summary);
+  ASSERT_TRUE(std::regex_search(text, wave, std::regex(R"(last cleared wave (\d+))"))) << text;
+  EXPECT_GT(std::stoi(wave[1]), 20);
+  EXPECT_EQ(ReadText(stored), wave[1].str());
 }
 
 }  // namespace

@@ -8,11 +8,13 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <optional>
 #include <random>
 #include <regex>
@@ -21,6 +23,7 @@
 #include <vector>
 
 #include "platform/data_dir.hpp"
+#include "platform/store_backups.hpp"
 
 namespace fs = std::filesystem;
 
@@ -809,6 +812,281 @@ TEST(PrefsTest, TheSameStoreFileReachedFromAnotherFolderIsRefused) {
   }
   running.reset();
   EXPECT_NE(OpenOk(second.path()), nullptr);
+}
+
+// The files under `dir` whose names end in one of `ends`, as paths relative to `dir`.
+std::vector<std::string> FilesEndingIn(const fs::path& dir, const std::vector<std::string>& ends) {
+  std::vector<std::string> found;
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(dir)) {
+    const std::string name = entry.path().filename().string();
+    for (const std::string& end : ends) {
+      if (name.size() >= end.size() &&
+          name.compare(name.size() - end.size(), end.size(), end) == 0) {
+        found.push_back(fs::relative(entry.path(), dir).string());
+      }
+    }
+  }
+  return found;
+}
+
+// The store turns to garbage, its log and index gone with it.
+void Damage(const TempDir& dir) {
+  WriteBytes(dir.store(), std::string(4096, 'g'));
+  std::error_code ec;
+  for (const char* side : {"-wal", "-shm", "-journal"}) fs::remove(dir.store().string() + side, ec);
+}
+
+constexpr const char* kNewGame = "Your save could not be read; a new game begins.";
+
+// Starts after the kills: the player's gold is there, and nothing torn is left behind. (Two:
+// a kill between a new backup and the pruning leaves one backup more, which the next start
+// that backs up prunes, and the first start here may be a restore, which backs nothing up.)
+void ExpectProgressAfterAStart(const TempDir& dir, int gold, const std::string& when) {
+  for (int start = 0; start < 2; ++start) {
+    mf::Prefs::OpenResult opened = mf::Prefs::Open(dir.path());
+    ASSERT_NE(opened.prefs, nullptr) << when << ": " << opened.error;
+    EXPECT_EQ(opened.prefs->GetInt("gold"), gold) << when << ": " << opened.warning;
+    EXPECT_NE(opened.notice, kNewGame) << when;
+  }
+  EXPECT_EQ(FilesEndingIn(dir.path(), {"-journal", ".partial", "-wal", "-shm"}),
+            std::vector<std::string>{})
+      << when;
+  const std::vector<fs::path> backups = FilesNamed(dir.path() / "backups", "prefs-");
+  EXPECT_GE(backups.size(), 1u) << when;
+  EXPECT_LE(backups.size(), mf::StoreBackups::kKeep) << when;
+  for (const fs::path& backup : backups) {
+    EXPECT_EQ(Sql(backup).Rows("SELECT value FROM prefs WHERE key='gold'"),
+              std::vector<std::string>{std::to_string(gold)})
+        << when << ": " << backup;
+  }
+}
+
+// Starts killed at random moments, again and again on one folder, half of them on a store
+// damaged just before: the kills land in the move aside, in the restore of a backup, in the
+// start-up backup. Whatever a kill leaves, a start finds the player's progress, never a new
+// game, and leaves no torn copy or journal behind; the backups stay whole ones.
+TEST(PrefsTest, StartsKilledAtRandomMomentsNeverLoseTheProgressABackupHolds) {
+  TempDir dir;
+  constexpr int kGold = 77;
+  PlayOnce(dir.path(), kGold);
+  PlayOnce(dir.path(), kGold);  // backs up the first
+
+  const auto start = [&] {
+    return InChild([&] {
+      mf::Prefs::OpenResult opened = mf::Prefs::Open(dir.path());
+      ::_exit(opened.prefs ? 0 : 1);
+    });
+  };
+  // How long a start that restores a backup takes here, child process included.
+  Damage(dir);
+  const auto before = std::chrono::steady_clock::now();
+  ASSERT_EQ(start(), 0);
+  const auto restoreTime = std::chrono::duration_cast<std::chrono::microseconds>(
+      std::chrono::steady_clock::now() - before);
+
+  const unsigned seed = std::random_device{}();
+  SCOPED_TRACE("seed " + std::to_string(seed));
+  std::mt19937 random(seed);
+  std::uniform_int_distribution<long> delay(0, restoreTime.count());
+  // 200 starts cut short (a start that ends before its kill counts for nothing), within bounds.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  int kills = 0;
+  for (int run = 1; kills < 200 && run <= 1000 && std::chrono::steady_clock::now() < deadline;
+       ++run) {
+    if (random() % 2 == 0) Damage(dir);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      mf::Prefs::OpenResult opened = mf::Prefs::Open(dir.path());
+      ::_exit(opened.prefs ? 0 : 1);
+    }
+    ::usleep(static_cast<useconds_t>(delay(random)));
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (!WIFSIGNALED(status)) continue;
+    if (++kills % 20 == 0) {
+      ExpectProgressAfterAStart(dir, kGold, "after kill " + std::to_string(kills));
+      if (HasFailure()) return;
+    }
+  }
+  ExpectProgressAfterAStart(dir, kGold, "at the end");
+}
+
+// What a start finds when the start before it moved a damaged store aside and was cut short,
+// or could not put the backup back: no store, or an empty one. The backup comes back.
+TEST(PrefsTest, NoStoreOrAnEmptyOneBesideABrokenOneBringsTheBackupBack) {
+  for (const bool emptyStore : {false, true}) {
+    SCOPED_TRACE(emptyStore ? "an empty store" : "no store");
+    TempDir dir;
+    PlayOnce(dir.path(), 5);
+    PlayOnce(dir.path(), 5);
+    fs::rename(dir.store(), dir.store().string() + ".broken-20260101-120000");
+    if (emptyStore)
+      Sql(dir.store())
+          .Exec(
+              "PRAGMA journal_mode=WAL; CREATE TABLE prefs(key TEXT PRIMARY KEY, value ANY) "
+              "STRICT");
+
+    mf::Prefs::OpenResult opened = mf::Prefs::Open(dir.path());
+    ASSERT_NE(opened.prefs, nullptr) << opened.error;
+    EXPECT_EQ(opened.prefs->GetInt("gold"), 5);
+    EXPECT_TRUE(std::regex_match(opened.notice,
+                                 std::regex(R"(Save unreadable: the backup of .* is back\.)")))
+        << opened.notice;
+    EXPECT_NE(opened.warning.find("was restored"), std::string::npos) << opened.warning;
+  }
+  // Without a broken file beside it, no store is a new player's: no backup is forced on them.
+  TempDir dir;
+  PlayOnce(dir.path(), 5);
+  PlayOnce(dir.path(), 5);
+  fs::remove(dir.store());
+  std::unique_ptr<mf::Prefs> fresh = OpenOk(dir.path());
+  ASSERT_NE(fresh, nullptr);
+  EXPECT_FALSE(fresh->HasKey("gold"));
+}
+
+// What is in the backups folder before a start, and what a start must leave of it.
+struct CraftedBackupsCase {
+  const char* name;
+  // Fills DATA/backups (or the folder `outside`) before the starts; `good` is a closed store
+  // of ours holding gold 1.
+  std::function<void(const fs::path& backups, const fs::path& outside, const fs::path& good)> craft;
+  bool keepsBackups;    // the starts keep backups of their own (there is a folder for them)
+  const char* skipped;  // a part of the warning, or "" for none
+};
+
+void PrintTo(const CraftedBackupsCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class PrefsCraftedBackupsTest : public testing::TestWithParam<CraftedBackupsCase> {};
+
+// Four starts, each saving a new gold: the files crafted into the folder are neither deleted
+// nor followed, and the starts keep the last three golds as their backups.
+TEST_P(PrefsCraftedBackupsTest, OnlyBackupsOfOursAreCountedAndPruned) {
+  const CraftedBackupsCase& c = GetParam();
+  TempDir dir, outside, source;
+  PlayOnce(source.path(), 1);
+  fs::create_directories(dir.path() / "backups");
+  c.craft(dir.path() / "backups", outside.path(), source.store());
+  // Every crafted file with its bytes, to be found as it was (links as their targets).
+  std::map<std::string, std::string> crafted;
+  for (const TempDir* folder : {&dir, &outside}) {
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder->path())) {
+      if (!entry.is_directory()) crafted[entry.path().string()] = ReadBytes(entry.path());
+    }
+  }
+
+  std::string warning;
+  for (int gold = 10; gold <= 14; ++gold) {
+    mf::Prefs::OpenResult opened = mf::Prefs::Open(dir.path());
+    ASSERT_NE(opened.prefs, nullptr) << opened.error;
+    warning = opened.warning;
+    opened.prefs->SetInt("gold", gold);
+    ASSERT_TRUE(opened.prefs->Save());
+  }
+  for (const auto& [file, bytes] : crafted) {
+    EXPECT_TRUE(fs::exists(fs::symlink_status(file))) << file << " was deleted";
+    EXPECT_EQ(ReadBytes(file), bytes) << file << " was changed";
+  }
+  if (*c.skipped) {
+    EXPECT_NE(warning.find(c.skipped), std::string::npos) << warning;
+  } else {
+    EXPECT_EQ(warning, "");
+  }
+  std::vector<std::string> golds;
+  if (c.keepsBackups) {
+    for (const fs::path& backup : FilesNamed(dir.path() / "backups", "prefs-")) {
+      if (crafted.count(backup.string())) continue;
+      std::vector<std::string> rows = Sql(backup).Rows("SELECT value FROM prefs WHERE key='gold'");
+      golds.push_back(rows.empty() ? "" : rows[0]);
+    }
+    std::sort(golds.begin(), golds.end());
+    EXPECT_EQ(golds, (std::vector<std::string>{"11", "12", "13"}));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Folders, PrefsCraftedBackupsTest,
+    testing::Values(CraftedBackupsCase{"ForeignFilesNamedLikeBackups",
+                                       [](const fs::path& backups, const fs::path&,
+                                          const fs::path&) {
+                                         WriteBytes(backups / "prefs-20000101-000000.sqlite3",
+                                                    "my notes");
+                                         Sql(backups / "prefs-20000101-000001.sqlite3")
+                                             .Exec("PRAGMA application_id=7; CREATE TABLE t(x)");
+                                         WriteBytes(backups / "prefs-notes.sqlite3", "more notes");
+                                       },
+                                       true, "is not a whole Mergefort store"},
+                    CraftedBackupsCase{
+                        "ASymlinkedBackupFile",
+                        [](const fs::path& backups, const fs::path& outside, const fs::path& good) {
+                          fs::copy_file(good, outside / "mine.sqlite3");
+                          fs::create_symlink(outside / "mine.sqlite3",
+                                             backups / "prefs-20000101-000000.sqlite3");
+                        },
+                        true, "is a symbolic link, which is not followed"},
+                    CraftedBackupsCase{
+                        "ASymlinkedBackupsFolder",
+                        [](const fs::path& backups, const fs::path& outside, const fs::path& good) {
+                          fs::remove(backups);
+                          for (const char* name :
+                               {"prefs-20000101-000000.sqlite3", "prefs-20000101-000001.sqlite3",
+                                "prefs-20000101-000002.sqlite3", "prefs-20000101-000003.sqlite3"}) {
+                            fs::copy_file(good, outside / name);
+                          }
+                          fs::create_directory_symlink(outside, backups);
+                        },
+                        false, "backup folder"}),
+    [](const testing::TestParamInfo<CraftedBackupsCase>& info) { return info.param.name; });
+
+// Newest goes by the time in a backup's name. Files whose times a copying tool set ten years
+// ahead, or backups named under a clock set ten years ahead and then right again: each new
+// backup is kept the moment it is made, and the old ones give way one by one.
+TEST(PrefsTest, NewBackupsAreKeptWhateverTheTimesOfTheOldOnes) {
+  struct Crafted {
+    const char* name;
+    std::vector<const char*> files;
+    bool fileTimesAhead;
+  };
+  for (const Crafted& c :
+       {Crafted{"file times ahead",
+                {"prefs-20000101-000000.sqlite3", "prefs-20000101-000001.sqlite3",
+                 "prefs-20000101-000002.sqlite3"},
+                true},
+        Crafted{"names ahead",
+                {"prefs-20370101-000000.sqlite3", "prefs-20370101-000001.sqlite3",
+                 "prefs-20370101-000002.sqlite3"},
+                false}}) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    PlayOnce(dir.path(), 1);
+    fs::create_directories(dir.path() / "backups");
+    for (const char* name : c.files) {
+      fs::copy_file(dir.store(), dir.path() / "backups" / name);
+      if (c.fileTimesAhead) {
+        fs::last_write_time(dir.path() / "backups" / name,
+                            fs::file_time_type::clock::now() + std::chrono::hours(24 * 3650));
+      }
+    }
+    for (int gold = 2; gold <= 5; ++gold) {
+      PlayOnce(dir.path(), gold);
+      const std::vector<fs::path> backups = FilesNamed(dir.path() / "backups", "prefs-");
+      ASSERT_EQ(backups.size(), 3u);
+      std::vector<std::string> golds;  // of the backups the starts made, gold - 1 of them
+      for (const fs::path& backup : backups) {
+        if (std::find(c.files.begin(), c.files.end(), backup.filename().string()) != c.files.end())
+          continue;
+        golds.push_back(Sql(backup).Rows("SELECT value FROM prefs WHERE key='gold'").at(0));
+      }
+      std::sort(golds.begin(), golds.end());
+      std::vector<std::string> expected;
+      for (int kept = std::max(1, gold - 3); kept < gold; ++kept)
+        expected.push_back(std::to_string(kept));
+      EXPECT_EQ(golds, expected) << "after the start that saved gold " << gold;
+    }
+  }
 }
 
 }  // namespace
