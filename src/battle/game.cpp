@@ -1,6 +1,7 @@
 #include "battle/game.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "battle/enemy.hpp"
@@ -68,7 +69,12 @@ Routine Game::StartGameTimer() {
   countingDown_ = true;
   if (ui && ui->startText) ui->startText->gameObject().SetActive(true);
   co_await Seconds(1);
+  // The digit shown when the first wave (the stored one + 2) is this many seconds away.
+  const int warnAt = bossWarningSeconds > 0
+                         ? std::clamp(static_cast<int>(std::ceil(bossWarningSeconds)), 1, 4)
+                         : 0;
   for (int digit = 4; digit >= 1; --digit) {
+    if (digit == warnAt && IsBossWave(BoundedAdd(waveCount, 2))) WarnOfBoss();
     if (ui && ui->startText) {
       Text& label = *ui->startText;
       label.text = CountdownText(digit);
@@ -90,6 +96,7 @@ void Game::NextWave() {
     PlayEffect(waveClearedClip);
   }
   curEnemies.clear();
+  nextWavePending_ = false;
   waveCount = BoundedAdd(waveCount, 1);
   if (ui) ui->StartRoutine(ui->NextWaveAnim());
 }
@@ -169,12 +176,18 @@ Routine Game::EnemySpawnLoop() {
     waveActive = true;
     co_await Until([this] { return curEnemies.empty(); });
     co_await Until([this] { return !news.resultShowing || !news.resultShowing(); });
-    co_await Seconds(nextWaveSeconds);
+    // The warning comes in the pause, bossWarningSeconds before a boss wave begins.
+    const float lead = std::clamp(bossWarningSeconds, 0.0f, nextWaveSeconds);
+    co_await Seconds(nextWaveSeconds - lead);
+    const int coming = BoundedAdd(waveCount, nextWavePending_ ? 2 : 1);
+    if (lead > 0 && player && IsBossWave(coming)) WarnOfBoss();
+    co_await Seconds(lead);
   }
 }
 
 Routine Game::WaveEndTimer() {
   if (gameDone) co_return;
+  nextWavePending_ = true;
   co_await Seconds(waveEndSeconds);
   SaveCurrentWave();
   NextWave();
@@ -195,6 +208,11 @@ Routine Game::EndGameTimer() {
   if (ui && ui->endGameScreen) ui->endGameScreen->SetActive(true);
   PlayEffect(defeatClip);
   StartRoutine(ShakeCam(0.1f, 0.1f, 50));
+}
+
+void Game::WarnOfBoss() {
+  PlayEffect(bossWarningClip);
+  if (ui) ui->StartRoutine(ui->BossWarning(bossWarningSeconds));
 }
 
 void Game::PlayEffect(const AudioClip* clip) {

@@ -109,6 +109,13 @@ class Game : public Component {
   float waveEndSeconds = 2.0f;
   float nextWaveSeconds = 5.0f;
   float endScreenSeconds = 2.0f;
+  /// Game seconds before a boss wave begins that the HUD warns of it ("BOSS INCOMING", with
+  /// bossWarningClip): in the pause after the clear before it, or in the countdown when the
+  /// battle opens on one. 0: no warning.
+  float bossWarningSeconds = 3.0f;
+  const AudioClip* bossWarningClip = nullptr;
+  /// The wave number `wave` brings the boss.
+  bool IsBossWave(int wave) const { return bossEvery > 0 && wave % bossEvery == 0; }
 
   void Awake() override;
   /// Loads "CurrentWave" (0 when absent) and starts the countdown.
@@ -147,6 +154,10 @@ class Game : public Component {
 
  private:
   void PlayEffect(const AudioClip* clip);
+  /// The sound and the HUD's warning of the boss to come.
+  void WarnOfBoss();
+  /// Set from a clear until its NextWave: the number rises once more before the next wave.
+  bool nextWavePending_ = false;
   int currentEnemyCount = 0;
   int i = 0;  // the next enemy of the wave
   ShakeRest camRest_;

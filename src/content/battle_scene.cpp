@@ -157,6 +157,11 @@ UI& BuildHud(Scene& scene) {
       MakeText(scene, nullptr, "StartText", {360, 300}, {640, 320}, Tr("GET READY"), 64, kGold);
   start.gameObject().SetActive(false);
   hud.startText = &start;
+  // Over the field under the HUD band, where the king will walk in.
+  Text& warning = MakeText(scene, nullptr, "BossWarningText", {360, 190}, {620, 96},
+                           Tr("BOSS INCOMING"), 64, kBossRed);
+  warning.gameObject().SetActive(false);
+  hud.bossWarning = &warning;
 
   // Titles keep clear of the panels' 48-pixel frames: a one-line label shrinks to its rect.
   // The screens that end a game show at once, over any dialog: a level-up or a wave's result
@@ -339,6 +344,7 @@ void BuildBattle(Scene& scene) {
   game.audioSource = &game.gameObject().AddComponent<AudioSource>();
   game.waveClearedClip = engine.wiring.Require<AudioClip>(director, "Sounds/WaveCleared");
   game.defeatClip = engine.wiring.Require<AudioClip>(director, "Sounds/Defeat");
+  game.bossWarningClip = engine.wiring.Require<AudioClip>(director, "Sounds/BossWarning");
   game.knightPrefab = TemplateNamed(engine, director, "Prefabs/Knight");
   game.archerPrefab = TemplateNamed(engine, director, "Prefabs/Archer");
   game.magePrefab = TemplateNamed(engine, director, "Prefabs/Mage");
@@ -359,6 +365,7 @@ void BuildBattle(Scene& scene) {
   game.waveEndSeconds = waves.waveEndSeconds;
   game.nextWaveSeconds = waves.nextWaveSeconds;
   game.endScreenSeconds = waves.endScreenSeconds;
+  game.bossWarningSeconds = tuning.timers.bossWarningSeconds;
   for (const char* name : kWavePattern) {
     if (Template* t = TemplateNamed(engine, director, name))
       game.enemies.push_back(t->prototype().GetComponent<Enemy>());
