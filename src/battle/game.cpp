@@ -36,7 +36,9 @@ void Game::Awake() {
 void Game::Start() {
   // Every value the game stores here is a cleared wave, so it is never negative; a store that
   // says otherwise starts from the beginning rather than on a boss "wave 0" with no health.
-  waveCount = std::max(0, engine().prefs().GetInt(kWaveKey, 0));
+  Prefs& prefs = engine().prefs();
+  waveCount = std::max(0, prefs.GetInt(kWaveKey, 0));
+  bestWave = std::max(waveCount, prefs.GetInt(kBestWaveKey, 0));
   StartRoutine(StartGameTimer());
 }
 
@@ -116,6 +118,11 @@ Template* Game::GetEnemyToSpawn(EnemyType e) const {
 Routine Game::EnemySpawnLoop() {
   for (;;) {
     waveCount = BoundedAdd(waveCount, 1);
+    waveReached_ = waveCount;
+    if (waveCount > bestWave) {
+      bestWave = waveCount;
+      engine().prefs().SetInt(kBestWaveKey, bestWave);
+    }
     currentEnemyCount = BoundedMul(enemiesPerWaveNumber, waveCount);
     Random& random = engine().random;
     const int pointCount = static_cast<int>(spawnPoints.size());

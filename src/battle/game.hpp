@@ -75,6 +75,13 @@ class Game : public Component {
   std::vector<Ref<Enemy>> enemies;
   /// Kills over the whole battle; never reset while the scene lives.
   int EnemiesKilled = 0;
+  /// The highest wave number this game has begun, stored under "BestWave" as it rises (no flush
+  /// of its own: it reaches the disk with the wave's end). A save without it starts from its
+  /// stored cleared wave.
+  int bestWave = 0;
+  static constexpr const char* kBestWaveKey = "BestWave";
+  /// The number of the wave last begun (the one being fought, or lost); 0 before the first.
+  int waveReached() const { return waveReached_; }
   /// Shows a killing blow's coins flying to the coin label (optional).
   Ref<FlyingCoins> flyingCoins;
   /// Set by the scene: who hears of hits, cleared waves and the wave dialog.
@@ -163,6 +170,7 @@ class Game : public Component {
   ShakeRest camRest_;
   bool countingDown_ = false;
   bool held_ = false;
+  int waveReached_ = 0;
 };
 
 }  // namespace mf

@@ -257,13 +257,13 @@ std::vector<float> DefeatJingle() {
 std::vector<float> BossWarningHorn() {
   using synth::Note;
   using synth::Wave;
-  std::vector<float> horn = synth::Then(Note(Wave::Saw, 146.8f, 146.8f, 0.32f, 0.42f, 1.2f),
-                                        synth::Rest(0.08f));
+  std::vector<float> horn =
+      synth::Then(Note(Wave::Saw, 146.8f, 146.8f, 0.32f, 0.42f, 1.2f), synth::Rest(0.08f));
   horn = synth::Then(std::move(horn), Note(Wave::Saw, 110.0f, 104.0f, 0.8f, 0.5f, 1.0f));
   std::vector<float> roll;
   for (int k = 0; k < 8; ++k) {
-    roll = synth::Then(std::move(roll),
-                       Note(Wave::Noise, 0, 0, 0.07f, 0.12f + 0.02f * k, 5, 17 + k));
+    roll =
+        synth::Then(std::move(roll), Note(Wave::Noise, 0, 0, 0.07f, 0.12f + 0.02f * k, 5, 17 + k));
   }
   horn = synth::Mix(std::move(horn), roll, 0.1f);
   return synth::Mix(std::move(horn), Note(Wave::Square, 55.0f, 52.0f, 0.9f, 0.16f, 1.5f), 0.4f);

@@ -25,6 +25,8 @@
 #include "battle/player.hpp"
 #include "battle/shield_upgrade_manager.hpp"
 #include "battle/ui.hpp"
+#include "board/fall_report.hpp"
+#include "board/game_controller.hpp"
 #include "content/collision_layers.hpp"
 #include "content/game_content.hpp"
 #include "content/layout.hpp"
@@ -166,18 +168,23 @@ UI& BuildHud(Scene& scene) {
   // Titles keep clear of the panels' 48-pixel frames: a one-line label shrinks to its rect.
   // The screens that end a game show at once, over any dialog: a level-up or a wave's result
   // left open must not hold the end back (the battle is over, and restart reloads the scene).
-  Dialog& end = MakeDialog(scene, "EndGameScreen", {560, 480});
+  // What the fall teaches (FallReport fills them): the wave, the best wave and a tip.
+  Dialog& end = MakeDialog(scene, "EndGameScreen", {600, 590});
   end.urgent = true;
   GameObject* endPanel = &PanelOverTheField(end);
-  MakeText(scene, endPanel, "EndGameTitle", {0, -140}, {420, 100}, Tr("GAME OVER"), 68, kGold);
-  MakeText(scene, endPanel, "EndGameHint", {0, -55}, {500, 60}, Tr("The keep has fallen"), 32,
+  MakeText(scene, endPanel, "EndGameTitle", {0, -195}, {420, 80}, Tr("GAME OVER"), 60, kGold);
+  MakeText(scene, endPanel, "EndGameHint", {0, -138}, {500, 40}, Tr("The keep has fallen"), 28,
            kPale);
-  MakeButton(scene, endPanel, "RestartButton", {0, 40}, {300, 90}, Tr("RESTART"), "button_green",
+  FallReport& report = hudObject.AddComponent<FallReport>();
+  report.waveText = &MakeText(scene, endPanel, "EndGameWave", {0, -98}, {500, 40}, "", 32);
+  report.bestText = &MakeText(scene, endPanel, "EndGameBest", {0, -62}, {500, 32}, "", 26, kGold);
+  report.tipText = &MakeText(scene, endPanel, "EndGameTip", {0, -4}, {500, 72}, "", 24, kPale);
+  MakeButton(scene, endPanel, "RestartButton", {0, 85}, {300, 86}, Tr("RESTART"), "button_green",
              38)
       .AddListener([hudRef] {
         if (hudRef) hudRef->RestartButton();
       });
-  MakeButton(scene, endPanel, "QuitButton", {0, 145}, {300, 90}, Tr("QUIT"), "button_red", 38)
+  MakeButton(scene, endPanel, "QuitButton", {0, 185}, {300, 86}, Tr("QUIT"), "button_red", 38)
       .AddListener([hudRef] {
         if (hudRef) hudRef->QuitButton();
       });
@@ -244,7 +251,7 @@ void BuildPause(Scene& scene, Game& game) {
   dialog.cancelControl = ControlIn(scene, *panel, "PauseDialog", "ResumeButton");
 }
 
-void BuildShieldPanel(Scene& scene, Player& unit) {
+ShieldUpgradeManager& BuildShieldPanel(Scene& scene, Player& unit) {
   Image& panel = MakeImage(scene, nullptr, "ShieldPanel", {112, 574}, {208, 116}, "",
                            Color{0.08f, 0.1f, 0.16f, 0.78f});
   panel.cornerRadius = 14;
@@ -273,6 +280,15 @@ void BuildShieldPanel(Scene& scene, Player& unit) {
   buy.AddListener([ref] {
     if (ref) ref->UpgradeButtonClick();
   });
+  return shield;
+}
+
+// The end screen's report of the fall reads the board (built before the battle) and the shield.
+void JoinFallReport(Scene& scene, UI& hud, ShieldUpgradeManager& shield) {
+  FallReport* report = hud.gameObject().GetComponent<FallReport>();
+  if (!report) return;
+  report->board = scene.FindObjectOfType<GameController>();
+  report->shield = &shield;
 }
 
 void BuildWaveDialog(Scene& scene) {
@@ -374,7 +390,7 @@ void BuildBattle(Scene& scene) {
   Player& unit = BuildPlayerUnit(scene);
   game.player = &unit;
   game.ui = &BuildHud(scene);
-  BuildShieldPanel(scene, unit);
+  JoinFallReport(scene, *game.ui, BuildShieldPanel(scene, unit));
   BuildPause(scene, game);
   BuildWaveDialog(scene);
   // The battle's news reaches the rewards' dialog and damage numbers through their instances.

@@ -50,10 +50,10 @@ TEST(BossWarning, ComesThreeSecondsBeforeABossWaveAndBeforeNoOther) {
     int bossEvery;
     int warnings;  // of the two waves played
   };
-  for (const Case& c : {Case{"wave 8, then the boss of 10", 6, 10, 1},
-                        Case{"the battle opens on the boss of 10", 8, 10, 1},
-                        Case{"waves 12 and 14", 10, 10, 0},
-                        Case{"bossEvery 4: waves 2, then the boss of 4", 0, 4, 1}}) {
+  for (const Case& c :
+       {Case{"wave 8, then the boss of 10", 6, 10, 1},
+        Case{"the battle opens on the boss of 10", 8, 10, 1}, Case{"waves 12 and 14", 10, 10, 0},
+        Case{"bossEvery 4: waves 2, then the boss of 4", 0, 4, 1}}) {
     SCOPED_TRACE(c.what);
     GameFixture::Options o;
     o.prepare = [&](Prefs& p) {

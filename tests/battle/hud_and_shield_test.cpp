@@ -333,10 +333,10 @@ TEST(Shield, AStoreWithoutAKeptShieldStartsFromTheSceneValues) {
     std::map<std::string, int> ints;
     int health, cost;
   };
-  for (const Case& c : {Case{"an old save", {{"Coins", 500}, {"CurrentWave", 12}}, 1000, 2000},
-                        Case{"no shield", {{"ShieldHealth", 0}, {"ShieldCost", -4}}, 1000, 2000},
-                        Case{"at the bound", {{"ShieldHealth", 9000}, {"ShieldCost", kMax}}, 9000,
-                             kMax}}) {
+  for (const Case& c :
+       {Case{"an old save", {{"Coins", 500}, {"CurrentWave", 12}}, 1000, 2000},
+        Case{"no shield", {{"ShieldHealth", 0}, {"ShieldCost", -4}}, 1000, 2000},
+        Case{"at the bound", {{"ShieldHealth", 9000}, {"ShieldCost", kMax}}, 9000, kMax}}) {
     SCOPED_TRACE(c.what);
     Battle b([&](Prefs& p) {
       for (const auto& [key, value] : c.ints) p.SetInt(key, value);
