@@ -1,10 +1,12 @@
 // The HUD (wave label, health bar, end screen controls) and the shield panel.
+#include <algorithm>
 #include <limits>
 #include <map>
 #include <string>
 
 #include "battle/battle_test_support.hpp"
 #include "battle/shield_upgrade_manager.hpp"
+#include "platform/image.hpp"
 #include "platform/text.hpp"
 #include "platform/toast.hpp"
 
@@ -344,6 +346,43 @@ TEST(Shield, AStoreWithoutAKeptShieldStartsFromTheSceneValues) {
     EXPECT_EQ(b.unit().maxHealth, c.health);
     EXPECT_EQ(b.unit().curHealth, c.health);
     EXPECT_EQ(Panel(b).cost, c.cost);
+  }
+}
+
+// The panel beats while the keep is low and an upgrade is affordable, and nowhere else; it is
+// back exactly as it was once the call is answered.
+TEST(Shield, ThePanelBeatsWhileTheKeepIsLowAndAnUpgradeIsAffordable) {
+  struct Case {
+    const char* what;
+    int coins, damage;  // of the keep's 1000
+    bool beats;
+  };
+  for (Case c :
+       {Case{"low, coins to pay", 5000, 650, true}, Case{"low, too few coins", 1999, 650, false},
+        Case{"at 40 %, coins to pay", 5000, 600, false},
+        Case{"full, coins to pay", 5000, 0, false}}) {
+    SCOPED_TRACE(c.what);
+    Battle b([&](Prefs& p) { p.SetInt("Coins", c.coins); });
+    GameObject& panel = *b.game.Find("ShieldPanel");
+    Image& look = *panel.GetComponent<Image>();
+    const Color rest = look.color;
+    if (c.damage) b.unit().TakeDamage(c.damage);
+    float widest = 1;
+    bool glowed = false;
+    for (int f = 0; f < 60; ++f) {
+      b.game.Step();
+      widest = std::max(widest, panel.transform().localScale.x);
+      glowed = glowed || !(look.color == rest);
+    }
+    EXPECT_EQ(Panel(b).pulsing(), c.beats);
+    EXPECT_EQ(widest > 1.05f, c.beats);
+    EXPECT_EQ(glowed, c.beats);
+    if (!c.beats) continue;
+    b.game.Tap("ShieldUpgradeButton");  // answered: the keep is full again
+    b.game.Step();
+    EXPECT_FALSE(Panel(b).pulsing());
+    EXPECT_EQ(panel.transform().localScale, Vector3::one());
+    EXPECT_EQ(look.color, rest);
   }
 }
 
