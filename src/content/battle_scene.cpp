@@ -26,6 +26,7 @@
 #include "battle/shield_upgrade_manager.hpp"
 #include "battle/ui.hpp"
 #include "board/fall_report.hpp"
+#include "board/first_run_guide.hpp"
 #include "board/game_controller.hpp"
 #include "content/collision_layers.hpp"
 #include "content/game_content.hpp"
@@ -283,12 +284,15 @@ ShieldUpgradeManager& BuildShieldPanel(Scene& scene, Player& unit) {
   return shield;
 }
 
-// The end screen's report of the fall reads the board (built before the battle) and the shield.
-void JoinFallReport(Scene& scene, UI& hud, ShieldUpgradeManager& shield) {
-  FallReport* report = hud.gameObject().GetComponent<FallReport>();
-  if (!report) return;
-  report->board = scene.FindObjectOfType<GameController>();
-  report->shield = &shield;
+// The board's parts that look at the shield, built before the battle: the end screen's report
+// of the fall and the guide's shield lesson.
+void JoinTheBoardToTheShield(Scene& scene, UI& hud, ShieldUpgradeManager& shield) {
+  if (FallReport* report = hud.gameObject().GetComponent<FallReport>()) {
+    report->board = scene.FindObjectOfType<GameController>();
+    report->shield = &shield;
+  }
+  FirstRunGuide* guide = scene.FindObjectOfType<FirstRunGuide>();
+  if (guide && shield.upgradeButton) guide->shieldButton = &shield.upgradeButton->gameObject();
 }
 
 void BuildWaveDialog(Scene& scene) {
@@ -390,7 +394,7 @@ void BuildBattle(Scene& scene) {
   Player& unit = BuildPlayerUnit(scene);
   game.player = &unit;
   game.ui = &BuildHud(scene);
-  JoinFallReport(scene, *game.ui, BuildShieldPanel(scene, unit));
+  JoinTheBoardToTheShield(scene, *game.ui, BuildShieldPanel(scene, unit));
   BuildPause(scene, game);
   BuildWaveDialog(scene);
   // The battle's news reaches the rewards' dialog and damage numbers through their instances.
