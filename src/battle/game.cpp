@@ -24,7 +24,9 @@ namespace {
 constexpr const char* kWaveKey = "CurrentWave";
 constexpr float kCountdownGrowth = 0.15f;
 
-std::string CountdownText(int digit) {
+std::string CountdownText(int digit, bool bossComing) {
+  // Smaller than "BEGINS IN": the label grows by 0.15 a second and the words are longer.
+  if (bossComing) return Format(Tr("<size=44>BOSS INCOMING</size>\n<size=150>{0}</size>"), digit);
   return Format(Tr("BEGINS IN\n<size=150>{0}</size>"), digit);
 }
 }  // namespace
@@ -75,11 +77,17 @@ Routine Game::StartGameTimer() {
   const int warnAt = bossWarningSeconds > 0
                          ? std::clamp(static_cast<int>(std::ceil(bossWarningSeconds)), 1, 4)
                          : 0;
+  // The countdown's own label carries the warning from then on: it stands where a second
+  // label would cover its lines.
+  bool warned = false;
   for (int digit = 4; digit >= 1; --digit) {
-    if (digit == warnAt && IsBossWave(BoundedAdd(waveCount, 2))) WarnOfBoss();
+    if (digit == warnAt && IsBossWave(BoundedAdd(waveCount, 2))) {
+      warned = true;
+      PlayEffect(bossWarningClip);
+    }
     if (ui && ui->startText) {
       Text& label = *ui->startText;
-      label.text = CountdownText(digit);
+      label.text = CountdownText(digit, warned);
       Vector3& scale = label.transform().localScale;
       scale.x += kCountdownGrowth;
       scale.y += kCountdownGrowth;

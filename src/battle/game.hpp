@@ -117,8 +117,9 @@ class Game : public Component {
   float nextWaveSeconds = 5.0f;
   float endScreenSeconds = 2.0f;
   /// Game seconds before a boss wave begins that the HUD warns of it ("BOSS INCOMING", with
-  /// bossWarningClip): in the pause after the clear before it, or in the countdown when the
-  /// battle opens on one. 0: no warning.
+  /// bossWarningClip): in the pause after the clear before it (UI::BossWarning), or, when the
+  /// battle opens on one, on the countdown's label ("BOSS INCOMING" over its digit, from the
+  /// digit that many seconds before the end). 0: no warning.
   float bossWarningSeconds = 3.0f;
   const AudioClip* bossWarningClip = nullptr;
   /// The wave number `wave` brings the boss.

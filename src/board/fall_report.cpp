@@ -72,11 +72,11 @@ FallReport::Tip FallReport::ChooseTip(const Situation& s) {
 std::string FallReport::TipLine(Tip tip) {
   switch (tip) {
     case Tip::Shield:
-      return Tr("You had the coins for a shield upgrade: tap it when the keep runs low");
+      return Tr("A shield upgrade was in reach: tap it when the keep is low");
     case Tip::UseBest:
       return Tr("Your best turret was not firing: drag it onto the FIRES slot");
     case Tip::Merge:
-      return Tr("Two equal turrets were waiting: merge them into a stronger one");
+      return Tr("Two equal turrets waited: merge them into a stronger one");
     case Tip::General:
       break;
   }

@@ -187,7 +187,10 @@ bool FirstRunGuide::TeachShield() {
     engine().prefs().SetInt(kShieldKey, 1);
     return false;
   }
-  Show(TapOn(shieldButton.get(), kShieldLine));
+  // From above: below the button the hand would cover the coins, which say whether it can pay.
+  Hint hint = TapOn(shieldButton.get(), kShieldLine);
+  hint.fromAbove = true;
+  Show(hint);
   return true;
 }
 
@@ -199,7 +202,8 @@ FirstRunGuide::Hint FirstRunGuide::GetATurret(Step lineOf) const {
 
 void FirstRunGuide::Show(Hint hint) {
   hint.fromAbove =
-      hint.shown && std::max(hint.from.y, hint.drag ? hint.to.y : hint.from.y) > pointDownBelowY;
+      hint.shown && (hint.fromAbove ||
+                     std::max(hint.from.y, hint.drag ? hint.to.y : hint.from.y) > pointDownBelowY);
   if (!(hint == shown_)) {
     // A new hint starts its motion from the beginning; the same one moving with the camera
     // (a shake moves the slots on screen) goes on.

@@ -96,7 +96,7 @@ class FirstRunGuide : public Component {
     Vector2 from, to;
     int lineIndex = 0;
     const Sprite* picture = nullptr;  // of the turret dragged
-    bool fromAbove = false;
+    bool fromAbove = false;           // set by a hint that must come from above, else by Show
     bool operator==(const Hint&) const = default;
   };
 

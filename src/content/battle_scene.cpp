@@ -160,9 +160,10 @@ UI& BuildHud(Scene& scene) {
       MakeText(scene, nullptr, "StartText", {360, 300}, {640, 320}, Tr("GET READY"), 64, kGold);
   start.gameObject().SetActive(false);
   hud.startText = &start;
-  // Over the field under the HUD band, where the king will walk in.
-  Text& warning = MakeText(scene, nullptr, "BossWarningText", {360, 190}, {620, 96},
-                           Tr("BOSS INCOMING"), 64, kBossRed);
+  // Across the field between the king's gate and the keep, clear of the boss's bars above (a
+  // dialog over the clear holds the warning until the king is on the field).
+  Text& warning = MakeText(scene, nullptr, "BossWarningText", {360, 400}, {640, 72},
+                           Tr("BOSS INCOMING"), 56, kBossRed);
   warning.gameObject().SetActive(false);
   hud.bossWarning = &warning;
 
@@ -179,13 +180,13 @@ UI& BuildHud(Scene& scene) {
   FallReport& report = hudObject.AddComponent<FallReport>();
   report.waveText = &MakeText(scene, endPanel, "EndGameWave", {0, -98}, {500, 40}, "", 32);
   report.bestText = &MakeText(scene, endPanel, "EndGameBest", {0, -62}, {500, 32}, "", 26, kGold);
-  report.tipText = &MakeText(scene, endPanel, "EndGameTip", {0, -4}, {500, 72}, "", 24, kPale);
-  MakeButton(scene, endPanel, "RestartButton", {0, 85}, {300, 86}, Tr("RESTART"), "button_green",
+  report.tipText = &MakeText(scene, endPanel, "EndGameTip", {0, 0}, {500, 84}, "", 23, kPale);
+  MakeButton(scene, endPanel, "RestartButton", {0, 92}, {300, 86}, Tr("RESTART"), "button_green",
              38)
       .AddListener([hudRef] {
         if (hudRef) hudRef->RestartButton();
       });
-  MakeButton(scene, endPanel, "QuitButton", {0, 185}, {300, 86}, Tr("QUIT"), "button_red", 38)
+  MakeButton(scene, endPanel, "QuitButton", {0, 192}, {300, 86}, Tr("QUIT"), "button_red", 38)
       .AddListener([hudRef] {
         if (hudRef) hudRef->QuitButton();
       });
@@ -292,7 +293,14 @@ void JoinTheBoardToTheShield(Scene& scene, UI& hud, ShieldUpgradeManager& shield
     report->shield = &shield;
   }
   FirstRunGuide* guide = scene.FindObjectOfType<FirstRunGuide>();
-  if (guide && shield.upgradeButton) guide->shieldButton = &shield.upgradeButton->gameObject();
+  if (!guide || !shield.upgradeButton) return;
+  guide->shieldButton = &shield.upgradeButton->gameObject();
+  // Canvas roots draw in the order they were made: the guide's pictures go under a root made
+  // after the shield panel, so that the hand taps on the panel rather than behind it.
+  if (guide->root) {
+    GameObject& layer = MakeUiObject(scene, nullptr, "GuideLayer", {0, 0}, {0, 0});
+    guide->root->transform().SetParent(&layer);
+  }
 }
 
 void BuildWaveDialog(Scene& scene) {

@@ -27,7 +27,11 @@ std::vector<double> WarningsBeforeWaves(Battle& b, int waves) {
   for (int f = 0; f < frames && begun < waves; ++f) {
     b.killAll();
     b.game.Step();
-    const bool now = b.game.Find("BossWarningText") != nullptr;
+    // Over the field, or on the countdown's own label.
+    const Text* countdown = b.game.Get<Text>("StartText");
+    const bool now =
+        b.game.Find("BossWarningText") != nullptr ||
+        (countdown && StripTextMarkup(countdown->text).rfind("BOSS INCOMING\n", 0) == 0);
     if (now && !shown) warnedAt = b.now();
     shown = now;
     // A wave begins when the spawn loop raises the number to an even one.
@@ -71,15 +75,17 @@ TEST(BossWarning, ComesThreeSecondsBeforeABossWaveAndBeforeNoOther) {
 // Shown under a dialog, the warning waits: it is still up when the player comes back to the
 // field, and leaves after its own seconds of battle.
 TEST(BossWarning, TheWarningWaitsOutADialogAndThenLeaves) {
-  Battle b([](Prefs& p) { p.SetInt("CurrentWave", 8); });
-  ASSERT_TRUE(b.runUntil([&] { return b.game.Find("BossWarningText") != nullptr; }, 5));
+  Battle b;
+  b.hud().StartRoutine(b.hud().BossWarning(3));
+  b.game.Step();
+  ASSERT_TRUE(b.game.Find("BossWarningText"));
   EXPECT_EQ(b.game.Get<Text>("BossWarningText")->text, "BOSS INCOMING");
   Dialog* drop = nullptr;
   for (const auto& o : b.scene().objects())
     if (o->name == "DropRewardDialog") drop = o->GetComponent<Dialog>();
   ASSERT_NE(drop, nullptr);
   drop->Show();
-  b.game.RunFor(6);  // the boss wave has begun meanwhile
+  b.game.RunFor(6);
   EXPECT_TRUE(b.game.Find("BossWarningText"));
   drop->Hide();
   b.game.RunFor(2.9);

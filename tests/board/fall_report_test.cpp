@@ -65,9 +65,9 @@ TEST(FallReport, TheTipFitsWhatHappened) {
     int coins;
     const char* tip;
   };
-  const char* kShield = "You had the coins for a shield upgrade: tap it when the keep runs low";
+  const char* kShield = "A shield upgrade was in reach: tap it when the keep is low";
   const char* kUseBest = "Your best turret was not firing: drag it onto the FIRES slot";
-  const char* kMerge = "Two equal turrets were waiting: merge them into a stronger one";
+  const char* kMerge = "Two equal turrets waited: merge them into a stronger one";
   const char* kGeneral = "Merge turrets and upgrade the shield to hold out longer";
   for (const Case& c : {
            Case{"coins to spare for a shield", {{9, 3}}, 5000, kShield},
