@@ -118,7 +118,7 @@ void FirstRunGuide::Update() {
   MoveOn(at);
   if (TeachShield()) return;
   if (step_ == Step::Done) {
-    if (root) root->SetActive(false);
+    if (root && root->activeSelf()) root->SetActive(false);
     // For good once the shield is taught too: a finished guide has nothing more to do.
     if (shieldTaught_) enabled = false;
     return;
