@@ -9,6 +9,7 @@
 #include "platform/image.hpp"
 #include "platform/text.hpp"
 #include "platform/toast.hpp"
+#include "support/sqlite_shell.hpp"
 
 namespace mf::test {
 namespace {
@@ -308,8 +309,11 @@ TEST(Shield, ABoughtUpgradeOutlivesARestartAndARelaunch) {
     b.game.Tap("ShieldUpgradeButton");
     b.game.Tap("ShieldUpgradeButton");
     EXPECT_EQ(b.unit().maxHealth, 2560);
-    EXPECT_EQ(b.game.store().GetInt("ShieldHealth", 0), 2560);
-    EXPECT_EQ(b.game.store().GetInt("ShieldCost", 0), 32000);
+    // On the disk with the coins paid for it, by the upgrade's own flush.
+    EXPECT_EQ(SqliteShell(dir.path(),
+                          "select key, value from prefs where key in "
+                          "('Coins', 'ShieldCost', 'ShieldHealth') order by key"),
+              "Coins|10000\nShieldCost|32000\nShieldHealth|2560\n");
     // A death, then the end screen's restart: the keep starts full at the kept shield.
     b.unit().TakeDamage(5000);
     b.game.RunFor(2.2);
