@@ -42,6 +42,16 @@ shoot wheel 3 "guideStep=5" "wait 1\ntap WheelButton\ntap SpinButton\nwait 7\nsh
 # A speed-up from the wheel: the ×2 badge with its seconds in the battle's corner.
 shoot speedup 15 "Slot_9=3 guideStep=5" \
   "wait 1\ntap WheelButton\ntap SpinButton\nwait 6\ntap WheelCloseButton\nwait 3\nshot $out/speedup.png\n"
+# The guide's shield lesson: the keep (a 400 shield) below half in wave 4, no turret, coins to pay.
+shoot shieldguide 3 "CurrentWave=2 guideStep=5 Coins=5000 ShieldHealth=400" \
+  "wait 19.2\nshot $out/shieldguide.png\n"
+# The end screen after a fall on wave 24 with coins to spare for a shield: wave, best, the tip.
+shoot gameover 3 \
+  "CurrentWave=22 BestWave=30 Slot_0=2 Slot_4=2 Slot_9=1 guideStep=5 guideShield=1 Coins=60000 ShieldHealth=300" \
+  "wait 30\nshot $out/gameover.png\n"
+# The boss warning: wave 8 cleared, its dialog closed, the Knight King walking in under it.
+shoot bosswarning 3 "CurrentWave=6 Slot_9=8 guideStep=5 guideShield=1" \
+  "wait 29\ntap NewWaveCloseButton\nwait 2.4\nshot $out/bosswarning.png\n"
 # The README's picture: turrets of levels 1 to 6, the strongest in the use slot, mid-wave.
 shoot screenshot 3 "Slot_0=0 Slot_1=1 Slot_3=2 Slot_4=3 Slot_6=4 Slot_9=5 guideStep=5" \
   "wait 11\nshot $root/docs/screenshot.png\n" >/dev/null

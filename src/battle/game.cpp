@@ -1,6 +1,7 @@
 #include "battle/game.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "battle/enemy.hpp"
@@ -23,7 +24,9 @@ namespace {
 constexpr const char* kWaveKey = "CurrentWave";
 constexpr float kCountdownGrowth = 0.15f;
 
-std::string CountdownText(int digit) {
+std::string CountdownText(int digit, bool bossComing) {
+  // Smaller than "BEGINS IN": the label grows by 0.15 a second and the words are longer.
+  if (bossComing) return Format(Tr("<size=44>BOSS INCOMING</size>\n<size=150>{0}</size>"), digit);
   return Format(Tr("BEGINS IN\n<size=150>{0}</size>"), digit);
 }
 }  // namespace
@@ -35,7 +38,9 @@ void Game::Awake() {
 void Game::Start() {
   // Every value the game stores here is a cleared wave, so it is never negative; a store that
   // says otherwise starts from the beginning rather than on a boss "wave 0" with no health.
-  waveCount = std::max(0, engine().prefs().GetInt(kWaveKey, 0));
+  Prefs& prefs = engine().prefs();
+  waveCount = std::max(0, prefs.GetInt(kWaveKey, 0));
+  bestWave = std::max(waveCount, prefs.GetInt(kBestWaveKey, 0));
   StartRoutine(StartGameTimer());
 }
 
@@ -68,10 +73,21 @@ Routine Game::StartGameTimer() {
   countingDown_ = true;
   if (ui && ui->startText) ui->startText->gameObject().SetActive(true);
   co_await Seconds(1);
+  // The digit shown when the first wave (the stored one + 2) is this many seconds away.
+  const int warnAt = bossWarningSeconds > 0
+                         ? std::clamp(static_cast<int>(std::ceil(bossWarningSeconds)), 1, 4)
+                         : 0;
+  // The countdown's own label carries the warning from then on: it stands where a second
+  // label would cover its lines.
+  bool warned = false;
   for (int digit = 4; digit >= 1; --digit) {
+    if (digit == warnAt && IsBossWave(BoundedAdd(waveCount, 2))) {
+      warned = true;
+      PlayEffect(bossWarningClip);
+    }
     if (ui && ui->startText) {
       Text& label = *ui->startText;
-      label.text = CountdownText(digit);
+      label.text = CountdownText(digit, warned);
       Vector3& scale = label.transform().localScale;
       scale.x += kCountdownGrowth;
       scale.y += kCountdownGrowth;
@@ -90,6 +106,7 @@ void Game::NextWave() {
     PlayEffect(waveClearedClip);
   }
   curEnemies.clear();
+  nextWavePending_ = false;
   waveCount = BoundedAdd(waveCount, 1);
   if (ui) ui->StartRoutine(ui->NextWaveAnim());
 }
@@ -109,6 +126,11 @@ Template* Game::GetEnemyToSpawn(EnemyType e) const {
 Routine Game::EnemySpawnLoop() {
   for (;;) {
     waveCount = BoundedAdd(waveCount, 1);
+    waveReached_ = waveCount;
+    if (waveCount > bestWave) {
+      bestWave = waveCount;
+      engine().prefs().SetInt(kBestWaveKey, bestWave);
+    }
     currentEnemyCount = BoundedMul(enemiesPerWaveNumber, waveCount);
     Random& random = engine().random;
     const int pointCount = static_cast<int>(spawnPoints.size());
@@ -169,12 +191,18 @@ Routine Game::EnemySpawnLoop() {
     waveActive = true;
     co_await Until([this] { return curEnemies.empty(); });
     co_await Until([this] { return !news.resultShowing || !news.resultShowing(); });
-    co_await Seconds(nextWaveSeconds);
+    // The warning comes in the pause, bossWarningSeconds before a boss wave begins.
+    const float lead = std::clamp(bossWarningSeconds, 0.0f, nextWaveSeconds);
+    co_await Seconds(nextWaveSeconds - lead);
+    const int coming = BoundedAdd(waveCount, nextWavePending_ ? 2 : 1);
+    if (lead > 0 && player && IsBossWave(coming)) WarnOfBoss();
+    co_await Seconds(lead);
   }
 }
 
 Routine Game::WaveEndTimer() {
   if (gameDone) co_return;
+  nextWavePending_ = true;
   co_await Seconds(waveEndSeconds);
   SaveCurrentWave();
   NextWave();
@@ -195,6 +223,11 @@ Routine Game::EndGameTimer() {
   if (ui && ui->endGameScreen) ui->endGameScreen->SetActive(true);
   PlayEffect(defeatClip);
   StartRoutine(ShakeCam(0.1f, 0.1f, 50));
+}
+
+void Game::WarnOfBoss() {
+  PlayEffect(bossWarningClip);
+  if (ui) ui->StartRoutine(ui->BossWarning(bossWarningSeconds));
 }
 
 void Game::PlayEffect(const AudioClip* clip) {

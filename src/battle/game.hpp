@@ -75,6 +75,13 @@ class Game : public Component {
   std::vector<Ref<Enemy>> enemies;
   /// Kills over the whole battle; never reset while the scene lives.
   int EnemiesKilled = 0;
+  /// The highest wave number this game has begun, stored under "BestWave" as it rises (no flush
+  /// of its own: it reaches the disk with the wave's end). A save without it starts from its
+  /// stored cleared wave.
+  int bestWave = 0;
+  static constexpr const char* kBestWaveKey = "BestWave";
+  /// The number of the wave last begun (the one being fought, or lost); 0 before the first.
+  int waveReached() const { return waveReached_; }
   /// Shows a killing blow's coins flying to the coin label (optional).
   Ref<FlyingCoins> flyingCoins;
   /// Set by the scene: who hears of hits, cleared waves and the wave dialog.
@@ -109,6 +116,14 @@ class Game : public Component {
   float waveEndSeconds = 2.0f;
   float nextWaveSeconds = 5.0f;
   float endScreenSeconds = 2.0f;
+  /// Game seconds before a boss wave begins that the HUD warns of it ("BOSS INCOMING", with
+  /// bossWarningClip): in the pause after the clear before it (UI::BossWarning), or, when the
+  /// battle opens on one, on the countdown's label ("BOSS INCOMING" over its digit, from the
+  /// digit that many seconds before the end). 0: no warning.
+  float bossWarningSeconds = 3.0f;
+  const AudioClip* bossWarningClip = nullptr;
+  /// The wave number `wave` brings the boss.
+  bool IsBossWave(int wave) const { return bossEvery > 0 && wave % bossEvery == 0; }
 
   void Awake() override;
   /// Loads "CurrentWave" (0 when absent) and starts the countdown.
@@ -147,11 +162,16 @@ class Game : public Component {
 
  private:
   void PlayEffect(const AudioClip* clip);
+  /// The sound and the HUD's warning of the boss to come.
+  void WarnOfBoss();
+  /// Set from a clear until its NextWave: the number rises once more before the next wave.
+  bool nextWavePending_ = false;
   int currentEnemyCount = 0;
   int i = 0;  // the next enemy of the wave
   ShakeRest camRest_;
   bool countingDown_ = false;
   bool held_ = false;
+  int waveReached_ = 0;
 };
 
 }  // namespace mf

@@ -1,6 +1,7 @@
 #include "battle/shield_upgrade_manager.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "battle/player.hpp"
@@ -19,6 +20,8 @@ namespace mf {
 
 namespace {
 constexpr Color kFlashGold{1.0f, 0.86f, 0.35f, 1};
+constexpr Color kPulseGlow{0.55f, 0.4f, 0.12f, 0.92f};  // the panel's warm glow at a beat's top
+constexpr float kTau = 6.2831853f;
 
 Color Mix(Color a, Color b, float k) {
   return {MoveByFraction(a.r, b.r, k), MoveByFraction(a.g, b.g, k), MoveByFraction(a.b, b.b, k),
@@ -48,6 +51,37 @@ void ShieldUpgradeManager::Start() {
 
 void ShieldUpgradeManager::Update() {
   UpdateUI();
+  Pulse();
+}
+
+bool ShieldUpgradeManager::callsForUpgrade() const {
+  if (!shieldPlayer || priceAtBound() || !affordable()) return false;
+  const Player& keep = *shieldPlayer;
+  return static_cast<double>(keep.curHealth) < lowHealthFraction * keep.maxHealth;
+}
+
+void ShieldUpgradeManager::Pulse() {
+  const bool call = callsForUpgrade();
+  if (!call && !pulsing_) return;
+  Transform& panel = transform();
+  Image* look = gameObject().GetComponent<Image>();
+  if (!pulsing_) {
+    pulsing_ = true;
+    pulseClock_ = 0;
+    restScale_ = panel.localScale;
+    if (look) restColour_ = look->color;
+  }
+  if (!call) {
+    pulsing_ = false;
+    panel.localScale = restScale_;
+    if (look) look->color = restColour_;
+    return;
+  }
+  pulseClock_ += engine().time.unscaledDeltaTime;
+  const float beat = 0.5f - 0.5f * std::cos(pulseClock_ / kPulseSeconds * kTau);  // 0 at rest
+  const float s = 1 + kPulseGrowth * beat;
+  panel.localScale = {restScale_.x * s, restScale_.y * s, restScale_.z};
+  if (look) look->color = Mix(restColour_, kPulseGlow, beat);
 }
 
 bool ShieldUpgradeManager::priceAtBound() const {

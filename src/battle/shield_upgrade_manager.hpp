@@ -14,6 +14,10 @@
 // pay the price, the button is tinted unaffordableTint and the price unaffordableCostColor; the
 // button still answers, so a press says why nothing happens.
 //
+// While the keep is low (below lowHealthFraction of its maximum) and the coins can pay an
+// upgrade, the panel beats: it swells by up to kPulseGrowth and glows warm, once every
+// kPulseSeconds of real time, and is back exactly as it was once either no longer holds.
+//
 // Health and price stop at the 32-bit bound instead of wrapping. Once the price has reached the
 // bound the panel shows "MAX" for it and sells no more upgrades.
 #include <optional>
@@ -56,6 +60,12 @@ class ShieldUpgradeManager : public Component {
   Template* upgradeBurstPrefab = nullptr;
   /// Game seconds the health text's pop and the burst last.
   static constexpr float kFlashSeconds = 0.6f;
+  /// Below this share of its maximum the keep is low, and an affordable upgrade calls for it.
+  float lowHealthFraction = 0.4f;
+  static constexpr float kPulseSeconds = 0.8f;
+  static constexpr float kPulseGrowth = 0.08f;
+  /// The panel's beat is on (see above).
+  bool pulsing() const { return pulsing_; }
 
   /// Takes the stored shield over the scene's values, then sets shieldPlayer's health and
   /// maximum to currentHealth: a new battle starts with the keep full.
@@ -71,6 +81,8 @@ class ShieldUpgradeManager : public Component {
   void UpgradeButtonClick();
   /// The price can grow no further: no more upgrades are sold.
   bool priceAtBound() const;
+  /// The keep is low and an upgrade is for sale at a price the coins can pay.
+  bool callsForUpgrade() const;
   /// The balance pays the next upgrade.
   bool affordable() const;
 
@@ -84,6 +96,11 @@ class ShieldUpgradeManager : public Component {
   Color healthColor_ = Color::white();  // the health text's own colour, kept from the start
   Color costColor_ = Color::white();
   unsigned flashSerial_ = 0;  // the latest pop owns the text; an older one stops
+  void Pulse();
+  bool pulsing_ = false;
+  float pulseClock_ = 0;                // real seconds since the beat began
+  Vector3 restScale_ = Vector3::one();  // the panel as it was before the beat
+  Color restColour_ = Color::white();
 
   // The numbers the two texts last showed; none before the first showing.
   struct Shown {

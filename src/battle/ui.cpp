@@ -1,6 +1,7 @@
 #include "battle/ui.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "battle/game.hpp"
@@ -19,6 +20,9 @@ constexpr float kPixelsPerUnit = 80;
 constexpr float kWaveGrowRate = 10;
 constexpr float kHealthSlideRate = 40;
 constexpr double kFlashSeconds = 0.05;
+constexpr float kPi = 3.14159265f;
+constexpr float kWarningBeatsPerSecond = 2.5f;
+constexpr Color kWarningGold{1.0f, 0.86f, 0.35f, 1};
 }  // namespace
 
 void UI::Start() {
@@ -139,6 +143,29 @@ Routine UI::HealthDown(int hpTo) {
     if (healthBar->value() == value) co_return;  // held by the slider's minimum
     co_await NextFrame();
   }
+}
+
+Routine UI::BossWarning(float seconds) {
+  if (!bossWarning) co_return;
+  const unsigned mine = ++warningSerial_;  // a newer warning takes the label over
+  GameObject& label = bossWarning->gameObject();
+  label.SetActive(true);
+  if (!warningColour_) warningColour_ = bossWarning->color;  // its own, before any beat
+  const Color colour = *warningColour_;
+  for (float shown = 0; shown < seconds;) {
+    if (!bossWarning || warningSerial_ != mine) co_return;
+    const float beat = 0.5f + 0.5f * std::cos(shown * kWarningBeatsPerSecond * 2 * kPi);
+    const float s = 1 + 0.12f * beat;
+    bossWarning->transform().localScale = {s, s, 1};
+    bossWarning->color = Color{colour.r, colour.g + (kWarningGold.g - colour.g) * (1 - beat),
+                               colour.b + (kWarningGold.b - colour.b) * (1 - beat), colour.a};
+    co_await NextFrame();
+    if (!Game::BattleHeld()) shown += engine().time.deltaTime;
+  }
+  if (!bossWarning) co_return;
+  bossWarning->color = colour;
+  bossWarning->transform().localScale = Vector3::one();
+  bossWarning->gameObject().SetActive(false);
 }
 
 void UI::RestartButton() {

@@ -52,10 +52,19 @@ class UI : public Component {
   void RestartButton();
   void QuitButton();
 
+  /// "BOSS INCOMING" over the battlefield (optional; hidden until a warning).
+  Ref<Text> bossWarning;
+  /// Shows bossWarning, beating in size and between red and gold, for `seconds` of the battle's
+  /// game time; while the battle is held (a dialog over it) the count stands, so the warning is
+  /// still up when the player comes back to the field.
+  Routine BossWarning(float seconds);
+
  private:
   // What the wave label last showed: the wave, or -1 for "GET READY" (none before the first).
   std::optional<int> shownWave_;
   ShakeRest barRest_;
+  unsigned warningSerial_ = 0;
+  std::optional<Color> warningColour_;
 };
 
 }  // namespace mf

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "battle/game.hpp"
 #include "battle/player.hpp"
 #include "board/game_controller.hpp"
 #include "board/item.hpp"
@@ -64,6 +65,7 @@ void FirstRunGuide::Start() {
   // value out of range is put right.
   if (!prefs.HasKey(kPrefKey) || stored != static_cast<int>(step_))
     prefs.SetInt(kPrefKey, static_cast<int>(step_));
+  shieldTaught_ = prefs.GetInt(kShieldKey, 0) != 0;
   if (root) root->SetActive(false);
 }
 
@@ -115,9 +117,11 @@ void FirstRunGuide::Update() {
   Step at = step_;
   while (at != Step::Done && Done(at)) at = static_cast<Step>(static_cast<int>(at) + 1);
   MoveOn(at);
+  if (TeachShield()) return;
   if (step_ == Step::Done) {
-    if (root) root->SetActive(false);
-    enabled = false;  // for good: a finished guide has nothing more to do
+    if (root && root->activeSelf()) root->SetActive(false);
+    // For good once the shield is taught too: a finished guide has nothing more to do.
+    if (shieldTaught_) enabled = false;
     return;
   }
   Show(HintFor(step_));
@@ -167,10 +171,36 @@ FirstRunGuide::Hint FirstRunGuide::CarryHint(const Slot& to, Step step) const {
 }
 
 FirstRunGuide::Hint FirstRunGuide::TapBuy(Step lineOf) const {
-  if (!buyButton) return {};
-  const RectTransform* rect = buyButton->GetComponent<RectTransform>();
+  return TapOn(buyButton.get(), static_cast<int>(lineOf));
+}
+
+FirstRunGuide::Hint FirstRunGuide::TapOn(const GameObject* control, int lineIndex) const {
+  const RectTransform* rect = control ? control->GetComponent<RectTransform>() : nullptr;
   if (!rect) return {};
-  return {true, false, rect->center(), {}, static_cast<int>(lineOf)};
+  return {true, false, rect->center(), {}, lineIndex};
+}
+
+bool FirstRunGuide::TeachShield() {
+  if (shieldTaught_ || !shieldButton) return false;
+  Ref<Game> director = Game::game;
+  const Player* keep = director ? director->player.get() : nullptr;
+  const bool low = keep && 2LL * keep->curHealth < keep->maxHealth;
+  if (!shieldLesson_) {
+    if (!low) return false;
+    shieldLesson_ = true;
+    shieldLessonWave_ = director->waveCount;
+  } else if (!low || director->waveCount != shieldLessonWave_) {
+    // Followed (an upgrade refilled the keep), or past: either way the lesson has been given.
+    shieldLesson_ = false;
+    shieldTaught_ = true;
+    engine().prefs().SetInt(kShieldKey, 1);
+    return false;
+  }
+  // From above: below the button the hand would cover the coins, which say whether it can pay.
+  Hint hint = TapOn(shieldButton.get(), kShieldLine);
+  hint.fromAbove = true;
+  Show(hint);
+  return true;
 }
 
 FirstRunGuide::Hint FirstRunGuide::GetATurret(Step lineOf) const {
@@ -181,7 +211,8 @@ FirstRunGuide::Hint FirstRunGuide::GetATurret(Step lineOf) const {
 
 void FirstRunGuide::Show(Hint hint) {
   hint.fromAbove =
-      hint.shown && std::max(hint.from.y, hint.drag ? hint.to.y : hint.from.y) > pointDownBelowY;
+      hint.shown && (hint.fromAbove ||
+                     std::max(hint.from.y, hint.drag ? hint.to.y : hint.from.y) > pointDownBelowY);
   if (!(hint == shown_)) {
     // A new hint starts its motion from the beginning; the same one moving with the camera
     // (a shake moves the slots on screen) goes on.

@@ -17,6 +17,13 @@
 // at what gets one (the buy control, or a reward box) until it can. A turret the player carries
 // counts as owned: its step's line stays while it is on its way.
 //
+// Apart from the steps, one lesson comes when it is needed: the first time the keep falls below
+// half its health, the hand taps the shield's upgrade button ("Tap the shield to refill and
+// strengthen the keep") until the keep is at half or more again (an upgrade refills it), the
+// keep falls, or the wave number moves on. It interrupts whatever step is shown, and once it
+// has ended it is stored as taught under "guideShield" (1) and never shows again; the guide
+// stays awake after its last step until then.
+//
 // The guide never stands in the way: its objects are plain pictures and text, no controls and
 // no dialog, so every press goes where it would without it. The hand hides while the player
 // carries a turret. Progress is stored under "guideStep" (the step shown, 0 to 4; 5 once the
@@ -44,6 +51,7 @@ class FirstRunGuide : public Component {
  public:
   enum class Step : int { Buy = 0, UseSlot = 1, BuyAnother = 2, Merge = 3, OpenBox = 4, Done = 5 };
   static constexpr const char* kPrefKey = "guideStep";
+  static constexpr const char* kShieldKey = "guideShield";
 
   Ref<GameController> board;
   /// Holds the guide's canvas objects; hidden while there is nothing to show.
@@ -60,8 +68,11 @@ class FirstRunGuide : public Component {
   Ref<Text> line;
   /// The buy control (a canvas object).
   Ref<GameObject> buyButton;
-  /// The line of each step, in the order of Step.
-  std::array<std::string, 5> lines;
+  /// The shield's upgrade button (a canvas object), which the shield lesson taps.
+  Ref<GameObject> shieldButton;
+  /// The line of each step, in the order of Step, then the shield lesson's.
+  std::array<std::string, 6> lines;
+  static constexpr int kShieldLine = 5;
 
   /// Reads the progress (a store without it starts at Buy and passes over what is done).
   void Start() override;
@@ -72,6 +83,8 @@ class FirstRunGuide : public Component {
   void OnBoardEvent(BoardEvent event, Slot& slot);
 
   Step step() const { return step_; }
+  /// The shield lesson is showing.
+  bool teachingShield() const { return shieldLesson_; }
 
   /// One cycle of the hand's tap and drag motions, seconds of real time.
   static constexpr float kTapCycle = 1.1f;
@@ -85,7 +98,7 @@ class FirstRunGuide : public Component {
     Vector2 from, to;
     int lineIndex = 0;
     const Sprite* picture = nullptr;  // of the turret dragged
-    bool fromAbove = false;
+    bool fromAbove = false;           // set by a hint that must come from above, else by Show
     bool operator==(const Hint&) const = default;
   };
 
@@ -95,6 +108,10 @@ class FirstRunGuide : public Component {
   Hint TapBuy(Step lineOf) const;
   /// The line of `step` while the player carries a turret toward `to`.
   Hint CarryHint(const Slot& to, Step step) const;
+  /// A tap on `control` (a canvas object) under line `lineIndex`; nothing without it.
+  Hint TapOn(const GameObject* control, int lineIndex) const;
+  /// Starts, shows and ends the shield lesson; true while it shows.
+  bool TeachShield();
   /// Something that gets the player a turret: a reward box to tap, else the buy control.
   Hint GetATurret(Step lineOf) const;
   void Show(Hint hint);
@@ -118,6 +135,9 @@ class FirstRunGuide : public Component {
   Step step_ = Step::Buy;
   bool waveCleared_ = false;  // the save had cleared a wave when the scene started
   bool boxOpened_ = false;    // a box was opened in this run
+  bool shieldTaught_ = false;
+  bool shieldLesson_ = false;
+  int shieldLessonWave_ = 0;  // the wave number when the lesson began
   Hint shown_;
   float clock_ = 0;  // real seconds since the hint changed
 };

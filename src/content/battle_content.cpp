@@ -253,6 +253,23 @@ std::vector<float> DefeatJingle() {
   return synth::Mix(std::move(fall), Note(Wave::Saw, 130.8f, 98.0f, 1.1f, 0.14f, 2), 0.05f);
 }
 
+// A boss is coming: two low horn blasts a fourth apart over a drum roll of noise, the second
+// held and swelling into a growl.
+std::vector<float> BossWarningHorn() {
+  using synth::Note;
+  using synth::Wave;
+  std::vector<float> horn =
+      synth::Then(Note(Wave::Saw, 146.8f, 146.8f, 0.32f, 0.42f, 1.2f), synth::Rest(0.08f));
+  horn = synth::Then(std::move(horn), Note(Wave::Saw, 110.0f, 104.0f, 0.8f, 0.5f, 1.0f));
+  std::vector<float> roll;
+  for (int k = 0; k < 8; ++k) {
+    roll =
+        synth::Then(std::move(roll), Note(Wave::Noise, 0, 0, 0.07f, 0.12f + 0.02f * k, 5, 17 + k));
+  }
+  horn = synth::Mix(std::move(horn), roll, 0.1f);
+  return synth::Mix(std::move(horn), Note(Wave::Square, 55.0f, 52.0f, 0.9f, 0.16f, 1.5f), 0.4f);
+}
+
 void RegisterBattleSounds(Engine& engine) {
   using synth::Note;
   using synth::Wave;
@@ -271,6 +288,7 @@ void RegisterBattleSounds(Engine& engine) {
   AddClip(engine, "Sounds/Hit1", [] { return Note(Wave::Noise, 0, 0, 0.14f, 0.4f, 4, 11); });
   AddClip(engine, "Sounds/WaveCleared", WaveClearedJingle);
   AddClip(engine, "Sounds/Defeat", DefeatJingle);
+  AddClip(engine, "Sounds/BossWarning", BossWarningHorn);
 }
 
 }  // namespace

@@ -25,6 +25,9 @@
 #include "battle/player.hpp"
 #include "battle/shield_upgrade_manager.hpp"
 #include "battle/ui.hpp"
+#include "board/fall_report.hpp"
+#include "board/first_run_guide.hpp"
+#include "board/game_controller.hpp"
 #include "content/collision_layers.hpp"
 #include "content/game_content.hpp"
 #include "content/layout.hpp"
@@ -157,22 +160,33 @@ UI& BuildHud(Scene& scene) {
       MakeText(scene, nullptr, "StartText", {360, 300}, {640, 320}, Tr("GET READY"), 64, kGold);
   start.gameObject().SetActive(false);
   hud.startText = &start;
+  // Across the field between the king's gate and the keep, clear of the boss's bars above (a
+  // dialog over the clear holds the warning until the king is on the field).
+  Text& warning = MakeText(scene, nullptr, "BossWarningText", {360, 400}, {640, 72},
+                           Tr("BOSS INCOMING"), 56, kBossRed);
+  warning.gameObject().SetActive(false);
+  hud.bossWarning = &warning;
 
   // Titles keep clear of the panels' 48-pixel frames: a one-line label shrinks to its rect.
   // The screens that end a game show at once, over any dialog: a level-up or a wave's result
   // left open must not hold the end back (the battle is over, and restart reloads the scene).
-  Dialog& end = MakeDialog(scene, "EndGameScreen", {560, 480});
+  // What the fall teaches (FallReport fills them): the wave, the best wave and a tip.
+  Dialog& end = MakeDialog(scene, "EndGameScreen", {600, 590});
   end.urgent = true;
   GameObject* endPanel = &PanelOverTheField(end);
-  MakeText(scene, endPanel, "EndGameTitle", {0, -140}, {420, 100}, Tr("GAME OVER"), 68, kGold);
-  MakeText(scene, endPanel, "EndGameHint", {0, -55}, {500, 60}, Tr("The keep has fallen"), 32,
+  MakeText(scene, endPanel, "EndGameTitle", {0, -195}, {420, 80}, Tr("GAME OVER"), 60, kGold);
+  MakeText(scene, endPanel, "EndGameHint", {0, -138}, {500, 40}, Tr("The keep has fallen"), 28,
            kPale);
-  MakeButton(scene, endPanel, "RestartButton", {0, 40}, {300, 90}, Tr("RESTART"), "button_green",
+  FallReport& report = hudObject.AddComponent<FallReport>();
+  report.waveText = &MakeText(scene, endPanel, "EndGameWave", {0, -98}, {500, 40}, "", 32);
+  report.bestText = &MakeText(scene, endPanel, "EndGameBest", {0, -62}, {500, 32}, "", 26, kGold);
+  report.tipText = &MakeText(scene, endPanel, "EndGameTip", {0, 0}, {500, 84}, "", 23, kPale);
+  MakeButton(scene, endPanel, "RestartButton", {0, 92}, {300, 86}, Tr("RESTART"), "button_green",
              38)
       .AddListener([hudRef] {
         if (hudRef) hudRef->RestartButton();
       });
-  MakeButton(scene, endPanel, "QuitButton", {0, 145}, {300, 90}, Tr("QUIT"), "button_red", 38)
+  MakeButton(scene, endPanel, "QuitButton", {0, 192}, {300, 86}, Tr("QUIT"), "button_red", 38)
       .AddListener([hudRef] {
         if (hudRef) hudRef->QuitButton();
       });
@@ -239,7 +253,7 @@ void BuildPause(Scene& scene, Game& game) {
   dialog.cancelControl = ControlIn(scene, *panel, "PauseDialog", "ResumeButton");
 }
 
-void BuildShieldPanel(Scene& scene, Player& unit) {
+ShieldUpgradeManager& BuildShieldPanel(Scene& scene, Player& unit) {
   Image& panel = MakeImage(scene, nullptr, "ShieldPanel", {112, 574}, {208, 116}, "",
                            Color{0.08f, 0.1f, 0.16f, 0.78f});
   panel.cornerRadius = 14;
@@ -268,6 +282,25 @@ void BuildShieldPanel(Scene& scene, Player& unit) {
   buy.AddListener([ref] {
     if (ref) ref->UpgradeButtonClick();
   });
+  return shield;
+}
+
+// The board's parts that look at the shield, built before the battle: the end screen's report
+// of the fall and the guide's shield lesson.
+void JoinTheBoardToTheShield(Scene& scene, UI& hud, ShieldUpgradeManager& shield) {
+  if (FallReport* report = hud.gameObject().GetComponent<FallReport>()) {
+    report->board = scene.FindObjectOfType<GameController>();
+    report->shield = &shield;
+  }
+  FirstRunGuide* guide = scene.FindObjectOfType<FirstRunGuide>();
+  if (!guide || !shield.upgradeButton) return;
+  guide->shieldButton = &shield.upgradeButton->gameObject();
+  // Canvas roots draw in the order they were made: the guide's pictures go under a root made
+  // after the shield panel, so that the hand taps on the panel rather than behind it.
+  if (guide->root) {
+    GameObject& layer = MakeUiObject(scene, nullptr, "GuideLayer", {0, 0}, {0, 0});
+    guide->root->transform().SetParent(&layer);
+  }
 }
 
 void BuildWaveDialog(Scene& scene) {
@@ -339,6 +372,7 @@ void BuildBattle(Scene& scene) {
   game.audioSource = &game.gameObject().AddComponent<AudioSource>();
   game.waveClearedClip = engine.wiring.Require<AudioClip>(director, "Sounds/WaveCleared");
   game.defeatClip = engine.wiring.Require<AudioClip>(director, "Sounds/Defeat");
+  game.bossWarningClip = engine.wiring.Require<AudioClip>(director, "Sounds/BossWarning");
   game.knightPrefab = TemplateNamed(engine, director, "Prefabs/Knight");
   game.archerPrefab = TemplateNamed(engine, director, "Prefabs/Archer");
   game.magePrefab = TemplateNamed(engine, director, "Prefabs/Mage");
@@ -359,6 +393,7 @@ void BuildBattle(Scene& scene) {
   game.waveEndSeconds = waves.waveEndSeconds;
   game.nextWaveSeconds = waves.nextWaveSeconds;
   game.endScreenSeconds = waves.endScreenSeconds;
+  game.bossWarningSeconds = tuning.timers.bossWarningSeconds;
   for (const char* name : kWavePattern) {
     if (Template* t = TemplateNamed(engine, director, name))
       game.enemies.push_back(t->prototype().GetComponent<Enemy>());
@@ -367,7 +402,7 @@ void BuildBattle(Scene& scene) {
   Player& unit = BuildPlayerUnit(scene);
   game.player = &unit;
   game.ui = &BuildHud(scene);
-  BuildShieldPanel(scene, unit);
+  JoinTheBoardToTheShield(scene, *game.ui, BuildShieldPanel(scene, unit));
   BuildPause(scene, game);
   BuildWaveDialog(scene);
   // The battle's news reaches the rewards' dialog and damage numbers through their instances.

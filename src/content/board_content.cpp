@@ -411,9 +411,9 @@ FirstRunGuide& BuildGuide(Scene& scene, GameController& board, Button& buy) {
   guide.handTip = Vector2{(kGuideHandTipInArt.x - 64) / 128 * kGuideHandSize.x,
                           (kGuideHandTipInArt.y - 64) / 128 * kGuideHandSize.y};
   guide.pointDownBelowY = kGuidePointDownBelow;
-  guide.lines = {Tr("Tap BUY to get a turret"), Tr("Drag it onto the FIRES slot"),
-                 Tr("Buy another turret"), Tr("Drop a turret on its twin to merge"),
-                 Tr("Tap the gift box to open it")};
+  guide.lines = {Tr("Tap BUY to get a turret"),     Tr("Drag it onto the FIRES slot"),
+                 Tr("Buy another turret"),          Tr("Drop a turret on its twin to merge"),
+                 Tr("Tap the gift box to open it"), Tr("Tap the shield to refill the keep")};
   return guide;
 }
 

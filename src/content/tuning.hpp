@@ -167,6 +167,7 @@ struct Tuning {
   /// Timers the scenes set.
   struct Timers {
     float menuLoadingSeconds = 2;  ///< the menu's loading panel stays up at least this long
+    float bossWarningSeconds = 3;  ///< "BOSS INCOMING" comes this long before a boss wave
     bool operator==(const Timers&) const = default;
   };
 

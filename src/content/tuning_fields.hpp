@@ -137,6 +137,7 @@ void EachTuningField(T& t, F& f) {
   f("xp.exponent", t.xp.exponent, FloatRange{0, 10});
 
   f("timers.menuLoadingSeconds", t.timers.menuLoadingSeconds, FloatRange{0, 600});
+  f("timers.bossWarningSeconds", t.timers.bossWarningSeconds, FloatRange{0, 60});
 }
 
 /// The fields that are the two ends of one range: the first may not exceed the second. Each

@@ -25,8 +25,8 @@ TEST(BattleHold, TheWheelsSpinHoldsFoesAndShotsUntilTheWheelIsClosed) {
   const Vector3 at = keep.transform().position();
   Enemy& knight = b.spawnEnemy("Prefabs/Knight", at + Vector3{0.3f, 0, 0}, 500);
   Enemy& walker = b.spawnEnemy("Prefabs/Knight", at + Vector3{0, 3, 0}, 500);
-  Projectile* arrow = Projectile::Launch(b.scene(), b.prefab("Prefabs/Arrow"),
-                                         at + Vector3{-2, 2, 0}, 0);
+  Projectile* arrow =
+      Projectile::Launch(b.scene(), b.prefab("Prefabs/Arrow"), at + Vector3{-2, 2, 0}, 0);
   ASSERT_NE(arrow, nullptr);
   arrow->damage = 50;
   arrow->rig->velocity = {2, -2};  // toward the keep, there in about a second

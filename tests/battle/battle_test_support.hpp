@@ -32,6 +32,8 @@ struct Battle {
       : game(Options(std::move(prepare), std::move(dataDir))) {
     game.Step();
   }
+  /// The same from whole fixture options (other tuning, for one).
+  explicit Battle(GameFixture::Options options) : game(std::move(options)) { game.Step(); }
 
   static GameFixture::Options Options(std::function<void(Prefs&)> prepare,
                                       std::filesystem::path dir) {

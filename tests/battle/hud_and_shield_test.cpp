@@ -1,12 +1,15 @@
 // The HUD (wave label, health bar, end screen controls) and the shield panel.
+#include <algorithm>
 #include <limits>
 #include <map>
 #include <string>
 
 #include "battle/battle_test_support.hpp"
 #include "battle/shield_upgrade_manager.hpp"
+#include "platform/image.hpp"
 #include "platform/text.hpp"
 #include "platform/toast.hpp"
+#include "support/sqlite_shell.hpp"
 
 namespace mf::test {
 namespace {
@@ -324,8 +327,11 @@ TEST(Shield, ABoughtUpgradeOutlivesARestartAndARelaunch) {
     b.game.Tap("ShieldUpgradeButton");
     b.game.Tap("ShieldUpgradeButton");
     EXPECT_EQ(b.unit().maxHealth, 2560);
-    EXPECT_EQ(b.game.store().GetInt("ShieldHealth", 0), 2560);
-    EXPECT_EQ(b.game.store().GetInt("ShieldCost", 0), 32000);
+    // On the disk with the coins paid for it, by the upgrade's own flush.
+    EXPECT_EQ(SqliteShell(dir.path(),
+                          "select key, value from prefs where key in "
+                          "('Coins', 'ShieldCost', 'ShieldHealth') order by key"),
+              "Coins|10000\nShieldCost|32000\nShieldHealth|2560\n");
     // A death, then the end screen's restart: the keep starts full at the kept shield.
     b.unit().TakeDamage(5000);
     b.game.RunFor(2.2);
@@ -351,10 +357,10 @@ TEST(Shield, AStoreWithoutAKeptShieldStartsFromTheSceneValues) {
     std::map<std::string, int> ints;
     int health, cost;
   };
-  for (const Case& c : {Case{"an old save", {{"Coins", 500}, {"CurrentWave", 12}}, 1000, 2000},
-                        Case{"no shield", {{"ShieldHealth", 0}, {"ShieldCost", -4}}, 1000, 2000},
-                        Case{"at the bound", {{"ShieldHealth", 9000}, {"ShieldCost", kMax}}, 9000,
-                             kMax}}) {
+  for (const Case& c :
+       {Case{"an old save", {{"Coins", 500}, {"CurrentWave", 12}}, 1000, 2000},
+        Case{"no shield", {{"ShieldHealth", 0}, {"ShieldCost", -4}}, 1000, 2000},
+        Case{"at the bound", {{"ShieldHealth", 9000}, {"ShieldCost", kMax}}, 9000, kMax}}) {
     SCOPED_TRACE(c.what);
     Battle b([&](Prefs& p) {
       for (const auto& [key, value] : c.ints) p.SetInt(key, value);
@@ -362,6 +368,43 @@ TEST(Shield, AStoreWithoutAKeptShieldStartsFromTheSceneValues) {
     EXPECT_EQ(b.unit().maxHealth, c.health);
     EXPECT_EQ(b.unit().curHealth, c.health);
     EXPECT_EQ(Panel(b).cost, c.cost);
+  }
+}
+
+// The panel beats while the keep is low and an upgrade is affordable, and nowhere else; it is
+// back exactly as it was once the call is answered.
+TEST(Shield, ThePanelBeatsWhileTheKeepIsLowAndAnUpgradeIsAffordable) {
+  struct Case {
+    const char* what;
+    int coins, damage;  // of the keep's 1000
+    bool beats;
+  };
+  for (Case c :
+       {Case{"low, coins to pay", 5000, 650, true}, Case{"low, too few coins", 1999, 650, false},
+        Case{"at 40 %, coins to pay", 5000, 600, false},
+        Case{"full, coins to pay", 5000, 0, false}}) {
+    SCOPED_TRACE(c.what);
+    Battle b([&](Prefs& p) { p.SetInt("Coins", c.coins); });
+    GameObject& panel = *b.game.Find("ShieldPanel");
+    Image& look = *panel.GetComponent<Image>();
+    const Color rest = look.color;
+    if (c.damage) b.unit().TakeDamage(c.damage);
+    float widest = 1;
+    bool glowed = false;
+    for (int f = 0; f < 60; ++f) {
+      b.game.Step();
+      widest = std::max(widest, panel.transform().localScale.x);
+      glowed = glowed || !(look.color == rest);
+    }
+    EXPECT_EQ(Panel(b).pulsing(), c.beats);
+    EXPECT_EQ(widest > 1.05f, c.beats);
+    EXPECT_EQ(glowed, c.beats);
+    if (!c.beats) continue;
+    b.game.Tap("ShieldUpgradeButton");  // answered: the keep is full again
+    b.game.Step();
+    EXPECT_FALSE(Panel(b).pulsing());
+    EXPECT_EQ(panel.transform().localScale, Vector3::one());
+    EXPECT_EQ(look.color, rest);
   }
 }
 

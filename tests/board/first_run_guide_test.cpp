@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "battle/game.hpp"
+#include "battle/player.hpp"
 #include "board/board_helpers.hpp"
 #include "platform/image.hpp"
 #include "platform/rect_transform.hpp"
@@ -204,6 +206,69 @@ TEST(Guide, ProgressOutlivesTheGameAndAFinishedGuideNeverReturns) {
     EXPECT_EQ(Guide(game).step(), Step::Done);
     EXPECT_EQ(Line(game), "");
   }
+}
+
+// The shield is taught when it is needed: the first time the keep falls below half, the hand
+// taps the shield's upgrade button, over whatever step was showing, until the call is answered;
+// then never again, not in this run nor the next.
+TEST(Guide, TeachesTheShieldTheFirstTimeTheKeepFallsBelowHalf) {
+  const char* kShieldLine = "Tap the shield to refill the keep";
+  struct Case {
+    const char* what;
+    int guideStep;
+    const char* lineBefore;  // what the guide showed before, and shows again after
+  };
+  for (Case c : {Case{"a finished guide", 5, ""},
+                 Case{"in the middle of the steps", 0, "Tap BUY to get a turret"}}) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    {
+      GameFixture game(
+          With(SavedGame({}, {{"Coins", 5000}, {"guideStep", c.guideStep}}), dir.path()));
+      game.Step(2);
+      Player& keep = *Game::game->player;
+      keep.TakeDamage(500);  // at half: not yet
+      game.Step(2);
+      EXPECT_EQ(Line(game), c.lineBefore);
+      keep.TakeDamage(1);
+      game.Step(2);
+      EXPECT_TRUE(Guide(game).teachingShield());
+      EXPECT_EQ(Line(game), kShieldLine);
+      // The hand presses on the shield's upgrade button.
+      const RectTransform& hand = *game.Get<RectTransform>("GuideHand");
+      const RectTransform& button = *game.Get<RectTransform>("ShieldUpgradeButton");
+      EXPECT_LT(Vector2::Distance(hand.center(), button.center()), button.size.x / 2);
+      game.Tap("ShieldUpgradeButton");  // followed: the keep is full at 1600
+      game.Step();
+      EXPECT_FALSE(Guide(game).teachingShield());
+      EXPECT_EQ(Line(game), c.lineBefore);
+      EXPECT_EQ(game.store().GetInt(FirstRunGuide::kShieldKey, 0), 1);
+      keep.TakeDamage(1000);
+      game.Step(2);
+      EXPECT_EQ(Line(game), c.lineBefore);
+      game.engine.Shutdown();
+    }
+    GameFixture again(With(nullptr, dir.path()));
+    again.Step(2);
+    Game::game->player->TakeDamage(900);
+    again.Step(2);
+    EXPECT_FALSE(Guide(again).teachingShield());
+  }
+}
+
+// A lesson the player lets pass (the keep falls, or the battle moves on to another wave) counts
+// as given.
+TEST(Guide, TheShieldLessonEndsWithTheKeepsFall) {
+  GameFixture game(With(SavedGame({}, {{"guideStep", 5}})));
+  game.Step(2);
+  Game::game->player->TakeDamage(600);
+  game.Step(2);
+  EXPECT_TRUE(Guide(game).teachingShield());
+  Game::game->player->TakeDamage(600);
+  game.Step(2);
+  EXPECT_FALSE(Guide(game).teachingShield());
+  EXPECT_EQ(Line(game), "");
+  EXPECT_EQ(game.store().GetInt(FirstRunGuide::kShieldKey, 0), 1);
 }
 
 }  // namespace

@@ -95,7 +95,7 @@ Seen Observe(const Tuning& tuning) {
                     " " + Str(director.longPauseMax) + " " + Str(director.shortPauseMin) + " " +
                     Str(director.shortPauseMax) + " " + Str(director.spawnJitter) + " " +
                     Str(director.waveEndSeconds) + " " + Str(director.nextWaveSeconds) + " " +
-                    Str(director.endScreenSeconds);
+                    Str(director.endScreenSeconds) + " " + Str(director.bossWarningSeconds);
     const auto& shield = *game.Get<ShieldUpgradeManager>("ShieldPanel");
     seen["shield"] = Str(shield.currentHealth) + " " + Str(shield.cost) + " " +
                      Str(shield.costMultiplier) + " " + Str(Game::game->player->maxHealth);
