@@ -15,6 +15,7 @@
 #include <sstream>
 #include <vector>
 
+#include "bot/autoplay_run.hpp"
 #include "support/game_fixture.hpp"
 
 namespace mf {
@@ -154,6 +155,34 @@ TEST_F(LongGame, TheExpertStillRisesInTheSixthHour) {
     EXPECT_GT(r.At(360).level, r.At(300).level);
     ExpectTheGameGoesOn(r);
   }
+}
+
+// Taking a reward never costs the keep: the battle holds while a dialog shows, so a player who
+// spins the wheel whenever it is free falls no more often than the same player leaving it
+// alone (over the three seeds' six hours together).
+TEST_F(LongGame, SpinningTheWheelCostsTheKeepNothing) {
+  auto deaths = [](bool wheel) {
+    int total = 0;
+    for (int seed : kSeeds) {
+      test::GameFixture::Options o;
+      o.scene = "Loading";
+      o.seed = static_cast<std::uint32_t>(seed);
+      o.tuning = test::Shipped();
+      test::GameFixture game(o);
+      bot::RunOptions run;
+      run.bot = *bot::BotSettings::Persona("taught");
+      run.bot.visitsWheel = wheel;
+      run.minutes = kMinutes;
+      run.seed = static_cast<std::uint32_t>(seed);
+      total += bot::AutoplayRun(game.engine, run).Run().deaths;
+    }
+    return total;
+  };
+  const int withWheel = deaths(true), without = deaths(false);
+  EXPECT_LE(withWheel, without) << "falls with the wheel " << withWheel << ", without "
+                                << without;
+  RecordProperty("fallsWithWheel", withWheel);
+  RecordProperty("fallsWithoutWheel", without);
 }
 
 }  // namespace
