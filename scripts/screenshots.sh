@@ -43,8 +43,8 @@ shoot wheel 3 "guideStep=5" "wait 1\ntap WheelButton\ntap SpinButton\nwait 7\nsh
 shoot speedup 15 "Slot_9=3 guideStep=5" \
   "wait 1\ntap WheelButton\ntap SpinButton\nwait 6\ntap WheelCloseButton\nwait 3\nshot $out/speedup.png\n"
 # The guide's shield lesson: the keep (a 400 shield) below half in wave 4, no turret, coins to pay.
-shoot shieldguide 3 "CurrentWave=2 guideStep=5 Coins=5000 ShieldHealth=400" \
-  "wait 19.2\nshot $out/shieldguide.png\n"
+shoot shieldguide 3 "CurrentWave=2 guideStep=5 Coins=7000 ShieldHealth=400" \
+  "wait 24\nshot $out/shieldguide.png\n"
 # The end screen after a fall on wave 24 with coins to spare for a shield: wave, best, the tip.
 shoot gameover 3 \
   "CurrentWave=22 BestWave=30 Slot_0=2 Slot_4=2 Slot_9=1 guideStep=5 guideShield=1 Coins=60000 ShieldHealth=300" \
