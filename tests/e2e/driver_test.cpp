@@ -295,7 +295,7 @@ TEST(HeadlessDriver, EveryNameTheReadmeListsAsTappableIsTapped) {
   const Run runs[] = {
       {{}, "", "wait 6\ntap QuitButton\n"},
       // A merge that unlocks a level and levels up, a turret that clears the first wave.
-      {{{"Slot_0", 0}, {"Slot_1", 0}, {"Slot_9", 14}, {"XP", 90}, {"Coins", 1000}},
+      {{{"Slot_0", 0}, {"Slot_1", 0}, {"Slot_9", 9}, {"XP", 90}, {"Coins", 1000}},
        "",
        "wait 6\ntap PlayButton\nwait 5\n" + board +
            "tap SlotForUse\ntap Destroy\ntap BuyButton\n"
@@ -304,9 +304,11 @@ TEST(HeadlessDriver, EveryNameTheReadmeListsAsTappableIsTapped) {
            "drag Slot0 Slot1\ntap NewUnlockedCloseButton\ntap LevelUpCloseButton\n"
            "tap ShieldUpgradeButton\nwait 30\ntap DoubleRewardButton\ntap NewWaveCloseButton\n"
            "quit\n"},
-      // No turret: the plane's offer, then the keep falls.
-      {{}, "--scene Game", "wait 32\ntap DropPlane\ntap ClaimButton\nwait 50\ntap RestartButton\n"},
-      {{}, "--scene Game", "wait 60\ntap QuitButton\n"},
+      // No turret and a keep of 1000: the plane's offer, then the keep falls.
+      {{{"ShieldHealth", 1000}},
+       "--scene Game",
+       "wait 32\ntap DropPlane\ntap ClaimButton\nwait 50\ntap RestartButton\n"},
+      {{{"ShieldHealth", 100}}, "--scene Game", "wait 60\ntap QuitButton\n"},
       // The pause dialog, then the way to the menu.
       {{},
        "--scene Game",

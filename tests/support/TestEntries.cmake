@@ -61,7 +61,8 @@ macro(add_entry name filter)
   if(ENVIRONMENT)
     string(APPEND script " ENVIRONMENT [==[${environment}]==]")
   endif()
-  string(APPEND script " SKIP_REGULAR_EXPRESSION [==[\\[  PASSED  \\] 0 tests\\.]==])\n")
+  # The test program's main says "all skipped" with this code; a failure keeps GoogleTest's.
+  string(APPEND script " SKIP_RETURN_CODE 77)\n")
 endmacro()
 
 # What follows a name ("  # GetParam() = ...") is the parameter's print, no part of a name.
