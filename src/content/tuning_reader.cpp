@@ -35,6 +35,21 @@ std::string Spelled(double value) {
   return Json(value).dump();
 }
 
+// A key as the message shows it: on one line, its control characters escaped as JSON writes
+// them ("k\night" stays a key, not a line break in the message).
+std::string Printable(const std::string& key) {
+  std::string out;
+  for (const char c : key) {
+    if (static_cast<unsigned char>(c) >= 0x20) {
+      out += c;
+    } else {
+      const std::string escaped = Json(std::string(1, c)).dump();
+      out += escaped.substr(1, escaped.size() - 2);
+    }
+  }
+  return out;
+}
+
 // How deep the file's arrays and objects nest, read from the text alone, without recursion and
 // without a parse: the parser builds its tree by recursion, so a file of 50,000 brackets would
 // run out of stack before any check. Brackets inside strings do not count.
@@ -206,7 +221,7 @@ std::string ApplyTuning(std::string_view text, const std::string& fileName, Tuni
   Taker taker(leaves);
   EachTuningField(updated, taker);
   if (!taker.error.empty()) return fileName + ": " + taker.error;
-  if (!leaves.empty()) return fileName + ": unknown key '" + leaves.begin()->first + "'";
+  if (!leaves.empty()) return fileName + ": unknown key '" + Printable(leaves.begin()->first) + "'";
   // Checked on the merged numbers: a file may move either end, and a range upside down is a
   // slip of the pen that would otherwise pass unseen.
   for (const OrderedPair& pair : TuningOrderedPairs()) {

@@ -134,6 +134,8 @@ TEST(Tuning, ABadFileIsRefusedInOneLineNamingTheKeyAndChangesNothing) {
            Case{R"({"rewards": {"drops": [["Speed Up"]]}})",
                 "t.json: nested deeper than any key (more than 3 levels)"},
            Case{R"({"a[[[[\"{{{{": {"b": 1}})", "t.json: unknown key 'a[[[[\"{{{{.b'"},
+           // The message stays one line whatever the key holds.
+           Case{R"({"k\night": 1})", "t.json: unknown key 'k\\night'"},
        }) {
     SCOPED_TRACE(c.text);
     Tuning tuning;
