@@ -85,37 +85,43 @@ void OpenLibraryFirst() {
   _exit(0);
 }
 
+bool Stopping() {
+  const auto stop = gStopCheck.load();
+  return stop && stop();
+}
+
+constexpr const char* kStopped = "a stop was asked for while it was drawn";
+
 // Waits for the child to end; false (the child killed, `*error` set) past the time limit or
 // at a stop.
 bool AwaitChild(pid_t child, int& status, std::string* error) {
   const int pidfd = static_cast<int>(syscall(SYS_pidfd_open, child, 0));
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kRasterSeconds);
-  const char* why = nullptr;
+  std::string why;
   for (;;) {
+    const pid_t got = waitpid(child, &status, WNOHANG);
+    if (got == child || (got < 0 && errno != EINTR)) break;
+    if (Stopping()) {
+      why = kStopped;
+    } else if (std::chrono::steady_clock::now() > deadline) {
+      why = "it took longer than the " + std::to_string(kRasterSeconds) + " s a picture may take";
+    }
+    if (!why.empty()) {
+      kill(child, SIGKILL);
+      while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+      }
+      break;
+    }
     if (pidfd >= 0) {
       pollfd ended{pidfd, POLLIN, 0};
       poll(&ended, 1, 20);
     } else {
       usleep(1000);
     }
-    const pid_t got = waitpid(child, &status, WNOHANG);
-    if (got == child || (got < 0 && errno != EINTR)) break;
-    const auto stop = gStopCheck.load();
-    if (stop && stop()) {
-      why = "a stop was asked for while it was drawn";
-    } else if (std::chrono::steady_clock::now() > deadline) {
-      why = "it took longer than the time a picture may take";
-    }
-    if (why) {
-      kill(child, SIGKILL);
-      while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-      }
-      break;
-    }
   }
   if (pidfd >= 0) close(pidfd);
-  if (why && error) *error = std::string(why) + " (" + std::to_string(kRasterSeconds) + " s)";
-  return !why;
+  if (!why.empty() && error) *error = why;
+  return why.empty();
 }
 
 }  // namespace
@@ -133,6 +139,10 @@ SurfacePtr RasteriseContained(std::string_view svg, int width, int height, std::
   if (!error) error = &ignored;
   if (width <= 0 || height <= 0) {
     *error = "an empty size";
+    return nullptr;
+  }
+  if (Stopping()) {
+    *error = kStopped;
     return nullptr;
   }
   {

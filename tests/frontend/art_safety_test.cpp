@@ -5,6 +5,7 @@
 #include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/wait.h>
 
 #include <atomic>
 #include <chrono>
@@ -395,6 +396,29 @@ TEST(ContainedRaster, ArtThatCrashesOrNeverEndsIsRefusedInTime) {
   EXPECT_NE(error.find("stop"), std::string::npos) << error;
   signal.join();
   frontend::SetRasterStopCheck(nullptr);
+}
+
+// The game drawing a screenshot whose backdrop the library would draw for minutes stops at
+// SIGTERM at once, saves and says so (143), instead of finishing the picture first.
+TEST(ContainedRaster, AStopSignalEndsTheGameWhileArtIsDrawn) {
+  RasterCacheScope cold;
+  TempDir dir;
+  const fs::path art = dir.path() / "assets";
+  fs::copy(frontend::FindAssetsFolder(), art, fs::copy_options::recursive);
+  std::ofstream(art / "battlefield.svg", std::ios::trunc) << SlowArt();
+  const std::string command = "MERGEFORT_ASSETS_DIR=" + art.string() + " " + MERGEFORT_BINARY +
+                              " --scene Game --frames 1 --screenshot " +
+                              (dir.path() / "shot.png").string() + " --data-dir " +
+                              (dir.path() / "data").string() + " 2>/dev/null & pid=$!; sleep 1; " +
+                              "kill -TERM $pid; wait $pid";
+  const auto start = std::chrono::steady_clock::now();
+  const int status = std::system(("/bin/sh -c '" + command + "'").c_str());
+  const double seconds = SecondsSince(start);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 143);
+  // A second of waiting before the signal; the raster alone would take far longer, and the
+  // time limit five seconds.
+  EXPECT_LT(seconds, 1 + 2.5);
 }
 
 }  // namespace
