@@ -79,24 +79,42 @@ if(MERGEFORT_FRONTEND)
   endif()
 
   # Every picture of the game is an SVG: an SDL2_image built without its SVG loader would draw
-  # placeholders only. A small program reads one and says.
+  # placeholders only. A small program reads one and says. It is built with CMAKE_CXX_FLAGS, so
+  # with -fsanitize=address it runs under LeakSanitizer, which would fail it for what SDL keeps
+  # until exit: leak checks are off for it, and its exit code tells a program that did not run
+  # from a loader that read nothing.
   if(NOT DEFINED CACHE{MERGEFORT_SVG_LOADS} AND NOT CMAKE_CROSSCOMPILING)
     include(CheckCXXSourceRuns)
     set(CMAKE_REQUIRED_LIBRARIES PkgConfig::SDL2)
     check_cxx_source_runs([[
       #include <SDL2/SDL_image.h>
+      extern "C" const char* __lsan_default_options() { return "detect_leaks=0"; }
+      extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
       int main() {
         const char svg[] = "<svg xmlns='http://www.w3.org/2000/svg' width='4' height='4'>"
                            "<rect width='4' height='4' fill='red'/></svg>";
         SDL_RWops* rw = SDL_RWFromConstMem(svg, sizeof svg - 1);
         SDL_Surface* s = IMG_LoadSizedSVG_RW(rw, 4, 4);
-        return s && s->w == 4 ? 0 : 1;
+        SDL_RWclose(rw);
+        const int loaded = s && s->w == 4;
+        SDL_FreeSurface(s);
+        return loaded ? 0 : 3;
       }]] MERGEFORT_SVG_LOADS)
     unset(CMAKE_REQUIRED_LIBRARIES)
     if(NOT MERGEFORT_SVG_LOADS)
+      set(why_svg "${MERGEFORT_SVG_LOADS_EXITCODE}")
       unset(MERGEFORT_SVG_LOADS CACHE)
-      message(FATAL_ERROR "Mergefort needs SDL2_image with its SVG loader; this one cannot read "
-                          "an SVG (Debian's libsdl2-image-dev can)")
+      if(why_svg STREQUAL "3")
+        message(FATAL_ERROR "Mergefort needs SDL2_image with its SVG loader; this one cannot "
+                            "read an SVG (Debian's libsdl2-image-dev can)")
+      else()
+        message(FATAL_ERROR "The check of SDL2_image's SVG loader did not run to its end (exit "
+                            "'${why_svg}'): a program built with CMAKE_CXX_FLAGS "
+                            "'${CMAKE_CXX_FLAGS}' and linked with SDL2_image fails before it "
+                            "reads an SVG. See CMakeFiles/CMakeConfigureLog.yaml (or "
+                            "CMakeError.log) for its output; for sanitizers use "
+                            "-DMERGEFORT_SANITIZE=ON.")
+      endif()
     endif()
   endif()
 endif()

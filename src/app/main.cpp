@@ -17,6 +17,7 @@
 #include "platform/toast.hpp"
 #ifdef MERGEFORT_HAS_FRONTEND
 #include "frontend/asset_locator.hpp"
+#include "frontend/contained_raster.hpp"
 #include "frontend/frontend.hpp"
 #endif
 
@@ -121,6 +122,10 @@ int main(int argc, char** argv) {
   }
   // A closed terminal (SIGHUP) ends the game like a polite kill: the loop stops, the store saves.
   mf::InstallStopHandlers();
+#ifdef MERGEFORT_HAS_FRONTEND
+  // Art being rasterised when a stop comes is given up, so the stop is not held by a picture.
+  mf::frontend::SetRasterStopCheck(mf::StopRequested);
+#endif
 
   mf::RunContext run{engine, options, seed, dataDir, start};
   int code = 0;

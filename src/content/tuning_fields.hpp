@@ -23,9 +23,16 @@ namespace tuning_detail {
 constexpr IntRange kPositive{1, INT_MAX};
 constexpr IntRange kNonNegative{0, INT_MAX};
 constexpr FloatRange kSeconds{0, 86400};  // a day: more is a typo, not a setting
-constexpr FloatRange kRate{0.01f, 3600};  // seconds between attacks
-constexpr FloatRange kSpeed{0, 1000};     // world units a second
-constexpr FloatRange kReach{0, 100};      // world units
+// Seconds between a foe's attacks. The floor bounds the shots a foe can have alive (a shot
+// lives kLifeSeconds at most) and so what one game second can cost.
+constexpr FloatRange kRate{0.1f, 3600};
+constexpr FloatRange kSpeed{0, 100};  // world units a second: the view is 9 wide
+constexpr FloatRange kReach{0, 100};  // world units
+// A shot's trigger circle: the physics hashes it into cells of half a unit, so a wide one
+// costs every frame it flies (a radius of 5 is 400 cells, against 1 to 4 for the shipped shots).
+constexpr FloatRange kShotRadius{0.001f, 0.5f};
+// Seconds between a turret's shots: ten slots at the floor fire 200 shots a second.
+constexpr FloatRange kTurretRate{0.05f, 60};
 
 template <class E, class F>
 void Enemy(const std::string& at, E& e, F& f) {
@@ -52,7 +59,7 @@ void King(const std::string& at, K& k, F& f) {
 
 template <class S, class F>
 void Shot(const std::string& at, S& s, F& f) {
-  f((at + ".radius").c_str(), s.radius, FloatRange{0.001f, 5});
+  f((at + ".radius").c_str(), s.radius, kShotRadius);
 }
 
 template <class P, class F>
@@ -72,9 +79,9 @@ void EachTuningField(T& t, F& f) {
   f("turrets.levels", t.turrets.levels, IntRange{2, 15});
   f("turrets.baseDamage", t.turrets.baseDamage, FloatRange{1, 1e9f});
   f("turrets.damageGrowth", t.turrets.damageGrowth, FloatRange{1, 10});
-  f("turrets.firstAttackRate", t.turrets.firstAttackRate, FloatRange{0.01f, 60});
-  f("turrets.lastAttackRate", t.turrets.lastAttackRate, FloatRange{0.01f, 60});
-  f("turrets.bulletSpeed", t.turrets.bulletSpeed, FloatRange{0.1f, 1000});
+  f("turrets.firstAttackRate", t.turrets.firstAttackRate, kTurretRate);
+  f("turrets.lastAttackRate", t.turrets.lastAttackRate, kTurretRate);
+  f("turrets.bulletSpeed", t.turrets.bulletSpeed, FloatRange{0.1f, 100});
 
   Enemy("enemies.knight", t.enemies.knight, f);
   Enemy("enemies.archer", t.enemies.archer, f);

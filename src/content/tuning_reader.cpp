@@ -9,6 +9,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <type_traits>
 
 #include "content/tuning_fields.hpp"
 
@@ -32,6 +33,64 @@ std::string Spelled(double value) {
   if (value == std::floor(value) && std::fabs(value) < 1e15)
     return std::to_string(static_cast<long long>(value));
   return Json(value).dump();
+}
+
+// A key as the message shows it: on one line, its control characters escaped as JSON writes
+// them ("k\night" stays a key, not a line break in the message).
+std::string Printable(const std::string& key) {
+  std::string out;
+  for (const char c : key) {
+    if (static_cast<unsigned char>(c) >= 0x20) {
+      out += c;
+    } else {
+      const std::string escaped = Json(std::string(1, c)).dump();
+      out += escaped.substr(1, escaped.size() - 2);
+    }
+  }
+  return out;
+}
+
+// How deep the file's arrays and objects nest, read from the text alone, without recursion and
+// without a parse: the parser builds its tree by recursion, so a file of 50,000 brackets would
+// run out of stack before any check. Brackets inside strings do not count.
+std::size_t NestingDepth(std::string_view text) {
+  std::size_t depth = 0, deepest = 0;
+  bool inString = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (inString) {
+      if (c == '\\') {
+        ++i;
+      } else if (c == '"') {
+        inString = false;
+      }
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '{' || c == '[') {
+      deepest = std::max(deepest, ++depth);
+    } else if ((c == '}' || c == ']') && depth > 0) {
+      --depth;
+    }
+  }
+  return deepest;
+}
+
+// The most a file can usefully nest: the parts of the longest key (enemies.knight.health is
+// three objects deep; a list such as rewards.drops sits one inside its two).
+struct DepthCounter {
+  std::size_t deepest = 0;
+  template <class Field, class Accepted>
+  void operator()(const char* key, const Field&, const Accepted&) {
+    const std::string_view k(key);
+    const std::size_t parts = static_cast<std::size_t>(std::count(k.begin(), k.end(), '.')) + 1;
+    deepest = std::max(deepest, parts + (std::is_same_v<Accepted, Names> ? 1 : 0));
+  }
+};
+std::size_t DeepestKey() {
+  DepthCounter counter;
+  const Tuning tuning;
+  EachTuningField(tuning, counter);
+  return counter.deepest;
 }
 
 // Every leaf of `node` under its dotted path; objects are walked into, anything else is a leaf.
@@ -146,6 +205,10 @@ class Writer {
 }  // namespace
 
 std::string ApplyTuning(std::string_view text, const std::string& fileName, Tuning& tuning) {
+  static const std::size_t deepest = DeepestKey();
+  if (NestingDepth(text) > deepest)
+    return fileName + ": nested deeper than any key (more than " + std::to_string(deepest) +
+           " levels)";
   const Json parsed = Json::parse(text, nullptr, false);
   if (parsed.is_discarded()) return fileName + ": not JSON (expected one object of tuning keys)";
   if (!parsed.is_object())
@@ -158,7 +221,7 @@ std::string ApplyTuning(std::string_view text, const std::string& fileName, Tuni
   Taker taker(leaves);
   EachTuningField(updated, taker);
   if (!taker.error.empty()) return fileName + ": " + taker.error;
-  if (!leaves.empty()) return fileName + ": unknown key '" + leaves.begin()->first + "'";
+  if (!leaves.empty()) return fileName + ": unknown key '" + Printable(leaves.begin()->first) + "'";
   // Checked on the merged numbers: a file may move either end, and a range upside down is a
   // slip of the pen that would otherwise pass unseen.
   for (const OrderedPair& pair : TuningOrderedPairs()) {

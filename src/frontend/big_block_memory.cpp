@@ -7,7 +7,8 @@
 #include <cstring>
 #include <mutex>
 
-#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+#if MERGEFORT_BIG_BLOCKS
+#include <pthread.h>
 #include <sys/mman.h>
 #define MERGEFORT_HUGE_PAGES 1
 #endif
@@ -214,6 +215,10 @@ bool BigBlockMemory::Install() {
   if (s.installed) return true;
   SDL_GetMemoryFunctions(&s.malloc, &s.calloc, &s.realloc, &s.free);
   if (SDL_SetMemoryFunctions(Malloc, Calloc, Realloc, Free) != 0) return false;
+  // Art is rasterised in forked children (contained_raster.hpp), whose SDL allocations come
+  // here: the lock is held across a fork so that no child starts with it taken for good.
+  pthread_atfork([] { state().lock.lock(); }, [] { state().lock.unlock(); },
+                 [] { state().lock.unlock(); });
   s.installed = true;
   return true;
 }

@@ -13,8 +13,25 @@
 // holds more than half a megabyte it did not ask for. Every other block, and any block made before
 // the install, stays with the functions SDL had (a small block grown big too: it cannot be told
 // from one made before). Where there are no such pages (not Linux, the browser) Install does
-// nothing.
+// nothing, and in a build with AddressSanitizer neither: its checks see only the blocks malloc
+// hands out, so an overrun of a block mapped here (a canvas, a raster, the PNG buffer) would go
+// unreported.
 #include <cstddef>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define MERGEFORT_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define MERGEFORT_ADDRESS_SANITIZER 1
+#endif
+#endif
+
+/// 1 where Install maps big blocks, 0 where it does nothing.
+#if defined(__linux__) && !defined(__EMSCRIPTEN__) && !defined(MERGEFORT_ADDRESS_SANITIZER)
+#define MERGEFORT_BIG_BLOCKS 1
+#else
+#define MERGEFORT_BIG_BLOCKS 0
+#endif
 
 namespace mf::frontend {
 

@@ -1,7 +1,5 @@
 #include "frontend/sprite_textures.hpp"
 
-#include <SDL2/SDL_image.h>
-
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -12,6 +10,7 @@
 #include <thread>
 
 #include "frontend/art_check.hpp"
+#include "frontend/contained_raster.hpp"
 #include "frontend/painter.hpp"
 #include "frontend/raster_cache.hpp"
 #include "frontend/turned_picture.hpp"
@@ -195,22 +194,23 @@ Vector2 SpriteTextures::ArtSize(const std::string& name) {
   return art.missing ? Vector2{} : art.size;
 }
 
-SurfacePtr SpriteTextures::Rasterise(const Art& art, int width, int height) {
-  return RasteriseSvg(art.svg, art.layers, width, height);
+SurfacePtr SpriteTextures::Rasterise(const Art& art, int width, int height, std::string* error) {
+  return RasteriseSvg(art.svg, art.layers, width, height, error);
 }
 
 SurfacePtr SpriteTextures::RasteriseSvg(const std::string& svg, const GradientLayers& layers,
-                                        int width, int height) {
+                                        int width, int height, std::string* error) {
   // A raster an earlier run made at this size is read from disk instead.
   RasterCache& cache = RasterCache::Shared();
   const RasterCache::Key key = cache.KeyOf(svg, width, height, layers.Fingerprint());
-  if (SurfacePtr kept = cache.Find(key, width, height)) return kept;
-  // IMG_LoadSizedSVG_RW keeps the art's proportions inside the box it is given.
-  SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
-  SurfacePtr raw(IMG_LoadSizedSVG_RW(rw, width, height));
-  SDL_RWclose(rw);
-  if (!raw) return nullptr;
-  SurfacePtr picture(SDL_ConvertSurfaceFormat(raw.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+  {
+    const auto held = HoldOffForks();
+    if (SurfacePtr kept = cache.Find(key, width, height)) return kept;
+  }
+  // The library keeps the art's proportions inside the box it is given; it runs in a process
+  // of its own, so art it cannot survive costs a placeholder (contained_raster.hpp).
+  SurfacePtr picture = RasteriseContained(svg, width, height, error);
+  const auto held = HoldOffForks();
   if (picture) layers.Paint(picture.get());
   if (picture) cache.Keep(key, *picture);
   return picture;
@@ -352,8 +352,8 @@ SpriteTexture SpriteTextures::GetTurned(const std::string& name, int width, int 
 SpriteTextures::Raster* SpriteTextures::Keep(const std::string& name, Art& art, SurfacePtr pixels,
                                              int wantW, int wantH, const std::string& error) {
   if (!pixels) {
-    // Art the SVG library cannot read at all is not tried again every frame.
-    Refuse(name, art, "the SVG library could not read it (" + error + ")");
+    // Art the SVG library cannot read, survive or finish is not tried again every frame.
+    Refuse(name, art, "the SVG library could not draw it (" + error + ")");
     return nullptr;
   }
   if (std::string notice = RasterCache::Shared().TakeNotice(); !notice.empty() && log_)
@@ -409,9 +409,8 @@ void SpriteTextures::EndSurvey(bool inBackground) {
       // Frames come first where the cores are few.
       SDL_SetThreadPriority(SDL_THREAD_PRIORITY_LOW);
       for (std::size_t i = 0; i < job.wanted.size() && !job.stop; ++i) {
-        job.made[i] =
-            RasteriseSvg(job.svgs[i], job.layers[i], job.wanted[i].coverW, job.wanted[i].coverH);
-        if (!job.made[i]) job.errors[i] = IMG_GetError();
+        job.made[i] = RasteriseSvg(job.svgs[i], job.layers[i], job.wanted[i].coverW,
+                                   job.wanted[i].coverH, &job.errors[i]);
       }
       job.done = true;
     });
@@ -424,8 +423,7 @@ void SpriteTextures::EndSurvey(bool inBackground) {
   std::atomic<std::size_t> next{0};
   auto work = [&] {
     for (std::size_t i; (i = next++) < wanted.size();) {
-      made[i] = Rasterise(*arts[i], wanted[i].coverW, wanted[i].coverH);
-      if (!made[i]) errors[i] = IMG_GetError();  // SDL keeps its errors per thread
+      made[i] = Rasterise(*arts[i], wanted[i].coverW, wanted[i].coverH, &errors[i]);
     }
   };
   const unsigned helpers =
@@ -495,8 +493,8 @@ SpriteTextures::Variant* SpriteTextures::Find(const std::string& name, int width
   }
   if (!best) {
     ++rasterisations_;
-    SurfacePtr pixels = Rasterise(art, coverW, coverH);
-    const std::string error = pixels ? "" : IMG_GetError();
+    std::string error;
+    SurfacePtr pixels = Rasterise(art, coverW, coverH, &error);
     best = Keep(name, art, std::move(pixels), wantW, wantH, error);
     if (!best) return nullptr;
   }

@@ -154,11 +154,12 @@ class SpriteTextures {
   Art& Load(const std::string& name);
   /// Marks the art as missing (drawn as a placeholder from now on) and logs why, once.
   void Refuse(const std::string& name, Art& art, const std::string& why);
-  SurfacePtr Rasterise(const Art& art, int width, int height);
-  /// Safe on any thread (the SVG library keeps no state between calls).
-  /// `svg` is the art without its `layers`, which are painted in by our own code.
+  SurfacePtr Rasterise(const Art& art, int width, int height, std::string* error);
+  /// Safe on any thread (each raster is made in a process of its own, contained_raster.hpp).
+  /// `svg` is the art without its `layers`, which are painted in by our own code. Null, with
+  /// `*error` set, when the library could not draw it.
   static SurfacePtr RasteriseSvg(const std::string& svg, const GradientLayers& layers, int width,
-                                 int height);
+                                 int height, std::string* error);
   SurfacePtr MakeVariantPixels(const Raster& raster, Look look, Tint tint, Mirror mirror);
   TexturePtr MakeVariant(const Raster& raster, Look look, Tint tint, Mirror mirror);
 

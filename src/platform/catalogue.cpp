@@ -1,5 +1,6 @@
 #include "platform/catalogue.hpp"
 
+#include <algorithm>
 #include <cctype>
 #include <fstream>
 #include <iterator>
@@ -49,6 +50,10 @@ std::string PluralRule(std::string_view forms) {
 
 // A reader of the C subset gettext's plural rules use: n, numbers, ( ), ! * / % + - < <= > >=
 // == != && || and ? :. A malformed rule reads as 0 (the first form).
+// Parentheses, '!' and '?' nest by recursion, so the depth is bounded: a rule of 200,000 '('
+// would otherwise run out of stack. Real rules nest a few levels (Arabic's six forms, seven).
+constexpr int kMaxPluralDepth = 64;
+
 class PluralReader {
  public:
   PluralReader(std::string_view text, std::uint64_t n) : s_(text), n_(n) {}
@@ -72,7 +77,19 @@ class PluralReader {
     at_ += op.size();
     return true;
   }
+  // Counts one level of nesting while it lives; past the bound the rule is unreadable.
+  struct Level {
+    explicit Level(PluralReader& r) : reader(r) {
+      if (++reader.depth_ > kMaxPluralDepth) reader.ok_ = false;
+    }
+    ~Level() { --reader.depth_; }
+    bool tooDeep() const { return reader.depth_ > kMaxPluralDepth; }
+    PluralReader& reader;
+  };
+
   std::uint64_t Ternary() {
+    const Level level(*this);
+    if (level.tooDeep()) return 0;
     std::uint64_t c = Or();
     if (!Eat("?")) return c;
     std::uint64_t a = Ternary();
@@ -146,6 +163,8 @@ class PluralReader {
     }
   }
   std::uint64_t Unary() {
+    const Level level(*this);
+    if (level.tooDeep()) return 0;
     if (Eat("!")) return Unary() == 0;
     Skip();
     if (Eat("(")) {
@@ -170,8 +189,41 @@ class PluralReader {
   std::string_view s_;
   std::uint64_t n_;
   std::size_t at_ = 0;
+  int depth_ = 0;
   bool ok_ = true;
 };
+
+// A translation may run longer than its English (German often does, by half, twice for a word
+// such as "BUY"), but not without bound: one that is many times its source is no translation
+// and would make every label that shows it a raster of megabytes.
+constexpr std::size_t kMaxGrowth = 4, kMaxGrowthSlack = 32;
+// gettext's languages need at most six plural forms.
+constexpr std::size_t kMaxPluralForms = 8;
+
+// Each part of `joined` (parts cut at '\0').
+template <class F>
+void EachPart(std::string_view joined, F&& f) {
+  for (;;) {
+    const std::size_t cut = joined.find('\0');
+    f(joined.substr(0, cut));
+    if (cut == std::string_view::npos) return;
+    joined.remove_prefix(cut + 1);
+  }
+}
+
+// Whether `text` (the forms of one translation) fits its `id` (msgctxt, msgid and plural id).
+bool TranslationFits(std::string_view id, std::string_view text) {
+  if (std::size_t glue = id.find(kContextGlue); glue != std::string_view::npos)
+    id.remove_prefix(glue + 1);
+  std::size_t longestSource = 0, forms = 0;
+  bool fits = true;
+  EachPart(id, [&](std::string_view s) { longestSource = std::max(longestSource, s.size()); });
+  EachPart(text, [&](std::string_view form) {
+    ++forms;
+    if (form.size() > longestSource * kMaxGrowth + kMaxGrowthSlack) fits = false;
+  });
+  return fits && forms <= kMaxPluralForms;
+}
 
 Catalogue& ActiveSlot() {
   static Catalogue active;
@@ -191,7 +243,7 @@ Catalogue Catalogue::Read(const std::filesystem::path& file, std::string* why) {
 }
 
 Catalogue Catalogue::Parse(std::string_view bytes, std::string* why) {
-  auto fail = [&](const char* reason) {
+  auto fail = [&](const std::string& reason) {
     if (why) *why = reason;
     return Catalogue{};
   };
@@ -231,6 +283,13 @@ Catalogue Catalogue::Parse(std::string_view bytes, std::string* why) {
       continue;
     }
     if (text.empty()) continue;  // msgfmt leaves these out; an empty one is untranslated
+    if (!TranslationFits(id, text)) {
+      std::string_view shown = id.substr(id.find(kContextGlue) + 1);  // npos + 1 is 0
+      shown = shown.substr(0, std::min<std::size_t>(shown.find('\0'), 40));
+      return fail("the translation of \"" + std::string(shown) +
+                  "\" is far longer than its English (" + std::to_string(text.size()) +
+                  " bytes)");
+    }
     c.messages_.emplace(std::string(id), std::string(text));
   }
   return c;

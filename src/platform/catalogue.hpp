@@ -27,7 +27,9 @@ class Catalogue {
   Catalogue() = default;
 
   /// Reads a .mo file (either byte order). On failure returns an empty catalogue and sets
-  /// `*why` (when given) to the reason.
+  /// `*why` (when given) to the reason. A file with a translation far longer than its English
+  /// (more than 4 times + 32 bytes, per plural form), or with more than 8 plural forms, is
+  /// refused whole: it is damaged or made to flood memory.
   static Catalogue Read(const std::filesystem::path& file, std::string* why = nullptr);
   /// The same from the bytes of a .mo file.
   static Catalogue Parse(std::string_view bytes, std::string* why = nullptr);

@@ -1,5 +1,6 @@
 #include "platform/catalogue_language.hpp"
 
+#include <algorithm>
 #include <cstdlib>
 #include <system_error>
 
@@ -18,11 +19,21 @@ namespace {
 
 constexpr const char* kDomain = "mergefort.mo";
 
-// "de_DE.UTF-8@euro" -> {"de_DE", "de"}; "C", "POSIX" and "" -> {}.
+// A language as locales name it: a letter, then letters, digits, '_' or '-'. The name becomes
+// a folder of the path searched, so "/abs/dir" or "../x" must never reach it.
+bool PlainLanguageTag(std::string_view name) {
+  auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+  if (name.empty() || name.size() > 32 || !letter(name.front())) return false;
+  return std::all_of(name.begin(), name.end(), [&](char c) {
+    return letter(c) || (c >= '0' && c <= '9') || c == '_' || c == '-';
+  });
+}
+
+// "de_DE.UTF-8@euro" -> {"de_DE", "de"}; "C", "POSIX", "" and what is no language -> {}.
 std::vector<std::string> Spellings(std::string_view locale) {
   if (std::size_t cut = locale.find_first_of(".@"); cut != std::string_view::npos)
     locale = locale.substr(0, cut);
-  if (locale.empty() || locale == "C" || locale == "POSIX") return {};
+  if (locale == "C" || locale == "POSIX" || !PlainLanguageTag(locale)) return {};
   std::vector<std::string> out{std::string(locale)};
   if (std::size_t cut = locale.find('_'); cut != std::string_view::npos)
     out.emplace_back(locale.substr(0, cut));

@@ -3,7 +3,8 @@
 //
 // The choice, first that gives a catalogue wins: the --lang flag ("en" forces English), else
 // $LANGUAGE (a colon list, "de:fr"), else $LC_ALL, $LC_MESSAGES, $LANG; else English. A locale
-// such as "de_DE.UTF-8@euro" tries "de_DE", then "de"; "C" and "POSIX" mean English.
+// such as "de_DE.UTF-8@euro" tries "de_DE", then "de"; "C" and "POSIX" mean English, and a name
+// that is no plain language tag (a letter, then letters, digits, '_', '-') is passed over.
 // Catalogues are <locale folder>/<language>/LC_MESSAGES/mergefort.mo, the folder beside the
 // game's assets (see LocaleSearchPath).
 #include <filesystem>

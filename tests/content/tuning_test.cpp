@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 
 #include <array>
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -126,6 +127,15 @@ TEST(Tuning, ABadFileIsRefusedInOneLineNamingTheKeyAndChangesNothing) {
            Case{R"({"turrets": 3})", "t.json: unknown key 'turrets'"},
            Case{R"({"turrets": )", "t.json: not JSON (expected one object of tuning keys)"},
            Case{"[1, 2]", "t.json: expected one JSON object of tuning keys, got [1,2]"},
+           // Deeper than the longest key is refused before the parser sees it; brackets in
+           // strings do not count.
+           Case{R"({"enemies": {"knight": {"health": {"x": 1}}}})",
+                "t.json: nested deeper than any key (more than 3 levels)"},
+           Case{R"({"rewards": {"drops": [["Speed Up"]]}})",
+                "t.json: nested deeper than any key (more than 3 levels)"},
+           Case{R"({"a[[[[\"{{{{": {"b": 1}})", "t.json: unknown key 'a[[[[\"{{{{.b'"},
+           // The message stays one line whatever the key holds.
+           Case{R"({"k\night": 1})", "t.json: unknown key 'k\\night'"},
        }) {
     SCOPED_TRACE(c.text);
     Tuning tuning;
@@ -143,6 +153,51 @@ TEST(Tuning, TheBinaryRefusesABadFileWithExitCodeOne) {
   EXPECT_EQ(run.err, "mergefort: " + bad.string() +
                          ": key 'enemies.knight.health': expected a whole number from 1 to "
                          "2147483647, got \"abc\"\n");
+
+  // 50,000 levels (300 KB) once overflowed the stack of the parser and of the reader.
+  const std::filesystem::path deep = dir.path() / "deep.json";
+  {
+    std::ofstream out(deep);
+    for (int i = 0; i < 50000; ++i) out << "{\"a\":";
+    out << 1;
+    for (int i = 0; i < 50000; ++i) out << "}";
+  }
+  const GameRun deepRun = RunGame("--headless --frames 1 --tuning " + deep.string(), dir);
+  EXPECT_EQ(deepRun.exitCode, 1);
+  EXPECT_EQ(deepRun.err,
+            "mergefort: " + deep.string() + ": nested deeper than any key (more than 3 levels)\n");
+}
+
+// What a file in range can make the game do is bounded: the worst the issue found (an
+// immortal knight, archers firing wide, fast arrows as often as they may) at the edges of the
+// ranges plays a game minute in a fraction of a second. Past the edges the file is refused.
+TEST(Tuning, TheWorstInRangeFilePlaysAGameMinuteQuickly) {
+  test::TempDir dir;
+  const std::filesystem::path worst = dir.path() / "worst.json";
+  std::ofstream(worst) << R"({"enemies": {"knight": {"health": 2147483647},
+      "archer": {"attackRate": 0.1, "projectileSpeed": 100},
+      "mage": {"attackRate": 0.1, "projectileSpeed": 100}},
+      "kings.archer.attack1Rate": 0.1, "kings.archer.attack2Rate": 0.1,
+      "shots": {"arrow": {"radius": 0.5}, "orb": {"radius": 0.5}, "mageShot": {"radius": 0.5},
+                "bullet": {"radius": 0.5}},
+      "turrets": {"firstAttackRate": 0.05, "lastAttackRate": 0.05, "bulletSpeed": 0.1},
+      "shield.startHealth": 2147483647, "waves.enemiesPerWaveNumber": 1000})";
+  const auto start = std::chrono::steady_clock::now();
+  const GameRun run =
+      RunGame("--headless --autoplay --minutes 1 --seed 3 --tuning " + worst.string(), dir);
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  // About 0.1 s here; the sanitizer build runs several times slower.
+  EXPECT_LT(seconds, 3.0);
+
+  const std::filesystem::path issue = dir.path() / "issue.json";
+  std::ofstream(issue) << R"({"enemies": {"knight": {"health": 2147483647},
+      "archer": {"attackRate": 0.01, "projectileSpeed": 1000}}, "shots.arrow.radius": 5})";
+  Tuning tuning;
+  EXPECT_EQ(content::ApplyTuningFile(issue, tuning),
+            issue.string() +
+                ": key 'enemies.archer.attackRate': expected a number from 0.1 to 3600, got 0.01");
 }
 
 TEST(Tuning, PrintTuningShowsTheMergedNumbersAndReadsBackTheSame) {

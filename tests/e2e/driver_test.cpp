@@ -1,7 +1,9 @@
 // The mergefort binary as outside tools use it: scripts in, JSON dump lines out, exit codes.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -229,6 +231,25 @@ TEST(HeadlessDriver, ASignalStopsARunningScriptAndTheStoreIsSavedAsAtAQuit) {
   EXPECT_TRUE(run.dumped);
   EXPECT_EQ(run.exitCode, 143);
   EXPECT_LT(run.secondsToEnd, 5);
+
+  // So does a script file that is a pipe still open, at a terminal's hang-up as at SIGTERM.
+  for (auto [signal, code] : {std::pair{SIGTERM, 143}, std::pair{SIGHUP, 129}}) {
+    test::TempDir data;
+    const std::filesystem::path fifo = data.path() / "script.fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    // Held open for reading and writing, so neither end waits for the other to open.
+    const int writer = open(fifo.c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(writer, 0);
+    ASSERT_EQ(write(writer, "dump\n", 5), 5);
+    const Signalled piped = RunAndSignal({"--headless", "--seed", "1", "--scene", "Game",
+                                          "--data-dir", data.path().string(), "--script",
+                                          fifo.string()},
+                                         signal);
+    close(writer);
+    EXPECT_TRUE(piped.dumped) << "signal " << signal;
+    EXPECT_EQ(piped.exitCode, code) << "signal " << signal;
+    EXPECT_LT(piped.secondsToEnd, 5) << "signal " << signal;
+  }
 }
 
 // The store a run starts from, written before the game opens the folder.

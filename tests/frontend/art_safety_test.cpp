@@ -2,16 +2,23 @@
 // scribbled over, numbers out of any range, paths and dashes no frame could draw) is a
 // placeholder and a log line, never a crash or a frozen frame.
 #include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
 
+#include <atomic>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <sstream>
+#include <thread>
 
 #include "frontend/art_check.hpp"
 #include "frontend/asset_locator.hpp"
+#include "frontend/contained_raster.hpp"
 #include "frontend/raster_cache_scope.hpp"
 #include "frontend/scene_renderer.hpp"
 #include "frontend/sdl_handles.hpp"
@@ -274,6 +281,145 @@ INSTANTIATE_TEST_SUITE_P(EveryKind, DamagedArt,
                                            Damage::BadNumbers, Damage::HugePaths,
                                            Damage::FineDashes, Damage::Oversized, Damage::Odd),
                          DamageName);
+
+}  // namespace
+}  // namespace mf::test
+
+namespace mf::test {
+namespace {
+
+// A long path of 4,900 points drawn in dashes at the finest pattern the checks let through:
+// the SVG library takes over a minute on it.
+std::string SlowArt() {
+  std::string path = "M0 0";
+  std::uint32_t state = 1;
+  auto next = [&state] {
+    state = state * 1103515245u + 12345u;
+    return (state >> 16) % 101;
+  };
+  for (int i = 0; i < 4900; ++i) path += " L" + std::to_string(next()) + " " + std::to_string(next());
+  return "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 100 100\" width=\"100\" "
+         "height=\"100\"><path fill=\"none\" stroke=\"red\" stroke-width=\"3\" "
+         "stroke-linecap=\"round\" stroke-linejoin=\"round\" stroke-dasharray=\"0.5\" d=\"" +
+         path + "\"/></svg>";
+}
+
+double SecondsSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The library's pixels come out of the child as they would in process: every shipped picture,
+// at two sizes, byte for byte.
+TEST(ContainedRaster, GivesTheLibrarysOwnPixels) {
+  const fs::path assets = frontend::FindAssetsFolder();
+  ASSERT_FALSE(assets.empty());
+  int compared = 0;
+  for (const auto& entry : fs::directory_iterator(assets)) {
+    if (entry.path().extension() != ".svg") continue;
+    const std::string svg = ReadAll(entry.path());
+    for (int side : {37, 160}) {
+      std::string error;
+      frontend::SurfacePtr contained = frontend::RasteriseContained(svg, side, side, &error);
+      ASSERT_TRUE(contained) << entry.path() << ": " << error;
+      SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
+      frontend::SurfacePtr raw(IMG_LoadSizedSVG_RW(rw, side, side));
+      SDL_RWclose(rw);
+      ASSERT_TRUE(raw);
+      frontend::SurfacePtr direct(SDL_ConvertSurfaceFormat(raw.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+      ASSERT_EQ(contained->w, direct->w);
+      ASSERT_EQ(contained->h, direct->h);
+      for (int y = 0; y < direct->h; ++y) {
+        ASSERT_EQ(std::memcmp(static_cast<const Uint8*>(contained->pixels) + y * contained->pitch,
+                              static_cast<const Uint8*>(direct->pixels) + y * direct->pitch,
+                              static_cast<std::size_t>(direct->w) * 4),
+                  0)
+            << entry.path() << " at " << side << ", row " << y;
+      }
+      ++compared;
+    }
+  }
+  EXPECT_GT(compared, 20);
+}
+
+// Art the library cannot survive costs a placeholder, never the game: a gradient whose stops
+// the library reads past (it crashed the game in most runs), a drawing it would be busy with
+// for minutes, ended at the time limit or at once by a stop.
+TEST(ContainedRaster, ArtThatCrashesOrNeverEndsIsRefusedInTime) {
+  const std::string pastTheStops =
+      "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 10 10\" width=\"10\" "
+      "height=\"10\"><linearGradient id=\"g\"><stop/><stop offset=\"1\" stop-color=\"#f00\"/>"
+      "</linearGradient><rect width=\"10\" height=\"10\" fill=\"url(#g)\"/></svg>";
+  EXPECT_EQ(frontend::ArtProblem(pastTheStops, {10, 10}), "") << "the checks let it through";
+  for (int run = 0; run < 15; ++run) {
+    std::string error;
+    frontend::RasteriseContained(pastTheStops, 300, 300, &error);  // a picture or a refusal
+  }
+  // How the crash it gives in a game process shows, made sure of: the drawing child ends by
+  // SIGSEGV (sent to it here, from the children of this thread's process).
+  {
+    std::string error;
+    frontend::SurfacePtr made;
+    std::thread draw([&] { made = frontend::RasteriseContained(SlowArt(), 200, 200, &error); });
+    pid_t child = 0;
+    for (int tries = 0; tries < 200 && child == 0; ++tries) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      for (const auto& task : fs::directory_iterator("/proc/self/task")) {
+        std::ifstream list(task.path() / "children");
+        if (list >> child) break;
+        child = 0;
+      }
+    }
+    ASSERT_GT(child, 0);
+    kill(child, SIGSEGV);
+    draw.join();
+    EXPECT_FALSE(made);
+    EXPECT_NE(error.find("crashed"), std::string::npos) << error;
+  }
+
+  const std::string slow = SlowArt();
+  ASSERT_EQ(frontend::ArtProblem(slow, {100, 100}), "") << "the checks let it through";
+  std::string error;
+  auto start = std::chrono::steady_clock::now();
+  EXPECT_FALSE(frontend::RasteriseContained(slow, 200, 200, &error));
+  EXPECT_LT(SecondsSince(start), frontend::kRasterSeconds + 2.0);
+  EXPECT_NE(error.find("took longer"), std::string::npos) << error;
+
+  static std::atomic<bool> stop{false};
+  frontend::SetRasterStopCheck([] { return stop.load(); });
+  std::thread signal([] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    stop = true;
+  });
+  start = std::chrono::steady_clock::now();
+  EXPECT_FALSE(frontend::RasteriseContained(slow, 200, 200, &error));
+  EXPECT_LT(SecondsSince(start), 1.5);
+  EXPECT_NE(error.find("stop"), std::string::npos) << error;
+  signal.join();
+  frontend::SetRasterStopCheck(nullptr);
+}
+
+// The game drawing a screenshot whose backdrop the library would draw for minutes stops at
+// SIGTERM at once, saves and says so (143), instead of finishing the picture first.
+TEST(ContainedRaster, AStopSignalEndsTheGameWhileArtIsDrawn) {
+  RasterCacheScope cold;
+  TempDir dir;
+  const fs::path art = dir.path() / "assets";
+  fs::copy(frontend::FindAssetsFolder(), art, fs::copy_options::recursive);
+  std::ofstream(art / "battlefield.svg", std::ios::trunc) << SlowArt();
+  const std::string command = "MERGEFORT_ASSETS_DIR=" + art.string() + " " + MERGEFORT_BINARY +
+                              " --scene Game --frames 1 --screenshot " +
+                              (dir.path() / "shot.png").string() + " --data-dir " +
+                              (dir.path() / "data").string() + " 2>/dev/null & pid=$!; sleep 1; " +
+                              "kill -TERM $pid; wait $pid";
+  const auto start = std::chrono::steady_clock::now();
+  const int status = std::system(("/bin/sh -c '" + command + "'").c_str());
+  const double seconds = SecondsSince(start);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 143);
+  // A second of waiting before the signal; the raster alone would take far longer, and the
+  // time limit five seconds.
+  EXPECT_LT(seconds, 1 + 2.5);
+}
 
 }  // namespace
 }  // namespace mf::test

@@ -17,7 +17,7 @@ namespace {
 
 constexpr std::size_t kBig = BigBlockMemory::kBigBlock;
 
-#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+#if MERGEFORT_BIG_BLOCKS
 
 TEST(BigBlockMemory, ABackdropsSurfaceIsMappedByItselfAndGivenBackWhenFreed) {
   // A block SDL made before the install goes back to the functions that made it.
@@ -120,6 +120,22 @@ TEST(BigBlockMemory, ReallocKeepsTheBytesAcrossBothKindsOfBlock) {
   EXPECT_EQ(BigBlockMemory::BlocksMapped(), blocks);
 }
 
+#endif
+
+#ifdef MERGEFORT_ADDRESS_SANITIZER
+// The sanitizer build sees the blocks the canvas and the rasters live in: the allocator stays
+// out, and 4 KB written past the end of a 1.6 MB block are reported.
+TEST(BigBlockMemoryDeathTest, IsOffWhereTheSanitizerWatchesTheBlocks) {
+  EXPECT_FALSE(BigBlockMemory::Install());
+  EXPECT_DEATH(
+      {
+        constexpr std::size_t kSize = 1600 * 1000;
+        auto* block = static_cast<unsigned char*>(SDL_malloc(kSize));
+        std::memset(block + kSize, 1, 4096);
+        SDL_free(block);
+      },
+      "AddressSanitizer");
+}
 #endif
 
 }  // namespace

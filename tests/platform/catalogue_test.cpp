@@ -96,7 +96,21 @@ TEST(CatalogueTest, BrokenFilesGiveAnEmptyCatalogueAndSayWhy) {
     EXPECT_NE(why, "") << name;
     EXPECT_EQ(c.Get("QUIT"), "QUIT") << name;
   }
+  // A translation far longer than its English floods memory wherever it is drawn; a long
+  // one within bounds (four times and a little) is kept.
   std::string why;
+  EXPECT_EQ(Catalogue::Parse(MoFile({{"BUY", std::string(4 * 3 + 32, 'K')}}), &why).size(), 1u);
+  EXPECT_EQ(why, "");
+  for (const auto& [name, bytes] : std::map<std::string, std::string>{
+           {"long", MoFile({{"QUIT", "BEENDEN"}, {"BUY", std::string(200000, 'K')}})},
+           {"long in a context", MoFile({{std::string("shop\x04" "BUY"), std::string(45, 'K')}})},
+           {"long plural form", MoFile({{std::string("{0} coin\0{0} coins", 18),
+                                         std::string("{0} Münze\0", 11) + std::string(80, 'n')}})},
+           {"many plural forms", MoFile({{std::string("a\0b", 3), std::string(40, '\0')}})}}) {
+    EXPECT_TRUE(Catalogue::Parse(bytes, &why).empty()) << name;
+    EXPECT_NE(why.find("far longer than its English"), std::string::npos) << name << ": " << why;
+  }
+  EXPECT_EQ(why, "the translation of \"a\" is far longer than its English (40 bytes)");
   EXPECT_TRUE(Catalogue::Read("/nonexistent/mergefort.mo", &why).empty());
   EXPECT_NE(why, "");
 }
@@ -119,8 +133,22 @@ TEST(CatalogueTest, PluralRules) {
            {"n%0", 3, 0},   // a division by zero reads as the first form
            {"n ==", 1, 0},  // so does a rule that cannot be read
            {"n != 1 junk", 2, 0},
+           // Arabic's six forms nest seven levels deep.
+           {"(n==0 ? 0 : n==1 ? 1 : n==2 ? 2 : n%100>=3 && n%100<=10 ? 3 : n%100>=11 ? 4 : 5)",
+            100, 5},
+           {"((((((((n != 1))))))))", 2, 1},
        }) {
     EXPECT_EQ(Catalogue::PluralIndex(c.rule, c.n), c.form) << c.rule << " with n = " << c.n;
+  }
+  // Nesting beyond any real rule reads as the first form instead of exhausting the stack.
+  for (const std::string& deep : {std::string(200000, '(') + "n" + std::string(200000, ')'),
+                                  std::string(200000, '!') + "n",
+                                  [] {
+                                    std::string chain;
+                                    for (int i = 0; i < 100000; ++i) chain += "n==1 ? 0 : ";
+                                    return chain + "1";
+                                  }()}) {
+    EXPECT_EQ(Catalogue::PluralIndex(deep, 2), 0u) << deep.substr(0, 20);
   }
 }
 
@@ -163,6 +191,10 @@ TEST(CatalogueTest, LanguageComesFromTheFlagThenTheEnvironment) {
             {"pt_BR", "pt", "de", "fr_FR", "fr"}},
            {"", {{"LANGUAGE", "de:en_GB:fr"}}, {"de"}},  // English ends the list
            {"", {{"LANGUAGE", "::de:"}}, {"de"}},
+           // A language name becomes a folder of the search: paths are no languages.
+           {"", {{"LANGUAGE", "/abs/dir:de"}}, {"de"}},
+           {"", {{"LANGUAGE", "de/../../x"}, {"LANG", "../fr"}}, {}},
+           {"", {{"LANG", "sr_RS@latin"}}, {"sr_RS", "sr"}},
        }) {
     const EnvReader env = [&](const char* name) {
       auto it = c.env.find(name);
