@@ -55,6 +55,11 @@ EMSCRIPTEN_KEEPALIVE void mf_web_hidden(int hidden) {
   }
 }
 
+/// Stops the frames for good, without a save: another tab plays the save now.
+EMSCRIPTEN_KEEPALIVE void mf_web_stop() {
+  emscripten_cancel_main_loop();
+}
+
 /// A store value or the turret count, for the browser test (WebGame::Probe).
 EMSCRIPTEN_KEEPALIVE int mf_web_probe(const char* what) {
   return Game().Probe(what);

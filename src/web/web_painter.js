@@ -1,8 +1,8 @@
 // MergefortPainter: draws the program's DrawList (draw_list.hpp) on a 2D canvas. The list is in
-// canvas pixels (720 × 1280); the painter letterboxes that canvas into the page's element,
-// sharp at the device's pixel ratio.
+// canvas pixels (720 × 1280); the painter letterboxes that canvas into the page's element, at
+// the device's pixel ratio up to the game's own resolution (setDetail).
 //
-// Art is the game's SVG, drawn by the browser itself, rasterised once per size, tint and look
+// Art is the game's SVG from one bundle (useArt), drawn by the browser itself, rasterised once per size, tint and look
 // and kept while it is used (a raster up to 15 % larger serves the sizes in between, so a
 // growing sprite does not rasterise every frame). Tints multiply the picture; a strongly
 // coloured one (the red damage flash) also washes it 60 % toward that colour, as on the
@@ -10,7 +10,7 @@
 // behind every letter of the block.
 'use strict';
 
-function MergefortPainter(canvas, artFolder, fontFamily) {
+function MergefortPainter(canvas, fontFamily) {
   const kCanvasW = 720, kCanvasH = 1280;
   const ctx = canvas.getContext('2d', { alpha: false });
   const strings = [];
@@ -23,11 +23,20 @@ function MergefortPainter(canvas, artFolder, fontFamily) {
 
   // --- the page's element ---
 
-  // Fits the canvas into its element's box, at the device's pixel ratio.
+  // Backing pixels per canvas pixel at most: 1 draws the game at its own 720 × 1280 however
+  // dense the screen (a DPR 3 phone would fill over four times the pixels for little to see,
+  // and a slow one drops to 20 fps doing it). The page lowers it while frames run long.
+  let detail = 1;
+
+  // Fits the canvas into its element's box, at the device's pixel ratio up to `detail`, and
+  // never below one backing pixel a CSS pixel.
   function fit() {
-    pixelRatio = window.devicePixelRatio || 1;
-    const w = Math.max(1, Math.round(canvas.clientWidth * pixelRatio));
-    const h = Math.max(1, Math.round(canvas.clientHeight * pixelRatio));
+    const dpr = window.devicePixelRatio || 1;
+    const cssW = Math.max(1, canvas.clientWidth), cssH = Math.max(1, canvas.clientHeight);
+    const cssPerCanvas = Math.min(cssW / kCanvasW, cssH / kCanvasH);
+    pixelRatio = Math.min(dpr, Math.max(1, detail / cssPerCanvas));
+    const w = Math.max(1, Math.round(cssW * pixelRatio));
+    const h = Math.max(1, Math.round(cssH * pixelRatio));
     if (canvas.width !== w || canvas.height !== h) {
       canvas.width = w;
       canvas.height = h;
@@ -55,16 +64,28 @@ function MergefortPainter(canvas, artFolder, fontFamily) {
 
   // --- art ---
 
+  // Every picture from the art bundle (name -> SVG text), decoded before the game starts so
+  // none pops in later; resolves once all are ready or failed.
+  function useArt(bundle) {
+    const waits = [];
+    for (const [name, svg] of Object.entries(bundle)) {
+      const entry = { image: new Image(), ready: false, failed: false };
+      entry.image.src = URL.createObjectURL(new Blob([svg], { type: 'image/svg+xml' }));
+      art.set(name, entry);
+      waits.push(entry.image.decode().then(() => { entry.ready = true; }, () => {
+        entry.failed = true;
+        console.error('mergefort: the art "' + name + '" could not be decoded');
+      }));
+    }
+    return Promise.all(waits);
+  }
+
   function artOf(name) {
     let entry = art.get(name);
     if (!entry) {
-      entry = { image: new Image(), ready: false, failed: false };
-      entry.image.onload = () => { entry.ready = true; };
-      entry.image.onerror = () => {
-        entry.failed = true;
-        console.error('mergefort: the art "' + name + '" could not be loaded');
-      };
-      entry.image.src = artFolder + '/' + name + '.svg';
+      // Not in the bundle: the placeholder, said once.
+      entry = { image: null, ready: false, failed: true };
+      console.error('mergefort: the art "' + name + '" is not in the art bundle');
       art.set(name, entry);
     }
     return entry;
@@ -427,6 +448,10 @@ function MergefortPainter(canvas, artFolder, fontFamily) {
   return {
     draw,
     fit,
+    useArt,
+    // The backing store's detail (see `detail`), and how it stands: { detail, pixelRatio, width }.
+    setDetail: (k) => { detail = k; fit(); },
+    resolution: () => ({ detail, pixelRatio, width: canvas.width, height: canvas.height }),
     toCanvas,
     toClient,
     define: (id, text) => { strings[id] = text; },
