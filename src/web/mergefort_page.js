@@ -114,7 +114,12 @@
       }
       lastFrame = now;
       keep(state.programMs, programMs);
-      if (splash.parentNode) splash.remove();
+      if (splash.parentNode) {
+        splash.remove();
+        // The service worker's install copies every file: after the first frame, not before it
+        // on a phone with one free core.
+        setTimeout(watchUpdates, 500);
+      }
       for (const key of gamepad.poll(now)) withText(key, (t) => Module._mf_web_key(t));
     },
     // A write of the save to IndexedDB failed: the game goes on, the player is told.
@@ -312,9 +317,16 @@
       .then((f) => document.fonts.add(f), () => {
         console.error('mergefort: the font could not be loaded; the browser\'s sans serif is used');
       });
+    // The art, all of it here before the start (no picture waits for the network later).
     const artReady = loading.art.then((bytes) => painter.useArt(JSON.parse(new TextDecoder().decode(bytes))));
-    Promise.all([loading.program, loading.wasm, artReady, fontReady, fetchShipped()]).then(([program, wasm]) => {
-      Module.wasmBinary = new Uint8Array(wasm);
+    // The wasm compiled as it came in (the splash's loader).
+    const compiled = loading.wasm;
+    Module.instantiateWasm = (imports, receive) => {
+      compiled.then((module) => WebAssembly.instantiate(module, imports).then((instance) => receive(instance, module)))
+        .catch((why) => Module.onAbort('the program could not start (' + why.message + ')'));
+      return {};
+    };
+    Promise.all([loading.program, compiled, artReady, fontReady, fetchShipped()]).then(([program]) => {
       const script = document.createElement('script');
       script.src = URL.createObjectURL(new Blob([program], { type: 'text/javascript' }));
       document.body.appendChild(script);
@@ -367,7 +379,6 @@
   }
 
   painter.fit();
-  watchUpdates();
   // A second tab is told instead of sharing (and corrupting) the save, and plays once the
   // first one closes.
   tabs.claim(() => {

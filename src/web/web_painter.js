@@ -64,28 +64,30 @@ function MergefortPainter(canvas, fontFamily) {
 
   // --- art ---
 
-  // Every picture from the art bundle (name -> SVG text), decoded before the game starts so
-  // none pops in later; resolves once all are ready or failed.
-  function useArt(bundle) {
-    const waits = [];
-    for (const [name, svg] of Object.entries(bundle)) {
-      const entry = { image: new Image(), ready: false, failed: false };
-      entry.image.src = URL.createObjectURL(new Blob([svg], { type: 'image/svg+xml' }));
-      art.set(name, entry);
-      waits.push(entry.image.decode().then(() => { entry.ready = true; }, () => {
-        entry.failed = true;
-        console.error('mergefort: the art "' + name + '" could not be decoded');
-      }));
-    }
-    return Promise.all(waits);
+  // The art bundle (name -> SVG text), all of it here before the start: a picture is made from
+  // it when first drawn, a few milliseconds with no network (making them all at once would
+  // hold a slow phone's first frame by a third of a second).
+  let bundle = {};
+  function useArt(pictures) {
+    bundle = pictures;
   }
 
   function artOf(name) {
     let entry = art.get(name);
     if (!entry) {
-      // Not in the bundle: the placeholder, said once.
-      entry = { image: null, ready: false, failed: true };
-      console.error('mergefort: the art "' + name + '" is not in the art bundle');
+      entry = { image: new Image(), ready: false, failed: false };
+      if (Object.prototype.hasOwnProperty.call(bundle, name)) {
+        entry.image.onload = () => { entry.ready = true; };
+        entry.image.onerror = () => {
+          entry.failed = true;
+          console.error('mergefort: the art "' + name + '" could not be decoded');
+        };
+        entry.image.src = URL.createObjectURL(new Blob([bundle[name]], { type: 'image/svg+xml' }));
+      } else {
+        // Not in the bundle: the placeholder, said once.
+        entry.failed = true;
+        console.error('mergefort: the art "' + name + '" is not in the art bundle');
+      }
       art.set(name, entry);
     }
     return entry;
