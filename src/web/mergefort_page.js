@@ -19,6 +19,7 @@
   const sound = MergefortSound();
   const tabs = MergefortTabs();
   const gamepad = MergefortGamepad();
+  const saveFile = MergefortSaveFile('/save/prefs.sqlite3');
   const kKeptFrames = 600;
   // The texts' language: ?lang=de or ?lang=en choose; else German for a browser that asks for
   // it first, English otherwise.
@@ -99,6 +100,7 @@
     sceneChanged(name) {
       state.scene = name;
       state.sceneStarted[name] = performance.now();
+      showSaveBar(name === 'Menu');
     },
     quit() {
       state.ended = true;
@@ -291,8 +293,11 @@
       state.storage.indexedDB = false;
     }
     if (navigator.storage && navigator.storage.persist) {
-      navigator.storage.persist().then((granted) => { state.storage.persisted = granted; },
-                                       () => { state.storage.persisted = false; });
+      const answered = (granted) => {
+        state.storage.persisted = granted;
+        if (state.scene === 'Menu') showSaveBar(true);
+      };
+      navigator.storage.persist().then(answered, () => answered(false));
     } else {
       state.storage.persisted = false;
     }
@@ -344,6 +349,40 @@
     if (window.Module && Module._mf_web_stop) Module._mf_web_stop();
     show('Mergefort was opened in another tab, which plays your save now. Reload here to play here.');
   }
+
+  // --- the Menu's foot: how the save is kept, and the save as a file ---
+
+  const saveBar = document.getElementById('savebar');
+  function keptText() {
+    const s = state.storage;
+    if (!s.readBack || s.writeFailed) return 'Saves: not kept in this browser.';
+    if (s.persisted === true) return 'Saves: kept on this device.';
+    return 'Saves: the browser may clear them when short of room.';
+  }
+  function showSaveBar(shown) {
+    saveBar.querySelector('.kept').textContent = keptText();
+    saveBar.style.display = shown ? 'flex' : 'none';
+  }
+  saveBar.querySelector('.export').addEventListener('click', () => {
+    try {
+      const link = document.createElement('a');
+      link.href = URL.createObjectURL(new Blob([saveFile.exportBytes()], { type: 'application/vnd.sqlite3' }));
+      link.download = 'mergefort-save.sqlite3';
+      link.click();
+      setTimeout(() => URL.revokeObjectURL(link.href), 10000);
+    } catch (e) {
+      note('export', 'The save could not be exported: ' + e.message + '.');
+    }
+  });
+  const picker = saveBar.querySelector('.file');
+  saveBar.querySelector('.import').addEventListener('click', () => picker.click());
+  picker.addEventListener('change', () => {
+    const file = picker.files && picker.files[0];
+    if (!file) return;
+    file.arrayBuffer().then((bytes) => saveFile.importBytes(new Uint8Array(bytes)))
+      .catch((e) => note('import', 'The save could not be imported: ' + e.message + '.'));
+  });
+  state.exportSave = () => saveFile.exportBytes();
 
   // --- a new version: fetched whole in the background, taken when the player taps ---
 

@@ -49,7 +49,7 @@ putHashed('wasm', 'mergefort.wasm', fs.readFileSync(path.join(build, 'mergefort.
 
 // The page's scripts as one.
 const scripts = ['web_text.js', 'web_painter.js', 'web_sound.js', 'web_tabs.js', 'web_gamepad.js',
-  'mergefort_page.js'];
+  'web_save_file.js', 'mergefort_page.js'];
 putHashed('page', 'page.js', Buffer.concat(scripts.map((s) => fs.readFileSync(path.join(web, s)))));
 
 // The art: every picture in one bundle, fetched before the game starts (no sprite pops in).

@@ -89,6 +89,11 @@ void WebGame::SetHidden(bool hidden) {
   }
 }
 
+bool WebGame::SaveNow() {
+  if (!engine_) return false;
+  return engine_->prefs().pendingCount() == 0 || engine_->prefs().Save();
+}
+
 void WebGame::Pointer(int kind, float x, float y) {
   if (!engine_ || ended_) return;
   const Vector2 at{x, y};

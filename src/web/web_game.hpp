@@ -50,6 +50,9 @@ class WebGame {
   /// The canvas centre of the active object `name` (a canvas rect, or a world object where the
   /// main camera shows it), if there is one.
   bool ControlCenter(const std::string& name, Vector2& out) const;
+  /// Writes what is unsaved into the store's file now (a save the player exports next); false
+  /// when that save failed.
+  bool SaveNow();
   /// The ended game saved and let go of its engine (the Quit button).
   bool ended() const { return ended_; }
 

@@ -55,6 +55,12 @@ EMSCRIPTEN_KEEPALIVE void mf_web_hidden(int hidden) {
   }
 }
 
+/// Saves what the game holds unsaved into the store's file (an export reads it next); 1 when
+/// the file is up to date.
+EMSCRIPTEN_KEEPALIVE int mf_web_save() {
+  return Game().SaveNow() ? 1 : 0;
+}
+
 /// Stops the frames for good, without a save: another tab plays the save now.
 EMSCRIPTEN_KEEPALIVE void mf_web_stop() {
   emscripten_cancel_main_loop();

@@ -10,7 +10,8 @@
 //     worker), the install criteria (Chromium's installability check), the frame times at
 //     DPR 3 on a CPU four times slower;
 //   - a second tab is refused and takes over when the first closes, with Web Locks and with
-//     the localStorage lease that stands in for them; a new version is told and taken;
+//     the localStorage lease that stands in for them; a new version is told and taken; the
+//     Menu says how saves are kept, and a save exported imports into a fresh browser;
 //   - the Menu has no QUIT; Tab shows the focus ring and Return presses the focused PLAY;
 //     Escape opens the pause, a gamepad's B closes it, a tab shown again comes back paused, a
 //     gamepad (a synthetic Gamepad API) walks the focus and presses PLAY;
@@ -352,6 +353,10 @@ async function main() {
           'the bought turret is in the store after the reload, in the use slot (' + slotsBefore +
           ' turrets before, ' + slotsAfter + ' after)');
     server.offline = false;
+    // The save as a file the player keeps (the Menu's "Export save" downloads these bytes).
+    const exported = back ? await page.evaluate(() => Array.from(window.mergefort.exportSave())) : [];
+    const saveFile = path.join(profile, 'exported.sqlite3');
+    fs.writeFileSync(saveFile, Buffer.from(exported));
 
     // A second tab does not share the save; it plays once the first one closes.
     const second = await phonePage(browser, errors);
@@ -454,6 +459,31 @@ async function main() {
       await first.close();
       check(await waitFor(other, () => window.mergefort.scene === 'Menu', 10000),
             'without Web Locks the refused tab plays once the first one closes');
+      await context.close();
+    }
+
+    // The exported save imported into a fresh browser: the Menu's foot says how saves are
+    // kept, its "Import save" takes the file, and the page comes back with the turret.
+    {
+      const context = await browser.createBrowserContext();
+      const fresh = await phonePage(context, errors);
+      await fresh.goto(base + '?scene=Menu&windowed', { waitUntil: 'load' });
+      await waitFor(fresh, () => window.mergefort.scene === 'Menu' && window.mergefort.storage.persisted !== null, 15000);
+      const kept = await fresh.evaluate(() => {
+        const bar = document.getElementById('savebar');
+        return getComputedStyle(bar).display !== 'none' ? bar.querySelector('.kept').textContent : '';
+      });
+      check(/^Saves: /.test(kept), 'the Menu shows how the browser keeps saves (' + kept + ')');
+      const empty = await fresh.evaluate(() => window.mergefort.probe('turrets'));
+      const header = Buffer.from(exported.slice(0, 15)).toString();
+      const input = await fresh.$('#savebar input[type=file]');
+      const reloaded = fresh.waitForNavigation({ waitUntil: 'load', timeout: 10000 }).then(() => true, () => false);
+      await input.uploadFile(saveFile);
+      const came = (await reloaded) && await waitFor(fresh, () => window.mergefort.scene === 'Menu', 15000);
+      const imported = came ? await fresh.evaluate(() => window.mergefort.probe('turrets')) : -1;
+      check(header === 'SQLite format 3' && empty === 0 && imported >= 1,
+            'an exported save (' + exported.length + ' bytes, ' + header + ') imports into a fresh browser (' +
+            empty + ' turrets before, ' + imported + ' after)');
       await context.close();
     }
 
