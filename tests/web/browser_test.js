@@ -15,6 +15,7 @@
 //   - the Menu has no QUIT; Tab shows the focus ring and Return presses the focused PLAY;
 //     Escape opens the pause, a gamepad's B closes it, a tab shown again comes back paused, a
 //     gamepad (a synthetic Gamepad API) walks the focus and presses PLAY;
+//   - a touch past the art of a small control on a 360-wide phone presses it;
 //   - a browser without IndexedDB says progress is not kept; a phone held sideways is asked
 //     to turn; zoom is not blocked;
 //   - a German browser reads German and a changed assets/tuning.json reaches the game.
@@ -499,6 +500,34 @@ async function main() {
       const said = await bare.evaluate(() => (document.querySelector('#notes .nostore') || {}).textContent || '');
       await bare.screenshot({ path: shotBeside('nostore.png') });
       check(plays && /progress is lost/.test(said), 'without IndexedDB the game plays and says so ("' + said + '")');
+      await context.close();
+    }
+
+    // Finger-sized on a 360-wide phone: a touch 40 canvas pixels (20 CSS pixels) off the middle
+    // of each small control, on both axes, past its art, still presses it.
+    {
+      const context = await browser.createBrowserContext();
+      const small = await phonePage(context, errors, { width: 360, height: 640, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
+      await small.goto(base + '?scene=Game&seed=3&windowed', { waitUntil: 'load' });
+      await waitFor(small, () => window.mergefort.scene === 'Game' && window.mergefort.frameGaps.length > 10, 15000);
+      await new Promise((r) => setTimeout(r, 500));
+      const offTheArt = async (name, dx, dy) => {
+        const at = await small.evaluate((n) => window.mergefort.controlAt(n), name);
+        if (!at) return null;
+        const x = at.x + dx, y = at.y + dy;
+        await tap(small, x, y);
+        return { x: Math.round(x), y: Math.round(y) };
+      };
+      // Each away from its neighbours (whose own art keeps its presses).
+      for (const [control, dx, dy, opens] of [['PauseButton', 40, 40, 'ResumeButton'],
+                                              ['SettingsButton', -40, 40, 'SettingsCloseButton']]) {
+        const at = await offTheArt(control, dx, dy);
+        const opened = await waitFor(small, (n) => window.mergefort.controlAt(n) !== null, 2000, opens);
+        check(opened, 'a touch 20 CSS px off ' + control + '\'s middle on a 360-wide phone presses it (at ' +
+              JSON.stringify(at) + ')');
+        await small.keyboard.press('Escape');
+        await waitFor(small, (n) => window.mergefort.controlAt(n) === null, 2000, opens);
+      }
       await context.close();
     }
 
