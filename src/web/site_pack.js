@@ -143,7 +143,10 @@ fs.writeFileSync(path.join(site, 'manifest.webmanifest'), JSON.stringify(manifes
 const load = {};
 for (const role of ['program', 'wasm', 'art', 'font']) load[role] = hashed[role];
 let html = fs.readFileSync(path.join(web, 'index.html'), 'utf8');
-const version = hashOf(Buffer.from(JSON.stringify(hashed) +
+// The version covers every file the worker keeps: the hashed ones by name, the others by their
+// bytes (a change to the page alone is a new version too).
+const version = hashOf(Buffer.from(JSON.stringify(hashed) + html +
+  fs.readFileSync(path.join(web, 'service_worker.js'), 'utf8') + JSON.stringify(manifest) +
   shipped.map((f) => hashOf(fs.readFileSync(path.join(site, f)))).join()));
 const fill = {
   '@LOAD@': JSON.stringify(load),
