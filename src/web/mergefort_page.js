@@ -56,6 +56,8 @@
   }
   // A store key's integer (-1 when missing), or 'turrets': how many slots hold one.
   state.probe = (what) => (Module._mf_web_probe ? withText(what, (t) => Module._mf_web_probe(t)) : -1);
+  // Sets a store key's integer, as a save from elsewhere would have it (a test's wave 30).
+  state.setInt = (what, value) => withText(what, (t) => Module._mf_web_set_int(t, value));
   // The text the player reads on the object `name` ('' when there is none).
   state.textOf = (name) => withText(name, (t) => Module.UTF8ToString(Module._mf_web_text_of(t)));
   // Where the control `name` stands, in canvas pixels, or null.

@@ -118,6 +118,10 @@ int WebGame::Probe(const std::string& what) const {
   return engine_->prefs().GetInt(what, -1);
 }
 
+void WebGame::SetInt(const std::string& name, int value) {
+  if (engine_) engine_->prefs().SetInt(name, value);
+}
+
 bool WebGame::ControlCenter(const std::string& name, Vector2& out) const {
   Scene* scene = engine_ ? engine_->activeScene() : nullptr;
   GameObject* object = scene ? scene->Find(name) : nullptr;

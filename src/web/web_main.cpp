@@ -71,6 +71,11 @@ EMSCRIPTEN_KEEPALIVE int mf_web_probe(const char* what) {
   return Game().Probe(what);
 }
 
+/// Sets a store key's integer (WebGame::SetInt), for the browser test.
+EMSCRIPTEN_KEEPALIVE void mf_web_set_int(const char* name, int value) {
+  Game().SetInt(name, value);
+}
+
 /// Writes the canvas centre of the object `name` to out[0], out[1]; 0 when there is none.
 EMSCRIPTEN_KEEPALIVE int mf_web_control_at(const char* name, float* out) {
   mf::Vector2 at;

@@ -8,7 +8,7 @@
 //   - the game reaches Menu in English, PLAY reaches Game, a turret bought by a touch and
 //     dragged onto the use slot is in the store after a reload made offline (the service
 //     worker), the install criteria (Chromium's installability check), the frame times at
-//     DPR 3 on a CPU four times slower;
+//     DPR 3 on a CPU four times slower, early and at wave 30+ (wave30.png);
 //   - a second tab is refused and takes over when the first closes, with Web Locks and with
 //     the localStorage lease that stands in for them; a new version is told and taken; the
 //     Menu says how saves are kept, and a save exported imports into a fresh browser;
@@ -326,6 +326,37 @@ async function main() {
     check(result.slowCpuGapP50 <= 20,
           'at DPR 3 on a 4x slower CPU the game keeps the display\'s pace (gap p50 ' +
           result.slowCpuGapP50.toFixed(1) + ' ms, p95 ' + result.slowCpuGapP95.toFixed(1) + ' ms, aim under 20)');
+
+    // Deep in the waves (wave 30, more and stronger enemies), the same slow CPU at DPR 3.
+    await page.evaluate(() => { window.mergefort.setInt('CurrentWave', 30); });
+    const tapOn = async (name) => {
+      if (!(await waitFor(page, (n) => window.mergefort.controlAt(n) !== null, 3000, name))) return;
+      const at = await page.evaluate((n) => window.mergefort.controlAt(n), name);
+      await tap(page, at.x, at.y);
+    };
+    await tapOn('PauseButton');
+    await tapOn('MenuButton');
+    await waitFor(page, () => window.mergefort.scene === 'Menu', 5000);
+    await tapOn('PlayButton');
+    const deep = await waitFor(page, () => window.mergefort.scene === 'Game', 10000);
+    // The count-down, then the wave comes in.
+    await waitFor(page, () => /\d/.test(window.mergefort.textOf('WaveText')), 10000);
+    await new Promise((r) => setTimeout(r, 2000));
+    await cdp.send('Emulation.setCPUThrottlingRate', { rate: 4 });
+    await new Promise((r) => setTimeout(r, 4000));
+    const deepStats = await page.evaluate(() => ({
+      gaps: window.mergefort.frameGaps.slice(-150),
+      wave: Number((window.mergefort.textOf('WaveText').match(/\d+/) || [0])[0]),
+    }));
+    await cdp.send('Emulation.setCPUThrottlingRate', { rate: 1 });
+    result.wave30SlowCpuGapP50 = percentile(deepStats.gaps, 50);
+    result.wave30SlowCpuGapP95 = percentile(deepStats.gaps, 95);
+    console.log('wave ' + deepStats.wave + ' at DPR 3 on a 4x slower CPU: gap p50 ' +
+                result.wave30SlowCpuGapP50.toFixed(2) + ' ms, p95 ' + result.wave30SlowCpuGapP95.toFixed(2) + ' ms');
+    check(deep && deepStats.wave >= 30 && result.wave30SlowCpuGapP50 <= 20,
+          'at wave ' + deepStats.wave + ' on a 4x slower CPU the game keeps the display\'s pace (gap p50 ' +
+          result.wave30SlowCpuGapP50.toFixed(1) + ' ms, p95 ' + result.wave30SlowCpuGapP95.toFixed(1) + ' ms, aim under 20)');
+    await page.screenshot({ path: shotBeside('wave30.png') });
 
     // Installable: the manifest, its icons and the service worker as Chromium judges them.
     const installable = await cdp.send('Page.getInstallabilityErrors');
