@@ -4,7 +4,7 @@
 # (tests/web/browser_test.js, which lists its checks): the first visit on a slow network, the
 # game by touch, keyboard and gamepad, offline play and install, the save kept and guarded
 # against a second tab, DPR 3 on a slow CPU, German and a changed tuning.json; screenshots
-# (BUILD_DIR/midwave.png, splash.png, focus.png, nostore.png, wheel.png) and the page's figures
+# (BUILD_DIR/midwave.png, wave30.png, splash.png, focus.png, nostore.png, wheel.png) and the figures
 # (BUILD_DIR/browser_test.json).
 # Usage: scripts/web-test.sh [--if-available] [BUILD_DIR] [JOBS]
 # With --if-available a machine where the tools cannot be installed prints "skipped: ..." and
