@@ -39,6 +39,7 @@
     // What the browser's storage answered: IndexedDB there and read back, the save persistent.
     storage: { indexedDB: false, readBack: false, persisted: null, writeFailed: false },
     detail: 1,         // the backing store's detail (MergefortPainter.setDetail)
+    light: false,      // the painter's lighter tier, after the last detail step
     language,
     painter,
     sound,
@@ -247,20 +248,23 @@
 
   // --- frames that run long: the backing store a step coarser ---
 
-  // Steps of the painter's detail; at the last the canvas has one pixel a CSS pixel. A fifth of
-  // half a second's frames over 20 ms is a step down; it never steps back up (a phone that
-  // could not hold the pace once would only stutter again).
+  // Steps of the painter's detail; at the last the canvas has one pixel a CSS pixel, then the
+  // painter's lighter tier. Five of a second's frames over 20 ms are a step down; it
+  // never steps back up (a phone that could not hold the pace once would only stutter again).
   const kDetails = [1, 0.8, 0.65, 0.5];
   let counted = 0, slow = 0;
   function adapt(gap) {
     if (gap > 250) return;  // a stall (a tab switch, a collection), not the pace
     ++counted;
     if (gap > 20) ++slow;
-    if (counted < 30) return;
+    if (counted < 60) return;
     const at = kDetails.indexOf(state.detail);
-    if (slow > 6 && at >= 0 && at < kDetails.length - 1) {
+    if (slow > 4 && at >= 0 && at < kDetails.length - 1) {
       state.detail = kDetails[at + 1];
       painter.setDetail(state.detail);
+    } else if (slow > 4 && !state.light) {
+      state.light = true;  // the last step: the painter's lighter tier
+      painter.setLight(true);
     }
     counted = 0;
     slow = 0;

@@ -94,9 +94,12 @@ function MergefortPainter(canvas, fontFamily) {
   }
 
   // Raster sizes come in steps of 15 %: sizes in between draw the next one up, scaled down.
+  // The lighter tier (setLight) steps by 40 %: a growing pop or a new number meets a raster it
+  // can scale far more often than it makes one.
+  let rasterStep = 1.15;
   function step(pixels) {
     if (pixels <= 8) return Math.max(1, Math.ceil(pixels));
-    return Math.ceil(Math.pow(1.15, Math.ceil(Math.log(pixels) / Math.log(1.15))));
+    return Math.ceil(Math.pow(rasterStep, Math.ceil(Math.log(pixels) / Math.log(rasterStep))));
   }
 
   function isFlash(r, g, b) {
@@ -453,7 +456,9 @@ function MergefortPainter(canvas, fontFamily) {
     useArt,
     // The backing store's detail (see `detail`), and how it stands: { detail, pixelRatio, width }.
     setDetail: (k) => { detail = k; fit(); },
-    resolution: () => ({ detail, pixelRatio, width: canvas.width, height: canvas.height }),
+    // The lighter tier for frames that still run long: rasters in coarser size steps.
+    setLight: (on) => { rasterStep = on ? 1.4 : 1.15; },
+    resolution: () => ({ detail, pixelRatio, width: canvas.width, height: canvas.height, light: rasterStep > 1.2 }),
     toCanvas,
     toClient,
     define: (id, text) => { strings[id] = text; },

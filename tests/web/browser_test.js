@@ -244,8 +244,9 @@ async function main() {
     const menu = await waitFor(page, () => window.mergefort.scene === 'Menu', 15000);
     result.menuMs = Date.now() - began;
     check(menu, 'the game reaches Menu (' + result.menuMs + ' ms, the Loading scene holds 5 s)');
-    const noQuit = await page.evaluate(() => window.mergefort.controlAt('QuitButton'));
-    check(noQuit === null, 'the Menu offers no QUIT in a browser');
+    // The scene's name comes as it loads; its first frame hides the control.
+    const noQuit = await waitFor(page, () => window.mergefort.controlAt('QuitButton') === null, 2000);
+    check(noQuit, 'the Menu offers no QUIT in a browser');
 
     // PLAY, touched where the scene puts it.
     const play = await page.evaluate(() => window.mergefort.controlAt('PlayButton'));
@@ -347,12 +348,15 @@ async function main() {
     const deepStats = await page.evaluate(() => ({
       gaps: window.mergefort.frameGaps.slice(-150),
       wave: Number((window.mergefort.textOf('WaveText').match(/\d+/) || [0])[0]),
+      resolution: window.mergefort.painter.resolution(),
     }));
+    result.wave30Backing = deepStats.resolution;
     await cdp.send('Emulation.setCPUThrottlingRate', { rate: 1 });
     result.wave30SlowCpuGapP50 = percentile(deepStats.gaps, 50);
     result.wave30SlowCpuGapP95 = percentile(deepStats.gaps, 95);
     console.log('wave ' + deepStats.wave + ' at DPR 3 on a 4x slower CPU: gap p50 ' +
-                result.wave30SlowCpuGapP50.toFixed(2) + ' ms, p95 ' + result.wave30SlowCpuGapP95.toFixed(2) + ' ms');
+                result.wave30SlowCpuGapP50.toFixed(2) + ' ms, p95 ' + result.wave30SlowCpuGapP95.toFixed(2) +
+                ' ms; backing store detail ' + deepStats.resolution.detail + (deepStats.resolution.light ? ', lighter tier' : ''));
     check(deep && deepStats.wave >= 30 && result.wave30SlowCpuGapP50 <= 20,
           'at wave ' + deepStats.wave + ' on a 4x slower CPU the game keeps the display\'s pace (gap p50 ' +
           result.wave30SlowCpuGapP50.toFixed(1) + ' ms, p95 ' + result.wave30SlowCpuGapP95.toFixed(1) + ' ms, aim under 20)');
