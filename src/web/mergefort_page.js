@@ -109,8 +109,6 @@
       state.ended = true;
       show('The game is saved. Reload the page to play again.');
     },
-    // A frame's start: the tab still holds the save.
-    stillHeld: () => tabs.stillHeld(),
     frameDone(programMs) {
       const now = performance.now();
       if (lastFrame > 0) {
