@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Builds the browser version, checks its C++ library stand-ins under node
-# (tests/web/web_compat_test.cpp) and plays it in headless Chromium (tests/web/browser_test.js):
-# Menu, PLAY, a purchase by touch kept over a reload, a second tab refused, the keyboard's focus,
-# German and a changed tuning.json, screenshots (BUILD_DIR/midwave.png, focus.png, wheel.png)
-# and the page's frame times.
+# (tests/web/web_compat_test.cpp) and plays build-web/site/ in headless Chromium
+# (tests/web/browser_test.js, which lists its checks): the first visit on a slow network, the
+# game by touch, keyboard and gamepad, offline play and install, the save kept and guarded
+# against a second tab, DPR 3 on a slow CPU, German and a changed tuning.json; screenshots
+# (BUILD_DIR/midwave.png, wave30.png, splash.png, focus.png, nostore.png, wheel.png) and the figures
+# (BUILD_DIR/browser_test.json).
 # Usage: scripts/web-test.sh [--if-available] [BUILD_DIR] [JOBS]
 # With --if-available a machine where the tools cannot be installed prints "skipped: ..." and
 # passes instead of failing.

@@ -63,6 +63,8 @@ void Game::Update() {
   if (input.GetKeyDown(KeyCode::Escape)) {
     if (pause && pause->isPaused()) {
       pause->Resume();
+    } else if (!engine().canQuit) {
+      if (pause) pause->Pause();  // a program that cannot end offers its pause instead
     } else {
       engine().Quit();
     }

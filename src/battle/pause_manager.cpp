@@ -11,9 +11,15 @@ namespace mf {
 void PauseManager::Start() {
   music_ = scene().FindObjectOfType<MusicManager>();
   sfx_ = SFXManager::Instance;
+  returnsSeen_ = engine().returns;
 }
 
 void PauseManager::Update() {
+  // A player back from elsewhere (a tab shown again) finds the battle waiting for them.
+  if (engine().returns != returnsSeen_) {
+    returnsSeen_ = engine().returns;
+    Pause();
+  }
   if (!engine().input.GetKeyDown(KeyCode::P)) return;
   if (paused_) {
     Resume();

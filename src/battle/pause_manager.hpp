@@ -32,7 +32,7 @@ class PauseManager : public Component {
 
   /// Finds the scene's music and sound-effect managers (built after the battle).
   void Start() override;
-  /// P pauses and resumes.
+  /// P pauses and resumes; a return to a game out of sight (Engine::returns) pauses.
   void Update() override;
   /// The pause ends with its scene; after the menu control, the store is written out.
   void OnDestroy() override;
@@ -54,6 +54,7 @@ class PauseManager : public Component {
   Ref<SFXManager> sfx_;
   bool paused_ = false;
   bool leaving_ = false;
+  unsigned returnsSeen_ = 0;  // Engine::returns when last looked at
 };
 
 }  // namespace mf

@@ -174,6 +174,12 @@ void UI::RestartButton() {
 }
 
 void UI::QuitButton() {
+  // Where the program cannot end (a browser tab), the way out is the menu.
+  if (!engine().canQuit) {
+    if (std::string why = engine().scenes().LoadScene("Menu"); !why.empty())
+      engine().log.Error("UI: " + why);
+    return;
+  }
   engine().Quit();
 }
 

@@ -71,6 +71,12 @@ class Engine {
 
   /// Asks the application to quit; the loop ends after this frame.
   void Quit() { quitRequested_ = true; }
+  /// False where the program cannot end (a browser tab): the game then offers no quit, and its
+  /// ways out lead to the menu instead.
+  bool canQuit = true;
+  /// Counts the player's returns to a game that was out of sight (a hidden tab shown again); a
+  /// game that pauses for them compares it with the count it last saw.
+  unsigned returns = 0;
   bool quitRequested() const { return quitRequested_; }
   /// Normal end: unloads the scene (its OnDestroy steps run) and saves the store. When that
   /// save fails, prefs().pendingCount() stays above 0 (main exits 3).

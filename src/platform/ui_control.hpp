@@ -37,8 +37,18 @@ class UiControl : public Component {
   bool pressed() const { return pressed_; }
   bool hovered() const { return hovered_; }
 
+  /// The least width and height of a control's hit area, in canvas pixels: a finger's 44 CSS
+  /// pixels on a 360-wide phone (two canvas pixels a CSS pixel). A control drawn smaller
+  /// answers that far around its middle too.
+  static constexpr float kMinHitSize = 88;
+
   RectTransform* rect() const;
+  /// Within the control as drawn.
   bool Contains(Vector2 canvas) const;
+  /// Within its hit area: as drawn, padded to kMinHitSize where it is smaller.
+  bool HitAreaContains(Vector2 canvas) const;
+  /// How far `canvas` lies outside the control as drawn (0 inside), in canvas pixels.
+  float DistanceTo(Vector2 canvas) const;
 
  protected:
   void OnAttached() override;

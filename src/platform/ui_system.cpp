@@ -141,14 +141,24 @@ void UiSystem::SettleDialogs() {
 UiControl* UiSystem::ControlAt(Vector2 canvas, bool interactableOnly) const {
   const Dialog* shown = shownDialog();
   const GameObject* dialog = shown ? &shown->gameObject() : nullptr;
+  // A control as drawn first (the topmost); else the nearest whose padded hit area holds the
+  // point, so a small control's padding never takes a press from a neighbour's own rect.
+  UiControl* nearest = nullptr;
+  float nearestDistance = 0;
   for (auto it = controls_.rbegin(); it != controls_.rend(); ++it) {
     UiControl* c = *it;
     if (!c->takesPointer() || !c->enabled || (interactableOnly && !c->interactable)) continue;
     if (!c->gameObject().activeInHierarchy()) continue;
     if (dialog && !IsInside(c->gameObject(), *dialog)) continue;
     if (c->Contains(canvas)) return c;
+    if (!c->HitAreaContains(canvas)) continue;
+    const float distance = c->DistanceTo(canvas);
+    if (!nearest || distance < nearestDistance) {
+      nearest = c;
+      nearestDistance = distance;
+    }
   }
-  return nullptr;
+  return nearest;
 }
 
 bool UiSystem::PointerDown(Vector2 canvas) {
@@ -186,7 +196,7 @@ void UiSystem::PointerUp(Vector2 canvas) {
   pressed_ = nullptr;
   if (!c) return;
   c->pressed_ = false;
-  c->OnPointerUp(canvas, c->Contains(canvas));
+  c->OnPointerUp(canvas, c->HitAreaContains(canvas));
   // A close control may have hidden its dialog through the object: the next one's turn.
   SettleDialogs();
 }

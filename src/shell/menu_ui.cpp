@@ -26,6 +26,10 @@ void MenuUI::Play() {
   if (!error.empty()) engine().log.Error("MenuUI: " + error);
 }
 
+void MenuUI::Start() {
+  if (!engine().canQuit && quitButton) quitButton->SetActive(false);
+}
+
 void MenuUI::Quit() {
   if (gameLauncher) {
     gameLauncher->QuitGame();

@@ -14,10 +14,12 @@ namespace mf {
 class MenuUI : public Component {
  public:
   Ref<GameObject> playButton;      ///< the play control; nothing reads it
-  Ref<GameObject> quitButton;      ///< the quit control; nothing reads it
+  Ref<GameObject> quitButton;      ///< the quit control: hidden where the program cannot end
   Ref<GameObject> cam;             ///< the camera object the shake moves
   Ref<GameLauncher> gameLauncher;  ///< optional: play and quit go through it when set
 
+  /// Hides the quit control where the program cannot end (Engine::canQuit, a browser tab).
+  void Start() override;
   /// Scale (1.1, 1.1, 1) on `obj` and a shake of 0.15 s, amount 0.05, intensity 30.
   void HoverEnter(GameObject& obj);
   /// Scale (1, 1, 1) on `obj`.

@@ -1,16 +1,25 @@
-// The page around the game: it takes the save for this tab (one tab at a time), loads the font,
-// the program and its saved folder, and passes the primary pointer, keys and the tab's
-// visibility to the game. window.mergefort tells a test or a curious player how the game runs:
-// the scene, when each scene began, the saves written through to storage and frame times.
+// The page around the game: it takes the save for this tab (one tab at a time, MergefortTabs),
+// takes the font, the art and the program from the splash's loader (index.html), mounts the
+// saved folder, and passes the primary pointer, keys, gamepads and the tab's visibility to the
+// game. It tells the player, in notes that stay, when progress cannot be kept and when a new
+// version is ready. window.mergefort tells a test or a curious player how the game runs: the
+// scene, when each scene began, the saves written through to storage, the storage's answers
+// and frame times.
 'use strict';
 
 (function () {
   const canvas = document.getElementById('game');
   const message = document.getElementById('message');
+  const splash = document.getElementById('splash');
+  const notes = document.getElementById('notes');
+  const loading = window.mfLoading;
   const params = new URLSearchParams(location.search);
   const fontFamily = 'MergefortSans, "DejaVu Sans", sans-serif';
-  const painter = MergefortPainter(canvas, 'assets', fontFamily);
+  const painter = MergefortPainter(canvas, fontFamily);
   const sound = MergefortSound();
+  const tabs = MergefortTabs();
+  const gamepad = MergefortGamepad();
+  const saveFile = MergefortSaveFile('/save/prefs.sqlite3');
   const kKeptFrames = 600;
   // The texts' language: ?lang=de or ?lang=en choose; else German for a browser that asks for
   // it first, English otherwise.
@@ -26,6 +35,11 @@
     paintMs: [],       // ms the painter spent on each
     ended: false,
     error: '',
+    notes: [],         // the lasting notes shown, by kind
+    // What the browser's storage answered: IndexedDB there and read back, the save persistent.
+    storage: { indexedDB: false, readBack: false, persisted: null, writeFailed: false },
+    detail: 1,         // the backing store's detail (MergefortPainter.setDetail)
+    light: false,      // the painter's lighter tier, after the last detail step
     language,
     painter,
     sound,
@@ -43,6 +57,8 @@
   }
   // A store key's integer (-1 when missing), or 'turrets': how many slots hold one.
   state.probe = (what) => (Module._mf_web_probe ? withText(what, (t) => Module._mf_web_probe(t)) : -1);
+  // Sets a store key's integer, as a save from elsewhere would have it (a test's wave 30).
+  state.setInt = (what, value) => withText(what, (t) => Module._mf_web_set_int(t, value));
   // The text the player reads on the object `name` ('' when there is none).
   state.textOf = (name) => withText(name, (t) => Module.UTF8ToString(Module._mf_web_text_of(t)));
   // Where the control `name` stands, in canvas pixels, or null.
@@ -57,6 +73,20 @@
   function show(text) {
     message.textContent = text;
     message.style.display = 'flex';
+  }
+  function unshow() {
+    message.style.display = 'none';
+  }
+
+  // A note that stays at the foot of the page, once per kind; `onTap` makes it a button.
+  function note(kind, text, onTap) {
+    if (state.notes.includes(kind)) return;
+    state.notes.push(kind);
+    const div = document.createElement('div');
+    div.className = kind;
+    div.textContent = text;
+    if (onTap) div.addEventListener('click', onTap);
+    notes.appendChild(div);
   }
 
   function keep(list, value) {
@@ -73,6 +103,7 @@
     sceneChanged(name) {
       state.scene = name;
       state.sceneStarted[name] = performance.now();
+      showSaveBar(name === 'Menu');
     },
     quit() {
       state.ended = true;
@@ -80,11 +111,35 @@
     },
     frameDone(programMs) {
       const now = performance.now();
-      if (lastFrame > 0) keep(state.frameGaps, now - lastFrame);
+      if (lastFrame > 0) {
+        keep(state.frameGaps, now - lastFrame);
+        adapt(now - lastFrame);
+      }
       lastFrame = now;
       keep(state.programMs, programMs);
+      if (splash.parentNode) {
+        splash.remove();
+        // The service worker's install copies every file: after the first frame, not before it
+        // on a phone with one free core.
+        setTimeout(watchUpdates, 500);
+      }
+      for (const key of gamepad.poll(now)) withText(key, (t) => Module._mf_web_key(t));
     },
-    savesMounted() {
+    // A write of the save to IndexedDB failed: the game goes on, the player is told.
+    syncFailed(error) {
+      state.storage.writeFailed = true;
+      note('failed', 'Your progress could not be saved in this browser (' + error +
+           '). It is lost when the page closes.');
+    },
+    storeWorks: false,
+    savesMounted(readBack) {
+      state.storage.readBack = readBack;
+      page.storeWorks = readBack;
+      if (!readBack) {
+        note('nostore', state.storage.indexedDB
+          ? 'This browser refused to keep saved games (a private window?): your progress is lost when the page closes.'
+          : 'This browser keeps no saved games (no IndexedDB): your progress is lost when the page closes.');
+      }
       for (const file of shippedFiles) {
         if (!file) continue;
         Module.FS.mkdirTree(file.path.slice(0, file.path.lastIndexOf('/')));
@@ -168,10 +223,14 @@
     withText(name, (t) => Module._mf_web_key(t));
   });
 
-  // --- a hidden tab: no frames, sound held, the game saved ---
+  // --- a hidden tab: no frames, sound held, the game saved; it comes back paused ---
 
   function setHidden(hidden) {
     if (!window.Module || !Module._mf_web_hidden || state.ended) return;
+    if (!hidden && !tabs.stillHeld()) {
+      lost();
+      return;
+    }
     if (hidden && held) {
       held = false;
       Module._mf_web_pointer(2, -1, -1);  // the gesture ends where nothing is
@@ -185,7 +244,31 @@
   window.addEventListener('pageshow', () => setHidden(document.hidden));
   window.addEventListener('resize', () => painter.fit());
 
-  // --- start: the save is this tab's alone, then the font and the game's files, then the program ---
+  // --- frames that run long: the backing store a step coarser ---
+
+  // Steps of the painter's detail; at the last the canvas has one pixel a CSS pixel, then the
+  // painter's lighter tier. Five of a second's frames over 20 ms are a step down; it
+  // never steps back up (a phone that could not hold the pace once would only stutter again).
+  const kDetails = [1, 0.8, 0.65, 0.5];
+  let counted = 0, slow = 0;
+  function adapt(gap) {
+    if (gap > 250) return;  // a stall (a tab switch, a collection), not the pace
+    ++counted;
+    if (gap > 20) ++slow;
+    if (counted < 60) return;
+    const at = kDetails.indexOf(state.detail);
+    if (slow > 4 && at >= 0 && at < kDetails.length - 1) {
+      state.detail = kDetails[at + 1];
+      painter.setDetail(state.detail);
+    } else if (slow > 4 && !state.light) {
+      state.light = true;  // the last step: the painter's lighter tier
+      painter.setLight(true);
+    }
+    counted = 0;
+    slow = 0;
+  }
+
+  // --- start: the save is this tab's alone, then the font, the art, the game's files, the program ---
 
   // The files the program reads as the desktop reads them beside its art (WebGame): the game's
   // numbers, and the catalogue of a language other than English. One that cannot be fetched is
@@ -205,9 +288,27 @@
       }))).then((files) => { shippedFiles = files; });
   }
 
+  // What the browser's storage offers: IndexedDB at all, and a save it will not clear to make
+  // room (it may ask the player; a private window or a site not installed is often refused).
+  function askStorage() {
+    try {
+      state.storage.indexedDB = !!window.indexedDB;
+    } catch (e) {
+      state.storage.indexedDB = false;
+    }
+    if (navigator.storage && navigator.storage.persist) {
+      const answered = (granted) => {
+        state.storage.persisted = granted;
+        if (state.scene === 'Menu') showSaveBar(true);
+      };
+      navigator.storage.persist().then(answered, () => answered(false));
+    } else {
+      state.storage.persisted = false;
+    }
+  }
+
   function start() {
-    // A save the browser may not clear to make room (it may still ask the player first).
-    if (navigator.storage && navigator.storage.persist) navigator.storage.persist().catch(() => {});
+    askStorage();
     window.Module = {
       canvas,
       mfPainter: painter,
@@ -221,31 +322,116 @@
         show('The game stopped: ' + what);
       },
     };
-    const font = new FontFace('MergefortSans', 'url(assets/DejaVuSans-Bold.ttf)', { weight: 'bold' });
-    const fontReady = font.load().then((f) => document.fonts.add(f), () => {
-      console.error('mergefort: the font could not be loaded; the browser\'s sans serif is used');
-    });
-    Promise.all([fontReady, fetchShipped()]).then(() => {
+    const fontReady = loading.font.then((bytes) => new FontFace('MergefortSans', bytes, { weight: 'bold' }).load())
+      .then((f) => document.fonts.add(f), () => {
+        console.error('mergefort: the font could not be loaded; the browser\'s sans serif is used');
+      });
+    // The art, all of it here before the start (no picture waits for the network later).
+    const artReady = loading.art.then((bytes) => painter.useArt(JSON.parse(new TextDecoder().decode(bytes))));
+    // The wasm compiled as it came in (the splash's loader).
+    const compiled = loading.wasm;
+    Module.instantiateWasm = (imports, receive) => {
+      compiled.then((module) => WebAssembly.instantiate(module, imports).then((instance) => receive(instance, module)))
+        .catch((why) => Module.onAbort('the program could not start (' + why.message + ')'));
+      return {};
+    };
+    Promise.all([loading.program, compiled, artReady, fontReady, fetchShipped()]).then(([program]) => {
       const script = document.createElement('script');
-      script.src = 'mergefort.js';
+      script.src = URL.createObjectURL(new Blob([program], { type: 'text/javascript' }));
       document.body.appendChild(script);
+    }, (why) => {
+      state.error = 'download';
+      show('The game could not be downloaded (' + why.message + '). Check the connection and reload the page.');
     });
   }
 
-  painter.fit();
-  if (navigator.locks && navigator.locks.request) {
-    // The lock is held as long as this tab lives; a second tab is told instead of sharing
-    // (and corrupting) the save.
-    navigator.locks.request('mergefort-save', { ifAvailable: true }, (lock) => {
-      if (!lock) {
-        state.error = 'another tab';
-        show('Mergefort is already open in another tab. Close it there to play here.');
-        return undefined;
-      }
-      start();
-      return new Promise(() => {});
-    });
-  } else {
-    start();
+  // Another tab took the save over while this one slept: this one stops, unsaved.
+  function lost() {
+    state.ended = true;
+    page.storeWorks = false;
+    state.error = 'taken over';
+    if (window.Module && Module._mf_web_stop) Module._mf_web_stop();
+    show('Mergefort was opened in another tab, which plays your save now. Reload here to play here.');
   }
+
+  // --- the Menu's foot: how the save is kept, and the save as a file ---
+
+  const saveBar = document.getElementById('savebar');
+  function keptText() {
+    const s = state.storage;
+    if (!s.readBack || s.writeFailed) return 'Saves: not kept in this browser.';
+    if (s.persisted === true) return 'Saves: kept on this device.';
+    return 'Saves: the browser may clear them when short of room.';
+  }
+  function showSaveBar(shown) {
+    saveBar.querySelector('.kept').textContent = keptText();
+    saveBar.style.display = shown ? 'flex' : 'none';
+  }
+  saveBar.querySelector('.export').addEventListener('click', () => {
+    try {
+      const link = document.createElement('a');
+      link.href = URL.createObjectURL(new Blob([saveFile.exportBytes()], { type: 'application/vnd.sqlite3' }));
+      link.download = 'mergefort-save.sqlite3';
+      link.click();
+      setTimeout(() => URL.revokeObjectURL(link.href), 10000);
+    } catch (e) {
+      note('export', 'The save could not be exported: ' + e.message + '.');
+    }
+  });
+  const picker = saveBar.querySelector('.file');
+  saveBar.querySelector('.import').addEventListener('click', () => picker.click());
+  picker.addEventListener('change', () => {
+    const file = picker.files && picker.files[0];
+    if (!file) return;
+    file.arrayBuffer().then((bytes) => saveFile.importBytes(new Uint8Array(bytes)))
+      .catch((e) => note('import', 'The save could not be imported: ' + e.message + '.'));
+  });
+  state.exportSave = () => saveFile.exportBytes();
+
+  // --- a new version: fetched whole in the background, taken when the player taps ---
+
+  function watchUpdates() {
+    if (!('serviceWorker' in navigator) || !window.isSecureContext) return;
+    const tell = (registration) => {
+      state.updateReady = true;
+      note('update', 'A new version of Mergefort is ready. Tap here to play it (your game is kept).', () => {
+        setHidden(true);  // saved and written out first
+        const waiting = registration.waiting;
+        const go = () => {
+          if (Module.mfPage.syncing) {
+            setTimeout(go, 50);
+            return;
+          }
+          navigator.serviceWorker.addEventListener('controllerchange', () => location.reload());
+          if (waiting) waiting.postMessage('update');
+          else location.reload();
+        };
+        go();
+      });
+    };
+    navigator.serviceWorker.register('sw.js').then((registration) => {
+      if (registration.waiting && navigator.serviceWorker.controller) tell(registration);
+      registration.addEventListener('updatefound', () => {
+        const coming = registration.installing;
+        if (!coming) return;
+        coming.addEventListener('statechange', () => {
+          if (coming.state === 'installed' && navigator.serviceWorker.controller) tell(registration);
+        });
+      });
+    }, (why) => console.warn('mergefort: no offline play (' + why.message + ')'));
+  }
+
+  painter.fit();
+  // A second tab is told instead of sharing (and corrupting) the save, and plays once the
+  // first one closes.
+  tabs.claim(() => {
+    if (state.error === 'another tab') {
+      state.error = '';
+      unshow();
+    }
+    start();
+  }, () => {
+    state.error = 'another tab';
+    show('Mergefort is already open in another tab. Close it there to play here.');
+  }, lost);
 })();

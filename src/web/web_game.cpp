@@ -35,6 +35,7 @@ std::string WebGame::Start(std::uint32_t seed, const std::string& startScene,
   if (!store.prefs) return store.error;
   engine_ = std::make_unique<Engine>(std::move(store.prefs), seed);
   Engine& engine = *engine_;
+  engine.canQuit = false;  // a tab's program cannot end: the game's ways out lead to the menu
   // Every save that reaches the store's file is written through to the browser's storage.
   auto heard = std::move(engine.prefs().onSave);
   engine.prefs().onSave = [heard = std::move(heard)](bool saved) {
@@ -81,10 +82,16 @@ void WebGame::SetHidden(bool hidden) {
   if (!engine_ || ended_ || hidden == hidden_) return;
   hidden_ = hidden;
   lastMs_ = -1;  // the clock starts again from the moment the tab shows
+  if (!hidden) ++engine_->returns;  // and a battle comes back paused
   if (hidden && engine_->prefs().pendingCount() > 0) {
     engine_->prefs().Save();  // a tab may be closed without another word once hidden
     browser::SyncStore();
   }
+}
+
+bool WebGame::SaveNow() {
+  if (!engine_) return false;
+  return engine_->prefs().pendingCount() == 0 || engine_->prefs().Save();
 }
 
 void WebGame::Pointer(int kind, float x, float y) {
@@ -109,6 +116,10 @@ int WebGame::Probe(const std::string& what) const {
     return held;
   }
   return engine_->prefs().GetInt(what, -1);
+}
+
+void WebGame::SetInt(const std::string& name, int value) {
+  if (engine_) engine_->prefs().SetInt(name, value);
 }
 
 bool WebGame::ControlCenter(const std::string& name, Vector2& out) const {

@@ -47,9 +47,15 @@ class WebGame {
   /// What a test reads, as the store holds it: "turrets" counts the board's slots that hold a
   /// turret (Slot_0 … Slot_9 at 0 or more); any other name is that store key's integer, or -1.
   int Probe(const std::string& what) const;
+  /// Sets the store key `name` to `value`, as a save made elsewhere would have it (a test
+  /// starting a battle deep in the waves); it reaches the file with the next save.
+  void SetInt(const std::string& name, int value);
   /// The canvas centre of the active object `name` (a canvas rect, or a world object where the
   /// main camera shows it), if there is one.
   bool ControlCenter(const std::string& name, Vector2& out) const;
+  /// Writes what is unsaved into the store's file now (a save the player exports next); false
+  /// when that save failed.
+  bool SaveNow();
   /// The ended game saved and let go of its engine (the Quit button).
   bool ended() const { return ended_; }
 

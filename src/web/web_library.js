@@ -44,15 +44,23 @@ mergeInto(LibraryManager.library, {
   mf_js_mount_saves: function (path) {
     var folder = UTF8ToString(path);
     FS.mkdir(folder);
-    FS.mount(IDBFS, {}, folder);
-    FS.syncfs(true, function (error) {
-      if (error) Module.printErr('mergefort: the saved game could not be read back: ' + error);
-      Module.mfPage.savesMounted(!error);
-    });
+    // Without IndexedDB (or where it throws, as in some private windows) the folder stays in
+    // memory: the game plays, and the page tells the player nothing will be kept.
+    try {
+      FS.mount(IDBFS, {}, folder);
+      FS.syncfs(true, function (error) {
+        if (error) Module.printErr('mergefort: the saved game could not be read back: ' + error);
+        Module.mfPage.savesMounted(!error);
+      });
+    } catch (error) {
+      Module.printErr('mergefort: the saved game could not be read back: ' + error);
+      Module.mfPage.savesMounted(false);
+    }
   },
   mf_js_store_sync__deps: ['$FS'],
   mf_js_store_sync: function () {
     var page = Module.mfPage;
+    if (!page.storeWorks) return;  // nothing was read back, nothing can be written
     if (page.syncing) {
       page.syncAgain = true;
       return;
@@ -60,8 +68,12 @@ mergeInto(LibraryManager.library, {
     page.syncing = true;
     var run = function () {
       FS.syncfs(false, function (error) {
-        if (error) Module.printErr('mergefort: the game could not be written to storage: ' + error);
-        else page.syncs++;
+        if (error) {
+          Module.printErr('mergefort: the game could not be written to storage: ' + error);
+          page.syncFailed(String(error));
+        } else {
+          page.syncs++;
+        }
         if (page.syncAgain) {
           page.syncAgain = false;
           run();

@@ -55,9 +55,25 @@ EMSCRIPTEN_KEEPALIVE void mf_web_hidden(int hidden) {
   }
 }
 
+/// Saves what the game holds unsaved into the store's file (an export reads it next); 1 when
+/// the file is up to date.
+EMSCRIPTEN_KEEPALIVE int mf_web_save() {
+  return Game().SaveNow() ? 1 : 0;
+}
+
+/// Stops the frames for good, without a save: another tab plays the save now.
+EMSCRIPTEN_KEEPALIVE void mf_web_stop() {
+  emscripten_cancel_main_loop();
+}
+
 /// A store value or the turret count, for the browser test (WebGame::Probe).
 EMSCRIPTEN_KEEPALIVE int mf_web_probe(const char* what) {
   return Game().Probe(what);
+}
+
+/// Sets a store key's integer (WebGame::SetInt), for the browser test.
+EMSCRIPTEN_KEEPALIVE void mf_web_set_int(const char* name, int value) {
+  Game().SetInt(name, value);
 }
 
 /// Writes the canvas centre of the object `name` to out[0], out[1]; 0 when there is none.

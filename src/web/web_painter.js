@@ -1,8 +1,8 @@
 // MergefortPainter: draws the program's DrawList (draw_list.hpp) on a 2D canvas. The list is in
-// canvas pixels (720 × 1280); the painter letterboxes that canvas into the page's element,
-// sharp at the device's pixel ratio.
+// canvas pixels (720 × 1280); the painter letterboxes that canvas into the page's element, at
+// the device's pixel ratio up to the game's own resolution (setDetail).
 //
-// Art is the game's SVG, drawn by the browser itself, rasterised once per size, tint and look
+// Art is the game's SVG from one bundle (useArt), drawn by the browser itself, rasterised once per size, tint and look
 // and kept while it is used (a raster up to 15 % larger serves the sizes in between, so a
 // growing sprite does not rasterise every frame). Tints multiply the picture; a strongly
 // coloured one (the red damage flash) also washes it 60 % toward that colour, as on the
@@ -10,7 +10,7 @@
 // behind every letter of the block.
 'use strict';
 
-function MergefortPainter(canvas, artFolder, fontFamily) {
+function MergefortPainter(canvas, fontFamily) {
   const kCanvasW = 720, kCanvasH = 1280;
   const ctx = canvas.getContext('2d', { alpha: false });
   const strings = [];
@@ -23,11 +23,20 @@ function MergefortPainter(canvas, artFolder, fontFamily) {
 
   // --- the page's element ---
 
-  // Fits the canvas into its element's box, at the device's pixel ratio.
+  // Backing pixels per canvas pixel at most: 1 draws the game at its own 720 × 1280 however
+  // dense the screen (a DPR 3 phone would fill over four times the pixels for little to see,
+  // and a slow one drops to 20 fps doing it). The page lowers it while frames run long.
+  let detail = 1;
+
+  // Fits the canvas into its element's box, at the device's pixel ratio up to `detail`, and
+  // never below one backing pixel a CSS pixel.
   function fit() {
-    pixelRatio = window.devicePixelRatio || 1;
-    const w = Math.max(1, Math.round(canvas.clientWidth * pixelRatio));
-    const h = Math.max(1, Math.round(canvas.clientHeight * pixelRatio));
+    const dpr = window.devicePixelRatio || 1;
+    const cssW = Math.max(1, canvas.clientWidth), cssH = Math.max(1, canvas.clientHeight);
+    const cssPerCanvas = Math.min(cssW / kCanvasW, cssH / kCanvasH);
+    pixelRatio = Math.min(dpr, Math.max(1, detail / cssPerCanvas));
+    const w = Math.max(1, Math.round(cssW * pixelRatio));
+    const h = Math.max(1, Math.round(cssH * pixelRatio));
     if (canvas.width !== w || canvas.height !== h) {
       canvas.width = w;
       canvas.height = h;
@@ -55,25 +64,42 @@ function MergefortPainter(canvas, artFolder, fontFamily) {
 
   // --- art ---
 
+  // The art bundle (name -> SVG text), all of it here before the start: a picture is made from
+  // it when first drawn, a few milliseconds with no network (making them all at once would
+  // hold a slow phone's first frame by a third of a second).
+  let bundle = {};
+  function useArt(pictures) {
+    bundle = pictures;
+  }
+
   function artOf(name) {
     let entry = art.get(name);
     if (!entry) {
       entry = { image: new Image(), ready: false, failed: false };
-      entry.image.onload = () => { entry.ready = true; };
-      entry.image.onerror = () => {
+      if (Object.prototype.hasOwnProperty.call(bundle, name)) {
+        entry.image.onload = () => { entry.ready = true; };
+        entry.image.onerror = () => {
+          entry.failed = true;
+          console.error('mergefort: the art "' + name + '" could not be decoded');
+        };
+        entry.image.src = URL.createObjectURL(new Blob([bundle[name]], { type: 'image/svg+xml' }));
+      } else {
+        // Not in the bundle: the placeholder, said once.
         entry.failed = true;
-        console.error('mergefort: the art "' + name + '" could not be loaded');
-      };
-      entry.image.src = artFolder + '/' + name + '.svg';
+        console.error('mergefort: the art "' + name + '" is not in the art bundle');
+      }
       art.set(name, entry);
     }
     return entry;
   }
 
   // Raster sizes come in steps of 15 %: sizes in between draw the next one up, scaled down.
+  // The lighter tier (setLight) steps by 40 %: a growing pop or a new number meets a raster it
+  // can scale far more often than it makes one.
+  let rasterStep = 1.15;
   function step(pixels) {
     if (pixels <= 8) return Math.max(1, Math.ceil(pixels));
-    return Math.ceil(Math.pow(1.15, Math.ceil(Math.log(pixels) / Math.log(1.15))));
+    return Math.ceil(Math.pow(rasterStep, Math.ceil(Math.log(pixels) / Math.log(rasterStep))));
   }
 
   function isFlash(r, g, b) {
@@ -427,6 +453,12 @@ function MergefortPainter(canvas, artFolder, fontFamily) {
   return {
     draw,
     fit,
+    useArt,
+    // The backing store's detail (see `detail`), and how it stands: { detail, pixelRatio, width }.
+    setDetail: (k) => { detail = k; fit(); },
+    // The lighter tier for frames that still run long: rasters in coarser size steps.
+    setLight: (on) => { rasterStep = on ? 1.4 : 1.15; },
+    resolution: () => ({ detail, pixelRatio, width: canvas.width, height: canvas.height, light: rasterStep > 1.2 }),
     toCanvas,
     toClient,
     define: (id, text) => { strings[id] = text; },

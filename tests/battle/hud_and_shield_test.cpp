@@ -159,6 +159,18 @@ TEST(Hud, WinScreenAndQuitControls) {
   EXPECT_TRUE(b.engine().quitRequested());
 }
 
+TEST(Hud, WhereTheProgramCannotEndQuitGoesToTheMenu) {
+  Battle b;
+  b.engine().canQuit = false;
+  b.director().WinGame();
+  b.game.RunFor(2.1);
+  ASSERT_TRUE(b.hud().winScreen->activeSelf());
+  b.game.Tap("WinQuitButton");
+  b.game.Step();
+  EXPECT_FALSE(b.engine().quitRequested());
+  EXPECT_EQ(b.engine().scenes().activeName(), "Menu");
+}
+
 // --- the shield panel ---
 
 ShieldUpgradeManager& Panel(Battle& b) {

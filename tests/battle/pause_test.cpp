@@ -89,6 +89,26 @@ TEST(Pause, EscapeResumesAPauseAndOtherwiseQuits) {
   EXPECT_TRUE(b.engine().quitRequested());
 }
 
+// A program that cannot end (a browser tab): Escape pauses instead of quitting, and a return to
+// the game out of sight pauses it too.
+TEST(Pause, WhereTheProgramCannotEndEscapeAndAReturnPause) {
+  Battle b;
+  b.engine().canQuit = false;
+  b.game.Key(KeyCode::Escape);
+  EXPECT_TRUE(PauseShown(b));
+  EXPECT_FALSE(b.engine().quitRequested());
+  b.game.Key(KeyCode::Escape);
+  EXPECT_FALSE(PauseShown(b));
+  ++b.engine().returns;
+  b.game.Step();
+  EXPECT_TRUE(PauseShown(b));
+  EXPECT_TRUE(b.engine().time.paused);
+  b.game.Step();  // one return, one pause: P resumes for good
+  b.game.Key(KeyCode::P);
+  b.game.Step();
+  EXPECT_FALSE(PauseShown(b));
+}
+
 TEST(Pause, DoesNotOpenOverAnotherDialog) {
   Battle b;
   b.unit().TakeDamage(1'000'000);

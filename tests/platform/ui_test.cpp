@@ -118,6 +118,37 @@ TEST_F(UiTest, PressOutsideEveryControlBelongsToTheWorld) {
   EXPECT_TRUE(clicks.empty());
 }
 
+// A control drawn smaller than a finger answers across 88 canvas pixels around its middle (44
+// CSS pixels on a 360-wide phone); a neighbour's own rect keeps its presses, and between two
+// paddings the nearer control wins.
+TEST_F(UiTest, SmallControlsAnswerAcrossAFingersWidth) {
+  Load([&](mf::Scene& s) {
+    Area(s, "small", {100, 100}, {40, 30}).AddComponent<mf::Button>().AddListener([this] {
+      clicks.push_back("small");
+    });
+    Area(s, "neighbour", {100, 160}, {200, 40}).AddComponent<mf::Button>().AddListener([this] {
+      clicks.push_back("neighbour");
+    });
+    Area(s, "other", {190, 100}, {40, 30}).AddComponent<mf::Button>().AddListener([this] {
+      clicks.push_back("other");
+    });
+  });
+  Tap({100 - 43, 100});  // inside the padding, 23 px left of the art
+  EXPECT_EQ(clicks, (std::vector<std::string>{"small"}));
+  clicks.clear();
+  Tap({100, 142});  // inside the small one's padding and the neighbour's own rect
+  EXPECT_EQ(clicks, (std::vector<std::string>{"neighbour"}));
+  clicks.clear();
+  Tap({139, 100});  // in both paddings, nearer the small one's art
+  Tap({151, 100});  // nearer the other's
+  EXPECT_EQ(clicks, (std::vector<std::string>{"small", "other"}));
+  clicks.clear();
+  EXPECT_EQ(Press({100, 100 + 45}), kNothing);  // just past the padding: on the neighbour
+  Release({100, 100 + 45});
+  EXPECT_EQ(Press({100 - 45, 100}), (WorldSees{true, true, false})) << "past the padding: the world's";
+  Release({100 - 45, 100});
+}
+
 TEST_F(UiTest, ReleaseOffTheButtonCancelsTheTap) {
   Load([&](mf::Scene& s) { MakeButton(s, "button", {360, 640}); });
   Press({360, 640});

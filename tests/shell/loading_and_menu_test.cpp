@@ -49,6 +49,14 @@ TEST(MenuScene, QuitAsksTheApplicationToQuitWithOrWithoutALauncher) {
   }
 }
 
+TEST(MenuScene, WhereTheProgramCannotEndThereIsNoQuit) {
+  test::GameFixture game(At("Menu"));
+  game.engine.canQuit = false;
+  game.Step();
+  EXPECT_EQ(game.Find("QuitButton"), nullptr);
+  EXPECT_NE(game.Find("PlayButton"), nullptr);
+}
+
 class MenuHover : public ::testing::Test {
  protected:
   MenuHover() : game(At("Menu")) { game.Step(); }
