@@ -164,6 +164,13 @@ template <typename T>
   if (v.capacity() <= 4 * v.size()) return;
   Shrink(v);
 }
+// assign(n, 0) with room to spare: the grid's size moves a little from frame to frame, and an
+// exact fit would allocate each time it grows by a cell.
+template <typename T>
+void Zeroed(std::vector<T>& v, std::size_t n) {
+  if (v.capacity() < n) v.reserve(n + n / 4);
+  v.assign(n, T{});
+}
 template <typename T>
 std::size_t BytesOf(const std::vector<T>& v) {
   return v.capacity() * sizeof(T);
@@ -171,9 +178,9 @@ std::size_t BytesOf(const std::vector<T>& v) {
 }  // namespace
 
 void PhysicsWorld::TrimScratch() {
-  Trim(triggerCells_), Trim(solidCells_), Trim(solids_), Trim(triggers_), Trim(grouped_),
-      Trim(bucketed_);
-  Trim(bucketStart_), Trim(bucketCell_), Trim(sweep_), Trim(sweepSolid_);
+  Trim(triggers_), Trim(solids_), Trim(deferred_), Trim(grouped_), Trim(triggerCells_),
+      Trim(solidCells_), Trim(bucketed_);
+  Trim(bucketStart_), Trim(bucketTriggers_), Trim(bucketCell_), Trim(sweep_), Trim(sweepSolid_);
   Trim(current_), Trim(previous_), Trim(entered_);
   // Only a burst's radix sort uses this one (see SortPairs); it goes with the burst.
   if (current_.size() < 1024 && BytesOf(sortScratch_) > kKeptScratchBytes) {
@@ -182,8 +189,9 @@ void PhysicsWorld::TrimScratch() {
 }
 
 std::size_t PhysicsWorld::scratchBytes() const {
-  return BytesOf(triggerCells_) + BytesOf(solidCells_) + BytesOf(solids_) + BytesOf(triggers_) +
-         BytesOf(grouped_) + BytesOf(bucketed_) + BytesOf(bucketStart_) + BytesOf(bucketCell_) +
+  return BytesOf(triggers_) + BytesOf(solids_) + BytesOf(deferred_) + BytesOf(grouped_) +
+         BytesOf(triggerCells_) + BytesOf(solidCells_) + BytesOf(bucketed_) +
+         BytesOf(bucketStart_) + BytesOf(bucketTriggers_) + BytesOf(bucketCell_) +
          BytesOf(sweep_) + BytesOf(sweepSolid_) + BytesOf(sortScratch_) + BytesOf(radixCount_) +
          BytesOf(current_) + BytesOf(previous_) + BytesOf(entered_);
 }
@@ -211,11 +219,15 @@ void PhysicsWorld::MoveBodies(float dt) {
   }
 }
 
-std::uint32_t PhysicsWorld::AddTriggerCell(std::uint64_t cell, std::uint32_t hash) {
-  // Open addressing over the buckets: a bucket with a count is taken, by the cell it holds.
-  const auto mask = static_cast<std::uint32_t>(bucketStart_.size() - 1);
-  for (std::uint32_t b = hash & mask;; b = (b + 1) & mask) {
-    if (bucketStart_[b] == 0) {
+std::uint32_t PhysicsWorld::AddTriggerCell(int x, int y) {
+  if (grid_) {
+    return static_cast<std::uint32_t>(y - gridY_) * gridW_ + static_cast<std::uint32_t>(x - gridX_);
+  }
+  // Open addressing over the buckets: a bucket with a trigger is taken, by the cell it holds.
+  const std::uint64_t cell = CellKey(x, y);
+  const auto mask = static_cast<std::uint32_t>(bucketTriggers_.size() - 1);
+  for (std::uint32_t b = CellHash(x, y) & mask;; b = (b + 1) & mask) {
+    if (bucketTriggers_[b] == 0) {
       bucketCell_[b] = cell;
       return b;
     }
@@ -223,10 +235,16 @@ std::uint32_t PhysicsWorld::AddTriggerCell(std::uint64_t cell, std::uint32_t has
   }
 }
 
-std::uint32_t PhysicsWorld::BucketOf(std::uint64_t cell, std::uint32_t hash) const {
-  const auto mask = static_cast<std::uint32_t>(bucketStart_.size() - 1);
-  for (std::uint32_t b = hash & mask;; b = (b + 1) & mask) {
-    if (bucketStart_[b] == 0) return kNoBucket;
+std::uint32_t PhysicsWorld::BucketOf(int x, int y) const {
+  if (grid_) {
+    const std::uint32_t b =
+        static_cast<std::uint32_t>(y - gridY_) * gridW_ + static_cast<std::uint32_t>(x - gridX_);
+    return bucketTriggers_[b] != 0 ? b : kNoBucket;
+  }
+  const std::uint64_t cell = CellKey(x, y);
+  const auto mask = static_cast<std::uint32_t>(bucketTriggers_.size() - 1);
+  for (std::uint32_t b = CellHash(x, y) & mask;; b = (b + 1) & mask) {
+    if (bucketTriggers_[b] == 0) return kNoBucket;
     if (bucketCell_[b] == cell) return b;
   }
 }
@@ -266,12 +284,12 @@ std::uint32_t PhysicsWorld::BucketOf(std::uint64_t cell, std::uint32_t hash) con
   const GameObject& o = c.gameObject();
   const Transform& t = o.transform();
   if (t.parent()) {
-    solids_.push_back({{}, {}, &o, &c, c.id_, c.collisionMask_, c.collisionLayer_, flags});
+    deferred_.emplace_back(static_cast<std::uint32_t>(solids_.size()), &c);
+    solids_.push_back({{}, {}, &o, c.id_, c.collisionMask_, c.collisionLayer_, flags});
   } else {
     const Vector2 center = CenterOf(c, t);
     const Vector2 half = Collider2D::HalfExtents(c.shape, c.radius, c.size, t.localScale);
-    solids_.push_back(
-        {center, half, &o, nullptr, c.id_, c.collisionMask_, c.collisionLayer_, flags});
+    solids_.push_back({center, half, &o, c.id_, c.collisionMask_, c.collisionLayer_, flags});
   }
 }
 
@@ -281,11 +299,22 @@ std::uint32_t PhysicsWorld::BucketOf(std::uint64_t cell, std::uint32_t hash) con
   s.x1 = FloorToInt((s.center.x + s.half.x) * inv);
   s.y0 = FloorToInt((s.center.y - s.half.y) * inv);
   s.y1 = FloorToInt((s.center.y + s.half.y) * inv);
-  // A shape over many cells (a slot, the drop zone) is rare; one over more than the hash is
-  // meant to hold would flood it, and cutting it short would lose its overlaps.
-  MF_ASSERT(static_cast<long long>(s.x1 - s.x0 + 1) * (s.y1 - s.y0 + 1) <= kMaxCellsPerShape,
+}
+
+namespace {
+// The cells a placed shape covers. The loops that place shapes keep the largest of these and
+// check it once, after the loop: a shape over many cells (a slot, the drop zone) is rare, and
+// one over more than the hash is meant to hold would flood it, while cutting it short would
+// lose its overlaps.
+template <typename S>
+long long CellsOf(const S& s) {
+  return static_cast<long long>(s.x1 - s.x0 + 1) * (s.y1 - s.y0 + 1);
+}
+void CheckCells(long long most) {
+  MF_ASSERT(most <= PhysicsWorld::kMaxCellsPerShape,
             "a physics shape covers more cells than the hash holds (see kMaxCellsPerShape)");
 }
+}  // namespace
 
 [[gnu::always_inline]] inline PhysicsWorld::StepShape PhysicsWorld::PlaceTrigger(
     const Collider2D& c) {
@@ -296,7 +325,6 @@ std::uint32_t PhysicsWorld::BucketOf(std::uint64_t cell, std::uint32_t hash) con
   StepShape p{CenterOf(c, t),
               Collider2D::HalfExtents(c.shape, c.radius, c.size, ScaleOf(t)),
               &o,
-              nullptr,
               c.id_,
               c.collisionMask_,
               c.collisionLayer_,
@@ -306,31 +334,37 @@ std::uint32_t PhysicsWorld::BucketOf(std::uint64_t cell, std::uint32_t hash) con
 }
 
 void PhysicsWorld::PlaceSolids(std::uint32_t triggerLayers, std::uint32_t triggerMeets) {
+  const auto meetsATrigger = [&](const StepShape& s) {
+    return ((triggerMeets >> s.layer) & 1u) && (s.meets & triggerLayers);
+  };
+  // A shape on a layer no trigger meets is left before its place is worked out.
+  for (const auto& [index, c] : deferred_) {
+    StepShape& s = solids_[index];
+    if (!meetsATrigger(s)) continue;
+    const Transform& t = s.object->transform();
+    s.center = CenterOf(*c, t);
+    s.half = Collider2D::HalfExtents(c->shape, c->radius, c->size, ScaleOf(t));
+  }
+  deferred_.clear();
   std::size_t kept = 0;
+  long long most = 0;
   for (StepShape& s : solids_) {
-    // A shape on a layer no trigger meets is left before its place is worked out.
-    if (!((triggerMeets >> s.layer) & 1u) || !(s.meets & triggerLayers)) continue;
-    if (s.deferred) {
-      const Transform& t = s.object->transform();
-      s.center = CenterOf(*s.deferred, t);
-      s.half = Collider2D::HalfExtents(s.deferred->shape, s.deferred->radius, s.deferred->size,
-                                       ScaleOf(t));
-    }
+    if (!meetsATrigger(s)) continue;
     CoverCells(s);
-    solids_[kept++] = s;
+    most = std::max(most, CellsOf(s));
+    if (&solids_[kept] != &s) solids_[kept] = s;
+    ++kept;
   }
   solids_.resize(kept);
+  CheckCells(most);
 }
 
-void PhysicsWorld::GatherCells() {
-  triggerCells_.clear();
-  solidCells_.clear();
+bool PhysicsWorld::GatherShapes() {
+  triggers_.clear();
   solids_.clear();
-  anyTrigger_ = false;
+  deferred_.clear();
   const std::size_t n = awake_.size();
   std::size_t awake = 0;  // the shapes that stay in awake_, closed up as the walk goes
-  // The triggers' cells first; other shapes wait until those are known.
-  int tx0 = 0, tx1 = -1, ty0 = 0, ty1 = -1;           // the cell range all triggers fall in
   std::uint32_t triggerLayers = 0, triggerMeets = 0;  // the triggers' layers and masks, merged
   const bool fetch = n >= kFetchFrom;
   for (std::size_t i = 0; i < n; ++i) {
@@ -345,94 +379,118 @@ void PhysicsWorld::GatherCells() {
       FileSolid(c);
       continue;
     }
-    const GameObject& o = c.gameObject();
-    const StepShape p = PlaceTrigger(c);
-    const int x0 = p.x0, x1 = p.x1, y0 = p.y0, y1 = p.y1;
-    const Vector2 center = p.center, half = p.half;
-    const std::uint8_t flags = p.flags;
+    triggers_.push_back(PlaceTrigger(c));
     triggerLayers |= 1u << c.collisionLayer_;
     triggerMeets |= c.collisionMask_;
-    if (!anyTrigger_) {
-      tx0 = x0, tx1 = x1, ty0 = y0, ty1 = y1;
-    } else {
-      tx0 = std::min(tx0, x0), tx1 = std::max(tx1, x1);
-      ty0 = std::min(ty0, y0), ty1 = std::max(ty1, y1);
-    }
-    anyTrigger_ = true;
-    for (int x = x0; x <= x1; ++x) {
-      for (int y = y0; y <= y1; ++y) {
-        const auto edge =
-            static_cast<std::uint8_t>((x == x0 ? kFirstColumn : 0) | (y == y0 ? kFirstRow : 0));
-        triggerCells_.push_back({CellKey(x, y), center, half, &o, c.id_, CellHash(x, y),
-                                 c.collisionMask_, c.collisionLayer_,
-                                 static_cast<std::uint8_t>(flags | edge)});
+  }
+  awake_.resize(awake);
+  if (triggers_.empty()) {
+    solids_.clear();
+    deferred_.clear();
+    return false;
+  }
+  PlaceSolids(triggerLayers, triggerMeets);
+  triggersMeet_ = (triggerLayers & triggerMeets) != 0;
+  return true;
+}
+
+void PhysicsWorld::FileCells() {
+  // The box of cells the triggers cover, and how many cells they cover.
+  int tx0 = triggers_[0].x0, tx1 = triggers_[0].x1, ty0 = triggers_[0].y0, ty1 = triggers_[0].y1;
+  long long most = 0;
+  std::size_t covered = 0;
+  for (const StepShape& t : triggers_) {
+    tx0 = std::min(tx0, t.x0), tx1 = std::max(tx1, t.x1);
+    ty0 = std::min(ty0, t.y0), ty1 = std::max(ty1, t.y1);
+    const long long cells = CellsOf(t);
+    most = std::max(most, cells);
+    covered += static_cast<std::size_t>(cells);
+  }
+  CheckCells(most);
+  // The box's cells as buckets when the box is no bigger than the hash would be (give or
+  // take): a lookup is then a multiply and an add.
+  const long long boxCells = static_cast<long long>(tx1 - tx0 + 1) * (ty1 - ty0 + 1);
+  std::size_t buckets = 16;
+  while (buckets < covered * 2) buckets *= 2;
+  grid_ = boxCells <= static_cast<long long>(std::max<std::size_t>(buckets * 2, 4096));
+  if (grid_) {
+    gridX_ = tx0, gridY_ = ty0;
+    gridW_ = static_cast<std::uint32_t>(tx1 - tx0 + 1);
+    gridH_ = static_cast<std::uint32_t>(ty1 - ty0 + 1);
+    buckets = static_cast<std::size_t>(boxCells);
+  } else {
+    if (bucketCell_.capacity() < buckets) bucketCell_.reserve(buckets + buckets / 4);
+    bucketCell_.resize(buckets);
+  }
+  Zeroed(bucketTriggers_, buckets);
+  Zeroed(bucketStart_, buckets + 1);
+
+  triggerCells_.clear();
+  const auto nt = static_cast<std::uint32_t>(triggers_.size());
+  for (std::uint32_t i = 0; i < nt; ++i) {
+    const StepShape& t = triggers_[i];
+    for (int y = t.y0; y <= t.y1; ++y) {
+      const std::uint32_t row = y == t.y0 ? kFirstRow : 0;
+      for (int x = t.x0; x <= t.x1; ++x) {
+        const std::uint32_t b = AddTriggerCell(x, y);
+        ++bucketTriggers_[b];
+        triggerCells_.push_back({b, i | row | (x == t.x0 ? kFirstColumn : 0)});
       }
     }
   }
-  awake_.resize(awake);
-  if (!anyTrigger_) {
-    solids_.clear();
-    return;
-  }
-  PlaceSolids(triggerLayers, triggerMeets);
-  // One bucket per covered cell: at least twice as many buckets as trigger cells keeps the
-  // probes short.
-  std::size_t buckets = 16;
-  while (buckets < triggerCells_.size() * 2) buckets *= 2;
-  bucketStart_.assign(buckets, 0);
-  bucketCell_.resize(buckets);
-  for (CellEntry& e : triggerCells_) {
-    e.bucket = AddTriggerCell(e.cell, e.bucket);
-    ++bucketStart_[e.bucket];
-  }
-  for (const StepShape& s : solids_) {
+  // Whether a cell holds a trigger is a coin toss for a walker beside the shots: each entry is
+  // written and kept or not without a branch, into room made beforehand.
+  std::size_t used = 0;
+  const auto ns = static_cast<std::uint32_t>(solids_.size());
+  for (std::uint32_t i = 0; i < ns; ++i) {
+    const StepShape& s = solids_[i];
     // Most shapes away from every trigger stop here.
     if (s.x1 < tx0 || s.x0 > tx1 || s.y1 < ty0 || s.y0 > ty1) continue;
     const int x0 = std::max(s.x0, tx0), x1 = std::min(s.x1, tx1);
     const int y0 = std::max(s.y0, ty0), y1 = std::min(s.y1, ty1);
-    for (int x = x0; x <= x1; ++x) {
-      for (int y = y0; y <= y1; ++y) {
-        const std::uint64_t cell = CellKey(x, y);
-        const std::uint32_t bucket = BucketOf(cell, CellHash(x, y));
-        if (bucket == kNoBucket) continue;
-        const auto edge =
-            static_cast<std::uint8_t>((x == s.x0 ? kFirstColumn : 0) | (y == s.y0 ? kFirstRow : 0));
-        solidCells_.push_back({cell, s.center, s.half, s.object, s.id, bucket, s.meets, s.layer,
-                               static_cast<std::uint8_t>(s.flags | edge)});
+    const auto cells = static_cast<std::size_t>(x1 - x0 + 1) * static_cast<std::size_t>(y1 - y0 + 1);
+    if (used + cells > solidCells_.size()) solidCells_.resize(std::max(used + cells, 2 * used));
+    CellRef* out = solidCells_.data();
+    for (int y = y0; y <= y1; ++y) {
+      const std::uint32_t row = y == s.y0 ? kFirstRow : 0;
+      for (int x = x0; x <= x1; ++x) {
+        const std::uint32_t b = BucketOf(x, y);
+        out[used] = {b, i | row | (x == s.x0 ? kFirstColumn : 0)};
+        used += b != kNoBucket;
       }
     }
   }
-  // The solid entries counted after the lookups: a count marks its bucket taken.
-  for (const CellEntry& e : solidCells_) ++bucketStart_[e.bucket];
-}
-
-void PhysicsWorld::BucketCells() {
-  // A counting sort (the counts were taken while gathering): linear, with no comparison sort
-  // of every entry. Running totals make start[b] the end of bucket b; filling from the back,
-  // solid shapes first, leaves it at the bucket's start with the triggers in front.
+  solidCells_.resize(used);
+  // A counting sort: linear, with no comparison sort of every entry. Running totals make
+  // start[b] the end of bucket b; filling from the back, other shapes first, leaves it at the
+  // bucket's start with the triggers in front.
+  for (const CellRef& r : solidCells_) ++bucketStart_[r.bucket];
   std::uint32_t total = 0;
-  for (std::uint32_t& start : bucketStart_) {
-    total += start;
-    start = total;
+  for (std::size_t b = 0; b < buckets; ++b) {
+    total += bucketStart_[b] + bucketTriggers_[b];
+    bucketStart_[b] = total;
   }
+  bucketStart_[buckets] = total;
   bucketed_.resize(total);
-  for (const CellEntry& e : solidCells_) bucketed_[--bucketStart_[e.bucket]] = e;
-  for (const CellEntry& e : triggerCells_) bucketed_[--bucketStart_[e.bucket]] = e;
+  for (const CellRef& r : solidCells_) bucketed_[--bucketStart_[r.bucket]] = r.entry;
+  for (const CellRef& r : triggerCells_) bucketed_[--bucketStart_[r.bucket]] = r.entry;
 }
 
-// One candidate pair of entries of one bucket, `a` a trigger or `b` one: adds its key when the
-// two are distinct objects in the same cell, meeting here for the first time, and overlap.
-[[gnu::always_inline]] inline void PhysicsWorld::TestPair(const CellEntry& a, const CellEntry& b) {
+// One candidate pair of one bucket, `a` a trigger or `b` one (ea and eb their entries): adds
+// its key when the two are distinct objects meeting in this cell for the first time, and
+// overlap.
+[[gnu::always_inline]] inline void PhysicsWorld::TestPair(const StepShape& a, std::uint32_t ea,
+                                                          const StepShape& b, std::uint32_t eb) {
   using Shape = Collider2D::Shape;
-  const unsigned both = a.flags | b.flags;
+  const std::uint32_t edges = ea | eb;
   // Every test folded into one flag, with no branch on its parts: in a crowded cell nearly
   // all pairs fail and the branches would be guesses. Shapes sharing several cells meet in
   // each; they count in the first shared one (the corner where both are on their first column
   // and row). Circles (all but a few shapes) take the inline test, the same sums as
   // Collider2D::ShapesOverlap.
-  bool hit = ((both & kTrigger) != 0) & (b.cell == a.cell) & (a.object != b.object) &
-             ((both & kFirstColumn) != 0) & ((both & kFirstRow) != 0) &
-             (((a.meets >> b.layer) & 1u) != 0) & (((b.meets >> a.layer) & 1u) != 0);
+  bool hit = (a.object != b.object) & ((edges & kFirstColumn) != 0) &
+             ((edges & kFirstRow) != 0) & (((a.meets >> b.layer) & 1u) != 0) &
+             (((b.meets >> a.layer) & 1u) != 0);
   if ((a.flags & b.flags) & kCircle) {
     const float dx = a.center.x - b.center.x, dy = a.center.y - b.center.y;
     const float r = a.half.x + b.half.x;
@@ -448,7 +506,7 @@ void PhysicsWorld::BucketCells() {
   current_.push_back(aFirst ? PairKey(a.id, b.id) : PairKey(b.id, a.id));
 }
 
-void PhysicsWorld::SweepBucket(std::size_t begin, std::size_t end) {
+void PhysicsWorld::SweepBucket(std::size_t begin, std::size_t solid, std::size_t end) {
   // Sorted by left edge, an entry only meets those that start before its right edge ends.
   // The bound is widened by a hair so rounding can never drop a pair the exact test accepts.
   // Triggers and other shapes are swept apart: two non-triggers never pair, and a crowd of
@@ -456,26 +514,36 @@ void PhysicsWorld::SweepBucket(std::size_t begin, std::size_t end) {
   sweep_.clear();
   sweepSolid_.clear();
   std::uint32_t triggerLayers = 0, triggerMeets = 0;
-  for (std::size_t k = begin; k < end; ++k) {
-    const CellEntry& e = bucketed_[k];
-    if (e.flags & kTrigger) triggerLayers |= 1u << e.layer, triggerMeets |= e.meets;
-    const float right = e.center.x + e.half.x;
-    const SweepItem item{e.center.x - e.half.x, right + (std::fabs(right) + 1.0f) * 1e-5f,
-                         static_cast<std::uint32_t>(k)};
-    ((e.flags & kTrigger) ? sweep_ : sweepSolid_).push_back(item);
+  const auto item = [](const StepShape& s, std::uint32_t entry) {
+    const float right = s.center.x + s.half.x;
+    return SweepItem{s.center.x - s.half.x, right + (std::fabs(right) + 1.0f) * 1e-5f, entry};
+  };
+  for (std::size_t k = begin; k < solid; ++k) {
+    const StepShape& t = triggers_[bucketed_[k] & kShapeBits];
+    triggerLayers |= 1u << t.layer, triggerMeets |= t.meets;
+    sweep_.push_back(item(t, bucketed_[k]));
+  }
+  for (std::size_t k = solid; k < end; ++k) {
+    sweepSolid_.push_back(item(solids_[bucketed_[k] & kShapeBits], bucketed_[k]));
   }
   const auto byLeft = [](const SweepItem& l, const SweepItem& r) { return l.left < r.left; };
   std::sort(sweep_.begin(), sweep_.end(), byLeft);
   std::sort(sweepSolid_.begin(), sweepSolid_.end(), byLeft);
   const std::size_t triggers = sweep_.size(), solids = sweepSolid_.size();
+  const auto trigger = [&](const SweepItem& s) -> const StepShape& {
+    return triggers_[s.entry & kShapeBits];
+  };
+  const auto other = [&](const SweepItem& s) -> const StepShape& {
+    return solids_[s.entry & kShapeBits];
+  };
   // A crowd of shots whose layer does not meet itself (a burst leaving one spot) skips the
   // trigger-trigger pass altogether.
   const bool triggersMeet = (triggerLayers & triggerMeets) != 0;
   for (std::size_t i = 0; triggersMeet && i < triggers; ++i) {
-    const CellEntry& a = bucketed_[sweep_[i].entry];
+    const StepShape& a = trigger(sweep_[i]);
     const float limit = sweep_[i].right;
     for (std::size_t j = i + 1; j < triggers && sweep_[j].left <= limit; ++j) {
-      TestPair(a, bucketed_[sweep_[j].entry]);
+      TestPair(a, sweep_[i].entry, trigger(sweep_[j]), sweep_[j].entry);
     }
   }
   // A trigger and another shape meet from the side whose left edge comes first (on a tie, the
@@ -485,7 +553,7 @@ void PhysicsWorld::SweepBucket(std::size_t begin, std::size_t end) {
     const SweepItem& t = sweep_[i];
     while (from < solids && sweepSolid_[from].left < t.left) ++from;
     for (std::size_t j = from; j < solids && sweepSolid_[j].left <= t.right; ++j) {
-      TestPair(bucketed_[t.entry], bucketed_[sweepSolid_[j].entry]);
+      TestPair(trigger(t), t.entry, other(sweepSolid_[j]), sweepSolid_[j].entry);
     }
   }
   from = 0;
@@ -493,7 +561,7 @@ void PhysicsWorld::SweepBucket(std::size_t begin, std::size_t end) {
     const SweepItem& o = sweepSolid_[i];
     while (from < triggers && sweep_[from].left <= o.left) ++from;
     for (std::size_t j = from; j < triggers && sweep_[j].left <= o.right; ++j) {
-      TestPair(bucketed_[sweep_[j].entry], bucketed_[o.entry]);
+      TestPair(trigger(sweep_[j]), sweep_[j].entry, other(o), o.entry);
     }
   }
 }
@@ -501,9 +569,11 @@ void PhysicsWorld::SweepBucket(std::size_t begin, std::size_t end) {
 void PhysicsWorld::FindPairsDirectly() {
   triggers_.clear();
   solids_.clear();
+  deferred_.clear();
   const std::size_t n = awake_.size();
   std::size_t awake = 0;
   std::uint32_t triggerLayers = 0, triggerMeets = 0;
+  long long most = 0;
   for (std::size_t i = 0; i < n; ++i) {
     Collider2D* cp = awake_[i];
     if (!cp || !TakesPart(*cp, awake)) continue;
@@ -512,14 +582,17 @@ void PhysicsWorld::FindPairsDirectly() {
       continue;
     }
     triggers_.push_back(PlaceTrigger(*cp));
+    most = std::max(most, CellsOf(triggers_.back()));
     triggerLayers |= 1u << cp->collisionLayer_;
     triggerMeets |= cp->collisionMask_;
   }
   awake_.resize(awake);
   if (triggers_.empty()) {
     solids_.clear();
+    deferred_.clear();
     return;
   }
+  CheckCells(most);
   PlaceSolids(triggerLayers, triggerMeets);
   if (triggerLayers & triggerMeets) TestTriggersByLayer(triggerLayers);
   for (const StepShape& t : triggers_) {
@@ -582,46 +655,53 @@ void PhysicsWorld::FindPairs() {
     FindPairsDirectly();
     return;
   }
-  GatherCells();
-  if (!anyTrigger_) return;
-  BucketCells();
-  // Each bucket holds whole cells; every two entries of one cell meet once.
-  const std::size_t n = bucketed_.size();
-  for (std::size_t begin = 0; begin < n;) {
-    const std::uint32_t bucket = bucketed_[begin].bucket;
-    // Triggers come first in each bucket (see BucketCells): a pair needs one.
-    std::size_t end = begin, solid = begin;
-    std::uint32_t triggerLayers = 0, triggerMeets = 0;
-    for (; end < n && bucketed_[end].bucket == bucket; ++end) {
-      const CellEntry& e = bucketed_[end];
-      if (e.flags & kTrigger) {
-        triggerLayers |= 1u << e.layer, triggerMeets |= e.meets;
-        solid = end + 1;
-      }
-    }
+  if (!GatherShapes()) return;
+  FileCells();
+  FindPairsInBuckets();
+  SortPairs();
+}
+
+void PhysicsWorld::FindPairsInBuckets() {
+  // Each bucket holds one cell; every two entries of it meet once. Triggers come first in
+  // each bucket (see FileCells): a pair needs one.
+  const std::size_t buckets = bucketTriggers_.size();
+  for (std::size_t b = 0; b < buckets; ++b) {
+    const std::uint32_t count = bucketTriggers_[b];
+    if (count == 0) continue;
+    const std::size_t begin = bucketStart_[b], solid = begin + count, end = bucketStart_[b + 1];
     // Whether any two of the triggers may meet at all (by layer): a crowd of shots, whose
     // layer does not meet itself, only needs testing against the other shapes, and a cell
     // of shots alone (where they leave the turret) not at all.
-    const bool triggersMeet = (triggerLayers & triggerMeets) != 0;
-    const std::size_t tests =
-        triggersMeet ? (end - begin) * (end - begin - 1) / 2 : (solid - begin) * (end - solid);
-    if (tests == 0) {
-      // nothing here can pair
-    } else if (tests >= kSweepFrom * (kSweepFrom - 1) / 2) {
-      // A crowded cell (a spawn point): all-pairs would grow with the square of its count.
-      SweepBucket(begin, end);
-    } else if (triggersMeet) {
+    bool triggersMeet = false;
+    if (triggersMeet_ && count > 1) {
+      std::uint32_t layers = 0, meets = 0;
       for (std::size_t i = begin; i < solid; ++i) {
-        for (std::size_t j = i + 1; j < end; ++j) TestPair(bucketed_[i], bucketed_[j]);
+        const StepShape& t = triggers_[bucketed_[i] & kShapeBits];
+        layers |= 1u << t.layer, meets |= t.meets;
       }
-    } else {
-      for (std::size_t i = begin; i < solid; ++i) {
-        for (std::size_t j = solid; j < end; ++j) TestPair(bucketed_[i], bucketed_[j]);
+      triggersMeet = (layers & meets) != 0;
+    }
+    const std::size_t tests =
+        (triggersMeet ? count * (count - 1) / 2 : 0) + count * (end - solid);
+    if (tests == 0) continue;
+    if (tests >= kSweepFrom * (kSweepFrom - 1) / 2) {
+      // A crowded cell (a spawn point): all-pairs would grow with the square of its count.
+      SweepBucket(begin, solid, end);
+      continue;
+    }
+    for (std::size_t i = begin; i < solid; ++i) {
+      const std::uint32_t ea = bucketed_[i];
+      const StepShape& a = triggers_[ea & kShapeBits];
+      if (triggersMeet) {
+        for (std::size_t j = i + 1; j < solid; ++j) {
+          TestPair(a, ea, triggers_[bucketed_[j] & kShapeBits], bucketed_[j]);
+        }
+      }
+      for (std::size_t j = solid; j < end; ++j) {
+        TestPair(a, ea, solids_[bucketed_[j] & kShapeBits], bucketed_[j]);
       }
     }
-    begin = end;
   }
-  SortPairs();
 }
 
 void PhysicsWorld::SortPairs() {
