@@ -50,7 +50,7 @@ bool Simulated(const Collider2D& c, const GameObject& o, const Rigidbody2D* body
 // lines: its base's flags and its own fields), then, once that is in, what it points to.
 // A short list (the bot's battle holds a few dozen shapes) stays in the cache from frame to
 // frame, so the fetches would be pure overhead there: they start at kFetchFrom shapes.
-constexpr std::size_t kFetchFar = 16, kFetchNear = 8, kFetchFrom = 256;
+constexpr std::size_t kFetchFar = 32, kFetchNear = 16, kFetchFrom = 256;
 inline void FetchShape(const Collider2D* c) {
   __builtin_prefetch(c);
   __builtin_prefetch(reinterpret_cast<const char*>(c) + 64);
@@ -164,11 +164,11 @@ template <typename T>
   if (v.capacity() <= 4 * v.size()) return;
   Shrink(v);
 }
-// assign(n, 0) with room to spare: the grid's size moves a little from frame to frame, and an
-// exact fit would allocate each time it grows by a cell.
+// assign(n, 0) with room to spare: the grid's size moves from frame to frame (a volley's box
+// grows as it flies out), and an exact fit would allocate each time it grows by a row.
 template <typename T>
 void Zeroed(std::vector<T>& v, std::size_t n) {
-  if (v.capacity() < n) v.reserve(n + n / 4);
+  if (v.capacity() < n) v.reserve(std::max<std::size_t>(2 * n, 1024));
   v.assign(n, T{});
 }
 template <typename T>
@@ -265,12 +265,15 @@ std::uint32_t PhysicsWorld::BucketOf(int x, int y) const {
     c.awakeIndex_ = -1;  // back when shown (ShapesShown)
     return false;
   }
-  c.awakeIndex_ = static_cast<int>(awake);
+  // The shape's own fields are written only when they change: a written line has to go back
+  // to memory, and in a steady frame nearly none of them change.
+  if (c.awakeIndex_ != static_cast<int>(awake)) c.awakeIndex_ = static_cast<int>(awake);
   awake_[awake++] = &c;
   if (!Simulated(c, o, c.body_)) return false;
   const unsigned activation = o.activation();
-  restarted_[c.id_] = activation != c.seenActivation_;
-  c.seenActivation_ = activation;
+  const bool restarted = activation != c.seenActivation_;
+  restarted_[c.id_] = restarted;
+  if (restarted) c.seenActivation_ = activation;
   return true;
 }
 
@@ -408,15 +411,17 @@ void PhysicsWorld::FileCells() {
   }
   CheckCells(most);
   // The box's cells as buckets when the box is no bigger than the hash would be (give or
-  // take): a lookup is then a multiply and an add.
-  const long long boxCells = static_cast<long long>(tx1 - tx0 + 1) * (ty1 - ty0 + 1);
+  // take): a lookup is then a multiply and an add. The box gets one more column and row, which
+  // no trigger covers, so a shape of at most 2 x 2 cells can name all four cells from its
+  // first one without asking whether they are in the box.
+  const long long boxCells = static_cast<long long>(tx1 - tx0 + 2) * (ty1 - ty0 + 2);
   std::size_t buckets = 16;
   while (buckets < covered * 2) buckets *= 2;
   grid_ = boxCells <= static_cast<long long>(std::max<std::size_t>(buckets * 2, 4096));
   if (grid_) {
     gridX_ = tx0, gridY_ = ty0;
-    gridW_ = static_cast<std::uint32_t>(tx1 - tx0 + 1);
-    gridH_ = static_cast<std::uint32_t>(ty1 - ty0 + 1);
+    gridW_ = static_cast<std::uint32_t>(tx1 - tx0 + 2);
+    gridH_ = static_cast<std::uint32_t>(ty1 - ty0 + 2);
     buckets = static_cast<std::size_t>(boxCells);
   } else {
     if (bucketCell_.capacity() < buckets) bucketCell_.reserve(buckets + buckets / 4);
@@ -425,22 +430,50 @@ void PhysicsWorld::FileCells() {
   Zeroed(bucketTriggers_, buckets);
   Zeroed(bucketStart_, buckets + 1);
 
-  triggerCells_.clear();
+  // Nearly every shape is smaller than a cell and covers one, two or four: those write their
+  // four corner cells and keep the ones they cover (and, for the other shapes, the ones a
+  // trigger covers too), with no branch on which: for a shape beside a cell's edge that is a
+  // coin toss. Room for the four is made beforehand.
+  const std::uint32_t w = gridW_;
+  const auto firstBucket = [&](const StepShape& s) {
+    return static_cast<std::uint32_t>(s.y0 - gridY_) * w + static_cast<std::uint32_t>(s.x0 - gridX_);
+  };
+  const auto small = [](const StepShape& s) { return (s.x1 - s.x0 <= 1) & (s.y1 - s.y0 <= 1); };
+  // Room for four cells a shape up front, so a steady frame does not grow the lists.
+  if (triggerCells_.capacity() < 4 * triggers_.size()) triggerCells_.reserve(4 * triggers_.size());
+  if (solidCells_.capacity() < 4 * solids_.size()) solidCells_.reserve(4 * solids_.size());
+  std::size_t used = 0;
   const auto nt = static_cast<std::uint32_t>(triggers_.size());
   for (std::uint32_t i = 0; i < nt; ++i) {
     const StepShape& t = triggers_[i];
+    const std::size_t room = grid_ && small(t) ? 4 : static_cast<std::size_t>(CellsOf(t));
+    if (used + room > triggerCells_.size()) triggerCells_.resize(std::max(used + room, 2 * used));
+    CellRef* out = triggerCells_.data();
+    if (grid_ && small(t)) {
+      const std::uint32_t b = firstBucket(t);
+      const bool wide = t.x1 > t.x0, tall = t.y1 > t.y0;
+      const auto put = [&](std::uint32_t bucket, std::uint32_t entry, bool keep) {
+        out[used] = {bucket, entry};
+        bucketTriggers_[bucket] += keep;
+        used += keep;
+      };
+      put(b, i | kFirstRow | kFirstColumn, true);
+      put(b + 1, i | kFirstRow, wide);
+      put(b + w, i | kFirstColumn, tall);
+      put(b + w + 1, i, wide & tall);
+      continue;
+    }
     for (int y = t.y0; y <= t.y1; ++y) {
       const std::uint32_t row = y == t.y0 ? kFirstRow : 0;
       for (int x = t.x0; x <= t.x1; ++x) {
         const std::uint32_t b = AddTriggerCell(x, y);
         ++bucketTriggers_[b];
-        triggerCells_.push_back({b, i | row | (x == t.x0 ? kFirstColumn : 0)});
+        out[used++] = {b, i | row | (x == t.x0 ? kFirstColumn : 0)};
       }
     }
   }
-  // Whether a cell holds a trigger is a coin toss for a walker beside the shots: each entry is
-  // written and kept or not without a branch, into room made beforehand.
-  std::size_t used = 0;
+  triggerCells_.resize(used);
+  used = 0;
   const auto ns = static_cast<std::uint32_t>(solids_.size());
   for (std::uint32_t i = 0; i < ns; ++i) {
     const StepShape& s = solids_[i];
@@ -449,8 +482,24 @@ void PhysicsWorld::FileCells() {
     const int x0 = std::max(s.x0, tx0), x1 = std::min(s.x1, tx1);
     const int y0 = std::max(s.y0, ty0), y1 = std::min(s.y1, ty1);
     const auto cells = static_cast<std::size_t>(x1 - x0 + 1) * static_cast<std::size_t>(y1 - y0 + 1);
-    if (used + cells > solidCells_.size()) solidCells_.resize(std::max(used + cells, 2 * used));
+    const bool corners = grid_ && small(s) && x0 == s.x0 && y0 == s.y0;
+    const std::size_t room = corners ? 4 : cells;
+    if (used + room > solidCells_.size()) solidCells_.resize(std::max(used + room, 2 * used));
     CellRef* out = solidCells_.data();
+    if (corners) {
+      // A corner past the box's edge falls in its extra column or row, where no trigger is.
+      const std::uint32_t b = firstBucket(s);
+      const bool wide = s.x1 > s.x0, tall = s.y1 > s.y0;
+      const auto put = [&](std::uint32_t bucket, std::uint32_t entry, bool covers) {
+        out[used] = {bucket, entry};
+        used += covers & (bucketTriggers_[bucket] != 0);
+      };
+      put(b, i | kFirstRow | kFirstColumn, true);
+      put(b + 1, i | kFirstRow, wide);
+      put(b + w, i | kFirstColumn, tall);
+      put(b + w + 1, i, wide & tall);
+      continue;
+    }
     for (int y = y0; y <= y1; ++y) {
       const std::uint32_t row = y == s.y0 ? kFirstRow : 0;
       for (int x = x0; x <= x1; ++x) {
