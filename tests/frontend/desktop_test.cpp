@@ -124,6 +124,23 @@ TEST(Window, TheProgramWithNoDisplayStopsAtOnceWithOneLine) {
   EXPECT_TRUE(std::filesystem::exists(data.path() / "menu.png"));
 }
 
+// Under Xvfb, OpenGL can only be Mesa's rasteriser on the CPU: the window takes SDL's software
+// renderer there without trying OpenGL first, and says so. Needs xvfb-run (scripts/bootstrap.sh
+// installs it); without it there is no X server to try, and the test is skipped.
+TEST(Window, UnderXvfbTheSoftwareRendererIsChosenAndNamed) {
+  if (RunShell("command -v xvfb-run").code != 0) GTEST_SKIP() << "no xvfb-run here";
+  TempDir data;
+  const Ran r = RunShell(
+      "MERGEFORT_FRAME_STATS=1 SDL_AUDIODRIVER=dummy xvfb-run -a timeout -s TERM 1.5 " +
+      std::string(MERGEFORT_BINARY) + " --scene Menu --data-dir '" + data.path().string() + "'");
+  if (r.out.find("no display") != std::string::npos) GTEST_SKIP() << "Xvfb did not start";
+  EXPECT_NE(r.out.find("Drawing with SDL's software renderer (the X server offers no direct "
+                       "rendering, so OpenGL would draw on the CPU)"),
+            std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("frame stats: renderer software"), std::string::npos) << r.out;
+}
+
 // Asks the engine to quit after a few frames, as the window's close button would.
 class QuitSoon : public Component {
  public:
@@ -161,7 +178,10 @@ TEST(Window, RunsTheFirstSceneUntilQuitThenEndsTheEngine) {
   engine.scenes().Register("Assets/Scenes/Second.scene", [](Scene&) {});
   frontend::WindowOptions options;
   options.frameCap = 0;
+  options.renderer = "software";
   EXPECT_EQ(frontend::RunWindowed(engine, options), 0);
+  EXPECT_TRUE(engine.log.Contains(
+      "Drawing with SDL's software renderer (asked for with --renderer software)"));
   EXPECT_EQ(engine.activeScene(), nullptr) << "the engine was shut down";
   // The music went to the mixer, not to the recording device that is back in place now.
   auto* recording = dynamic_cast<RecordingAudio*>(&engine.audio());
