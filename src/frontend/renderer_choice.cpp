@@ -93,6 +93,12 @@ ChosenRenderer OpenRenderer(SDL_Window* window, const std::string& wanted) {
   } else if (wanted == "software") {
     because = "asked for with --renderer software";
   }
+  // The software renderer draws into the window's surface, which SDL by default shows through
+  // a texture of an accelerated renderer: OpenGL, the very thing left out. Where that
+  // rasterises on the CPU it cost a played frame ten times the drawing itself, and its context
+  // the first frame 40 ms; the window system's own image (X's shared memory) is the cheap way
+  // to the screen. SDL_FRAMEBUFFER_ACCELERATION in the environment still wins.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   out.renderer.reset(SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE));
   if (!out.renderer) {
     out.why = SDL_GetError();
