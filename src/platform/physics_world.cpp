@@ -47,13 +47,16 @@ bool Simulated(const Collider2D& c, const GameObject& o, const Rigidbody2D* body
 }
 // The loops over every shape read each one's collider, body and object, which lie scattered
 // over memory: the cache is asked for them a few shapes ahead. First the collider itself (two
-// lines: its base's flags and its own fields), then, once that is in, what it points to.
-// A short list (the bot's battle holds a few dozen shapes) stays in the cache from frame to
-// frame, so the fetches would be pure overhead there: they start at kFetchFrom shapes.
-constexpr std::size_t kFetchFar = 32, kFetchNear = 16, kFetchFrom = 256;
+// or three lines), then, once that is in, what it points to. A list of a few thousand shapes
+// (the bot's battle holds a few dozen, the stress scene 2,000) stays in the caches from frame
+// to frame, and the fetches cost more than they save there (7 % of the 2,000-object stress
+// frame): they start at kFetchFrom shapes.
+constexpr std::size_t kFetchFar = 32, kFetchNear = 16, kFetchFrom = 4096;
 inline void FetchShape(const Collider2D* c) {
+  // A collider is 120 bytes on a 16-byte boundary: two lines or three.
   __builtin_prefetch(c);
   __builtin_prefetch(reinterpret_cast<const char*>(c) + 64);
+  __builtin_prefetch(reinterpret_cast<const char*>(c) + sizeof(Collider2D) - 1);
 }
 // The shape still takes part in this step: simulated, and not handed back (and perhaps taken
 // out again) since the step saw it.
@@ -130,7 +133,11 @@ void PhysicsWorld::Unregister(Rigidbody2D& b) {
 
 void PhysicsWorld::FetchPointees(const Collider2D& c) {
   c.owner_->Prefetch();
-  if (c.body_) __builtin_prefetch(c.body_);
+  if (c.body_) {
+    // Its `enabled` and `simulated` flags lie 48 bytes apart.
+    __builtin_prefetch(c.body_);
+    __builtin_prefetch(&c.body_->simulated);
+  }
 }
 
 void PhysicsWorld::Compact() {
