@@ -15,6 +15,7 @@
 #              box2d_stress.cpp are built with g++ -O2; rows whose program is missing are
 #              skipped
 #   WINDOW=0   skip the window rows (they need xvfb-run; skipped without it too)
+#   WINDOW_SECONDS=N  how long the bot plays in each window run (default 20)
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -94,12 +95,12 @@ if [ -x /usr/bin/time ]; then
 fi
 
 # The window under Xvfb (Mesa's OpenGL on the CPU): the renderer auto chooses against the
-# OpenGL one, played by the bot for 8 s each; CPU per frame and the first frame.
+# OpenGL one, played by the bot for WINDOW_SECONDS each; CPU per frame and the first frame.
 if [ "${WINDOW:-1}" != 0 ] && command -v xvfb-run >/dev/null 2>&1; then
   window() {
     local data
     data="$(mktemp -d -p "$work")"
-    MERGEFORT_FRAME_STATS=1 SDL_AUDIODRIVER=dummy xvfb-run -a timeout -s TERM 8 \
+    MERGEFORT_FRAME_STATS=1 SDL_AUDIODRIVER=dummy xvfb-run -a timeout -s TERM "${WINDOW_SECONDS:-20}" \
       taskset -c "$core" "$build/mergefort" --seed 3 --autoplay --data-dir "$data" "$@" 2>&1 |
       grep '^frame stats:' || true
   }

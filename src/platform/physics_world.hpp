@@ -1,8 +1,9 @@
 #pragma once
 // PhysicsWorld: the scene's small 2D physics. Each physics stage moves the velocity-driven
 // bodies, finds this frame's overlapping pairs (at least one shape a trigger, both simulated)
-// with a uniform spatial hash, and delivers an "enter" event for every pair that did not
-// overlap in the previous frame. A step with a handful of shapes (the bot's battle: about ten)
+// with uniform cells (a plain grid over the box the triggers cover, or a hash of the covered
+// cells when that box is sparse), working on dense lists of the stepped shapes, and delivers
+// an "enter" event for every pair that did not overlap in the previous frame. A step with a handful of shapes (the bot's battle: about ten)
 // skips the hash and tests each trigger against each other shape: the same pairs, found with
 // the same cells and the same overlap test. Only shapes whose collision layers meet (Collider2D's
 // collisionLayer() and collisionMask()) form pairs: the others are not even compared.
