@@ -293,14 +293,18 @@ std::uint32_t PhysicsWorld::BucketOf(int x, int y) const {
   const std::uint8_t flags = c.shape == Collider2D::Shape::Circle ? kCircle : 0;
   const GameObject& o = c.gameObject();
   const Transform& t = o.transform();
-  if (t.parent()) {
-    deferred_.emplace_back(static_cast<std::uint32_t>(solids_.size()), &c);
-    solids_.push_back({{}, {}, &o, c.id_, c.collisionMask_, c.collisionLayer_, flags});
-  } else {
-    const Vector2 center = CenterOf(c, t);
-    const Vector2 half = Collider2D::HalfExtents(c.shape, c.radius, c.size, t.localScale);
-    solids_.push_back({center, half, &o, c.id_, c.collisionMask_, c.collisionLayer_, flags});
+  if (t.parent()) deferred_.emplace_back(static_cast<std::uint32_t>(solids_.size()), &c);
+  // Straight into the list, as PlaceTrigger.
+  StepShape& s = solids_.emplace_back();
+  if (!t.parent()) {
+    s.center = CenterOf(c, t);
+    s.half = Collider2D::HalfExtents(c.shape, c.radius, c.size, t.localScale);
   }
+  s.object = &o;
+  s.id = c.id_;
+  s.meets = c.collisionMask_;
+  s.layer = c.collisionLayer_;
+  s.flags = flags;
 }
 
 [[gnu::always_inline]] inline void PhysicsWorld::CoverCells(StepShape& s) {
@@ -326,21 +330,21 @@ void CheckCells(long long most) {
 }
 }  // namespace
 
-[[gnu::always_inline]] inline PhysicsWorld::StepShape PhysicsWorld::PlaceTrigger(
-    const Collider2D& c) {
+// Places the trigger straight into the list: a shape built apart and copied in is read back
+// in 16-byte pieces over the smaller stores that made it, which the store buffer cannot pass
+// on (that copy was a sixth of the walk).
+[[gnu::always_inline]] inline void PhysicsWorld::PlaceTrigger(const Collider2D& c) {
   const GameObject& o = c.gameObject();
   const Transform& t = o.transform();
-  std::uint8_t flags = kTrigger;
-  if (c.shape == Collider2D::Shape::Circle) flags |= kCircle;
-  StepShape p{CenterOf(c, t),
-              Collider2D::HalfExtents(c.shape, c.radius, c.size, ScaleOf(t)),
-              &o,
-              c.id_,
-              c.collisionMask_,
-              c.collisionLayer_,
-              flags};
+  StepShape& p = triggers_.emplace_back();
+  p.center = CenterOf(c, t);
+  p.half = Collider2D::HalfExtents(c.shape, c.radius, c.size, ScaleOf(t));
+  p.object = &o;
+  p.id = c.id_;
+  p.meets = c.collisionMask_;
+  p.layer = c.collisionLayer_;
+  p.flags = c.shape == Collider2D::Shape::Circle ? kTrigger | kCircle : kTrigger;
   CoverCells(p);
-  return p;
 }
 
 void PhysicsWorld::PlaceSolids(std::uint32_t triggerLayers, std::uint32_t triggerMeets) {
@@ -389,7 +393,7 @@ bool PhysicsWorld::GatherShapes() {
       FileSolid(c);
       continue;
     }
-    triggers_.push_back(PlaceTrigger(c));
+    PlaceTrigger(c);
     triggerLayers |= 1u << c.collisionLayer_;
     triggerMeets |= c.collisionMask_;
   }
@@ -637,7 +641,7 @@ void PhysicsWorld::FindPairsDirectly() {
       FileSolid(*cp);
       continue;
     }
-    triggers_.push_back(PlaceTrigger(*cp));
+    PlaceTrigger(*cp);
     most = std::max(most, CellsOf(triggers_.back()));
     triggerLayers |= 1u << cp->collisionLayer_;
     triggerMeets |= cp->collisionMask_;

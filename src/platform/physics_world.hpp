@@ -104,7 +104,7 @@ class PhysicsWorld {
   void MoveBodies(float dt);
   bool TakesPart(Collider2D& c, std::size_t& awake);
   void FileSolid(const Collider2D& c);
-  StepShape PlaceTrigger(const Collider2D& c);
+  void PlaceTrigger(const Collider2D& c);
   static void CoverCells(StepShape& s);
   /// Drops the non-triggers no trigger's layer meets, and places the others.
   void PlaceSolids(std::uint32_t triggerLayers, std::uint32_t triggerMeets);
