@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <climits>
 #include <cmath>
 
 #include "platform/assert.hpp"
@@ -380,6 +381,11 @@ bool PhysicsWorld::GatherShapes() {
   const std::size_t n = awake_.size();
   std::size_t awake = 0;  // the shapes that stay in awake_, closed up as the walk goes
   std::uint32_t triggerLayers = 0, triggerMeets = 0;  // the triggers' layers and masks, merged
+  // The box of the triggers' cells, their count and the most one covers, kept in locals: the
+  // stores into the lists might otherwise reach members, so each would be read back.
+  int tx0 = INT_MAX, tx1 = INT_MIN, ty0 = INT_MAX, ty1 = INT_MIN;
+  std::size_t covered = 0;
+  long long most = 0;
   const bool fetch = n >= kFetchFrom;
   for (std::size_t i = 0; i < n; ++i) {
     if (fetch) {
@@ -394,10 +400,17 @@ bool PhysicsWorld::GatherShapes() {
       continue;
     }
     PlaceTrigger(c);
+    const StepShape& t = triggers_.back();
+    tx0 = std::min(tx0, t.x0), tx1 = std::max(tx1, t.x1);
+    ty0 = std::min(ty0, t.y0), ty1 = std::max(ty1, t.y1);
+    const long long cells = CellsOf(t);
+    most = std::max(most, cells);
+    covered += static_cast<std::size_t>(cells);
     triggerLayers |= 1u << c.collisionLayer_;
     triggerMeets |= c.collisionMask_;
   }
   awake_.resize(awake);
+  box_ = {tx0, tx1, ty0, ty1, covered, most};
   if (triggers_.empty()) {
     solids_.clear();
     deferred_.clear();
@@ -409,18 +422,10 @@ bool PhysicsWorld::GatherShapes() {
 }
 
 void PhysicsWorld::FileCells() {
-  // The box of cells the triggers cover, and how many cells they cover.
-  int tx0 = triggers_[0].x0, tx1 = triggers_[0].x1, ty0 = triggers_[0].y0, ty1 = triggers_[0].y1;
-  long long most = 0;
-  std::size_t covered = 0;
-  for (const StepShape& t : triggers_) {
-    tx0 = std::min(tx0, t.x0), tx1 = std::max(tx1, t.x1);
-    ty0 = std::min(ty0, t.y0), ty1 = std::max(ty1, t.y1);
-    const long long cells = CellsOf(t);
-    most = std::max(most, cells);
-    covered += static_cast<std::size_t>(cells);
-  }
-  CheckCells(most);
+  // The box of cells the triggers cover, and how many cells they cover (the walk kept them).
+  const int tx0 = box_.x0, tx1 = box_.x1, ty0 = box_.y0, ty1 = box_.y1;
+  const std::size_t covered = box_.covered;
+  CheckCells(box_.most);
   // The box's cells as buckets when the box is no bigger than the hash would be (give or
   // take): a lookup is then a multiply and an add. The box gets one more column and row, which
   // no trigger covers, so a shape of at most 2 x 2 cells can name all four cells from its

@@ -137,6 +137,12 @@ class PhysicsWorld {
   // holds few cells for the entries (shots spread over the screen, the stress scene at any
   // size), a cell's bucket is its place in the box. Otherwise (a few shapes far apart) the
   // buckets are an open-addressed hash of the covered cells.
+  struct TriggerBox {
+    int x0, x1, y0, y1;   // the cells all triggers fall in
+    std::size_t covered;  // how many cells they cover
+    long long most;       // the most one of them covers
+  };
+  TriggerBox box_{};
   bool grid_ = false;
   int gridX_ = 0, gridY_ = 0;
   std::uint32_t gridW_ = 0, gridH_ = 0;
