@@ -285,37 +285,6 @@ std::uint32_t PhysicsWorld::BucketOf(int x, int y) const {
   return true;
 }
 
-[[gnu::always_inline]] inline void PhysicsWorld::FileSolid(const Collider2D& c) {
-  // Placed once the triggers are known, and not at all in a step without one (the board
-  // between waves): a pair needs a trigger. A root shape's place is read now, while its
-  // lines are in the cache (a second pass would fetch thousands of them again); one under
-  // a parent waits until its layer is known to meet a trigger's (the board's slots sit
-  // under the board, and their place goes through its transform).
-  const std::uint8_t flags = c.shape == Collider2D::Shape::Circle ? kCircle : 0;
-  const GameObject& o = c.gameObject();
-  const Transform& t = o.transform();
-  if (t.parent()) deferred_.emplace_back(static_cast<std::uint32_t>(solids_.size()), &c);
-  // Straight into the list, as PlaceTrigger.
-  StepShape& s = solids_.emplace_back();
-  if (!t.parent()) {
-    s.center = CenterOf(c, t);
-    s.half = Collider2D::HalfExtents(c.shape, c.radius, c.size, t.localScale);
-  }
-  s.object = &o;
-  s.id = c.id_;
-  s.meets = c.collisionMask_;
-  s.layer = c.collisionLayer_;
-  s.flags = flags;
-}
-
-[[gnu::always_inline]] inline void PhysicsWorld::CoverCells(StepShape& s) {
-  const float inv = 1.0f / kCellSize;
-  s.x0 = FloorToInt((s.center.x - s.half.x) * inv);
-  s.x1 = FloorToInt((s.center.x + s.half.x) * inv);
-  s.y0 = FloorToInt((s.center.y - s.half.y) * inv);
-  s.y1 = FloorToInt((s.center.y + s.half.y) * inv);
-}
-
 namespace {
 // The cells a placed shape covers. The loops that place shapes keep the largest of these and
 // check it once, after the loop: a shape over many cells (a slot, the drop zone) is rare, and
@@ -330,6 +299,42 @@ void CheckCells(long long most) {
             "a physics shape covers more cells than the hash holds (see kMaxCellsPerShape)");
 }
 }  // namespace
+
+[[gnu::always_inline]] inline void PhysicsWorld::FileSolid(const Collider2D& c, SolidsSeen& seen) {
+  // Placed once the triggers are known, and not at all in a step without one (the board
+  // between waves): a pair needs a trigger. A root shape's place is read now, while its
+  // lines are in the cache (a second pass would fetch thousands of them again); one under
+  // a parent waits until its layer is known to meet a trigger's (the board's slots sit
+  // under the board, and their place goes through its transform).
+  const std::uint8_t flags = c.shape == Collider2D::Shape::Circle ? kCircle : 0;
+  const GameObject& o = c.gameObject();
+  const Transform& t = o.transform();
+  if (t.parent()) deferred_.emplace_back(static_cast<std::uint32_t>(solids_.size()), &c);
+  // Straight into the list, as PlaceTrigger.
+  StepShape& s = solids_.emplace_back();
+  s.object = &o;
+  s.id = c.id_;
+  s.meets = c.collisionMask_;
+  s.layer = c.collisionLayer_;
+  s.flags = flags;
+  seen.layers |= 1u << c.collisionLayer_;
+  seen.sharedMeets &= c.collisionMask_;
+  if (!t.parent()) {
+    s.center = CenterOf(c, t);
+    s.half = Collider2D::HalfExtents(c.shape, c.radius, c.size, t.localScale);
+    CoverCells(s);
+    seen.most = std::max(seen.most, CellsOf(s));
+  }
+}
+
+[[gnu::always_inline]] inline void PhysicsWorld::CoverCells(StepShape& s) {
+  const float inv = 1.0f / kCellSize;
+  s.x0 = FloorToInt((s.center.x - s.half.x) * inv);
+  s.x1 = FloorToInt((s.center.x + s.half.x) * inv);
+  s.y0 = FloorToInt((s.center.y - s.half.y) * inv);
+  s.y1 = FloorToInt((s.center.y + s.half.y) * inv);
+}
+
 
 // Places the trigger straight into the list: a shape built apart and copied in is read back
 // in 16-byte pieces over the smaller stores that made it, which the store buffer cannot pass
@@ -348,7 +353,16 @@ void CheckCells(long long most) {
   CoverCells(p);
 }
 
-void PhysicsWorld::PlaceSolids(std::uint32_t triggerLayers, std::uint32_t triggerMeets) {
+void PhysicsWorld::PlaceSolids(std::uint32_t triggerLayers, std::uint32_t triggerMeets,
+                               const SolidsSeen& seen) {
+  // Nothing to do when every other shape is a root, placed as it was filed, on a layer the
+  // triggers meet, meeting a trigger's layer (the mask bits all of them share do): the usual
+  // case.
+  if (deferred_.empty() && (seen.layers & ~triggerMeets) == 0 &&
+      (seen.sharedMeets & triggerLayers) != 0) {
+    CheckCells(seen.most);
+    return;
+  }
   const auto meetsATrigger = [&](const StepShape& s) {
     return ((triggerMeets >> s.layer) & 1u) && (s.meets & triggerLayers);
   };
@@ -375,6 +389,7 @@ void PhysicsWorld::PlaceSolids(std::uint32_t triggerLayers, std::uint32_t trigge
 }
 
 bool PhysicsWorld::GatherShapes() {
+  SolidsSeen seen;
   triggers_.clear();
   solids_.clear();
   deferred_.clear();
@@ -396,7 +411,7 @@ bool PhysicsWorld::GatherShapes() {
     if (!cp || !TakesPart(*cp, awake)) continue;
     Collider2D& c = *cp;
     if (!c.isTrigger) {
-      FileSolid(c);
+      FileSolid(c, seen);
       continue;
     }
     PlaceTrigger(c);
@@ -416,7 +431,7 @@ bool PhysicsWorld::GatherShapes() {
     deferred_.clear();
     return false;
   }
-  PlaceSolids(triggerLayers, triggerMeets);
+  PlaceSolids(triggerLayers, triggerMeets, seen);
   triggersMeet_ = (triggerLayers & triggerMeets) != 0;
   return true;
 }
@@ -632,6 +647,7 @@ void PhysicsWorld::SweepBucket(std::size_t begin, std::size_t solid, std::size_t
 }
 
 void PhysicsWorld::FindPairsDirectly() {
+  SolidsSeen seen;
   triggers_.clear();
   solids_.clear();
   deferred_.clear();
@@ -643,7 +659,7 @@ void PhysicsWorld::FindPairsDirectly() {
     Collider2D* cp = awake_[i];
     if (!cp || !TakesPart(*cp, awake)) continue;
     if (!cp->isTrigger) {
-      FileSolid(*cp);
+      FileSolid(*cp, seen);
       continue;
     }
     PlaceTrigger(*cp);
@@ -658,7 +674,7 @@ void PhysicsWorld::FindPairsDirectly() {
     return;
   }
   CheckCells(most);
-  PlaceSolids(triggerLayers, triggerMeets);
+  PlaceSolids(triggerLayers, triggerMeets, seen);
   if (triggerLayers & triggerMeets) TestTriggersByLayer(triggerLayers);
   for (const StepShape& t : triggers_) {
     for (const StepShape& s : solids_) TestShapes(t, s);

@@ -103,11 +103,18 @@ class PhysicsWorld {
 
   void MoveBodies(float dt);
   bool TakesPart(Collider2D& c, std::size_t& awake);
-  void FileSolid(const Collider2D& c);
+  // What a walk saw of the other shapes it filed: their layers, the mask bits all of them
+  // share, and the most cells a placed one covers.
+  struct SolidsSeen {
+    std::uint32_t layers = 0, sharedMeets = ~0u;
+    long long most = 0;
+  };
+  void FileSolid(const Collider2D& c, SolidsSeen& seen);
   void PlaceTrigger(const Collider2D& c);
   static void CoverCells(StepShape& s);
   /// Drops the non-triggers no trigger's layer meets, and places the others.
-  void PlaceSolids(std::uint32_t triggerLayers, std::uint32_t triggerMeets);
+  void PlaceSolids(std::uint32_t triggerLayers, std::uint32_t triggerMeets,
+                   const SolidsSeen& seen);
   void FindPairsDirectly();
   void TestShapes(const StepShape& trigger, const StepShape& other);
   void TestTriggersByLayer(std::uint32_t layers);
