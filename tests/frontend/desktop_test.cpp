@@ -131,7 +131,7 @@ TEST(Window, UnderXvfbTheSoftwareRendererIsChosenAndNamed) {
   if (RunShell("command -v xvfb-run").code != 0) GTEST_SKIP() << "no xvfb-run here";
   TempDir data;
   const Ran r = RunShell(
-      "MERGEFORT_FRAME_STATS=1 SDL_AUDIODRIVER=dummy xvfb-run -a timeout -s TERM 1.5 " +
+      "MERGEFORT_FRAME_STATS=1 SDL_AUDIODRIVER=dummy xvfb-run -a timeout -s TERM 0.8 " +
       std::string(MERGEFORT_BINARY) + " --scene Menu --data-dir '" + data.path().string() + "'");
   if (r.out.find("no display") != std::string::npos) GTEST_SKIP() << "Xvfb did not start";
   EXPECT_NE(r.out.find("Drawing with SDL's software renderer (the X server offers no direct "
