@@ -16,6 +16,7 @@
 #include "frontend/late_audio.hpp"
 #include "frontend/mixer_audio.hpp"
 #include "frontend/picture.hpp"
+#include "frontend/renderer_choice.hpp"
 #include "frontend/window_state.hpp"
 #include "platform/audio.hpp"
 #include "platform/camera.hpp"
@@ -122,6 +123,25 @@ TEST(Window, TheProgramWithNoDisplayStopsAtOnceWithOneLine) {
       "' --screenshot '" + (data.path() / "menu.png").string() + "'");
   EXPECT_EQ(shot.code, 0) << shot.out;
   EXPECT_TRUE(std::filesystem::exists(data.path() / "menu.png"));
+}
+
+TEST(Window, OpenGLDriversThatDrawOnTheCpuAreToldApart) {
+  struct Case {
+    const char* glRenderer;
+    bool cpu;
+  } cases[] = {
+      {"llvmpipe (LLVM 15.0.6, 256 bits)", true},
+      {"softpipe", true},
+      {"Mesa X11 swrast", true},
+      {"Software Rasterizer", true},
+      {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
+      {"NVIDIA GeForce RTX 3060/PCIe/SSE2", false},
+      {"AMD Radeon RX 6600 (navi23, LLVM 15.0.6, DRM 3.49)", false},
+      {"", false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(frontend::IsSoftwareRasteriser(c.glRenderer), c.cpu) << c.glRenderer;
+  }
 }
 
 // Under Xvfb, OpenGL can only be Mesa's rasteriser on the CPU: the window takes SDL's software
