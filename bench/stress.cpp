@@ -20,7 +20,8 @@
 //                      walk and the shots' flight. With N objects and S = sqrt(N / 2000) the
 //                      density is that of the default scene.
 // Shots are on a collision layer that does not meet itself: their handler wants enemies
-// only, so a crowd of shots on one spot forms no pairs. stderr also gives the slowest frame.
+// only, so a crowd of shots on one spot forms no pairs. stderr also gives the slowest frame and
+// the physics step's scratch memory.
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -371,5 +372,8 @@ int main(int argc, char** argv) {
                slowestMs, slowestFrame, ms / kFrames * 1000 / std::max(1, kEnemies + kShots));
   std::fprintf(stderr, "shots in flight: %d, made by the pool: %zu, launches: %lld, pairs: %zu\n",
                flying, scene.pool().totalMade(), state.launches, scene.physics().pairCount());
+  std::fprintf(stderr, "physics scratch kept: %zu bytes (%.0f per object)\n",
+               scene.physics().scratchBytes(),
+               static_cast<double>(scene.physics().scratchBytes()) / std::max(1, kEnemies + kShots));
   return 0;
 }

@@ -32,6 +32,9 @@ Options:
   --lang LANG         the language of the texts: de (German) or en (English); default from
                       $LANGUAGE, $LC_ALL, $LC_MESSAGES or $LANG, else English
   --fullscreen        start in desktop fullscreen (F11 or Alt+Enter toggles)
+  --renderer NAME     how the window draws: accelerated (SDL's GPU renderer), software (SDL's
+                      own, on the CPU) or auto (default: accelerated, unless OpenGL would draw
+                      on the CPU itself, as under Xvfb or with llvmpipe: there software)
   --screenshot FILE   render off screen after --frames N frames (default 60), save a PNG, exit
   --frames N          with --headless and no script: run N frames, then quit
   --autoplay          let the bot play
@@ -116,6 +119,10 @@ std::string ParseOptions(int argc, char** argv, Options& o) {
         return "--lang needs a language code such as de or en";
     } else if (a == "--fullscreen") {
       o.fullscreen = true;
+    } else if (a == "--renderer") {
+      if (!value(o.renderer) ||
+          (o.renderer != "auto" && o.renderer != "software" && o.renderer != "accelerated"))
+        return "--renderer needs auto, software or accelerated";
     } else if (a == "--screenshot") {
       if (!value(o.screenshot)) return "--screenshot needs a file";
     } else if (a == "--frames") {

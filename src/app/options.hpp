@@ -17,6 +17,7 @@ struct Options {
   std::string font;     ///< --font PATH
   std::string lang;     ///< --lang CODE ("" : from the environment)
   bool fullscreen = false;
+  std::string renderer = "auto";  ///< --renderer auto|software|accelerated
   std::string screenshot;  ///< --screenshot FILE
   int frames = -1;         ///< --frames N
   bool autoplay = false;

@@ -14,6 +14,7 @@ namespace {
 frontend::WindowOptions WindowOptionsFor(const RunContext& run) {
   frontend::WindowOptions window;
   window.fontPath = run.options.font;
+  window.renderer = run.options.renderer;
   window.fullscreen = run.options.fullscreen;
   window.startScene = run.startScene;
   window.stopRequested = StopRequested;

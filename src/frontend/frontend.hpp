@@ -23,6 +23,10 @@ struct WindowOptions {
   /// window comes back as it was left: its size and fullscreen switch are kept in the store
   /// (windowWidth, windowHeight, windowFullscreen).
   bool fullscreen = false;
+  /// Which of SDL's renderers draws: "accelerated", "software", or "auto" (accelerated,
+  /// unless its OpenGL driver draws on the CPU itself: see game_window.hpp). The log says
+  /// which one it is.
+  std::string renderer = "auto";
   /// Frames a second at most (vsync aside); 0 or less for no cap.
   int frameCap = 120;
   /// The scene loaded once the window and the sound are ready, when no scene is active yet;

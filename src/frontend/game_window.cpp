@@ -8,8 +8,10 @@
 
 #include "frontend/asset_locator.hpp"
 #include "frontend/big_block_memory.hpp"
+#include "frontend/frame_stats.hpp"
 #include "frontend/late_audio.hpp"
 #include "frontend/mixer_audio.hpp"
+#include "frontend/renderer_choice.hpp"
 #include "frontend/scene_renderer.hpp"
 #include "platform/engine.hpp"
 #include "platform/scene.hpp"
@@ -106,14 +108,13 @@ GameWindow::GameWindow(Engine& engine, const WindowOptions& options)
   state_.fullscreen = fullscreen;
   SDL_SetWindowMinimumSize(window_.get(), WindowState::kMinWidth, WindowState::kMinHeight);
 
-  renderer_.reset(SDL_CreateRenderer(
-      window_.get(), -1,
-      SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE));
-  if (!renderer_) renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
-  if (!renderer_) {
-    error_ = NoDisplay(SDL_GetError());
+  ChosenRenderer chosen = OpenRenderer(window_.get(), options.renderer);
+  if (!chosen.renderer) {
+    error_ = NoDisplay(chosen.why);
     return;
   }
+  renderer_ = std::move(chosen.renderer);
+  engine.log.Info(chosen.why);
   SDL_RenderSetLogicalSize(renderer_.get(), kCanvasW, kCanvasH);
 
   const std::filesystem::path assets = FindAssetsFolder();
@@ -227,6 +228,9 @@ int GameWindow::Run() {
 
   const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
   Uint64 last = SDL_GetPerformanceCounter();
+  std::unique_ptr<FrameStats> stats;
+  if (FrameStats::Wanted()) stats = std::make_unique<FrameStats>();
+  bool shown = false;
   while (!engine_->quitRequested()) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
@@ -254,11 +258,15 @@ int GameWindow::Run() {
       continue;
     }
     const Uint64 now = SDL_GetPerformanceCounter();
+    const double cpuBefore = stats ? FrameStats::CpuMs() : 0;
     input_.Tick((now - last) / frequency);  // a way held on a gamepad repeats
     engine_->Tick((now - last) / frequency);
     last = now;
     if (engine_->quitRequested()) break;
     DrawFrame();
+    if (stats && shown) stats->Add(FrameStats::CpuMs() - cpuBefore);
+    if (stats && !shown) stats->FirstFrameShown();
+    shown = true;
     if (!mixer_ && audio) {
       audio->Attach(OpenMixerAudio(engine_->log), engine_->time.realtimeSinceStartup);
       mixer_ = audio->mixer();
@@ -273,6 +281,11 @@ int GameWindow::Run() {
     }
   }
 
+  if (stats) {
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(renderer_.get(), &info);
+    std::fprintf(stderr, "%s\n", stats->Summary(info.name ? info.name : "unknown").c_str());
+  }
   RememberState();  // before the final save, which then keeps it
   engine_->Shutdown();
   // The mixer goes with the window: the engine gets the recording device back.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <climits>
 #include <cmath>
 
 #include "platform/assert.hpp"
@@ -47,13 +48,16 @@ bool Simulated(const Collider2D& c, const GameObject& o, const Rigidbody2D* body
 }
 // The loops over every shape read each one's collider, body and object, which lie scattered
 // over memory: the cache is asked for them a few shapes ahead. First the collider itself (two
-// lines: its base's flags and its own fields), then, once that is in, what it points to.
-// A short list (the bot's battle holds a few dozen shapes) stays in the cache from frame to
-// frame, so the fetches would be pure overhead there: they start at kFetchFrom shapes.
-constexpr std::size_t kFetchFar = 16, kFetchNear = 8, kFetchFrom = 256;
+// or three lines), then, once that is in, what it points to. A list of a few thousand shapes
+// (the bot's battle holds a few dozen, the stress scene 2,000) stays in the caches from frame
+// to frame, and the fetches cost more than they save there (7 % of the 2,000-object stress
+// frame): they start at kFetchFrom shapes.
+constexpr std::size_t kFetchFar = 32, kFetchNear = 16, kFetchFrom = 4096;
 inline void FetchShape(const Collider2D* c) {
+  // A collider is 120 bytes on a 16-byte boundary: two lines or three.
   __builtin_prefetch(c);
   __builtin_prefetch(reinterpret_cast<const char*>(c) + 64);
+  __builtin_prefetch(reinterpret_cast<const char*>(c) + sizeof(Collider2D) - 1);
 }
 // The shape still takes part in this step: simulated, and not handed back (and perhaps taken
 // out again) since the step saw it.
@@ -130,7 +134,11 @@ void PhysicsWorld::Unregister(Rigidbody2D& b) {
 
 void PhysicsWorld::FetchPointees(const Collider2D& c) {
   c.owner_->Prefetch();
-  if (c.body_) __builtin_prefetch(c.body_);
+  if (c.body_) {
+    // Its `enabled` and `simulated` flags lie 48 bytes apart.
+    __builtin_prefetch(c.body_);
+    __builtin_prefetch(&c.body_->simulated);
+  }
 }
 
 void PhysicsWorld::Compact() {
@@ -164,6 +172,13 @@ template <typename T>
   if (v.capacity() <= 4 * v.size()) return;
   Shrink(v);
 }
+// assign(n, 0) with room to spare: the grid's size moves from frame to frame (a volley's box
+// grows as it flies out), and an exact fit would allocate each time it grows by a row.
+template <typename T>
+void Zeroed(std::vector<T>& v, std::size_t n) {
+  if (v.capacity() < n) v.reserve(std::max<std::size_t>(2 * n, 1024));
+  v.assign(n, T{});
+}
 template <typename T>
 std::size_t BytesOf(const std::vector<T>& v) {
   return v.capacity() * sizeof(T);
@@ -171,9 +186,9 @@ std::size_t BytesOf(const std::vector<T>& v) {
 }  // namespace
 
 void PhysicsWorld::TrimScratch() {
-  Trim(triggerCells_), Trim(solidCells_), Trim(solids_), Trim(triggers_), Trim(grouped_),
-      Trim(bucketed_);
-  Trim(bucketStart_), Trim(bucketCell_), Trim(sweep_), Trim(sweepSolid_);
+  Trim(triggers_), Trim(solids_), Trim(deferred_), Trim(grouped_), Trim(triggerCells_),
+      Trim(solidCells_), Trim(bucketed_);
+  Trim(bucketStart_), Trim(bucketTriggers_), Trim(bucketCell_), Trim(sweep_), Trim(sweepSolid_);
   Trim(current_), Trim(previous_), Trim(entered_);
   // Only a burst's radix sort uses this one (see SortPairs); it goes with the burst.
   if (current_.size() < 1024 && BytesOf(sortScratch_) > kKeptScratchBytes) {
@@ -182,8 +197,9 @@ void PhysicsWorld::TrimScratch() {
 }
 
 std::size_t PhysicsWorld::scratchBytes() const {
-  return BytesOf(triggerCells_) + BytesOf(solidCells_) + BytesOf(solids_) + BytesOf(triggers_) +
-         BytesOf(grouped_) + BytesOf(bucketed_) + BytesOf(bucketStart_) + BytesOf(bucketCell_) +
+  return BytesOf(triggers_) + BytesOf(solids_) + BytesOf(deferred_) + BytesOf(grouped_) +
+         BytesOf(triggerCells_) + BytesOf(solidCells_) + BytesOf(bucketed_) +
+         BytesOf(bucketStart_) + BytesOf(bucketTriggers_) + BytesOf(bucketCell_) +
          BytesOf(sweep_) + BytesOf(sweepSolid_) + BytesOf(sortScratch_) + BytesOf(radixCount_) +
          BytesOf(current_) + BytesOf(previous_) + BytesOf(entered_);
 }
@@ -211,11 +227,15 @@ void PhysicsWorld::MoveBodies(float dt) {
   }
 }
 
-std::uint32_t PhysicsWorld::AddTriggerCell(std::uint64_t cell, std::uint32_t hash) {
-  // Open addressing over the buckets: a bucket with a count is taken, by the cell it holds.
-  const auto mask = static_cast<std::uint32_t>(bucketStart_.size() - 1);
-  for (std::uint32_t b = hash & mask;; b = (b + 1) & mask) {
-    if (bucketStart_[b] == 0) {
+std::uint32_t PhysicsWorld::AddTriggerCell(int x, int y) {
+  if (grid_) {
+    return static_cast<std::uint32_t>(y - gridY_) * gridW_ + static_cast<std::uint32_t>(x - gridX_);
+  }
+  // Open addressing over the buckets: a bucket with a trigger is taken, by the cell it holds.
+  const std::uint64_t cell = CellKey(x, y);
+  const auto mask = static_cast<std::uint32_t>(bucketTriggers_.size() - 1);
+  for (std::uint32_t b = CellHash(x, y) & mask;; b = (b + 1) & mask) {
+    if (bucketTriggers_[b] == 0) {
       bucketCell_[b] = cell;
       return b;
     }
@@ -223,10 +243,16 @@ std::uint32_t PhysicsWorld::AddTriggerCell(std::uint64_t cell, std::uint32_t has
   }
 }
 
-std::uint32_t PhysicsWorld::BucketOf(std::uint64_t cell, std::uint32_t hash) const {
-  const auto mask = static_cast<std::uint32_t>(bucketStart_.size() - 1);
-  for (std::uint32_t b = hash & mask;; b = (b + 1) & mask) {
-    if (bucketStart_[b] == 0) return kNoBucket;
+std::uint32_t PhysicsWorld::BucketOf(int x, int y) const {
+  if (grid_) {
+    const std::uint32_t b =
+        static_cast<std::uint32_t>(y - gridY_) * gridW_ + static_cast<std::uint32_t>(x - gridX_);
+    return bucketTriggers_[b] != 0 ? b : kNoBucket;
+  }
+  const std::uint64_t cell = CellKey(x, y);
+  const auto mask = static_cast<std::uint32_t>(bucketTriggers_.size() - 1);
+  for (std::uint32_t b = CellHash(x, y) & mask;; b = (b + 1) & mask) {
+    if (bucketTriggers_[b] == 0) return kNoBucket;
     if (bucketCell_[b] == cell) return b;
   }
 }
@@ -247,16 +273,34 @@ std::uint32_t PhysicsWorld::BucketOf(std::uint64_t cell, std::uint32_t hash) con
     c.awakeIndex_ = -1;  // back when shown (ShapesShown)
     return false;
   }
-  c.awakeIndex_ = static_cast<int>(awake);
+  // The shape's own fields are written only when they change: a written line has to go back
+  // to memory, and in a steady frame nearly none of them change.
+  if (c.awakeIndex_ != static_cast<int>(awake)) c.awakeIndex_ = static_cast<int>(awake);
   awake_[awake++] = &c;
   if (!Simulated(c, o, c.body_)) return false;
   const unsigned activation = o.activation();
-  restarted_[c.id_] = activation != c.seenActivation_;
-  c.seenActivation_ = activation;
+  const bool restarted = activation != c.seenActivation_;
+  restarted_[c.id_] = restarted;
+  if (restarted) c.seenActivation_ = activation;
   return true;
 }
 
-[[gnu::always_inline]] inline void PhysicsWorld::FileSolid(const Collider2D& c) {
+namespace {
+// The cells a placed shape covers. The loops that place shapes keep the largest of these and
+// check it once, after the loop: a shape over many cells (a slot, the drop zone) is rare, and
+// one over more than the hash is meant to hold would flood it, while cutting it short would
+// lose its overlaps.
+template <typename S>
+long long CellsOf(const S& s) {
+  return static_cast<long long>(s.x1 - s.x0 + 1) * (s.y1 - s.y0 + 1);
+}
+void CheckCells(long long most) {
+  MF_ASSERT(most <= PhysicsWorld::kMaxCellsPerShape,
+            "a physics shape covers more cells than the hash holds (see kMaxCellsPerShape)");
+}
+}  // namespace
+
+[[gnu::always_inline]] inline void PhysicsWorld::FileSolid(const Collider2D& c, SolidsSeen& seen) {
   // Placed once the triggers are known, and not at all in a step without one (the board
   // between waves): a pair needs a trigger. A root shape's place is read now, while its
   // lines are in the cache (a second pass would fetch thousands of them again); one under
@@ -265,13 +309,21 @@ std::uint32_t PhysicsWorld::BucketOf(std::uint64_t cell, std::uint32_t hash) con
   const std::uint8_t flags = c.shape == Collider2D::Shape::Circle ? kCircle : 0;
   const GameObject& o = c.gameObject();
   const Transform& t = o.transform();
-  if (t.parent()) {
-    solids_.push_back({{}, {}, &o, &c, c.id_, c.collisionMask_, c.collisionLayer_, flags});
-  } else {
-    const Vector2 center = CenterOf(c, t);
-    const Vector2 half = Collider2D::HalfExtents(c.shape, c.radius, c.size, t.localScale);
-    solids_.push_back(
-        {center, half, &o, nullptr, c.id_, c.collisionMask_, c.collisionLayer_, flags});
+  if (t.parent()) deferred_.emplace_back(static_cast<std::uint32_t>(solids_.size()), &c);
+  // Straight into the list, as PlaceTrigger.
+  StepShape& s = solids_.emplace_back();
+  s.object = &o;
+  s.id = c.id_;
+  s.meets = c.collisionMask_;
+  s.layer = c.collisionLayer_;
+  s.flags = flags;
+  seen.layers |= 1u << c.collisionLayer_;
+  seen.sharedMeets &= c.collisionMask_;
+  if (!t.parent()) {
+    s.center = CenterOf(c, t);
+    s.half = Collider2D::HalfExtents(c.shape, c.radius, c.size, t.localScale);
+    CoverCells(s);
+    seen.most = std::max(seen.most, CellsOf(s));
   }
 }
 
@@ -281,57 +333,74 @@ std::uint32_t PhysicsWorld::BucketOf(std::uint64_t cell, std::uint32_t hash) con
   s.x1 = FloorToInt((s.center.x + s.half.x) * inv);
   s.y0 = FloorToInt((s.center.y - s.half.y) * inv);
   s.y1 = FloorToInt((s.center.y + s.half.y) * inv);
-  // A shape over many cells (a slot, the drop zone) is rare; one over more than the hash is
-  // meant to hold would flood it, and cutting it short would lose its overlaps.
-  MF_ASSERT(static_cast<long long>(s.x1 - s.x0 + 1) * (s.y1 - s.y0 + 1) <= kMaxCellsPerShape,
-            "a physics shape covers more cells than the hash holds (see kMaxCellsPerShape)");
 }
 
-[[gnu::always_inline]] inline PhysicsWorld::StepShape PhysicsWorld::PlaceTrigger(
-    const Collider2D& c) {
+
+// Places the trigger straight into the list: a shape built apart and copied in is read back
+// in 16-byte pieces over the smaller stores that made it, which the store buffer cannot pass
+// on (that copy was a sixth of the walk).
+[[gnu::always_inline]] inline void PhysicsWorld::PlaceTrigger(const Collider2D& c) {
   const GameObject& o = c.gameObject();
   const Transform& t = o.transform();
-  std::uint8_t flags = kTrigger;
-  if (c.shape == Collider2D::Shape::Circle) flags |= kCircle;
-  StepShape p{CenterOf(c, t),
-              Collider2D::HalfExtents(c.shape, c.radius, c.size, ScaleOf(t)),
-              &o,
-              nullptr,
-              c.id_,
-              c.collisionMask_,
-              c.collisionLayer_,
-              flags};
+  StepShape& p = triggers_.emplace_back();
+  p.center = CenterOf(c, t);
+  p.half = Collider2D::HalfExtents(c.shape, c.radius, c.size, ScaleOf(t));
+  p.object = &o;
+  p.id = c.id_;
+  p.meets = c.collisionMask_;
+  p.layer = c.collisionLayer_;
+  p.flags = c.shape == Collider2D::Shape::Circle ? kTrigger | kCircle : kTrigger;
   CoverCells(p);
-  return p;
 }
 
-void PhysicsWorld::PlaceSolids(std::uint32_t triggerLayers, std::uint32_t triggerMeets) {
+void PhysicsWorld::PlaceSolids(std::uint32_t triggerLayers, std::uint32_t triggerMeets,
+                               const SolidsSeen& seen) {
+  // Nothing to do when every other shape is a root, placed as it was filed, on a layer the
+  // triggers meet, meeting a trigger's layer (the mask bits all of them share do): the usual
+  // case.
+  if (deferred_.empty() && (seen.layers & ~triggerMeets) == 0 &&
+      (seen.sharedMeets & triggerLayers) != 0) {
+    CheckCells(seen.most);
+    return;
+  }
+  const auto meetsATrigger = [&](const StepShape& s) {
+    return ((triggerMeets >> s.layer) & 1u) && (s.meets & triggerLayers);
+  };
+  // A shape on a layer no trigger meets is left before its place is worked out.
+  for (const auto& [index, c] : deferred_) {
+    StepShape& s = solids_[index];
+    if (!meetsATrigger(s)) continue;
+    const Transform& t = s.object->transform();
+    s.center = CenterOf(*c, t);
+    s.half = Collider2D::HalfExtents(c->shape, c->radius, c->size, ScaleOf(t));
+  }
+  deferred_.clear();
   std::size_t kept = 0;
+  long long most = 0;
   for (StepShape& s : solids_) {
-    // A shape on a layer no trigger meets is left before its place is worked out.
-    if (!((triggerMeets >> s.layer) & 1u) || !(s.meets & triggerLayers)) continue;
-    if (s.deferred) {
-      const Transform& t = s.object->transform();
-      s.center = CenterOf(*s.deferred, t);
-      s.half = Collider2D::HalfExtents(s.deferred->shape, s.deferred->radius, s.deferred->size,
-                                       ScaleOf(t));
-    }
+    if (!meetsATrigger(s)) continue;
     CoverCells(s);
-    solids_[kept++] = s;
+    most = std::max(most, CellsOf(s));
+    if (&solids_[kept] != &s) solids_[kept] = s;
+    ++kept;
   }
   solids_.resize(kept);
+  CheckCells(most);
 }
 
-void PhysicsWorld::GatherCells() {
-  triggerCells_.clear();
-  solidCells_.clear();
+bool PhysicsWorld::GatherShapes() {
+  SolidsSeen seen;
+  triggers_.clear();
   solids_.clear();
-  anyTrigger_ = false;
+  deferred_.clear();
   const std::size_t n = awake_.size();
   std::size_t awake = 0;  // the shapes that stay in awake_, closed up as the walk goes
-  // The triggers' cells first; other shapes wait until those are known.
-  int tx0 = 0, tx1 = -1, ty0 = 0, ty1 = -1;           // the cell range all triggers fall in
   std::uint32_t triggerLayers = 0, triggerMeets = 0;  // the triggers' layers and masks, merged
+  // The box of the triggers' cells, their count and the most one covers, kept in locals: the
+  // stores into the lists might otherwise reach members, so each would be read back.
+  int tx0 = INT_MAX, tx1 = INT_MIN, ty0 = INT_MAX, ty1 = INT_MIN;
+  std::size_t covered = 0;
+  long long most = 0;
   const bool fetch = n >= kFetchFrom;
   for (std::size_t i = 0; i < n; ++i) {
     if (fetch) {
@@ -342,97 +411,166 @@ void PhysicsWorld::GatherCells() {
     if (!cp || !TakesPart(*cp, awake)) continue;
     Collider2D& c = *cp;
     if (!c.isTrigger) {
-      FileSolid(c);
+      FileSolid(c, seen);
       continue;
     }
-    const GameObject& o = c.gameObject();
-    const StepShape p = PlaceTrigger(c);
-    const int x0 = p.x0, x1 = p.x1, y0 = p.y0, y1 = p.y1;
-    const Vector2 center = p.center, half = p.half;
-    const std::uint8_t flags = p.flags;
+    PlaceTrigger(c);
+    const StepShape& t = triggers_.back();
+    tx0 = std::min(tx0, t.x0), tx1 = std::max(tx1, t.x1);
+    ty0 = std::min(ty0, t.y0), ty1 = std::max(ty1, t.y1);
+    const long long cells = CellsOf(t);
+    most = std::max(most, cells);
+    covered += static_cast<std::size_t>(cells);
     triggerLayers |= 1u << c.collisionLayer_;
     triggerMeets |= c.collisionMask_;
-    if (!anyTrigger_) {
-      tx0 = x0, tx1 = x1, ty0 = y0, ty1 = y1;
-    } else {
-      tx0 = std::min(tx0, x0), tx1 = std::max(tx1, x1);
-      ty0 = std::min(ty0, y0), ty1 = std::max(ty1, y1);
+  }
+  awake_.resize(awake);
+  box_ = {tx0, tx1, ty0, ty1, covered, most};
+  if (triggers_.empty()) {
+    solids_.clear();
+    deferred_.clear();
+    return false;
+  }
+  PlaceSolids(triggerLayers, triggerMeets, seen);
+  triggersMeet_ = (triggerLayers & triggerMeets) != 0;
+  return true;
+}
+
+void PhysicsWorld::FileCells() {
+  // The box of cells the triggers cover, and how many cells they cover (the walk kept them).
+  const int tx0 = box_.x0, tx1 = box_.x1, ty0 = box_.y0, ty1 = box_.y1;
+  const std::size_t covered = box_.covered;
+  CheckCells(box_.most);
+  // The box's cells as buckets when the box is no bigger than the hash would be (give or
+  // take): a lookup is then a multiply and an add. The box gets one more column and row, which
+  // no trigger covers, so a shape of at most 2 x 2 cells can name all four cells from its
+  // first one without asking whether they are in the box.
+  const long long boxCells = static_cast<long long>(tx1 - tx0 + 2) * (ty1 - ty0 + 2);
+  std::size_t buckets = 16;
+  while (buckets < covered * 2) buckets *= 2;
+  grid_ = boxCells <= static_cast<long long>(std::max<std::size_t>(buckets * 2, 4096));
+  if (grid_) {
+    gridX_ = tx0, gridY_ = ty0;
+    gridW_ = static_cast<std::uint32_t>(tx1 - tx0 + 2);
+    gridH_ = static_cast<std::uint32_t>(ty1 - ty0 + 2);
+    buckets = static_cast<std::size_t>(boxCells);
+  } else {
+    if (bucketCell_.capacity() < buckets) bucketCell_.reserve(buckets + buckets / 4);
+    bucketCell_.resize(buckets);
+  }
+  Zeroed(bucketTriggers_, buckets);
+  Zeroed(bucketStart_, buckets + 1);
+
+  // Nearly every shape is smaller than a cell and covers one, two or four: those write their
+  // four corner cells and keep the ones they cover (and, for the other shapes, the ones a
+  // trigger covers too), with no branch on which: for a shape beside a cell's edge that is a
+  // coin toss. Room for the four is made beforehand.
+  const std::uint32_t w = gridW_;
+  const auto firstBucket = [&](const StepShape& s) {
+    return static_cast<std::uint32_t>(s.y0 - gridY_) * w + static_cast<std::uint32_t>(s.x0 - gridX_);
+  };
+  const auto small = [](const StepShape& s) { return (s.x1 - s.x0 <= 1) & (s.y1 - s.y0 <= 1); };
+  // Room for four cells a shape up front, so a steady frame does not grow the lists.
+  if (triggerCells_.capacity() < 4 * triggers_.size()) triggerCells_.reserve(4 * triggers_.size());
+  if (solidCells_.capacity() < 4 * solids_.size()) solidCells_.reserve(4 * solids_.size());
+  std::size_t used = 0;
+  const auto nt = static_cast<std::uint32_t>(triggers_.size());
+  for (std::uint32_t i = 0; i < nt; ++i) {
+    const StepShape& t = triggers_[i];
+    const std::size_t room = grid_ && small(t) ? 4 : static_cast<std::size_t>(CellsOf(t));
+    if (used + room > triggerCells_.size()) triggerCells_.resize(std::max(used + room, 2 * used));
+    CellRef* out = triggerCells_.data();
+    if (grid_ && small(t)) {
+      const std::uint32_t b = firstBucket(t);
+      const bool wide = t.x1 > t.x0, tall = t.y1 > t.y0;
+      const auto put = [&](std::uint32_t bucket, std::uint32_t entry, bool keep) {
+        out[used] = {bucket, entry};
+        bucketTriggers_[bucket] += keep;
+        used += keep;
+      };
+      put(b, i | kFirstRow | kFirstColumn, true);
+      put(b + 1, i | kFirstRow, wide);
+      put(b + w, i | kFirstColumn, tall);
+      put(b + w + 1, i, wide & tall);
+      continue;
     }
-    anyTrigger_ = true;
-    for (int x = x0; x <= x1; ++x) {
-      for (int y = y0; y <= y1; ++y) {
-        const auto edge =
-            static_cast<std::uint8_t>((x == x0 ? kFirstColumn : 0) | (y == y0 ? kFirstRow : 0));
-        triggerCells_.push_back({CellKey(x, y), center, half, &o, c.id_, CellHash(x, y),
-                                 c.collisionMask_, c.collisionLayer_,
-                                 static_cast<std::uint8_t>(flags | edge)});
+    for (int y = t.y0; y <= t.y1; ++y) {
+      const std::uint32_t row = y == t.y0 ? kFirstRow : 0;
+      for (int x = t.x0; x <= t.x1; ++x) {
+        const std::uint32_t b = AddTriggerCell(x, y);
+        ++bucketTriggers_[b];
+        out[used++] = {b, i | row | (x == t.x0 ? kFirstColumn : 0)};
       }
     }
   }
-  awake_.resize(awake);
-  if (!anyTrigger_) {
-    solids_.clear();
-    return;
-  }
-  PlaceSolids(triggerLayers, triggerMeets);
-  // One bucket per covered cell: at least twice as many buckets as trigger cells keeps the
-  // probes short.
-  std::size_t buckets = 16;
-  while (buckets < triggerCells_.size() * 2) buckets *= 2;
-  bucketStart_.assign(buckets, 0);
-  bucketCell_.resize(buckets);
-  for (CellEntry& e : triggerCells_) {
-    e.bucket = AddTriggerCell(e.cell, e.bucket);
-    ++bucketStart_[e.bucket];
-  }
-  for (const StepShape& s : solids_) {
+  triggerCells_.resize(used);
+  used = 0;
+  const auto ns = static_cast<std::uint32_t>(solids_.size());
+  for (std::uint32_t i = 0; i < ns; ++i) {
+    const StepShape& s = solids_[i];
     // Most shapes away from every trigger stop here.
     if (s.x1 < tx0 || s.x0 > tx1 || s.y1 < ty0 || s.y0 > ty1) continue;
     const int x0 = std::max(s.x0, tx0), x1 = std::min(s.x1, tx1);
     const int y0 = std::max(s.y0, ty0), y1 = std::min(s.y1, ty1);
-    for (int x = x0; x <= x1; ++x) {
-      for (int y = y0; y <= y1; ++y) {
-        const std::uint64_t cell = CellKey(x, y);
-        const std::uint32_t bucket = BucketOf(cell, CellHash(x, y));
-        if (bucket == kNoBucket) continue;
-        const auto edge =
-            static_cast<std::uint8_t>((x == s.x0 ? kFirstColumn : 0) | (y == s.y0 ? kFirstRow : 0));
-        solidCells_.push_back({cell, s.center, s.half, s.object, s.id, bucket, s.meets, s.layer,
-                               static_cast<std::uint8_t>(s.flags | edge)});
+    const auto cells = static_cast<std::size_t>(x1 - x0 + 1) * static_cast<std::size_t>(y1 - y0 + 1);
+    const bool corners = grid_ && small(s) && x0 == s.x0 && y0 == s.y0;
+    const std::size_t room = corners ? 4 : cells;
+    if (used + room > solidCells_.size()) solidCells_.resize(std::max(used + room, 2 * used));
+    CellRef* out = solidCells_.data();
+    if (corners) {
+      // A corner past the box's edge falls in its extra column or row, where no trigger is.
+      const std::uint32_t b = firstBucket(s);
+      const bool wide = s.x1 > s.x0, tall = s.y1 > s.y0;
+      const auto put = [&](std::uint32_t bucket, std::uint32_t entry, bool covers) {
+        out[used] = {bucket, entry};
+        used += covers & (bucketTriggers_[bucket] != 0);
+      };
+      put(b, i | kFirstRow | kFirstColumn, true);
+      put(b + 1, i | kFirstRow, wide);
+      put(b + w, i | kFirstColumn, tall);
+      put(b + w + 1, i, wide & tall);
+      continue;
+    }
+    for (int y = y0; y <= y1; ++y) {
+      const std::uint32_t row = y == s.y0 ? kFirstRow : 0;
+      for (int x = x0; x <= x1; ++x) {
+        const std::uint32_t b = BucketOf(x, y);
+        out[used] = {b, i | row | (x == s.x0 ? kFirstColumn : 0)};
+        used += b != kNoBucket;
       }
     }
   }
-  // The solid entries counted after the lookups: a count marks its bucket taken.
-  for (const CellEntry& e : solidCells_) ++bucketStart_[e.bucket];
-}
-
-void PhysicsWorld::BucketCells() {
-  // A counting sort (the counts were taken while gathering): linear, with no comparison sort
-  // of every entry. Running totals make start[b] the end of bucket b; filling from the back,
-  // solid shapes first, leaves it at the bucket's start with the triggers in front.
+  solidCells_.resize(used);
+  // A counting sort: linear, with no comparison sort of every entry. Running totals make
+  // start[b] the end of bucket b; filling from the back, other shapes first, leaves it at the
+  // bucket's start with the triggers in front.
+  for (const CellRef& r : solidCells_) ++bucketStart_[r.bucket];
   std::uint32_t total = 0;
-  for (std::uint32_t& start : bucketStart_) {
-    total += start;
-    start = total;
+  for (std::size_t b = 0; b < buckets; ++b) {
+    total += bucketStart_[b] + bucketTriggers_[b];
+    bucketStart_[b] = total;
   }
+  bucketStart_[buckets] = total;
   bucketed_.resize(total);
-  for (const CellEntry& e : solidCells_) bucketed_[--bucketStart_[e.bucket]] = e;
-  for (const CellEntry& e : triggerCells_) bucketed_[--bucketStart_[e.bucket]] = e;
+  for (const CellRef& r : solidCells_) bucketed_[--bucketStart_[r.bucket]] = r.entry;
+  for (const CellRef& r : triggerCells_) bucketed_[--bucketStart_[r.bucket]] = r.entry;
 }
 
-// One candidate pair of entries of one bucket, `a` a trigger or `b` one: adds its key when the
-// two are distinct objects in the same cell, meeting here for the first time, and overlap.
-[[gnu::always_inline]] inline void PhysicsWorld::TestPair(const CellEntry& a, const CellEntry& b) {
+// One candidate pair of one bucket, `a` a trigger or `b` one (ea and eb their entries): adds
+// its key when the two are distinct objects meeting in this cell for the first time, and
+// overlap.
+[[gnu::always_inline]] inline void PhysicsWorld::TestPair(const StepShape& a, std::uint32_t ea,
+                                                          const StepShape& b, std::uint32_t eb) {
   using Shape = Collider2D::Shape;
-  const unsigned both = a.flags | b.flags;
+  const std::uint32_t edges = ea | eb;
   // Every test folded into one flag, with no branch on its parts: in a crowded cell nearly
   // all pairs fail and the branches would be guesses. Shapes sharing several cells meet in
   // each; they count in the first shared one (the corner where both are on their first column
   // and row). Circles (all but a few shapes) take the inline test, the same sums as
   // Collider2D::ShapesOverlap.
-  bool hit = ((both & kTrigger) != 0) & (b.cell == a.cell) & (a.object != b.object) &
-             ((both & kFirstColumn) != 0) & ((both & kFirstRow) != 0) &
-             (((a.meets >> b.layer) & 1u) != 0) & (((b.meets >> a.layer) & 1u) != 0);
+  bool hit = (a.object != b.object) & ((edges & kFirstColumn) != 0) &
+             ((edges & kFirstRow) != 0) & (((a.meets >> b.layer) & 1u) != 0) &
+             (((b.meets >> a.layer) & 1u) != 0);
   if ((a.flags & b.flags) & kCircle) {
     const float dx = a.center.x - b.center.x, dy = a.center.y - b.center.y;
     const float r = a.half.x + b.half.x;
@@ -448,7 +586,7 @@ void PhysicsWorld::BucketCells() {
   current_.push_back(aFirst ? PairKey(a.id, b.id) : PairKey(b.id, a.id));
 }
 
-void PhysicsWorld::SweepBucket(std::size_t begin, std::size_t end) {
+void PhysicsWorld::SweepBucket(std::size_t begin, std::size_t solid, std::size_t end) {
   // Sorted by left edge, an entry only meets those that start before its right edge ends.
   // The bound is widened by a hair so rounding can never drop a pair the exact test accepts.
   // Triggers and other shapes are swept apart: two non-triggers never pair, and a crowd of
@@ -456,26 +594,36 @@ void PhysicsWorld::SweepBucket(std::size_t begin, std::size_t end) {
   sweep_.clear();
   sweepSolid_.clear();
   std::uint32_t triggerLayers = 0, triggerMeets = 0;
-  for (std::size_t k = begin; k < end; ++k) {
-    const CellEntry& e = bucketed_[k];
-    if (e.flags & kTrigger) triggerLayers |= 1u << e.layer, triggerMeets |= e.meets;
-    const float right = e.center.x + e.half.x;
-    const SweepItem item{e.center.x - e.half.x, right + (std::fabs(right) + 1.0f) * 1e-5f,
-                         static_cast<std::uint32_t>(k)};
-    ((e.flags & kTrigger) ? sweep_ : sweepSolid_).push_back(item);
+  const auto item = [](const StepShape& s, std::uint32_t entry) {
+    const float right = s.center.x + s.half.x;
+    return SweepItem{s.center.x - s.half.x, right + (std::fabs(right) + 1.0f) * 1e-5f, entry};
+  };
+  for (std::size_t k = begin; k < solid; ++k) {
+    const StepShape& t = triggers_[bucketed_[k] & kShapeBits];
+    triggerLayers |= 1u << t.layer, triggerMeets |= t.meets;
+    sweep_.push_back(item(t, bucketed_[k]));
+  }
+  for (std::size_t k = solid; k < end; ++k) {
+    sweepSolid_.push_back(item(solids_[bucketed_[k] & kShapeBits], bucketed_[k]));
   }
   const auto byLeft = [](const SweepItem& l, const SweepItem& r) { return l.left < r.left; };
   std::sort(sweep_.begin(), sweep_.end(), byLeft);
   std::sort(sweepSolid_.begin(), sweepSolid_.end(), byLeft);
   const std::size_t triggers = sweep_.size(), solids = sweepSolid_.size();
+  const auto trigger = [&](const SweepItem& s) -> const StepShape& {
+    return triggers_[s.entry & kShapeBits];
+  };
+  const auto other = [&](const SweepItem& s) -> const StepShape& {
+    return solids_[s.entry & kShapeBits];
+  };
   // A crowd of shots whose layer does not meet itself (a burst leaving one spot) skips the
   // trigger-trigger pass altogether.
   const bool triggersMeet = (triggerLayers & triggerMeets) != 0;
   for (std::size_t i = 0; triggersMeet && i < triggers; ++i) {
-    const CellEntry& a = bucketed_[sweep_[i].entry];
+    const StepShape& a = trigger(sweep_[i]);
     const float limit = sweep_[i].right;
     for (std::size_t j = i + 1; j < triggers && sweep_[j].left <= limit; ++j) {
-      TestPair(a, bucketed_[sweep_[j].entry]);
+      TestPair(a, sweep_[i].entry, trigger(sweep_[j]), sweep_[j].entry);
     }
   }
   // A trigger and another shape meet from the side whose left edge comes first (on a tie, the
@@ -485,7 +633,7 @@ void PhysicsWorld::SweepBucket(std::size_t begin, std::size_t end) {
     const SweepItem& t = sweep_[i];
     while (from < solids && sweepSolid_[from].left < t.left) ++from;
     for (std::size_t j = from; j < solids && sweepSolid_[j].left <= t.right; ++j) {
-      TestPair(bucketed_[t.entry], bucketed_[sweepSolid_[j].entry]);
+      TestPair(trigger(t), t.entry, other(sweepSolid_[j]), sweepSolid_[j].entry);
     }
   }
   from = 0;
@@ -493,34 +641,40 @@ void PhysicsWorld::SweepBucket(std::size_t begin, std::size_t end) {
     const SweepItem& o = sweepSolid_[i];
     while (from < triggers && sweep_[from].left <= o.left) ++from;
     for (std::size_t j = from; j < triggers && sweep_[j].left <= o.right; ++j) {
-      TestPair(bucketed_[sweep_[j].entry], bucketed_[o.entry]);
+      TestPair(trigger(sweep_[j]), sweep_[j].entry, other(o), o.entry);
     }
   }
 }
 
 void PhysicsWorld::FindPairsDirectly() {
+  SolidsSeen seen;
   triggers_.clear();
   solids_.clear();
+  deferred_.clear();
   const std::size_t n = awake_.size();
   std::size_t awake = 0;
   std::uint32_t triggerLayers = 0, triggerMeets = 0;
+  long long most = 0;
   for (std::size_t i = 0; i < n; ++i) {
     Collider2D* cp = awake_[i];
     if (!cp || !TakesPart(*cp, awake)) continue;
     if (!cp->isTrigger) {
-      FileSolid(*cp);
+      FileSolid(*cp, seen);
       continue;
     }
-    triggers_.push_back(PlaceTrigger(*cp));
+    PlaceTrigger(*cp);
+    most = std::max(most, CellsOf(triggers_.back()));
     triggerLayers |= 1u << cp->collisionLayer_;
     triggerMeets |= cp->collisionMask_;
   }
   awake_.resize(awake);
   if (triggers_.empty()) {
     solids_.clear();
+    deferred_.clear();
     return;
   }
-  PlaceSolids(triggerLayers, triggerMeets);
+  CheckCells(most);
+  PlaceSolids(triggerLayers, triggerMeets, seen);
   if (triggerLayers & triggerMeets) TestTriggersByLayer(triggerLayers);
   for (const StepShape& t : triggers_) {
     for (const StepShape& s : solids_) TestShapes(t, s);
@@ -582,46 +736,53 @@ void PhysicsWorld::FindPairs() {
     FindPairsDirectly();
     return;
   }
-  GatherCells();
-  if (!anyTrigger_) return;
-  BucketCells();
-  // Each bucket holds whole cells; every two entries of one cell meet once.
-  const std::size_t n = bucketed_.size();
-  for (std::size_t begin = 0; begin < n;) {
-    const std::uint32_t bucket = bucketed_[begin].bucket;
-    // Triggers come first in each bucket (see BucketCells): a pair needs one.
-    std::size_t end = begin, solid = begin;
-    std::uint32_t triggerLayers = 0, triggerMeets = 0;
-    for (; end < n && bucketed_[end].bucket == bucket; ++end) {
-      const CellEntry& e = bucketed_[end];
-      if (e.flags & kTrigger) {
-        triggerLayers |= 1u << e.layer, triggerMeets |= e.meets;
-        solid = end + 1;
-      }
-    }
+  if (!GatherShapes()) return;
+  FileCells();
+  FindPairsInBuckets();
+  SortPairs();
+}
+
+void PhysicsWorld::FindPairsInBuckets() {
+  // Each bucket holds one cell; every two entries of it meet once. Triggers come first in
+  // each bucket (see FileCells): a pair needs one.
+  const std::size_t buckets = bucketTriggers_.size();
+  for (std::size_t b = 0; b < buckets; ++b) {
+    const std::uint32_t count = bucketTriggers_[b];
+    if (count == 0) continue;
+    const std::size_t begin = bucketStart_[b], solid = begin + count, end = bucketStart_[b + 1];
     // Whether any two of the triggers may meet at all (by layer): a crowd of shots, whose
     // layer does not meet itself, only needs testing against the other shapes, and a cell
     // of shots alone (where they leave the turret) not at all.
-    const bool triggersMeet = (triggerLayers & triggerMeets) != 0;
-    const std::size_t tests =
-        triggersMeet ? (end - begin) * (end - begin - 1) / 2 : (solid - begin) * (end - solid);
-    if (tests == 0) {
-      // nothing here can pair
-    } else if (tests >= kSweepFrom * (kSweepFrom - 1) / 2) {
-      // A crowded cell (a spawn point): all-pairs would grow with the square of its count.
-      SweepBucket(begin, end);
-    } else if (triggersMeet) {
+    bool triggersMeet = false;
+    if (triggersMeet_ && count > 1) {
+      std::uint32_t layers = 0, meets = 0;
       for (std::size_t i = begin; i < solid; ++i) {
-        for (std::size_t j = i + 1; j < end; ++j) TestPair(bucketed_[i], bucketed_[j]);
+        const StepShape& t = triggers_[bucketed_[i] & kShapeBits];
+        layers |= 1u << t.layer, meets |= t.meets;
       }
-    } else {
-      for (std::size_t i = begin; i < solid; ++i) {
-        for (std::size_t j = solid; j < end; ++j) TestPair(bucketed_[i], bucketed_[j]);
+      triggersMeet = (layers & meets) != 0;
+    }
+    const std::size_t tests =
+        (triggersMeet ? count * (count - 1) / 2 : 0) + count * (end - solid);
+    if (tests == 0) continue;
+    if (tests >= kSweepFrom * (kSweepFrom - 1) / 2) {
+      // A crowded cell (a spawn point): all-pairs would grow with the square of its count.
+      SweepBucket(begin, solid, end);
+      continue;
+    }
+    for (std::size_t i = begin; i < solid; ++i) {
+      const std::uint32_t ea = bucketed_[i];
+      const StepShape& a = triggers_[ea & kShapeBits];
+      if (triggersMeet) {
+        for (std::size_t j = i + 1; j < solid; ++j) {
+          TestPair(a, ea, triggers_[bucketed_[j] & kShapeBits], bucketed_[j]);
+        }
+      }
+      for (std::size_t j = solid; j < end; ++j) {
+        TestPair(a, ea, solids_[bucketed_[j] & kShapeBits], bucketed_[j]);
       }
     }
-    begin = end;
   }
-  SortPairs();
 }
 
 void PhysicsWorld::SortPairs() {

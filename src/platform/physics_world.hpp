@@ -1,8 +1,9 @@
 #pragma once
 // PhysicsWorld: the scene's small 2D physics. Each physics stage moves the velocity-driven
 // bodies, finds this frame's overlapping pairs (at least one shape a trigger, both simulated)
-// with a uniform spatial hash, and delivers an "enter" event for every pair that did not
-// overlap in the previous frame. A step with a handful of shapes (the bot's battle: about ten)
+// with uniform cells (a plain grid over the box the triggers cover, or a hash of the covered
+// cells when that box is sparse), working on dense lists of the stepped shapes, and delivers
+// an "enter" event for every pair that did not overlap in the previous frame. A step with a handful of shapes (the bot's battle: about ten)
 // skips the hash and tests each trigger against each other shape: the same pairs, found with
 // the same cells and the same overlap test. Only shapes whose collision layers meet (Collider2D's
 // collisionLayer() and collisionMask()) form pairs: the others are not even compared.
@@ -74,56 +75,62 @@ class PhysicsWorld {
   void SetDirectSearchUpTo(std::size_t shapes) { directSearchUpTo_ = shapes; }
 
  private:
-  // One cell covered by one simulated shape, with the shape's world values worked out once
-  // per step: the pair search reads only these, in order, never the scattered objects.
-  struct CellEntry {
-    std::uint64_t cell;
-    Vector2 center;
-    Vector2 half;
-    const GameObject* object;
-    std::uint32_t id;
-    std::uint32_t bucket;
-    std::uint32_t meets;  // the collider's collisionMask
-    std::uint8_t layer;   // and its collisionLayer
-    std::uint8_t flags;   // kTrigger, kCircle, kFirstColumn, kFirstRow
-  };
-  static constexpr std::uint8_t kTrigger = 1, kCircle = 2, kFirstColumn = 4, kFirstRow = 8;
-  // One simulated shape with its world values and covered cells (x0 to x1, y0 to y1). The hash
-  // path keeps the non-triggers so until the triggers' cells are known: a pair needs a trigger,
-  // so such a shape only enters the cells a trigger covers too. The direct path keeps every
-  // shape so.
+  // One simulated shape with its world values and covered cells (x0 to x1, y0 to y1), worked
+  // out once per step: the pair search reads only these dense lists, never the scattered
+  // objects. The non-triggers wait for the triggers' cells: a pair needs a trigger, so such a
+  // shape only enters the cells a trigger covers too.
   struct StepShape {
     Vector2 center;
     Vector2 half;
     const GameObject* object;
-    const Collider2D* deferred;  // place not read yet (a shape under a parent), else nullptr
     std::uint32_t id;
-    std::uint32_t meets;
-    std::uint8_t layer;
-    std::uint8_t flags;
+    std::uint32_t meets;  // the collider's collisionMask
+    std::uint8_t layer;   // and its collisionLayer
+    std::uint8_t flags;   // kTrigger, kCircle
     int x0 = 0, x1 = -1, y0 = 0, y1 = -1;
+  };
+  static constexpr std::uint8_t kTrigger = 1, kCircle = 2;
+  // A cell entry is the shape's place in its list (triggers_ or solids_, told apart by where
+  // the entry sits in its bucket) and two bits saying whether the cell is the first column or
+  // row the shape covers: shapes sharing several cells meet only in the first shared one.
+  static constexpr std::uint32_t kFirstColumn = 1u << 30, kFirstRow = 1u << 31;
+  static constexpr std::uint32_t kShapeBits = kFirstColumn - 1;
+  // An entry on its way to its bucket.
+  struct CellRef {
+    std::uint32_t bucket;
+    std::uint32_t entry;
   };
 
   void MoveBodies(float dt);
   bool TakesPart(Collider2D& c, std::size_t& awake);
-  void FileSolid(const Collider2D& c);
-  StepShape PlaceTrigger(const Collider2D& c);
+  // What a walk saw of the other shapes it filed: their layers, the mask bits all of them
+  // share, and the most cells a placed one covers.
+  struct SolidsSeen {
+    std::uint32_t layers = 0, sharedMeets = ~0u;
+    long long most = 0;
+  };
+  void FileSolid(const Collider2D& c, SolidsSeen& seen);
+  void PlaceTrigger(const Collider2D& c);
   static void CoverCells(StepShape& s);
   /// Drops the non-triggers no trigger's layer meets, and places the others.
-  void PlaceSolids(std::uint32_t triggerLayers, std::uint32_t triggerMeets);
+  void PlaceSolids(std::uint32_t triggerLayers, std::uint32_t triggerMeets,
+                   const SolidsSeen& seen);
   void FindPairsDirectly();
   void TestShapes(const StepShape& trigger, const StepShape& other);
   void TestTriggersByLayer(std::uint32_t layers);
-  void GatherCells();
-  void BucketCells();
+  /// Walks the awake shapes into triggers_ and solids_; false when no trigger takes part.
+  bool GatherShapes();
   void FindPairs();
-  void TestPair(const CellEntry& a, const CellEntry& b);
-  void SweepBucket(std::size_t begin, std::size_t end);
+  void FileCells();
+  void FindPairsInBuckets();
+  void TestPair(const StepShape& a, std::uint32_t ea, const StepShape& b, std::uint32_t eb);
+  void SweepBucket(std::size_t begin, std::size_t solid, std::size_t end);
   void SortPairs();
   void DeliverEnters();
-  /// The bucket of a cell some trigger covers (one bucket per such cell), or kNoBucket.
-  std::uint32_t BucketOf(std::uint64_t cell, std::uint32_t hash) const;
-  std::uint32_t AddTriggerCell(std::uint64_t cell, std::uint32_t hash);
+  /// The bucket of cell (x, y) when some trigger covers it (one bucket per such cell), else
+  /// kNoBucket; AddTriggerCell makes the bucket.
+  std::uint32_t BucketOf(int x, int y) const;
+  std::uint32_t AddTriggerCell(int x, int y);
   static constexpr std::uint32_t kNoBucket = 0xffffffffu;
   /// A bucket whose all-pairs test would make as many tests as one of this many entries meeting
   /// each other is swept along x instead (only trigger-other pairs count when no two of its
@@ -133,6 +140,19 @@ class PhysicsWorld {
     float left, right;  // the entry's x extent (right widened a hair)
     std::uint32_t entry;
   };
+  // The cells the triggers cover lie in one box, x from gridX_, gridW_ wide; when that box
+  // holds few cells for the entries (shots spread over the screen, the stress scene at any
+  // size), a cell's bucket is its place in the box. Otherwise (a few shapes far apart) the
+  // buckets are an open-addressed hash of the covered cells.
+  struct TriggerBox {
+    int x0, x1, y0, y1;   // the cells all triggers fall in
+    std::size_t covered;  // how many cells they cover
+    long long most;       // the most one of them covers
+  };
+  TriggerBox box_{};
+  bool grid_ = false;
+  int gridX_ = 0, gridY_ = 0;
+  std::uint32_t gridW_ = 0, gridH_ = 0;
 
   void Compact();
   void TrimScratch();
@@ -149,16 +169,18 @@ class PhysicsWorld {
   std::vector<Rigidbody2D*> bodies_;  // holes are nullptr until compacted
   bool dirty_ = false;                // holes to compact
   std::size_t directSearchUpTo_ = kDirectSearchUpTo;
-  bool anyTrigger_ = false;
+  bool triggersMeet_ = false;  // some trigger meets some trigger's layer (this step)
   // Scratch kept between frames so a steady frame does not allocate.
-  std::vector<CellEntry> triggerCells_;     // every covered cell of every simulated trigger
-  std::vector<CellEntry> solidCells_;       // other shapes' cells that a trigger covers too
+  std::vector<StepShape> triggers_;         // every simulated trigger
   std::vector<StepShape> solids_;           // every other simulated shape
-  std::vector<StepShape> triggers_;         // every simulated trigger (the direct path)
-  std::vector<StepShape> grouped_;          // and the same grouped by layer
-  std::vector<CellEntry> bucketed_;         // both, grouped by hash bucket, triggers first
-  std::vector<std::uint32_t> bucketStart_;  // counting-sort offsets, one per bucket
-  std::vector<std::uint64_t> bucketCell_;   // the cell each used bucket holds
+  std::vector<std::pair<std::uint32_t, const Collider2D*>> deferred_;  // solids_ under a parent
+  std::vector<StepShape> grouped_;          // triggers grouped by layer (the direct path)
+  std::vector<CellRef> triggerCells_;       // every covered cell of every trigger
+  std::vector<CellRef> solidCells_;         // other shapes' cells that a trigger covers too
+  std::vector<std::uint32_t> bucketed_;     // both, grouped by bucket, triggers first
+  std::vector<std::uint32_t> bucketStart_;  // counting-sort offsets, one per bucket and one
+  std::vector<std::uint32_t> bucketTriggers_;  // how many triggers each bucket holds
+  std::vector<std::uint64_t> bucketCell_;   // the cell each used bucket holds (the hash)
   std::vector<SweepItem> sweep_;            // one crowded bucket's triggers, by left edge
   std::vector<SweepItem> sweepSolid_;       // and its other shapes
   std::vector<std::uint64_t> sortScratch_;  // radix sort of a burst of pairs

@@ -33,6 +33,7 @@ TEST(Options, EveryValueFlagTakesItsValueAfterAnEqualsSignToo) {
       {"--frames", "30", [](const Options& o) { return o.frames == 30; }},
       {"--minutes", "2.5", [](const Options& o) { return o.minutes == 2.5; }},
       {"--persona", "newcomer", [](const Options& o) { return o.persona == "newcomer"; }},
+      {"--renderer", "software", [](const Options& o) { return o.renderer == "software"; }},
   };
   for (const Case& c : cases) {
     Options spaced, joined;
@@ -60,6 +61,7 @@ TEST(Options, BadValuesAndValuesOnSwitchesAreRefused) {
       {{"--help="}, "--help takes no value"},
       {{"--no-such=3"}, "unknown option '--no-such'"},
       {{"--seed"}, "--seed needs a whole number"},
+      {{"--renderer=opengl"}, "--renderer needs auto, software or accelerated"},
   };
   for (const Case& c : cases) {
     Options o;

@@ -16,6 +16,7 @@
 #include "frontend/late_audio.hpp"
 #include "frontend/mixer_audio.hpp"
 #include "frontend/picture.hpp"
+#include "frontend/renderer_choice.hpp"
 #include "frontend/window_state.hpp"
 #include "platform/audio.hpp"
 #include "platform/camera.hpp"
@@ -124,6 +125,42 @@ TEST(Window, TheProgramWithNoDisplayStopsAtOnceWithOneLine) {
   EXPECT_TRUE(std::filesystem::exists(data.path() / "menu.png"));
 }
 
+TEST(Window, OpenGLDriversThatDrawOnTheCpuAreToldApart) {
+  struct Case {
+    const char* glRenderer;
+    bool cpu;
+  } cases[] = {
+      {"llvmpipe (LLVM 15.0.6, 256 bits)", true},
+      {"softpipe", true},
+      {"Mesa X11 swrast", true},
+      {"Software Rasterizer", true},
+      {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
+      {"NVIDIA GeForce RTX 3060/PCIe/SSE2", false},
+      {"AMD Radeon RX 6600 (navi23, LLVM 15.0.6, DRM 3.49)", false},
+      {"", false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(frontend::IsSoftwareRasteriser(c.glRenderer), c.cpu) << c.glRenderer;
+  }
+}
+
+// Under Xvfb, OpenGL can only be Mesa's rasteriser on the CPU: the window takes SDL's software
+// renderer there without trying OpenGL first, and says so. Needs xvfb-run (scripts/bootstrap.sh
+// installs it); without it there is no X server to try, and the test is skipped.
+TEST(Window, UnderXvfbTheSoftwareRendererIsChosenAndNamed) {
+  if (RunShell("command -v xvfb-run").code != 0) GTEST_SKIP() << "no xvfb-run here";
+  TempDir data;
+  const Ran r = RunShell(
+      "MERGEFORT_FRAME_STATS=1 SDL_AUDIODRIVER=dummy xvfb-run -a timeout -s TERM 0.8 " +
+      std::string(MERGEFORT_BINARY) + " --scene Menu --data-dir '" + data.path().string() + "'");
+  if (r.out.find("no display") != std::string::npos) GTEST_SKIP() << "Xvfb did not start";
+  EXPECT_NE(r.out.find("Drawing with SDL's software renderer (the X server offers no direct "
+                       "rendering, so OpenGL would draw on the CPU)"),
+            std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("frame stats: renderer software"), std::string::npos) << r.out;
+}
+
 // Asks the engine to quit after a few frames, as the window's close button would.
 class QuitSoon : public Component {
  public:
@@ -161,7 +198,10 @@ TEST(Window, RunsTheFirstSceneUntilQuitThenEndsTheEngine) {
   engine.scenes().Register("Assets/Scenes/Second.scene", [](Scene&) {});
   frontend::WindowOptions options;
   options.frameCap = 0;
+  options.renderer = "software";
   EXPECT_EQ(frontend::RunWindowed(engine, options), 0);
+  EXPECT_TRUE(engine.log.Contains(
+      "Drawing with SDL's software renderer (asked for with --renderer software)"));
   EXPECT_EQ(engine.activeScene(), nullptr) << "the engine was shut down";
   // The music went to the mixer, not to the recording device that is back in place now.
   auto* recording = dynamic_cast<RecordingAudio*>(&engine.audio());

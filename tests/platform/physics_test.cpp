@@ -114,9 +114,11 @@ TEST_F(PhysicsTest, DeliveryFollowsTheTriggersCreationThenTheOthers) {
 // pairwise test, in delivery order. `layered` spreads the shapes over collision layers that
 // meet only some others: layer 0 meets 0 and 1, layer 1 meets 0 and 2, layer 2 meets 1. The
 // crowded first cluster then has its triggers on layer 1 (they never meet each other) and
-// its other shapes on layer 0.
-void CheckAgainstBruteForce(ShapeWorld& t, bool layered) {
+// its other shapes on layer 0. `sparse` adds a trigger far off, so the triggers' cells no
+// longer fit a small grid and the search goes through the hash of covered cells.
+void CheckAgainstBruteForce(ShapeWorld& t, bool layered, bool sparse = false) {
   Scene& scene = t.scene();
+  if (sparse) t.Circle("far", {400, -300}, 0.3f, true);
   constexpr std::uint32_t kMeets[] = {0b011, 0b101, 0b010};
   std::mt19937 gen(7);
   std::uniform_real_distribution<float> unit(0, 1);
@@ -175,6 +177,10 @@ void CheckAgainstBruteForce(ShapeWorld& t, bool layered) {
 
 TEST_F(PhysicsTest, EventsMatchAllPairsBruteForce) {
   CheckAgainstBruteForce(*this, false);
+}
+
+TEST_F(PhysicsTest, EventsMatchAllPairsBruteForceWhenTheTriggersAreFarApart) {
+  CheckAgainstBruteForce(*this, false, true);
 }
 
 TEST_F(PhysicsTest, OnlyShapesWhoseLayersMeetFormPairs) {
