@@ -21,7 +21,6 @@
 #include "platform/catalogue.hpp"
 #include "platform/store_backups.hpp"
 #include "platform/store_copy.hpp"
-#include "platform/store_vfs.hpp"
 
 namespace mf {
 namespace fs = std::filesystem;
@@ -152,12 +151,11 @@ class Opener {
 
     LeaveSqliteMemoryUncounted();
     sqlite3* raw = nullptr;
-    // StoreVfs: SQLite's unix layer, writing each frame of the log in one write, not two.
     // NOMUTEX: a Prefs is used from one thread, the game's, so SQLite's lock around every call
     // on the connection would guard nothing.
     const int rc = sqlite3_open_v2(file_.c_str(), &raw,
                                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                                   StoreVfs::Name());
+                                   nullptr);
     attempt_.db.reset(raw);  // the handle must be closed even when the open failed
     if (rc != SQLITE_OK) {
       Failed(rc);
