@@ -47,7 +47,7 @@ class Game : public Component {
   /// The living enemies of the current wave (and the boss): the spawn loop adds them, each
   /// removes itself when it dies, NextWave empties the list.
   std::vector<Ref<GameObject>> curEnemies;
-  /// True from the last spawn of a wave until the frame step sees curEnemies empty.
+  /// True from the last spawn of a wave until the update sees curEnemies empty.
   bool waveActive = false;
   int waveCount = 0;
   /// Set only by WinGame.

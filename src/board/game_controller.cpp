@@ -60,7 +60,7 @@ std::string GameController::SlotKey(int index) {
   return "Slot_" + std::to_string(index);
 }
 
-// --- moments ---
+// --- lifecycle callbacks ---
 
 void GameController::Awake() {
   instance = this;

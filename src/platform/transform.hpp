@@ -56,7 +56,7 @@ class Transform {
   friend class GameObject;
   friend class Scene;
   // position() of an object with a parent; a root's is its local position, read inline since
-  // frame steps ask for positions many times a frame.
+  // updates ask for positions many times a frame.
   Vector3 PositionUnderParent() const;
   GameObject* owner_;
   GameObject* parent_ = nullptr;

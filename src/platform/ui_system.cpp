@@ -94,7 +94,7 @@ void UiSystem::HideDialog(Dialog& dialog) {
 
 void UiSystem::SettleDialogs() {
   // Changes this settle makes count as changes: the next call settles again (and changes
-  // nothing), so a shown dialog's creation moment that shows another is still put right.
+  // nothing), so a shown dialog's creation callback that shows another is still put right.
   const unsigned long long changes = scene_->activityChanges();
   if (settled_ && changes == settledAt_) return;
   settled_ = true;
