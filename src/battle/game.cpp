@@ -21,7 +21,6 @@
 namespace mf {
 
 namespace {
-constexpr const char* kWaveKey = "CurrentWave";
 constexpr float kCountdownGrowth = 0.15f;
 
 std::string CountdownText(int digit, bool bossComing) {

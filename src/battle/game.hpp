@@ -80,6 +80,9 @@ class Game : public Component {
   /// stored cleared wave.
   int bestWave = 0;
   static constexpr const char* kBestWaveKey = "BestWave";
+  /// The store key of the last cleared wave (waveCount), read by the board's guide and the
+  /// scene data as well.
+  static constexpr const char* kWaveKey = "CurrentWave";
   /// The number of the wave last begun (the one being fought, or lost); 0 before the first.
   int waveReached() const { return waveReached_; }
   /// Shows a killing blow's coins flying to the coin label (optional).

@@ -30,8 +30,6 @@ namespace mf {
 
 namespace {
 
-constexpr const char* kCostKey = "Cost";
-constexpr const char* kUnlockedKey = "itemsUnlocked";
 constexpr int kBoardSize = 10;  // the slots a purchase and a full-board check look at
 
 bool IsRewardBox(const Slot& slot) {
