@@ -160,6 +160,13 @@ Vector3 Transform::lossyScale() const {
   return {p.x * localScale.x, p.y * localScale.y, p.z * localScale.z};
 }
 
+bool Transform::IsChildOf(const GameObject& ancestor) const {
+  for (const GameObject* o = owner_; o; o = o->transform().parent()) {
+    if (o == &ancestor) return true;
+  }
+  return false;
+}
+
 void Transform::SetParent(GameObject* parent, bool keepWorld) {
   if (parent == parent_) return;
   MF_ASSERT(!parent || &parent->scene() == &owner_->scene(), "parent in another scene");

@@ -8,15 +8,6 @@
 
 namespace mf {
 
-namespace {
-bool IsInside(const GameObject& object, const GameObject& ancestor) {
-  for (const GameObject* o = &object; o; o = o->transform().parent()) {
-    if (o == &ancestor) return true;
-  }
-  return false;
-}
-}  // namespace
-
 void UiSystem::Register(UiControl& control) {
   controls_.push_back(&control);
   if (control.isDialog()) {
@@ -145,7 +136,7 @@ UiControl* UiSystem::ControlAt(Vector2 canvas, bool interactableOnly) const {
     UiControl* c = *it;
     if (!c->takesPointer() || !c->enabled || (interactableOnly && !c->interactable)) continue;
     if (!c->gameObject().activeInHierarchy()) continue;
-    if (dialog && !IsInside(c->gameObject(), *dialog)) continue;
+    if (dialog && !c->gameObject().transform().IsChildOf(*dialog)) continue;
     if (c->Contains(canvas)) return c;
   }
   return nullptr;
