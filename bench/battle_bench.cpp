@@ -90,7 +90,7 @@ class Field {
     std::erase_if(shots_, [](const Ref<GameObject>& s) { return !s || !s->activeInHierarchy(); });
     while (static_cast<int>(shots_.size()) < kShots) Fire(0);
   }
-  // Shots handed back since the last refill: the ones that hit something (the ones that
+  // Shots released to the pool since the last refill: the ones that hit something (the ones that
   // reached their 3 s limit are gone instead).
   long long CountHits() const {
     return std::count_if(shots_.begin(), shots_.end(),

@@ -1,9 +1,10 @@
-// The screenshot's compression: our own deflate (fast_deflate) against zlib's fastest level, on
-// the same bytes: the rows of a drawn "Game" picture, each filtered by its left neighbour as
+// The screenshot's compression: libdeflate at the levels near the one the PNG writer uses
+// (png_file.cpp's kLevel) against zlib's fastest level, on the same bytes: the rows of a drawn "Game" picture, each filtered by its left neighbour as
 // the PNG writer filters them. Two pictures: the countdown and a wave under way (seed 3, a
 // turret bought, 9 s played, as the README's example picture).
 #include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
+#include <libdeflate.h>
 #include <zlib.h>
 
 #include <cstdint>
@@ -11,7 +12,6 @@
 #include <vector>
 
 #include "content/game_content.hpp"
-#include "frontend/fast_deflate.hpp"
 #include "frontend/offscreen_canvas.hpp"
 #include "platform/engine.hpp"
 #include "platform/pointer_gesture.hpp"
@@ -80,19 +80,25 @@ const Picture& GamePicture(bool midWave) {
   return p;
 }
 
-void BM_FastDeflate(benchmark::State& state) {
+// Arguments: the picture (0 the countdown, 1 mid-wave) and libdeflate's level.
+void BM_Libdeflate(benchmark::State& state) {
   const Picture& p = GamePicture(state.range(0) != 0);
   if (p.rows.empty()) return state.SkipWithError("no picture");
-  std::vector<unsigned char> out(frontend::FastDeflateBound(p.rows.size()));
+  libdeflate_compressor* compressor = libdeflate_alloc_compressor(static_cast<int>(state.range(1)));
+  std::vector<unsigned char> out(libdeflate_zlib_compress_bound(compressor, p.rows.size()));
   std::size_t length = 0;
   for (auto _ : state) {
-    length = frontend::FastDeflate(p.rows.data(), p.rows.size(), p.stride, out.data());
+    length = libdeflate_zlib_compress(compressor, p.rows.data(), p.rows.size(), out.data(),
+                                      out.size());
     benchmark::DoNotOptimize(length);
   }
+  libdeflate_free_compressor(compressor);
   state.counters["KB"] = static_cast<double>(length) / 1024;
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * p.rows.size()));
 }
-BENCHMARK(BM_FastDeflate)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Libdeflate)
+    ->ArgsProduct({{0, 1}, {1, 2, 3, 4, 6}})
+    ->Unit(benchmark::kMillisecond);
 
 void BM_ZlibLevel1(benchmark::State& state) {
   const Picture& p = GamePicture(state.range(0) != 0);

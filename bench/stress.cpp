@@ -179,7 +179,7 @@ class Enemy : public Component {
     transform().SetPosition(Vector3(kTarget + dir * distance));
   }
 
-  // Kept from the creation moment: the frame step runs 1,000 times a frame.
+  // Kept from the creation callback: the update runs 1,000 times a frame.
   void Awake() override {
     transform_ = &transform();
     clock_ = &engine().time;

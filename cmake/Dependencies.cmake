@@ -8,8 +8,8 @@
 #   SDL2_ttf 2.0.15    font outlines and hinting
 #   SDL2_mixer 2.0.4
 #   fontconfig 2.13    finding the font
-#   zlib               the checksums of the PNG files and the raster cache (CRC-32, Adler-32);
-#                      the screenshots are compressed by our own deflate (frontend/fast_deflate)
+#   zlib               the checksums of the PNG files and the raster cache (CRC-32, Adler-32)
+#   libdeflate 1.0     the screenshots' compression (libdeflate_zlib_compress)
 
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
@@ -77,6 +77,7 @@ if(MERGEFORT_FRONTEND)
   if(NOT ZLIB_FOUND)
     message(FATAL_ERROR "Mergefort needs zlib (Debian: apt-get install zlib1g-dev)")
   endif()
+  mergefort_require_module(MF_LIBDEFLATE libdeflate 1.0 libdeflate-dev)
 
   # Every picture of the game is an SVG: an SDL2_image built without its SVG loader would draw
   # placeholders only. A small program reads one and says. It is built with CMAKE_CXX_FLAGS, so

@@ -14,13 +14,14 @@ dry_run=0
 
 packages=(g++ clang cmake ninja-build pkg-config make
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
-  libsqlite3-dev sqlite3 nlohmann-json3-dev libfontconfig-dev zlib1g-dev fonts-dejavu-core
+  libsqlite3-dev sqlite3 nlohmann-json3-dev libfontconfig-dev zlib1g-dev libdeflate-dev
+  fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev jq xvfb xauth
   desktop-file-utils appstream dpkg-dev gettext)
 
 # What the build itself needs, by the names it finds them under, whichever way they came.
 tools=(c++ cmake ninja pkg-config)
-modules=(sdl2 SDL2_image SDL2_ttf SDL2_mixer sqlite3 fontconfig zlib)
+modules=(sdl2 SDL2_image SDL2_ttf SDL2_mixer sqlite3 fontconfig zlib libdeflate)
 found_another_way() {
   local absent=()
   for t in "${tools[@]}"; do command -v "$t" >/dev/null 2>&1 || absent+=("$t"); done

@@ -17,7 +17,7 @@ class King;
 class BossBar : public Component {
  public:
   /// Shown while a boss lives; it must not be this component's own object (a hidden object
-  /// runs no frame steps, so the bar could never show itself again).
+  /// runs no updates, so the bar could never show itself again).
   Ref<GameObject> panel;
   Ref<Text> nameText;
   /// Runs from 0 to 1: the boss's health over its life's maximum.

@@ -21,7 +21,6 @@
 namespace mf {
 
 namespace {
-constexpr const char* kWaveKey = "CurrentWave";
 constexpr float kCountdownGrowth = 0.15f;
 
 std::string CountdownText(int digit, bool bossComing) {
@@ -253,26 +252,7 @@ void Game::Shake(float duration, float amount, float intensity) {
 }
 
 Routine Game::ShakeCam(float dur, float amount, float intensity) {
-  if (!cam) co_return;
-  float t = dur;
-  camRest_.Begin(cam->transform());
-  Vector3 targetPos = Vector3::zero();
-  for (;;) {
-    if (!cam) {
-      camRest_.End(nullptr);
-      co_return;
-    }
-    Transform& node = cam->transform();
-    if (t <= 0) {
-      camRest_.End(&node);
-      co_return;
-    }
-    // The goals lie around (0, 0, −10), the camera's resting place, not around where it is.
-    const float dt = engine().time.deltaTime;
-    ShakeStep(node, targetPos, {0, 0, -10}, amount, intensity, dt, engine().random);
-    t -= dt;
-    co_await NextFrame();
-  }
+  return ShakeCamera(*this, cam, camRest_, dur, amount, intensity);
 }
 
 }  // namespace mf

@@ -47,7 +47,7 @@ class Game : public Component {
   /// The living enemies of the current wave (and the boss): the spawn loop adds them, each
   /// removes itself when it dies, NextWave empties the list.
   std::vector<Ref<GameObject>> curEnemies;
-  /// True from the last spawn of a wave until the frame step sees curEnemies empty.
+  /// True from the last spawn of a wave until the update sees curEnemies empty.
   bool waveActive = false;
   int waveCount = 0;
   /// Set only by WinGame.
@@ -80,6 +80,9 @@ class Game : public Component {
   /// stored cleared wave.
   int bestWave = 0;
   static constexpr const char* kBestWaveKey = "BestWave";
+  /// The store key of the last cleared wave (waveCount), read by the board's guide and the
+  /// scene data as well.
+  static constexpr const char* kWaveKey = "CurrentWave";
   /// The number of the wave last begun (the one being fought, or lost); 0 before the first.
   int waveReached() const { return waveReached_; }
   /// Shows a killing blow's coins flying to the coin label (optional).

@@ -31,7 +31,7 @@ class Player : public Component {
   float bulletSpeed = 0;  ///< world units per second
   std::vector<const AudioClip*> ShootSFX;
   std::vector<const AudioClip*> GetHitSFX;
-  /// The current target's position, from the latest frame step that found one.
+  /// The current target's position, from the latest update that found one.
   Vector3 enemyPos;
   Template* bulletPrefab = nullptr;
   Template* deathEffect = nullptr;
@@ -39,7 +39,7 @@ class Player : public Component {
   std::vector<Ref<SpriteRenderer>> otherSpriteRenderers;
   /// Index into ShootSFX of the one shot sound this object plays (drawn in the start step).
   int shootSFXNumber = 0;
-  /// False: the frame step only advances attackTimer (the player unit does not aim or move).
+  /// False: the update only advances attackTimer (the player unit does not aim or move).
   bool isControllable = true;
 
   void Start() override;

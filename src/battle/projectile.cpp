@@ -27,8 +27,8 @@ Projectile* Projectile::Launch(Scene& scene, const Template& shot, Vector3 at, f
     pool.Despawn(object);
     return nullptr;
   }
-  // The pool drops a delayed hand-back when the copy comes back early (a hit) and goes out
-  // again, so this limit belongs to this flight alone.
+  // The pool drops a delayed release when the copy comes back early (a hit) and goes out again,
+  // so this limit belongs to this flight alone.
   if (!projectile->followPlayer) pool.Despawn(object, kLifeSeconds);
   projectile->holding_ = false;  // a hold of its last life is not this one's
   return projectile;

@@ -60,7 +60,7 @@ void FirstRunGuide::Start() {
   Prefs& prefs = engine().prefs();
   const int stored = prefs.GetInt(kPrefKey, static_cast<int>(Step::Buy));
   step_ = static_cast<Step>(std::clamp(stored, 0, static_cast<int>(Step::Done)));
-  waveCleared_ = prefs.GetInt("CurrentWave", 0) > 0;
+  waveCleared_ = prefs.GetInt(Game::kWaveKey, 0) > 0;
   // A store without the key (a first run, or a game saved before the guide) gets it now; a
   // value out of range is put right.
   if (!prefs.HasKey(kPrefKey) || stored != static_cast<int>(step_))

@@ -30,8 +30,6 @@ namespace mf {
 
 namespace {
 
-constexpr const char* kCostKey = "Cost";
-constexpr const char* kUnlockedKey = "itemsUnlocked";
 constexpr int kBoardSize = 10;  // the slots a purchase and a full-board check look at
 
 bool IsRewardBox(const Slot& slot) {
@@ -60,7 +58,7 @@ std::string GameController::SlotKey(int index) {
   return "Slot_" + std::to_string(index);
 }
 
-// --- moments ---
+// --- lifecycle callbacks ---
 
 void GameController::Awake() {
   instance = this;

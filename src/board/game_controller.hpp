@@ -118,8 +118,10 @@ class GameController : public Component {
   /// leaves its slot empty, with an error line.
   void LoadSlotsItem();
 
-  /// "Slot_" followed by the index.
+  /// The board's store keys: "Slot_" followed by the index, the price, the unlock list.
   static std::string SlotKey(int index);
+  static constexpr const char* kCostKey = "Cost";
+  static constexpr const char* kUnlockedKey = "itemsUnlocked";
 
  private:
   bool Carrying() const;

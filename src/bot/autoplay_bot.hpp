@@ -1,6 +1,6 @@
 #pragma once
 // AutoplayBot: the bot's foothold in a scene. The Autoplayer puts one on an object named
-// "AutoplayBot" in every scene it rides along with; each frame step hands the frame to it.
+// "AutoplayBot" in every scene it rides along with; each update hands the frame to it.
 // The object has no shape and no control, so no tap can reach it and it draws nothing.
 #include "platform/component.hpp"
 

@@ -1,29 +1,16 @@
 #include "bot/save_watch.hpp"
 
 #include <algorithm>
-#include <array>
 
 #include "platform/prefs.hpp"
 
 namespace mf::bot {
 
-namespace {
-
-const std::string kCoins = "Coins";
-const std::string kWave = "CurrentWave";
-const std::string kLevel = "Level";
-const std::string kPrice = "Cost";
-const std::string kPrize = "initialPrize";
-const std::array<std::string, 10> kSlots = {"Slot_0", "Slot_1", "Slot_2", "Slot_3", "Slot_4",
-                                            "Slot_5", "Slot_6", "Slot_7", "Slot_8", "Slot_9"};
-
-}  // namespace
-
 SaveWatch::SaveWatch(const Prefs& prefs) : prefs_(&prefs) {
-  lastWave_ = prefs.GetInt(kWave, 0);
-  if (prefs.HasKey(kCoins)) {
+  lastWave_ = prefs.GetInt(kWaveKey, 0);
+  if (prefs.HasKey(kCoinsKey)) {
     coinsKnown_ = true;
-    coins_ = prefs.GetInt(kCoins, 0);
+    coins_ = prefs.GetInt(kCoinsKey, 0);
   }
   ReadSlots();
   ReadBalanceAndWave();
@@ -53,14 +40,14 @@ void SaveWatch::Observe() {
 
 void SaveWatch::ReadBalanceAndWave() {
   if (coinsKnown_) {
-    const int now = prefs_->GetInt(kCoins, coins_);
+    const int now = prefs_->GetInt(kCoinsKey, coins_);
     if (now > coins_) earned_ += static_cast<std::int64_t>(now) - coins_;
     if (now < coins_) spent_ += static_cast<std::int64_t>(coins_) - now;
     coins_ = now;
-  } else if (prefs_->HasKey(kCoins)) {
+  } else if (prefs_->HasKey(kCoinsKey)) {
     // The first stored balance: count its change from what the player saw before it.
     coinsKnown_ = true;
-    const int now = prefs_->GetInt(kCoins, 0);
+    const int now = prefs_->GetInt(kCoinsKey, 0);
     if (unstoredBalance_ >= 0) {
       if (now > unstoredBalance_) earned_ += static_cast<std::int64_t>(now) - unstoredBalance_;
       if (now < unstoredBalance_) spent_ += static_cast<std::int64_t>(unstoredBalance_) - now;
@@ -69,12 +56,12 @@ void SaveWatch::ReadBalanceAndWave() {
   }
 
   highestCoins_ = std::max(highestCoins_, coins_);
-  highestPrice_ = std::max(highestPrice_, prefs_->GetInt(kPrice, 0));
-  highestPrize_ = std::max(highestPrize_, prefs_->GetInt(kPrize, 0));
+  highestPrice_ = std::max(highestPrice_, prefs_->GetInt(kPriceKey, 0));
+  highestPrize_ = std::max(highestPrize_, prefs_->GetInt(kPrizeKey, 0));
 
   // Every wave end stores the number of the wave just cleared, which always moves on (a
   // restart replays the lost wave, which then ends with a larger number than the stored one).
-  const int wave = prefs_->GetInt(kWave, lastWave_);
+  const int wave = prefs_->GetInt(kWaveKey, lastWave_);
   if (wave != lastWave_) {
     if (wave > lastWave_) {
       ++wavesCleared_;
@@ -85,12 +72,12 @@ void SaveWatch::ReadBalanceAndWave() {
 }
 
 int SaveWatch::level() const {
-  return prefs_->GetInt(kLevel, 1);
+  return prefs_->GetInt(kLevelKey, 1);
 }
 
 void SaveWatch::ReadSlots() {
   int best = 0;
-  for (const std::string& key : kSlots) best = std::max(best, prefs_->GetInt(key, -1) + 1);
+  for (const std::string& key : kSlotKeys) best = std::max(best, prefs_->GetInt(key, -1) + 1);
   bestNow_ = best;
   highest_ = std::max(highest_, best);
 }

@@ -3,6 +3,7 @@
 // between frames: coins earned and spent (the rises and falls of the balance), waves cleared
 // (each time the last cleared wave moves on), the player level and the best turret on the board.
 // It only reads the store.
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -25,6 +26,17 @@ class SaveWatch {
   void SetUnstoredBalance(int balance);
 
   static constexpr int kSlotEvery = 30;
+
+  /// The store keys it reads, spelt here because the bot sees none of the game's headers (a
+  /// test holds them to the game's own).
+  static inline const std::string kCoinsKey = "Coins";
+  static inline const std::string kWaveKey = "CurrentWave";
+  static inline const std::string kLevelKey = "Level";
+  static inline const std::string kPriceKey = "Cost";
+  static inline const std::string kPrizeKey = "initialPrize";
+  static inline const std::array<std::string, 10> kSlotKeys = {
+      "Slot_0", "Slot_1", "Slot_2", "Slot_3", "Slot_4",
+      "Slot_5", "Slot_6", "Slot_7", "Slot_8", "Slot_9"};
 
   int wavesCleared() const { return wavesCleared_; }
   int bossWavesWon() const { return bossWavesWon_; }

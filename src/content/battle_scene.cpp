@@ -378,7 +378,7 @@ void BuildBattle(Scene& scene) {
   game.magePrefab = TemplateNamed(engine, director, "Prefabs/Mage");
   const Tuning& tuning = TuningOf(engine);
   const Tuning::Waves& waves = tuning.waves;
-  game.kingPrefab = KingFor(engine, engine.prefs().GetInt("CurrentWave", 0), waves.bossEvery);
+  game.kingPrefab = KingFor(engine, engine.prefs().GetInt(Game::kWaveKey, 0), waves.bossEvery);
   game.enemiesPerWaveNumber = waves.enemiesPerWaveNumber;
   game.healthPerWaveNumber = waves.healthPerWaveNumber;
   game.damagePerWaveNumber = waves.damagePerWaveNumber;

@@ -25,9 +25,9 @@ void LevelManager::Start() {
 
 void LevelManager::LoadPlayerData() {
   Prefs& prefs = engine().prefs();
-  CurrentXP = prefs.GetInt("XP", 0);
-  Level = prefs.GetInt("Level", 1);
-  initialPrize = prefs.GetInt("initialPrize", 9000);
+  CurrentXP = prefs.GetInt(kXpKey, 0);
+  Level = prefs.GetInt(kLevelKey, 1);
+  initialPrize = prefs.GetInt(kPrizeKey, 9000);
   if (Level < 1) {
     // No table value exists below level 1; checking from there would pay prizes for nothing.
     engine().log.Error("Level: the stored level " + std::to_string(Level) + " is below 1; using 1");
@@ -83,9 +83,9 @@ void LevelManager::CheckLevel() {
     initialPrize = amount;
     // Written before the coins: AddCurrency's flush then carries level, XP and prize base with
     // the prize, so no crash can pay it twice.
-    prefs.SetInt("initialPrize", initialPrize);
-    prefs.SetInt("XP", CurrentXP);
-    prefs.SetInt("Level", Level);
+    prefs.SetInt(kPrizeKey, initialPrize);
+    prefs.SetInt(kXpKey, CurrentXP);
+    prefs.SetInt(kLevelKey, Level);
     if (CurrencyManager::Instance) {
       CurrencyManager::Instance->AddCurrency(amount);
     } else {
@@ -93,8 +93,8 @@ void LevelManager::CheckLevel() {
     }
     for (const auto& listener : onLevelUp) listener(Level);
   }
-  prefs.SetInt("XP", CurrentXP);
-  prefs.SetInt("Level", Level);
+  prefs.SetInt(kXpKey, CurrentXP);
+  prefs.SetInt(kLevelKey, Level);
   ShowLevel();
 }
 

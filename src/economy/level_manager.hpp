@@ -47,6 +47,10 @@ class LevelManager : public Component {
 
   /// The table the levels are looked up in.
   static constexpr const char* kTableName = "XP";
+  /// The store keys of CurrentXP, Level and initialPrize.
+  static constexpr const char* kXpKey = "XP";
+  static constexpr const char* kLevelKey = "Level";
+  static constexpr const char* kPrizeKey = "initialPrize";
 
   void Awake() override;
   /// LoadPlayerData, then RefreshXP (which may pay a prize: the coin manager starts first).

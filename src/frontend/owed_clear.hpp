@@ -1,5 +1,6 @@
 #pragma once
-// OwedClear: a frame's clear of the canvas, left owed until something is drawn where it is due.
+// OwedClear: a deferred clear of the canvas: the frame's clear is left owed until something is
+// drawn where it is due, and done only where nothing covers it.
 //
 // Most of the canvas is covered each frame by opaque pictures copied without blending (the
 // battlefield, the board's floor): clearing it first writes every pixel of the canvas (3.7 MB)

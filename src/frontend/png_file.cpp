@@ -1,12 +1,12 @@
 #include "frontend/png_file.hpp"
 
+#include <libdeflate.h>
 #include <zlib.h>
 
 #include <cstdio>
 #include <cstring>
 #include <memory>
 
-#include "frontend/fast_deflate.hpp"
 #include "frontend/sdl_handles.hpp"
 
 namespace mf::frontend {
@@ -20,6 +20,14 @@ struct SdlFree {
   void operator()(unsigned char* p) const { SDL_free(p); }
 };
 using Bytes = std::unique_ptr<unsigned char, SdlFree>;
+
+// libdeflate's level, chosen by bench/frontend_deflate_bench: on a screenshot's rows level 1 is
+// slower and its files larger, and levels 3 and 4 save 3 to 6 % of the file for 0.2 to 0.5 ms.
+constexpr int kLevel = 2;
+
+struct FreeCompressor {
+  void operator()(libdeflate_compressor* c) const { libdeflate_free_compressor(c); }
+};
 
 Bytes NewBytes(std::size_t size) {
   return Bytes(static_cast<unsigned char*>(SDL_malloc(size)));
@@ -89,7 +97,11 @@ Bytes Encode(SDL_Surface* picture, bool dropAlpha, std::size_t& length) {
   // The signature, IHDR (13 bytes of data), IDAT with the stream deflated straight into it,
   // IEND: each chunk 12 bytes besides its data.
   static constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-  Bytes png = NewBytes(8 + (12 + 13) + 12 + FastDeflateBound(stride * h) + 12);
+  const std::unique_ptr<libdeflate_compressor, FreeCompressor> compressor(
+      libdeflate_alloc_compressor(kLevel));
+  if (!compressor) return nullptr;
+  const std::size_t bound = libdeflate_zlib_compress_bound(compressor.get(), stride * h);
+  Bytes png = NewBytes(8 + (12 + 13) + 12 + bound + 12);
   if (!png) return nullptr;
   unsigned char* at = png.get();
   std::memcpy(at, kSignature, 8);
@@ -98,7 +110,9 @@ Bytes Encode(SDL_Surface* picture, bool dropAlpha, std::size_t& length) {
   // 8 bits a channel, RGB (2) or RGBA (6), deflate, filters per row, not interlaced.
   for (unsigned char b : {8, opaque ? 2 : 6, 0, 0, 0}) *data++ = b;
   at = CloseChunk(at, "IHDR", 13);
-  const std::size_t packed = FastDeflate(filtered.get(), stride * h, stride, at + 8);
+  const std::size_t packed =
+      libdeflate_zlib_compress(compressor.get(), filtered.get(), stride * h, at + 8, bound);
+  if (packed == 0) return nullptr;
   filtered.reset();
   at = CloseChunk(at, "IDAT", packed);
   at = CloseChunk(at, "IEND", 0);
@@ -107,13 +121,6 @@ Bytes Encode(SDL_Surface* picture, bool dropAlpha, std::size_t& length) {
 }
 
 }  // namespace
-
-std::vector<unsigned char> EncodePng(SDL_Surface* picture, bool dropAlpha) {
-  std::size_t length = 0;
-  const Bytes png = Encode(picture, dropAlpha, length);
-  if (!png) return {};
-  return std::vector<unsigned char>(png.get(), png.get() + length);
-}
 
 std::string WritePng(SDL_Surface* picture, const std::filesystem::path& file, bool dropAlpha) {
   std::size_t length = 0;

@@ -3,9 +3,11 @@
 // moves toward its current goal by the fraction intensity × frame time (clamped to 0..1). A goal
 // equal to the zero vector means "draw a new one": a point within `amount` of `centre` (on x and y,
 // at the centre's z). Once the node is within 0.02 of the goal, the goal is cleared so the next
-// frame draws another.
+// frame draws another. A whole shake (ShakeCamera) is a routine of such frames.
 #include "platform/math.hpp"
 #include "platform/random.hpp"
+#include "platform/ref.hpp"
+#include "platform/routine.hpp"
 #include "platform/transform.hpp"
 
 namespace mf {
@@ -39,5 +41,14 @@ inline void ShakeStep(Transform& node, Vector3& goal, Vector3 centre, float amou
   node.SetPosition(moved);
   if (Vector3::Distance(moved, goal) < 0.02f) goal = Vector3::zero();
 }
+
+class Component;
+class GameObject;
+
+/// Shakes `camera` for `duration` seconds of game time, one ShakeStep a frame around its rest
+/// at (0, 0, −10), then puts it back through `rest`; ends early, quietly, when the camera goes.
+/// For a routine of `owner`, which holds `camera` and `rest`.
+Routine ShakeCamera(const Component& owner, const Ref<GameObject>& camera, ShakeRest& rest,
+                    float duration, float amount, float intensity);
 
 }  // namespace mf

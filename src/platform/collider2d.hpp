@@ -96,7 +96,7 @@ class Collider2D : public Component {
   std::uint32_t collisionMask_ = 0xffffffffu;
   bool registered_ = false;
   // Set by the physics step: the object's activation when the step last saw the shape, so a
-  // shape deactivated since (handed back and taken out again) starts its overlaps afresh.
+  // shape deactivated since (released to the pool and taken out again) starts its overlaps afresh.
   unsigned seenActivation_ = 0;
   int index_ = -1;        // place in the physics world's list
   int awakeIndex_ = -1;   // place in its list of shapes on shown objects, -1 when not there

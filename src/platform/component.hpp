@@ -1,16 +1,16 @@
 #pragma once
 // Component: the one base class of everything that lives on a scene object.
 //
-// Moments, called by the engine (see engine.hpp for the frame order):
+// Lifecycle callbacks, called by the engine (see engine.hpp for the frame order):
 //  - OnAttached(): at once when the component is added to its object (engine services use it
 //    to register shapes and controls; game code rarely needs it);
-//  - Awake():   creation moment, once, when the object is first active in a built scene
+//  - Awake():   creation callback, once, when the object is first active in a built scene
 //    (objects made inactive have theirs when first shown);
-//  - Start():   start step, once, before the component's first frame step;
-//  - Update():  frame step, every frame while enabled on an active object;
+//  - Start():   start step, once, before the component's first update;
+//  - Update():  every frame while enabled on an active object;
 //  - OnTriggerEnter2D(other): a physics shape began to overlap a trigger shape of this object;
 //  - OnDestroy(): the object is being removed (also when its scene is unloaded).
-// A disabled component (`enabled` false) runs neither its start step nor frame steps; it
+// A disabled component (`enabled` false) runs neither its start step nor updates; it
 // starts in the first frame after it is enabled.
 //
 // Component's own Update and OnTriggerEnter2D do nothing, and a class that does not override
@@ -45,7 +45,7 @@ class Component {
   virtual void OnTriggerEnter2D(Collider2D& /*other*/) {}
   virtual void OnDestroy() {}
 
-  /// Switches frame steps (and a pending start step) on and off.
+  /// Switches updates (and a pending start step) on and off.
   bool enabled = true;
 
   GameObject& gameObject() const { return *owner_; }
@@ -53,7 +53,7 @@ class Component {
   /// The scene the object lives in. Prototype objects of templates live in a scene that never
   /// runs, so their components never see a frame.
   Scene& scene() const;
-  /// Kept beside the owner when the component is added: frame steps ask for the clock and the
+  /// Kept beside the owner when the component is added: updates ask for the clock and the
   /// store through it many times a frame, so it is one read, not a call through the scene.
   Engine& engine() const { return *engine_; }
 
@@ -89,7 +89,7 @@ class Component {
   bool started_ = false;
   bool parked_ = false;        // waits to start on an inactive object, off the scene's start list
   bool onStartList_ = false;   // in the scene's list of components that have not started
-  bool frameStepper_ = false;  // in the scene's list of frame steps
+  bool onUpdateList_ = false;  // in the scene's list of updates
   std::uint32_t classIndex_ = 0;
   std::uint32_t slot_ = 0;             // its place among its object's components
   unsigned long long attachedAs_ = 0;  // when it was added: start steps run in this order

@@ -27,7 +27,7 @@ void Engine::Tick(double realSeconds) {
   if (scene) {
     scene->RunStartSteps();             // 3. start steps
     scene->RunPhysics(time.deltaTime);  // 4. physics
-    scene->RunFrameSteps();             // 5. frame steps
+    scene->RunUpdates();                // 5. updates
     scene->RunRoutines();               // 6. routines
     scene->RunRemovals();               // 7. removals
   }

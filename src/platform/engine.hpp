@@ -7,13 +7,13 @@
 //   2. input: this frame's snapshot of the pointer and keys (UI first);
 //   3. start steps of components not yet started (enabled, on active objects);
 //   4. physics: velocity-driven bodies move, then the new overlaps' "enter" events;
-//   5. frame steps of every enabled component on an active object, in creation order;
+//   5. updates of every enabled component on an active object, in creation order;
 //   6. routines whose wait is over;
-//   7. removals due this frame (delayed pool hand-backs first); Refs to removed objects now
+//   7. removals due this frame (delayed releases to the pool first); Refs to removed objects now
 //      read as none; then a pending scene switch, then a failed save retried when due
 //      (SaveMonitor);
 //   8. drawing (front end only, after Tick returns).
-// Scene loading: every creation moment first (at the switch), then the start steps before
+// Scene loading: every creation callback first (at the switch), then the start steps before
 // the scene's first frame.
 #include <cstdint>
 #include <memory>

@@ -19,13 +19,6 @@ namespace mf {
 
 namespace {
 
-bool IsInside(const GameObject& object, const GameObject& ancestor) {
-  for (const GameObject* o = &object; o; o = o->transform().parent()) {
-    if (o == &ancestor) return true;
-  }
-  return false;
-}
-
 Vector2 CenterOf(const ScreenRect& r) {
   return {r.x + r.w * 0.5f, r.y + r.h * 0.5f};
 }
@@ -100,7 +93,7 @@ std::vector<FocusNavigator::Stop> FocusNavigator::Stops() const {
   for (UiControl* c : ui_->controls()) {
     GameObject& object = c->gameObject();
     if (FocusableControl(object) != c || !object.activeInHierarchy()) continue;
-    if (dialog && !IsInside(object, dialog->gameObject())) continue;
+    if (dialog && !object.transform().IsChildOf(dialog->gameObject())) continue;
     add(object);
   }
   if (dialog) return out;

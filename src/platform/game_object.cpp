@@ -43,7 +43,7 @@ bool GameObject::isPrototype() const {
   return scene_->isPrototypeScene();
 }
 
-void GameObject::AttachComponent(std::unique_ptr<Component> component, bool frameStep,
+void GameObject::AttachComponent(std::unique_ptr<Component> component, bool updates,
                                  bool triggerHandler) {
   Component& c = *component;
   c.owner_ = this;
@@ -56,7 +56,7 @@ void GameObject::AttachComponent(std::unique_ptr<Component> component, bool fram
   if (isPrototype()) return;
   if (awake_ && activeInHierarchy_) scene_->WakeComponent(c);
   scene_->QueueStart(c);
-  if (frameStep) scene_->QueueFrameStep(c);
+  if (updates) scene_->QueueUpdate(c);
 }
 
 void GameObject::SetActive(bool active) {
@@ -74,7 +74,7 @@ void GameObject::RefreshActive(bool parentActive) {
     if (!now) {
       ++activation_;  // routines of the earlier activation end
     } else if (!isPrototype()) {
-      // Components of an object first shown now have their creation moment.
+      // Components of an object first shown now have their creation callback.
       if (awake_) {
         for (std::size_t i = 0; i < components_.size(); ++i) scene_->WakeComponent(*components_[i]);
       }
@@ -158,6 +158,13 @@ Vector3 Transform::lossyScale() const {
   if (!parent_) return localScale;
   Vector3 p = parent_->transform().lossyScale();
   return {p.x * localScale.x, p.y * localScale.y, p.z * localScale.z};
+}
+
+bool Transform::IsChildOf(const GameObject& ancestor) const {
+  for (const GameObject* o = owner_; o; o = o->transform().parent()) {
+    if (o == &ancestor) return true;
+  }
+  return false;
 }
 
 void Transform::SetParent(GameObject* parent, bool keepWorld) {

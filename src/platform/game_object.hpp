@@ -46,20 +46,20 @@ class GameObject {
   /// Shows or hides the object (and so its children). Hiding ends its routines.
   void SetActive(bool active);
 
-  /// Adds a component. On an object that has already had its creation moment, the
+  /// Adds a component. On an object that has already had its creation callback, the
   /// component's Awake runs at once; its Start runs before its first frame. Whether T has a
-  /// frame step or a trigger handler of its own is read from its type here (component.hpp).
+  /// update or a trigger handler of its own is read from its type here (component.hpp).
   template <class T, class... Args>
   T& AddComponent(Args&&... args) {
     static_assert(std::is_base_of_v<Component, T>, "a component derives from Component");
     // &T::Update names Component's own exactly when no class from T up overrides it.
-    constexpr bool frameStep = !std::is_same_v<decltype(&T::Update), decltype(&Component::Update)>;
+    constexpr bool updates = !std::is_same_v<decltype(&T::Update), decltype(&Component::Update)>;
     constexpr bool triggerHandler =
         !std::is_same_v<decltype(&T::OnTriggerEnter2D), decltype(&Component::OnTriggerEnter2D)>;
     auto component = std::make_unique<T>(std::forward<Args>(args)...);
     T& ref = *component;
     ref.classIndex_ = Component::ClassIndexOf<T>();
-    AttachComponent(std::move(component), frameStep, triggerHandler);
+    AttachComponent(std::move(component), updates, triggerHandler);
     return ref;
   }
   /// The first component of type T (or derived from it), or nullptr.
@@ -132,7 +132,7 @@ class GameObject {
   friend class ObjectPool;
   friend class PhysicsWorld;
   friend const std::shared_ptr<LifeToken>& ref_detail::LifeOf(const GameObject&);
-  void AttachComponent(std::unique_ptr<Component> component, bool frameStep, bool triggerHandler);
+  void AttachComponent(std::unique_ptr<Component> component, bool updates, bool triggerHandler);
   void RefreshActive(bool parentActive);
 
   // Asks the cache for what each frame stage reads of thousands of objects (the active flags
@@ -155,7 +155,7 @@ class GameObject {
   std::shared_ptr<LifeToken> life_;
   unsigned long long serial_;
   const Template* sourceTemplate_ = nullptr;
-  bool awake_ = false;  // creation moments have run (or will run at once for new components)
+  bool awake_ = false;  // creation callbacks have run (or will run at once for new components)
   bool removalPending_ = false;
   bool collected_ = false;  // being removed in this removal stage
   bool losingChildren_ = false;
@@ -163,7 +163,7 @@ class GameObject {
   // called.
   std::uint64_t triggerHandlers_ = 0;
   bool pooled_ = false;    // made by the object pool
-  bool inPool_ = false;    // handed back, waiting for reuse
+  bool inPool_ = false;    // released to the pool, waiting for reuse
   unsigned poolLife_ = 0;  // how many times the pool has handed it out
 };
 

@@ -60,7 +60,7 @@ class Input {
   /// The pointer's position in canvas pixels.
   Vector2 mousePosition() const { return position_; }
   bool GetKeyDown(KeyCode key) const {
-    // Asked by several frame steps every frame, nearly always with no key down.
+    // Asked by several updates every frame, nearly always with no key down.
     for (KeyCode down : keysDown_) {
       if (down == key) return true;
     }

@@ -33,7 +33,6 @@ struct Vector2 {
     return m > 1e-5f ? Vector2{x / m, y / m} : Vector2{};
   }
   static float Distance(Vector2 a, Vector2 b) { return (a - b).magnitude(); }
-  static float Dot(Vector2 a, Vector2 b) { return a.x * b.x + a.y * b.y; }
 };
 
 struct Vector3 {

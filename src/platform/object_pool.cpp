@@ -48,12 +48,12 @@ void ObjectPool::Despawn(GameObject& object, double delaySeconds) {
 
 void ObjectPool::RunDue(double gameTime) {
   // Hand-backs may not add delayed entries (they are immediate), so one pass is enough. The
-  // due list is a member so that a frame with hand-backs does not allocate.
+  // due list is a member so that a frame with releases to the pool does not allocate.
   delayed_.TakeDue(gameTime, [&](Delayed& d) { due_.push_back(std::move(d)); });
   for (Delayed& d : due_) {
     if (d.object && d.object->poolLife_ == d.life) Despawn(*d.object);
   }
-  due_.clear();  // drops the Refs now rather than at the next hand-back
+  due_.clear();  // drops the Refs now rather than at the next release to the pool
 }
 
 std::size_t ObjectPool::madeCount(const Template& t) const {

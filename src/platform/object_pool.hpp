@@ -1,8 +1,8 @@
 #pragma once
 // ObjectPool: reuses copies of templates instead of making and destroying them.
 //
-// Spawn takes an inactive copy handed back earlier (it keeps every field from its last life
-// and does not run its start step again), else instantiates a new one. Despawn deactivates an
+// Spawn takes an inactive copy released to the pool earlier (it keeps every field from its last
+// life and does not run its start step again), else instantiates a new one. Despawn deactivates an
 // object and keeps it for reuse; an object the pool did not make is destroyed instead. Objects
 // destroyed behind the pool's back are skipped and forgotten. The pool belongs to its scene.
 #include <cstddef>
@@ -25,9 +25,9 @@ class ObjectPool {
 
   /// A copy of `t` at `position` with rotation `rotation` (degrees about z), active, a root.
   GameObject& Spawn(const Template& t, Vector3 position, float rotation = 0);
-  /// Hands `object` back now, or at the end of the first frame `delaySeconds` of game time
-  /// later. A delayed hand-back belongs to the object's current life: if it was handed back
-  /// and taken out again meanwhile, the old hand-back is dropped.
+  /// Releases `object` to the pool now, or at the end of the first frame `delaySeconds` of game
+  /// time later. A delayed release belongs to the object's current life: if it was released
+  /// and taken out again meanwhile, the old delayed release is dropped.
   void Despawn(GameObject& object, double delaySeconds = 0);
 
   /// Objects this pool has made for `t` (live ones), and how many of them are waiting.
@@ -36,7 +36,7 @@ class ObjectPool {
   /// Objects made over the pool's life, all templates together (tests, benchmarks).
   std::size_t totalMade() const { return totalMade_; }
 
-  /// Runs the delayed hand-backs that are due (removal stage).
+  /// Runs the delayed releases to the pool that are due (removal stage).
   void RunDue(double gameTime);
 
  private:

@@ -4,7 +4,7 @@
 // the drawn piece under the pointer at the top, ticking as pieces pass, then calls the
 // end-of-spin callback with the piece. A spin asked for while one runs is ignored.
 //
-// A wheel on a hidden object (a closed dialog) has no frame step, yet a spin must still end on
+// A wheel on a hidden object (a closed dialog) has no update, yet a spin must still end on
 // time: whoever owns the callback calls Advance() every frame, and the spin goes on, silent,
 // while the wheel is hidden.
 #include <functional>
@@ -60,7 +60,7 @@ class PrizeWheel : public Component {
   static int PickByChance(const std::vector<WheelPiece>& pieces, float r);
 
   /// Turns the wheel by this frame's real time, at most once a frame however often it is
-  /// called (the frame step calls it too), and calls onSpinEnd in the frame the spin is over.
+  /// called (the update calls it too), and calls onSpinEnd in the frame the spin is over.
   /// Ticks only while the wheel is shown.
   void Advance();
   void Update() override;

@@ -36,8 +36,8 @@ Scene::~Scene() {
   pendingStart_.clear();
   tagged_.clear();
   mainCameraTag_ = kNoTag;
-  frameSteppers_.clear();
-  newFrameSteppers_.clear();
+  updaters_.clear();
+  newUpdaters_.clear();
   objects_.clear();
 }
 
@@ -79,7 +79,7 @@ void Scene::Wake(GameObject& object) {
     for (std::size_t i = 0; i < object.components_.size(); ++i)
       WakeComponent(*object.components_[i]);
   }
-  // Index loop: a creation moment may add children.
+  // Index loop: a creation callback may add children.
   for (std::size_t i = 0; i < object.transform().children_.size(); ++i) {
     Wake(*object.transform().children_[i]);
   }
@@ -266,30 +266,30 @@ void Scene::RunPhysics(float dt) {
   physics_.Step(dt);
 }
 
-void Scene::MergeFrameSteppers() {
+void Scene::MergeUpdaters() {
   // Nearly always the newest objects' components, which go at the end; a component added to an
   // older object goes in its object's place.
   const auto before = [](const Component* a, const Component* b) {
     const auto sa = a->owner_->serial_, sb = b->owner_->serial_;
     return sa < sb || (sa == sb && a->slot_ < b->slot_);
   };
-  for (Component* c : newFrameSteppers_) {
-    if (frameSteppers_.empty() || before(frameSteppers_.back(), c)) {
-      frameSteppers_.push_back(c);
+  for (Component* c : newUpdaters_) {
+    if (updaters_.empty() || before(updaters_.back(), c)) {
+      updaters_.push_back(c);
     } else {
-      frameSteppers_.insert(
-          std::upper_bound(frameSteppers_.begin(), frameSteppers_.end(), c, before), c);
+      updaters_.insert(
+          std::upper_bound(updaters_.begin(), updaters_.end(), c, before), c);
     }
   }
-  newFrameSteppers_.clear();
+  newUpdaters_.clear();
 }
 
-void Scene::RunFrameSteps() {
-  // Only components whose class has a frame step are visited (most have none: damage numbers,
+void Scene::RunUpdates() {
+  // Only components whose class has an update are visited (most have none: damage numbers,
   // pictures, shapes). Components added during this stage have not started, so they wait
   // beside the list for the next frame.
-  MergeFrameSteppers();
-  const std::size_t n = frameSteppers_.size();
+  MergeUpdaters();
+  const std::size_t n = updaters_.size();
   // Thousands of components on objects scattered over memory: the cache is asked for each
   // component, then for its object, a few steps ahead. A short list (a few dozen in the bot's
   // battle) stays in the cache from frame to frame, where the fetches would be a third of the
@@ -298,10 +298,10 @@ void Scene::RunFrameSteps() {
   const bool fetch = n >= kFetchFrom;
   for (std::size_t i = 0; i < n; ++i) {
     if (fetch) {
-      if (i + kFetchFar < n) __builtin_prefetch(frameSteppers_[i + kFetchFar]);
-      if (i + kFetchNear < n) frameSteppers_[i + kFetchNear]->owner_->Prefetch();
+      if (i + kFetchFar < n) __builtin_prefetch(updaters_[i + kFetchFar]);
+      if (i + kFetchNear < n) updaters_[i + kFetchNear]->owner_->Prefetch();
     }
-    Component& c = *frameSteppers_[i];
+    Component& c = *updaters_[i];
     if (c.enabled && c.started_ && c.owner_->activeInHierarchy()) c.Update();
   }
 }
@@ -349,17 +349,17 @@ void Scene::RunRemovals() {
     t.losing = false;
   }
   routines_.DropDead();
-  // The lists of start and frame steps are combed (a read of every listed component's object)
+  // The start and update lists are combed (a read of every listed component's object)
   // only when a removed component is on them: most removals (damage numbers, pictures) are not.
   bool starting = false, stepping = false;
   for (const GameObject* o : collected_) {
-    for (const auto& c : o->components_) starting |= c->onStartList_, stepping |= c->frameStepper_;
+    for (const auto& c : o->components_) starting |= c->onStartList_, stepping |= c->onUpdateList_;
   }
   const auto gone = [](const Component* c) { return c->gameObject().collected_; };
   if (starting) std::erase_if(pendingStart_, gone);
   if (stepping) {
-    std::erase_if(frameSteppers_, gone);
-    std::erase_if(newFrameSteppers_, gone);
+    std::erase_if(updaters_, gone);
+    std::erase_if(newUpdaters_, gone);
   }
   // One pass per surviving parent, not one search per removed child: thousands of floating
   // numbers can leave the canvas in one frame.

@@ -40,7 +40,7 @@ class Scene {
   // --- making and removing objects ---
   /// A new empty object (active), optionally as a child of `parent`.
   GameObject& CreateObject(std::string name, GameObject* parent = nullptr);
-  /// A copy of a template named after it plus "(Clone)"; its creation moments run at once
+  /// A copy of a template named after it plus "(Clone)"; its creation callbacks run at once
   /// (for the parts that are active).
   GameObject& Instantiate(const Template& t, GameObject* parent = nullptr);
   GameObject& Instantiate(const Template& t, Vector3 position, float rotation,
@@ -89,21 +89,21 @@ class Scene {
   unsigned long long activityChanges() const { return activityChanges_; }
 
   // --- building (scene builders) ---
-  /// While building, creation moments wait; EndBuild runs them all, in creation order.
+  /// While building, creation callbacks wait; EndBuild runs them all, in creation order.
   void BeginBuild() { building_ = true; }
   void EndBuild();
 
   // --- the stages, called by Engine::Tick in this order ---
   void RunStartSteps();
   void RunPhysics(float dt);
-  void RunFrameSteps();
+  void RunUpdates();
   void RunRoutines();
   void RunRemovals();
 
  private:
   friend class GameObject;
   friend class ObjectPool;
-  void Wake(GameObject& object);  // creation moments of an object's tree (active parts)
+  void Wake(GameObject& object);  // creation callbacks of an object's tree (active parts)
   void WakeComponent(Component& c);
   friend class ObjectTag;
   void Retag(GameObject& object, const std::string& was);  // object.tag changed from `was`
@@ -116,11 +116,11 @@ class Scene {
   const Tagged* TaggedWith(std::string_view tag) const;
   void QueueStart(Component& c);
   void Unpark(Component& c);
-  void QueueFrameStep(Component& c) {
-    c.frameStepper_ = true;
-    newFrameSteppers_.push_back(&c);
+  void QueueUpdate(Component& c) {
+    c.onUpdateList_ = true;
+    newUpdaters_.push_back(&c);
   }
-  void MergeFrameSteppers();
+  void MergeUpdaters();
   void MarkRemoved(GameObject& object);
   void DropCollected();
 
@@ -143,11 +143,11 @@ class Scene {
   unsigned long long activityChanges_ = 0;
   bool inStartStage_ = false;
   std::size_t startAt_ = 0, startEnd_ = 0;  // the start stage's place and end in pendingStart_
-  // The components whose class has a frame step, on objects of any activity, in the order the
-  // frame steps run (their objects' creation order, then their order on the object); those
+  // The components whose class has an update, on objects of any activity, in the order the
+  // updates run (their objects' creation order, then their order on the object); those
   // added since the last frame stage wait beside them, so the list never changes mid-stage.
-  std::vector<Component*> frameSteppers_;
-  std::vector<Component*> newFrameSteppers_;
+  std::vector<Component*> updaters_;
+  std::vector<Component*> newUpdaters_;
   struct TimedRemoval {
     Ref<GameObject> object;
     double due;

@@ -42,7 +42,6 @@ class SceneManager {
   /// Adds a scene to the build list (in order) with its builder; the name is taken from the path.
   void Register(std::string path, Builder builder);
   const std::vector<BuildEntry>& buildList() const { return buildList_; }
-  int sceneCountInBuildSettings() const { return static_cast<int>(buildList_.size()); }
   bool Contains(std::string_view name) const;
 
   /// Replaces the active scene with `name`. Returns "" or the error's message (the scene is not
@@ -54,7 +53,7 @@ class SceneManager {
                                                  std::string* error = nullptr);
 
   Scene* active() const { return active_.get(); }
-  /// Called after every switch, once the new scene is built (its creation moments have run,
+  /// Called after every switch, once the new scene is built (its creation callbacks have run,
   /// its start steps have not): tools that ride along with any scene (the playing bot) attach
   /// themselves here. Empty by default.
   std::function<void(Scene&)> onSceneLoaded;

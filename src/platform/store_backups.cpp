@@ -8,9 +8,11 @@
 
 #include "platform/prefs.hpp"
 #include "platform/store_copy.hpp"
+#include "platform/store_file.hpp"
 
 namespace mf {
 namespace fs = std::filesystem;
+using store_file::Quoted;
 
 namespace {
 
@@ -78,10 +80,6 @@ std::string UtcStamp(std::time_t at) {
 void Note(std::string* skipped, const std::string& line) {
   if (!skipped) return;
   *skipped += (skipped->empty() ? "" : "; ") + line;
-}
-
-std::string Quoted(const fs::path& path) {
-  return "'" + path.string() + "'";
 }
 
 }  // namespace

@@ -11,18 +11,14 @@
 #include <memory>
 #include <system_error>
 
+#include "platform/sqlite_handles.hpp"
+#include "platform/store_file.hpp"
+
 namespace mf {
 namespace fs = std::filesystem;
+using store_file::kSideFiles;
 
 namespace {
-
-struct CloseDb {
-  void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
-};
-using DbHandle = std::unique_ptr<sqlite3, CloseDb>;
-
-// The files SQLite may keep beside a database while it writes one.
-constexpr const char* kSideFiles[] = {"-journal", "-wal", "-shm"};
 
 bool EndsWith(const std::string& text, const std::string& end) {
   return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;

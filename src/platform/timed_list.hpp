@@ -1,5 +1,5 @@
 #pragma once
-// TimedList: things to do at a game time later on (an object to remove, one to hand back to its
+// TimedList: things to do at a game time later on (an object to remove, one to release to its
 // pool), kept in the order they were asked. The list remembers its earliest due time, so a frame
 // before it costs one comparison: the waits are seconds long (a shot's end, a spark's), and the
 // list would otherwise be read on every frame until then.

@@ -47,7 +47,7 @@ Text& Toast::label() {
 }
 
 void Toast::Awake() {
-  // A builder may have shown a message before the creation moment; keep it.
+  // A builder may have shown a message before the creation callback; keep it.
   if (!showing_) Hide();
 }
 

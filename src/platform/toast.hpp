@@ -5,7 +5,7 @@
 // Text named "Toast" while it shows. A scene that wants it elsewhere (clear of its controls)
 // builds its own object "Toast" with a RectTransform, a Text and the Toast.
 //
-// The toast's object stays active all the time (its frame step times the message); the Text
+// The toast's object stays active all the time (its update times the message); the Text
 // on the same object is enabled, with the message, only while a message shows, and is
 // disabled with an empty text otherwise. Whoever lists or draws texts skips disabled ones.
 #include <string>

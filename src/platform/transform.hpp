@@ -45,6 +45,8 @@ class Transform {
   /// Re-parents this object (nullptr makes it a root). With keepWorld the world position,
   /// rotation are kept; otherwise the local values are kept as they are.
   void SetParent(GameObject* parent, bool keepWorld = false);
+  /// Whether this object is `ancestor` or lies somewhere under it.
+  bool IsChildOf(const GameObject& ancestor) const;
   int childCount() const { return static_cast<int>(children_.size()); }
   /// Child at index (0 is the first); the index must be in range.
   GameObject& GetChild(int index) const;
@@ -56,7 +58,7 @@ class Transform {
   friend class GameObject;
   friend class Scene;
   // position() of an object with a parent; a root's is its local position, read inline since
-  // frame steps ask for positions many times a frame.
+  // updates ask for positions many times a frame.
   Vector3 PositionUnderParent() const;
   GameObject* owner_;
   GameObject* parent_ = nullptr;

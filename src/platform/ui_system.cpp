@@ -8,15 +8,6 @@
 
 namespace mf {
 
-namespace {
-bool IsInside(const GameObject& object, const GameObject& ancestor) {
-  for (const GameObject* o = &object; o; o = o->transform().parent()) {
-    if (o == &ancestor) return true;
-  }
-  return false;
-}
-}  // namespace
-
 void UiSystem::Register(UiControl& control) {
   controls_.push_back(&control);
   if (control.isDialog()) {
@@ -94,7 +85,7 @@ void UiSystem::HideDialog(Dialog& dialog) {
 
 void UiSystem::SettleDialogs() {
   // Changes this settle makes count as changes: the next call settles again (and changes
-  // nothing), so a shown dialog's creation moment that shows another is still put right.
+  // nothing), so a shown dialog's creation callback that shows another is still put right.
   const unsigned long long changes = scene_->activityChanges();
   if (settled_ && changes == settledAt_) return;
   settled_ = true;
@@ -149,7 +140,7 @@ UiControl* UiSystem::ControlAt(Vector2 canvas, bool interactableOnly) const {
     UiControl* c = *it;
     if (!c->takesPointer() || !c->enabled || (interactableOnly && !c->interactable)) continue;
     if (!c->gameObject().activeInHierarchy()) continue;
-    if (dialog && !IsInside(c->gameObject(), *dialog)) continue;
+    if (dialog && !c->gameObject().transform().IsChildOf(*dialog)) continue;
     if (c->Contains(canvas)) return c;
     if (!c->HitAreaContains(canvas)) continue;
     const float distance = c->DistanceTo(canvas);

@@ -6,7 +6,7 @@
 // A lookup that finds nothing is noted as a problem naming the referrer and the missing name,
 // and logged as an error once, so a broken name is never silent, not even in a run that
 // skipped the check. Check() makes every lookup happen at once: it builds every registered
-// scene and fills every template into scenes that never run (no creation moments, start steps
+// scene and fills every template into scenes that never run (no creation callbacks, start steps
 // or frames, so nothing of the game's course is touched), and returns what was noted. A start
 // that finds a problem stops with exit code 1 (src/app/main.cpp).
 #include <functional>

@@ -62,7 +62,7 @@ class Demo : public Component {
   /// stored wait.
   void Start() override;
   /// Counts the wait down, shows it, and keeps a spinning wheel turning while its dialog is
-  /// closed (a hidden wheel has no frame step of its own).
+  /// closed (a hidden wheel has no update of its own).
   void Update() override;
   /// The scene goes: the wait left is stored.
   void OnDestroy() override;

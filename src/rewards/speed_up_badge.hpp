@@ -16,7 +16,7 @@ namespace mf {
 class SpeedUpBadge : public Component {
  public:
   /// Shown while the scale is above 1 (not this component's own object: a hidden object runs
-  /// no frame steps).
+  /// no updates).
   Ref<GameObject> badge;
   Ref<Text> label;
   /// Real seconds a speed-up lasts (the drop's and the wheel's: 10).

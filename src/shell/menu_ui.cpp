@@ -43,21 +43,7 @@ void MenuUI::Shake(float duration, float amount, float intensity) {
 }
 
 Routine MenuUI::ShakeCam(float dur, float amount, float intensity) {
-  if (!cam) co_return;
-  float timeLeft = dur;
-  camRest_.Begin(cam->transform());
-  Vector3 target = Vector3::zero();
-  while (timeLeft > 0) {
-    const float dt = engine().time.deltaTime;
-    ShakeStep(cam->transform(), target, {0, 0, -10}, amount, intensity, dt, engine().random);
-    timeLeft -= dt;
-    co_await NextFrame();
-    if (!cam) {  // the camera went with its scene
-      camRest_.End(nullptr);
-      co_return;
-    }
-  }
-  camRest_.End(&cam->transform());
+  return ShakeCamera(*this, cam, camRest_, dur, amount, intensity);
 }
 
 }  // namespace mf

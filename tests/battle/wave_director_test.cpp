@@ -148,7 +148,7 @@ TEST(WaveDirector, AClearIsStoredTwoSecondsLaterAndTheNextWaveFollowsFiveSeconds
   EXPECT_EQ(storedWave(), "");
 
   ASSERT_TRUE(b.killWave(20));
-  b.game.Step();  // the frame step sees the list empty
+  b.game.Step();  // the update sees the list empty
   const double clearedAt = b.now();
   EXPECT_FALSE(g.waveActive);
 

@@ -7,10 +7,15 @@
 #include <regex>
 #include <sstream>
 
+#include "battle/game.hpp"
+#include "board/game_controller.hpp"
 #include "bot/keep_watch.hpp"
 #include "bot/pointer_hand.hpp"
+#include "bot/save_watch.hpp"
 #include "bot/short_number.hpp"
 #include "content/ui_kit.hpp"
+#include "economy/currency_manager.hpp"
+#include "economy/level_manager.hpp"
 #include "support/scene_fixture.hpp"
 
 namespace mf {
@@ -182,6 +187,17 @@ TEST_F(PointerHandTest, ADragPressesMovesAndReleasesWhereItWasAimed) {
   EXPECT_TRUE(upSeen);
   EXPECT_FLOAT_EQ(last.x, 300);
   EXPECT_FLOAT_EQ(last.y, 1100);
+}
+
+// The bot spells the store keys it reads itself; a key the game renames would leave its tally
+// quietly at zero.
+TEST(SaveWatch, ReadsTheKeysTheGameWrites) {
+  EXPECT_EQ(bot::SaveWatch::kCoinsKey, CurrencyManager().currencyName);
+  EXPECT_EQ(bot::SaveWatch::kWaveKey, Game::kWaveKey);
+  EXPECT_EQ(bot::SaveWatch::kLevelKey, LevelManager::kLevelKey);
+  EXPECT_EQ(bot::SaveWatch::kPriceKey, GameController::kCostKey);
+  EXPECT_EQ(bot::SaveWatch::kPrizeKey, LevelManager::kPrizeKey);
+  for (int i = 0; i < 10; ++i) EXPECT_EQ(bot::SaveWatch::kSlotKeys[i], GameController::SlotKey(i));
 }
 
 // The bot plays as a person does: it may know the engine, never the game's classes.

@@ -2,7 +2,8 @@
 // cover SDL's own pixels, rounded rectangles have no seams, near-sized textures land pixel for
 // pixel, turned pictures turn the right way, art out of its proportions fills its box, and a
 // dialog's art, and that of a unit's first spawn, is made before the frame that first shows it;
-// a frame's clear left owed until something is drawn where it is due gives the cleared picture.
+// a frame's deferred clear (owed until something is drawn where it is due) gives the cleared
+// picture.
 #include <gtest/gtest.h>
 
 #include <vector>

@@ -72,7 +72,7 @@ TEST(PngFile, ReadsBackAsTheSamePixels) {
 TEST(PngFile, SaysWhyAFileCannotBeWritten) {
   SurfacePtr drawn = Pattern(4, 4, false, SDL_PIXELFORMAT_ARGB8888);
   EXPECT_NE(WritePng(drawn.get(), "/nonexistent-folder/x.png"), "");
-  EXPECT_TRUE(EncodePng(nullptr).empty());
+  EXPECT_NE(WritePng(nullptr, std::filesystem::temp_directory_path() / "mf_png_none.png"), "");
 }
 
 }  // namespace

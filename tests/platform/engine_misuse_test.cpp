@@ -14,7 +14,7 @@ namespace {
 
 using test::SceneFixture;
 
-// Overrides that also call the base's (once a hidden "no frame step" mark).
+// Overrides that also call the base's (once a hidden "no update" mark).
 struct CallsBase : Component {
   int updates = 0;
   int hits = 0;

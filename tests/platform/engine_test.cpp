@@ -97,9 +97,9 @@ TEST(ObjectModel, DelayedRemovalFollowsGameTime) {
   EXPECT_FALSE(x);
 }
 
-// Timed removals and timed hand-backs are looked at only once the earliest is due: each must
-// still go in exactly its own frame, however they were asked for (out of order, while others
-// wait, one going behind the list's back).
+// Timed removals and timed releases to the pool are looked at only once the earliest is due:
+// each must still go in exactly its own frame, however they were asked for (out of order,
+// while others wait, one going behind the list's back).
 struct Timed {
   int askedAt;      // frame at which it is asked for
   int delayFrames;  // the delay, in frames of 1/60 s
@@ -444,7 +444,7 @@ TEST_F(PoolTest, SkipsObjectsDestroyedBehindItsBack) {
 TEST_F(PoolTest, ADelayedHandBackBelongsToOneLife) {
   GameObject& a = pool().Spawn(*shot, {0, 0, 0});
   pool().Despawn(a, 1.0);
-  pool().Despawn(a);  // handed back early
+  pool().Despawn(a);  // released to the pool early
   GameObject& again = pool().Spawn(*shot, {0, 0, 0});
   ASSERT_EQ(&again, &a);
   f.Step(70);

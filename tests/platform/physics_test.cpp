@@ -1,5 +1,5 @@
 // The physics stage as the game relies on it: enter events (once per overlap start, in a fixed
-// order, stopped by hand-backs), point queries and velocity-driven bodies.
+// order, stopped by releases to the pool), point queries and velocity-driven bodies.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -431,7 +431,7 @@ TEST_F(PoolPhysicsTest, HandedBackAndTakenOutAgainItEntersAgain) {
   GameObject& a = Spawn({0.1f, 0}, "A");
   f.Step();
   EXPECT_EQ(Take(), Log{"A<-S"});
-  // Between two steps (as a frame step would): the pair did not break in any step, yet this is
+  // Between two steps (as an update would): the pair did not break in any step, yet this is
   // a new life of the shot.
   scene().pool().Despawn(a);
   ASSERT_EQ(&Spawn({0.1f, 0}, "A"), &a);

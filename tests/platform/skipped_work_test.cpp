@@ -1,4 +1,4 @@
-// The engine passes over work that would do nothing (objects without frame steps, components
+// The engine passes over work that would do nothing (objects without updates, components
 // without trigger handlers, shapes far from every trigger, the objects a removal leaves in
 // place, component lookups of a class already asked about, objects of other tags); these pin that
 // nothing that should run is passed over with it.
@@ -33,7 +33,7 @@ TEST(SkippedWork, FrameStepsReachLateAndLateEnabledComponents) {
     s.CreateObject("off").AddComponent<Counter>().enabled = false;
   });
   f.Step(3);
-  // An object passed over as having no frame steps gains one.
+  // An object passed over as having no updates gains one.
   GameObject& plain = *f.scene().Find("plain");
   Counter& late = plain.AddComponent<Counter>();
   // A disabled component never ran, so nothing is known of it yet.
@@ -124,7 +124,7 @@ TEST(SkippedWork, RemovalsKeepTheOthersInCreationOrder) {
   EXPECT_EQ(names, (std::vector<std::string>{"o2", "o3", "o4", "o7", "o8", "o9", "child9", "o10"}));
 }
 
-// Writes its name into a shared list at every frame step.
+// Writes its name into a shared list at every update.
 struct Stepper : Component {
   Stepper(std::vector<std::string>* out, std::string n) : log(out), name(std::move(n)) {}
   std::vector<std::string>* log;
@@ -140,7 +140,7 @@ TEST(SkippedWork, FrameStepsKeepCreationOrderAsObjectsGainAndLoseThem) {
     s.CreateObject("c").AddComponent<Stepper>(&log, "c");
   });
   f.Step();
-  // Older objects gain frame steps after younger ones already have theirs.
+  // Older objects gain updates after younger ones already have theirs.
   f.scene().Find("b")->AddComponent<Stepper>(&log, "b");
   f.scene().Find("a")->AddComponent<Stepper>(&log, "a1");
   f.scene().CreateObject("d").AddComponent<Stepper>(&log, "d");

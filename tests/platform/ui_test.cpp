@@ -543,7 +543,7 @@ TEST_F(ToastTest, ShowsForTwoSecondsOfRealTimeAtTheBottomCentre) {
   EXPECT_FALSE(toast.showing());
   EXPECT_EQ(toast.message(), "");
   EXPECT_EQ(Shown(), "(none)");
-  EXPECT_TRUE(toast.gameObject().activeInHierarchy()) << "its frame step must keep running";
+  EXPECT_TRUE(toast.gameObject().activeInHierarchy()) << "its update must keep running";
 
   mf::Toast::Show(scene(), "Again");
   EXPECT_EQ(Shown(), "Again") << "the same toast shows the next message";

@@ -69,7 +69,7 @@ TEST(Wiring, CheckRunsNothingOfTheGame) {
   Engine fresh;
   Wakes::awakes = 0;
   c.engine.wiring.Check();
-  // No creation moments or start steps, no scene loaded, the game's random untouched.
+  // No creation callbacks or start steps, no scene loaded, the game's random untouched.
   EXPECT_EQ(Wakes::awakes, 0);
   EXPECT_EQ(c.engine.activeScene(), nullptr);
   EXPECT_EQ(c.engine.random.Range(0, 1000), fresh.random.Range(0, 1000));
