@@ -52,7 +52,8 @@ shoot gameover 3 \
 # The boss warning: wave 8 cleared, its dialog closed, the Knight King walking in under it.
 shoot bosswarning 3 "CurrentWave=6 Slot_9=8 guideStep=5 guideShield=1" \
   "wait 29\ntap NewWaveCloseButton\nwait 2.4\nshot $out/bosswarning.png\n"
-# The README's picture: turrets of levels 1 to 6, the strongest in the use slot, mid-wave.
-shoot screenshot 3 "Slot_0=0 Slot_1=1 Slot_3=2 Slot_4=3 Slot_6=4 Slot_9=5 guideStep=5" \
-  "wait 11\nshot $root/docs/screenshot.png\n" >/dev/null
+# The README's picture: turrets of levels 1 to 6, the strongest in the use slot, in the middle
+# of wave 32 (foes on the field, the damage numbers and a coin in flight).
+shoot screenshot 3 "Slot_0=0 Slot_1=1 Slot_3=2 Slot_4=3 Slot_6=4 Slot_9=5 guideStep=5 guideShield=1 CurrentWave=30" \
+  "wait 16\nshot $root/docs/screenshot.png\n" >/dev/null
 echo "$root/docs/screenshot.png"
