@@ -159,8 +159,8 @@ struct Tuning {
   /// The XP table: the total for level n is first × n^exponent, rounded to tens.
   struct Xp {
     int levels = 30;  ///< rows of the table
-    float first = 100;
-    float exponent = 1.65f;
+    float first = 60;
+    float exponent = 1.85f;
     bool operator==(const Xp&) const = default;
   };
 

@@ -316,7 +316,7 @@ TEST(HeadlessDriver, EveryNameTheReadmeListsAsTappableIsTapped) {
   const Run runs[] = {
       {{}, "", "wait 6\ntap QuitButton\n"},
       // A merge that unlocks a level and levels up, a turret that clears the first wave.
-      {{{"Slot_0", 0}, {"Slot_1", 0}, {"Slot_9", 9}, {"XP", 90}, {"Coins", 1000}},
+      {{{"Slot_0", 0}, {"Slot_1", 0}, {"Slot_9", 9}, {"XP", 50}, {"Coins", 1000}},
        "",
        "wait 6\ntap PlayButton\nwait 5\n" + board +
            "tap SlotForUse\ntap Destroy\ntap BuyButton\n"

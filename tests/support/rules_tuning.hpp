@@ -26,6 +26,7 @@ inline content::Tuning RulesTuning() {
   t.dropPlane.intervalSeconds = 60;
   t.wheel.freeSpinSeconds = 180;
   t.prices.startingBalance = 220;
+  t.xp.first = 100;
   t.xp.exponent = 1.5f;
   return t;
 }
