@@ -16,7 +16,8 @@ packages=(g++ clang cmake ninja-build pkg-config make
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libsqlite3-dev sqlite3 nlohmann-json3-dev libfontconfig-dev zlib1g-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev jq
-  desktop-file-utils appstream dpkg-dev gettext)
+  desktop-file-utils appstream dpkg-dev gettext
+  fonts-noto-cjk)
 
 # What the build itself needs, by the names it finds them under, whichever way they came.
 tools=(c++ cmake ninja pkg-config)

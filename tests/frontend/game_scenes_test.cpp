@@ -27,6 +27,7 @@
 #include "platform/ui_control.hpp"
 #include "rewards/speed_up.hpp"
 #include "support/game_fixture.hpp"
+#include "support/languages.hpp"
 
 namespace mf::test {
 namespace {
@@ -390,25 +391,13 @@ INSTANTIATE_TEST_SUITE_P(GameScenes, EveryDialog, ::testing::ValuesIn(kSceneDial
                            return std::string(info.param.dialog);
                          });
 
-// Installs a catalogue for one test; English again afterwards.
-struct InLanguage {
-  explicit InLanguage(const char* language) {
-    if (std::string(language) == "en") return;
-    std::string why;
-    Catalogue c = Catalogue::Read(FindCatalogue({language}, LocaleSearchPath()), &why);
-    EXPECT_EQ(why, "") << language;
-    Catalogue::Install(std::move(c));
-  }
-  ~InLanguage() { Catalogue::Install({}); }
-};
-
 bool Inside(const GameObject& o, const GameObject& root) {
   for (const GameObject* at = &o; at; at = at->transform().parent())
     if (at == &root) return true;
   return false;
 }
 
-// Every label of every button, in English and German and in each state that changes its words,
+// Every label of every button, in every language and in each state that changes its words,
 // is drawn inside its button with a margin: no word runs past an end or touches an edge.
 struct LabelCase {
   const char* scene;
@@ -437,9 +426,9 @@ TEST(GameScenes, EveryButtonsLabelFitsInsideItWithAMargin) {
       {"BuyPriceText", {"100", "999K"}},
       {"ShieldCostText", {"2K", "512K", "MAX"}},
   };
-  for (const char* language : {"en", "de"}) {
+  for (const std::string& language : EveryLanguage()) {
     for (const LabelCase& c : kLabelCases) {
-      SCOPED_TRACE(std::string(language) + " " + c.scene + " " + c.dialog);
+      SCOPED_TRACE(language + " " + c.scene + " " + c.dialog);
       InLanguage in(language);
       GameFixture game(SceneNamed(c.scene));
       game.Step(2);
@@ -476,7 +465,7 @@ TEST(GameScenes, EveryButtonsLabelFitsInsideItWithAMargin) {
         const Box b = BoxOf(game.scene(), button->gameObject());
         for (const std::string& w : words) {
           text->text = w;
-          Picture with = Shoot(game.engine, "label_" + std::string(language) + "_" +
+          Picture with = Shoot(game.engine, "label_" + language + "_" +
                                                 text->gameObject().name + "_" + w);
           Box ink{720, 1280, 0, 0};
           for (int y = std::max(0, b.y0 - 40); y < std::min(1280, b.y1 + 40); ++y) {
@@ -523,14 +512,14 @@ TEST(GameScenes, AWaitingWheelLooksDifferentFromAFreeOne) {
   EXPECT_GT(free, waiting + 40) << "free " << free << ", waiting " << waiting;
 }
 
-// The toast's panel, drawn with each message the game shows in it, in English and German,
+// The toast's panel, drawn with each message the game shows in it, in every language,
 // covers no text, bar or control a player may want in the meantime: not the HUD's labels and
 // bars (the coins, the level, the wave and the keep's health, the boss's name and bar, the
 // speed-up badge, the countdown), no button or slot of the board and the battle, not the drop
 // plane anywhere on its flight, nor a control of the dialogs that stand over the battlefield
 // (the wave's doubling shows a toast while its dialog is open).
 TEST(GameScenes, TheToastCoversNoTextBarOrControl) {
-  for (const char* language : {"en", "de"}) {
+  for (const std::string& language : EveryLanguage()) {
     SCOPED_TRACE(language);
     InLanguage in(language);
     GameFixture game;
@@ -585,7 +574,7 @@ TEST(GameScenes, TheToastCoversNoTextBarOrControl) {
           << wanted << " is on the list";
     }
 
-    Picture bare = Shoot(game.engine, std::string("toast_none_") + language);
+    Picture bare = Shoot(game.engine, "toast_none_" + language);
     const std::string messages[] = {
         Tr("You've doubled your reward!"),
         Format(Tr("You got: {0}!"), Tr("x4 Reward Box")),
@@ -598,7 +587,7 @@ TEST(GameScenes, TheToastCoversNoTextBarOrControl) {
     for (const std::string& message : messages) {
       SCOPED_TRACE(message);
       Toast::Show(game.scene(), message);
-      Picture shown = Shoot(game.engine, "toast_" + std::string(language) + std::to_string(shot++));
+      Picture shown = Shoot(game.engine, "toast_" + language + std::to_string(shot++));
       Toast::Of(game.scene()).Hide();
       Box toast{720, 1280, 0, 0};
       for (int y = 0; y < 1280; ++y) {
