@@ -4,10 +4,12 @@
 
 #include <cstdio>
 #include <cstring>
+#include <set>
 
 #include "frontend/font_library.hpp"
 #include "frontend/painter.hpp"
 #include "frontend/text_cache.hpp"
+#include "support/languages.hpp"
 
 namespace mf::frontend {
 namespace {
@@ -94,6 +96,38 @@ TEST(TextLayout, FontLibraryFallsBackPerLetter) {
     ++checked;
   }
   if (checked == 0) GTEST_SKIP() << "no font here has a letter the main font lacks";
+}
+
+// Every letter of every translation is drawn by a font on this machine, never as the missing-
+// letter box: the main font or one the fallback finds. (The markup tags are no letters.)
+TEST(TextLayout, EveryLetterOfEveryLanguageHasAFont) {
+  FontLibrary fonts("", nullptr);
+  if (!fonts.available()) GTEST_SKIP() << "no font on this machine";
+  for (const std::string& language : test::ShippedLanguages()) {
+    SCOPED_TRACE(language);
+    const Catalogue catalogue = test::CatalogueOf(language);
+    ASSERT_FALSE(catalogue.empty());
+    std::set<char32_t> missing;
+    for (const auto& [id, text] : catalogue.messages()) {
+      bool inTag = false;
+      for (std::size_t at = 0; at < text.size();) {
+        char32_t cp = 0;
+        at += NextCodePoint(text, at, cp);
+        if (cp == U'<') inTag = true;
+        if (inTag) {
+          inTag = cp != U'>';
+          continue;
+        }
+        if (cp <= 0x20 || cp == 0xA0 || cp == 0x202F) continue;  // spaces: layout, not ink
+        TTF_Font* font = fonts.At(fonts.FaceFor(cp), 24, 0);
+        if (!font || !TTF_GlyphIsProvided32(font, cp)) missing.insert(cp);
+      }
+    }
+    std::string listed;
+    for (char32_t cp : missing) listed += " U+" + std::to_string(static_cast<unsigned>(cp));
+    EXPECT_TRUE(missing.empty()) << "letters no font here draws (install fonts-noto-cjk):"
+                                 << listed;
+  }
 }
 
 class WrappedText : public ::testing::Test {
