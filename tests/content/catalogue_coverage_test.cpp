@@ -24,6 +24,7 @@
 #include "platform/prize_wheel.hpp"
 #include "platform/text.hpp"
 #include "rewards/reward_system.hpp"
+#include "shell/language_choice.hpp"
 #include "support/game_fixture.hpp"
 #include "support/languages.hpp"
 
@@ -106,6 +107,9 @@ class Translations {
     // Controls drawn as symbols: the pause bars, the close cross.
     static const std::set<std::string> kSymbols{"II", "X", "\u266A"};
     if (std::regex_match(text, kNumbers) || kSymbols.contains(text)) return true;
+    // The language choice names each language in itself, in every language.
+    for (const LanguageName& l : KnownLanguages())
+      if (text == l.name) return true;
     for (const std::regex& p : patterns_) {
       if (std::regex_match(text, p)) return true;
     }
@@ -178,6 +182,8 @@ TEST_P(EveryLanguage, EveryTextShownIsATranslation) {
   {
     test::GameFixture menu({.scene = "Menu"});
     Collect(menu.scene(), seen);
+    menu.Tap("LanguageButton");
+    CollectAndCloseDialogs(menu, seen);
     menu.Tap("PlayButton");
     Play(menu, 0.5, seen);
   }

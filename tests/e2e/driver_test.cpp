@@ -293,7 +293,7 @@ TEST(HeadlessDriver, EveryNameTheReadmeListsAsTappableIsTapped) {
   std::string board;
   for (int i = 0; i < 9; ++i) board += "tap Slot" + std::to_string(i) + "\n";
   const Run runs[] = {
-      {{}, "", "wait 6\ntap QuitButton\n"},
+      {{}, "", "wait 6\ntap LanguageButton\ntap LanguageCloseButton\ntap QuitButton\n"},
       // A merge that unlocks a level and levels up, a turret that clears the first wave.
       {{{"Slot_0", 0}, {"Slot_1", 0}, {"Slot_9", 14}, {"XP", 90}, {"Coins", 1000}},
        "",

@@ -321,7 +321,7 @@ constexpr SceneDialog kSceneDialogs[] = {
     {"Game", "DropRewardDialog"},  {"Game", "EndGameScreen"}, {"Game", "NewLevelDialog"},
     {"Game", "NewUnlockedDialog"}, {"Game", "NewWaveDialog"}, {"Game", "PauseDialog"},
     {"Game", "SettingsDialog"},    {"Game", "WheelDialog"},   {"Game", "WinScreen"},
-    {"Menu", "LoadingPanel"},
+    {"Menu", "LanguageDialog"},    {"Menu", "LoadingPanel"},
 };
 void PrintTo(const SceneDialog& d, std::ostream* os) {
   *os << d.scene << "/" << d.dialog;
@@ -406,6 +406,7 @@ struct LabelCase {
 constexpr LabelCase kLabelCases[] = {
     {"Game", ""},
     {"Menu", ""},
+    {"Menu", "LanguageDialog"},
     {"Game", "DropRewardDialog"},
     {"Game", "EndGameScreen"},
     {"Game", "NewLevelDialog"},
