@@ -348,42 +348,47 @@ TEST(GameScenes, TheDialogTableNamesEveryDialogOfTheGameAndTheMenu) {
   }
 }
 
-// Every dialog's words stand inside its panel, clear of the frame's gold line: a title too long
-// for its panel is narrowed and shrunk, not drawn over the frame.
+// Every dialog's words, in every language, stand inside its panel, clear of the frame's gold
+// line: a title too long for its panel is narrowed and shrunk, not drawn over the frame.
 class EveryDialog : public ::testing::TestWithParam<SceneDialog> {};
 
 TEST_P(EveryDialog, KeepsItsWordsInsideItsFrame) {
   constexpr int kFrameLine = 34;  // the panel art's gold line lies about 30 px inside its edge
-  GameFixture game(SceneNamed(GetParam().scene));
-  game.Step();
-  Dialog* dialog = nullptr;
-  for (UiControl* c : game.scene().ui().controls()) {
-    if (c->isDialog() && c->gameObject().name == GetParam().dialog)
-      dialog = static_cast<Dialog*>(c);
-  }
-  ASSERT_NE(dialog, nullptr);
-  dialog->Show();
-  GameObject* panel = dialog->gameObject().transform().Find("Panel");
-  ASSERT_NE(panel, nullptr);
-  std::vector<Text*> texts;
-  dialog->gameObject().GetComponentsInChildren(texts);
-  for (Text* t : texts) {
-    if (t->text.empty()) t->text = "Upgrade Fire Rate";  // the longest reward name
-  }
-  Picture with = Shoot(game.engine, "frame_" + dialog->gameObject().name);
-  for (Text* t : texts) t->enabled = false;
-  Picture without = Shoot(game.engine, "frame_" + dialog->gameObject().name + "_bare");
-  Box b = BoxOf(game.scene(), *panel, -kFrameLine);
-  int ink = 0, outside = 0;
-  for (int y = 0; y < with.height(); ++y) {
-    for (int x = 0; x < with.width(); ++x) {
-      if (with.Differs(without, x, y, x + 1, y + 1) == 0) continue;
-      ++ink;
-      outside += !b.Contains(x, y);
+  for (const std::string& language : EveryLanguage()) {
+    SCOPED_TRACE(language);
+    InLanguage in(language);
+    GameFixture game(SceneNamed(GetParam().scene));
+    game.Step();
+    Dialog* dialog = nullptr;
+    for (UiControl* c : game.scene().ui().controls()) {
+      if (c->isDialog() && c->gameObject().name == GetParam().dialog)
+        dialog = static_cast<Dialog*>(c);
     }
+    ASSERT_NE(dialog, nullptr);
+    dialog->Show();
+    GameObject* panel = dialog->gameObject().transform().Find("Panel");
+    ASSERT_NE(panel, nullptr);
+    std::vector<Text*> texts;
+    dialog->gameObject().GetComponentsInChildren(texts);
+    for (Text* t : texts) {
+      if (t->text.empty()) t->text = Tr("Upgrade Fire Rate");  // the longest reward name
+    }
+    const std::string name = "frame_" + language + "_" + dialog->gameObject().name;
+    Picture with = Shoot(game.engine, name);
+    for (Text* t : texts) t->enabled = false;
+    Picture without = Shoot(game.engine, name + "_bare");
+    Box b = BoxOf(game.scene(), *panel, -kFrameLine);
+    int ink = 0, outside = 0;
+    for (int y = 0; y < with.height(); ++y) {
+      for (int x = 0; x < with.width(); ++x) {
+        if (with.Differs(without, x, y, x + 1, y + 1) == 0) continue;
+        ++ink;
+        outside += !b.Contains(x, y);
+      }
+    }
+    EXPECT_GT(ink, 200) << "its words are drawn";
+    EXPECT_EQ(outside, 0) << "words reach the frame";
   }
-  EXPECT_GT(ink, 200) << "its words are drawn";
-  EXPECT_EQ(outside, 0) << "words reach the frame";
 }
 
 INSTANTIATE_TEST_SUITE_P(GameScenes, EveryDialog, ::testing::ValuesIn(kSceneDialogs),
@@ -485,6 +490,52 @@ TEST(GameScenes, EveryButtonsLabelFitsInsideItWithAMargin) {
         }
         text->text = own;
         text->enabled = false;
+      }
+    }
+  }
+}
+
+// Every text the Loading, Menu and Game scenes show outside their dialogs (titles, the HUD, the
+// guide, the slots' labels), in every language, is drawn inside its own box: a word too long is
+// shrunk or wrapped, never drawn over its neighbours.
+TEST(GameScenes, EverySceneTextStaysInsideItsBoxInEveryLanguage) {
+  constexpr int kSlack = 4;  // canvas pixels: the outline and anti-aliasing round the letters
+  for (const std::string& language : EveryLanguage()) {
+    for (const char* sceneName : {"Loading", "Menu", "Game"}) {
+      SCOPED_TRACE(language + " " + sceneName);
+      InLanguage in(language);
+      GameFixture game(SceneNamed(sceneName));
+      game.Step(sceneName == std::string("Game") ? 30 : 2);
+      std::vector<Text*> texts;
+      for (const auto& object : game.scene().objects()) {
+        Text* t = object->GetComponent<Text>();
+        if (!t || !t->enabled || t->text.empty() || !object->activeInHierarchy()) continue;
+        // A text of the battlefield's world (a slot's tag) has no box on the canvas.
+        const RectTransform* rect = object->GetComponent<RectTransform>();
+        if (!rect || rect->scaledSize().x < 2) continue;
+        texts.push_back(t);
+      }
+      ASSERT_FALSE(texts.empty());
+      const Picture all = Shoot(game.engine, "scene_" + language + "_" + sceneName);
+      for (Text* t : texts) {
+        t->enabled = false;
+        const Picture without =
+            Shoot(game.engine, "scene_" + language + "_" + sceneName + "_" + t->gameObject().name);
+        t->enabled = true;
+        const Box b = BoxOf(game.scene(), t->gameObject(), kSlack);
+        Box ink{720, 1280, 0, 0};
+        for (int y = 0; y < 1280; ++y) {
+          for (int x = 0; x < 720; ++x) {
+            if (all.Differs(without, x, y, x + 1, y + 1) == 0) continue;
+            ink = {std::min(ink.x0, x), std::min(ink.y0, y), std::max(ink.x1, x + 1),
+                   std::max(ink.y1, y + 1)};
+          }
+        }
+        if (ink.x0 >= ink.x1) continue;  // hidden under something drawn over it
+        EXPECT_TRUE(ink.x0 >= b.x0 && ink.x1 <= b.x1 && ink.y0 >= b.y0 && ink.y1 <= b.y1)
+            << t->gameObject().name << " \"" << t->text << "\" [" << ink.x0 << "," << ink.y0
+            << " - " << ink.x1 << "," << ink.y1 << "] outside its box [" << b.x0 << "," << b.y0
+            << " - " << b.x1 << "," << b.y1 << "]";
       }
     }
   }
