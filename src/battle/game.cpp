@@ -17,6 +17,7 @@
 #include "platform/scene.hpp"
 #include "platform/text.hpp"
 #include "shell/sfx_manager.hpp"
+#include "shell/comfort.hpp"
 
 namespace mf {
 
@@ -251,7 +252,7 @@ void Game::Shake(float duration, float amount, float intensity) {
 }
 
 Routine Game::ShakeCam(float dur, float amount, float intensity) {
-  if (!cam) co_return;
+  if (!cam || Comfort::ReducedMotion(engine())) co_return;
   float t = dur;
   camRest_.Begin(cam->transform());
   Vector3 targetPos = Vector3::zero();

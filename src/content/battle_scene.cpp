@@ -6,7 +6,7 @@
 //
 // Objects and controls by name:
 //   Battlefield, SpawnPoint0..2, PlayerUnit, WaveDirector, HUD, WaveText, HealthBar (with its
-//   "Background"), BossHealth (BossNameText, BossHealthBar), SpeedUpBadge (SpeedUpText),
+//   "Background" and HealthNumberText), BossHealth (BossNameText, BossHealthBar), SpeedUpBadge (SpeedUpText),
 //   StartText, EndGameScreen (RestartButton, QuitButton), WinScreen (WinRestartButton,
 //   WinQuitButton), ShieldPanel (ShieldHealthText, ShieldHealthSlider, ShieldCostText,
 //   ShieldUpgradeButton), NewWaveManager, NewWaveDialog (EnemiesKilledText, CoinsEarnedText,
@@ -152,6 +152,11 @@ UI& BuildHud(Scene& scene) {
   MakeImage(scene, &bar.gameObject(), "Background", {0, 0}, {348, 30}, "", Color::white())
       .cornerRadius = 15;
   hud.healthBar = &bar;
+  // Over the bar, drawn after its background; the colour-blind cues switch it on.
+  Text& number =
+      MakeText(scene, &bar.gameObject(), "HealthNumberText", {0, 0}, {330, 26}, "", 20);
+  number.enabled = false;
+  hud.healthNumber = &number;
 
   BuildBossBar(scene, hudObject);
   BuildSpeedUpBadge(scene, hudObject);

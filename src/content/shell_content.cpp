@@ -78,9 +78,9 @@ void BuildLanguageChoice(Scene& scene) {
   Engine* engine = &scene.engine();
   for (std::size_t i = 0; i < offered.size(); ++i) {
     const LanguageName& l = offered[i];
-    const Vector2 at{i % 2 ? 160.0f : -160.0f, -280.0f + static_cast<float>(i / 2) * 95};
-    Button& choice = MakeButton(scene, d, std::string("Language_") + l.code, at, {300, 80}, l.name,
-                                l.code == inUse ? "button_blue" : "button_green", 32);
+    const Vector2 at{i % 2 ? 148.0f : -148.0f, -270.0f + static_cast<float>(i / 2) * 100};
+    Button& choice = MakeButton(scene, d, std::string("Language_") + l.code, at, {272, 80}, l.name,
+                                l.code == inUse ? "button_blue" : "button_green", 30);
     const std::string code = l.code;
     // The engine outlives every scene it builds.
     choice.AddListener([engine, code] { ChooseLanguage(*engine, code); });

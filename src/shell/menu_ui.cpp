@@ -5,6 +5,7 @@
 #include "platform/camera_shake.hpp"
 #include "platform/engine.hpp"
 #include "platform/scene_manager.hpp"
+#include "shell/comfort.hpp"
 
 namespace mf {
 
@@ -39,7 +40,7 @@ void MenuUI::Shake(float duration, float amount, float intensity) {
 }
 
 Routine MenuUI::ShakeCam(float dur, float amount, float intensity) {
-  if (!cam) co_return;
+  if (!cam || Comfort::ReducedMotion(engine())) co_return;
   float timeLeft = dur;
   camRest_.Begin(cam->transform());
   Vector3 target = Vector3::zero();

@@ -299,7 +299,11 @@ TEST(HeadlessDriver, EveryNameTheReadmeListsAsTappableIsTapped) {
        "",
        "wait 6\ntap PlayButton\nwait 5\n" + board +
            "tap SlotForUse\ntap Destroy\ntap BuyButton\n"
-           "tap SettingsButton\ntap MusicSlider\ntap SFXSlider\ntap SettingsCloseButton\n"
+           "tap SettingsButton\ntap MusicSlider\ntap SFXSlider\n"
+           // Each comfort switch on and off again: the run goes on as it always played.
+           "tap ReducedMotionSlider\ntap ReducedMotionSlider\ntap TapToMoveSlider\n"
+           "tap TapToMoveSlider\ntap LargeTextSlider\ntap LargeTextSlider\n"
+           "tap ColourCuesSlider\ntap ColourCuesSlider\ntap SettingsCloseButton\n"
            "tap WheelButton\ntap SpinButton\ntap WheelCloseButton\n"
            "drag Slot0 Slot1\ntap NewUnlockedCloseButton\ntap LevelUpCloseButton\n"
            "tap ShieldUpgradeButton\nwait 30\ntap DoubleRewardButton\ntap NewWaveCloseButton\n"
