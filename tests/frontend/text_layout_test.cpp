@@ -130,6 +130,25 @@ TEST(TextLayout, EveryLetterOfEveryLanguageHasAFont) {
   }
 }
 
+// One ideograph is drawn in the forms of the language it is read in: Noto Sans CJK has a face
+// for each (one .ttc file), and the same library chooses again when the language changes.
+TEST(TextLayout, AnIdeographTakesTheFormsOfTheLanguageItIsReadIn) {
+  FontLibrary fonts("", nullptr);
+  if (!fonts.available()) GTEST_SKIP() << "no font on this machine";
+  if (SomeFontWith(U'直', fonts.path()).find("NotoSansCJK") == std::string::npos)
+    GTEST_SKIP() << "no Noto Sans CJK here (fonts-noto-cjk)";
+  for (const auto& [language, face] : std::initializer_list<std::pair<const char*, const char*>>{
+           {"zh_CN", "Noto Sans CJK SC"}, {"ja", "Noto Sans CJK JP"}, {"ko", "Noto Sans CJK KR"},
+           {"zh_CN", "Noto Sans CJK SC"}}) {
+    SCOPED_TRACE(language);
+    test::InLanguage in(language);
+    EXPECT_EQ(fonts.FamilyOf(fonts.FaceFor(U'直')), face);
+    TTF_Font* font = fonts.At(fonts.FaceFor(U'直'), 24, 0);
+    ASSERT_NE(font, nullptr);
+    EXPECT_TRUE(TTF_GlyphIsProvided32(font, U'直'));
+  }
+}
+
 class WrappedText : public ::testing::Test {
  protected:
   void SetUp() override {
