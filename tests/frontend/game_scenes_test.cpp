@@ -26,6 +26,7 @@
 #include "platform/toast.hpp"
 #include "platform/ui_control.hpp"
 #include "rewards/speed_up.hpp"
+#include "shell/comfort.hpp"
 #include "support/game_fixture.hpp"
 #include "support/languages.hpp"
 
@@ -432,11 +433,19 @@ TEST(GameScenes, EveryButtonsLabelFitsInsideItWithAMargin) {
       {"BuyPriceText", {"100", "999K"}},
       {"ShieldCostText", {"2K", "512K", "MAX"}},
   };
+  // The game screen's labels fit with the large-text setting too.
+  std::vector<std::pair<LabelCase, bool>> cases;
+  for (const LabelCase& c : kLabelCases) {
+    cases.push_back({c, false});
+    if (std::string(c.scene) == "Game") cases.push_back({c, true});
+  }
   for (const std::string& language : EveryLanguage()) {
-    for (const LabelCase& c : kLabelCases) {
-      SCOPED_TRACE(language + " " + c.scene + " " + c.dialog);
+    for (const auto& [c, large] : cases) {
+      SCOPED_TRACE(language + " " + c.scene + " " + c.dialog + (large ? " large text" : ""));
       InLanguage in(language);
-      GameFixture game(SceneNamed(c.scene));
+      GameFixture::Options options = SceneNamed(c.scene);
+      if (large) options.prepare = [](Prefs& p) { p.SetInt(Comfort::kLargeTextKey, 1); };
+      GameFixture game(options);
       game.Step(2);
       if (*c.dialog) {
         Dialog* dialog = nullptr;
