@@ -57,6 +57,8 @@ shoot settings 3 "guideStep=5 colourCues=1" "wait 1\ntap SettingsButton\nwait 0.
 # The same in Japanese, chosen in the menu (the store's Language), drawn from the CJK font.
 shoot settings_ja 3 "guideStep=5 colourCues=1 Language='ja'" \
   "wait 1\ntap SettingsButton\nwait 0.5\nshot $out/settings_ja.png\n"
+# The colour-blind cues in a boss wave: the keep's health and the boss's in numbers.
+shoot cues 3 "CurrentWave=8 Slot_9=4 guideStep=5 colourCues=1" "wait 9\nshot $out/cues.png\n"
 # The menu's language dialog.
 shoot_menu() {
   local dir="$work/menu_languages"

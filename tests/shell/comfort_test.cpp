@@ -196,5 +196,28 @@ TEST(Comfort, ColourCuesShowTheKeepsHealthAsNumbers) {
   }
 }
 
+// And a boss's health in percent beside its name, while it lives.
+TEST(Comfort, ColourCuesShowTheBossHealthInPercent) {
+  for (const bool cues : {false, true}) {
+    SCOPED_TRACE(cues ? "cues" : "none");
+    auto options = Board({}, cues ? Comfort::kColourCuesKey : nullptr);
+    const auto saved = options.prepare;
+    options.prepare = [saved](Prefs& p) {
+      saved(p);
+      p.SetInt("CurrentWave", 8);
+    };
+    GameFixture game(options);
+    const Text* number = nullptr;
+    for (int second = 0; second < 20 && !(number && number->gameObject().activeInHierarchy());
+         ++second) {
+      game.RunFor(1);
+      number = game.Get<Text>("BossHealthNumberText");
+    }
+    ASSERT_NE(number, nullptr) << "a boss walks in on wave 9";
+    EXPECT_EQ(number->enabled, cues);
+    if (cues) EXPECT_EQ(number->text, "100%");
+  }
+}
+
 }  // namespace
 }  // namespace mf::test
