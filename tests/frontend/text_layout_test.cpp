@@ -9,6 +9,7 @@
 #include "frontend/font_library.hpp"
 #include "frontend/painter.hpp"
 #include "frontend/text_cache.hpp"
+#include "shell/language_choice.hpp"
 #include "support/languages.hpp"
 
 namespace mf::frontend {
@@ -127,6 +128,17 @@ TEST(TextLayout, EveryLetterOfEveryLanguageHasAFont) {
     for (char32_t cp : missing) listed += " U+" + std::to_string(static_cast<unsigned>(cp));
     EXPECT_TRUE(missing.empty()) << "letters no font here draws (install fonts-noto-cjk):"
                                  << listed;
+  }
+  // The language choice names every language in itself, whatever the language in use.
+  for (const LanguageName& l : KnownLanguages()) {
+    const std::string name = l.name;
+    for (std::size_t at = 0; at < name.size();) {
+      char32_t cp = 0;
+      at += NextCodePoint(name, at, cp);
+      if (cp == U' ') continue;
+      TTF_Font* font = fonts.At(fonts.FaceFor(cp), 24, 0);
+      EXPECT_TRUE(font && TTF_GlyphIsProvided32(font, cp)) << name;
+    }
   }
 }
 
