@@ -1,7 +1,11 @@
 #include "shell/comfort.hpp"
 
+#include <algorithm>
+
+#include "platform/button.hpp"
 #include "platform/engine.hpp"
 #include "platform/game_object.hpp"
+#include "platform/rect_transform.hpp"
 #include "platform/scene.hpp"
 
 namespace mf {
@@ -18,6 +22,35 @@ void Comfort::Set(Engine& engine, const char* key, bool on) {
                      prefs.lastError());
 }
 
+namespace {
+
+// The symbol of a small square control (the pause bars, the close cross, the note of the
+// settings) already fills its button, which may stand on a dialog's frame: it keeps its size.
+bool OnAnIconButton(const GameObject& object) {
+  constexpr float kIconSide = 100;  // canvas pixels
+  for (const GameObject* o = &object; o; o = o->transform().parent()) {
+    if (!o->GetComponent<Button>()) continue;
+    const RectTransform* rect = o->GetComponent<RectTransform>();
+    return rect && rect->scaledSize().x < kIconSide && rect->scaledSize().y < kIconSide;
+  }
+  return false;
+}
+
+// A line of text stands about 1.2 times its size tall. A text whose box holds one line (a title,
+// a button's label) grows only as far as that box is tall, so its accents stay inside it; one
+// that wraps grows in full.
+float LargeSize(const GameObject& object, float size) {
+  constexpr float kLineHeight = 1.2f;
+  const float grown = size * Comfort::kLargeTextScale;
+  const RectTransform* rect = object.GetComponent<RectTransform>();
+  if (!rect) return grown;
+  const float tall = rect->scaledSize().y;
+  if (tall >= 2 * size * kLineHeight) return grown;
+  return std::max(size, std::min(grown, tall / kLineHeight));
+}
+
+}  // namespace
+
 void TextScale::Apply() {
   const bool large = Comfort::LargeText(engine());
   if (large == !scaled_.empty()) return;
@@ -28,10 +61,10 @@ void TextScale::Apply() {
     return;
   }
   for (const auto& object : scene().objects()) {
-    if (Text* text = object->GetComponent<Text>()) {
-      scaled_.emplace_back(Ref<Text>(text), text->fontSize);
-      text->fontSize *= Comfort::kLargeTextScale;
-    }
+    Text* text = object->GetComponent<Text>();
+    if (!text || OnAnIconButton(*object)) continue;
+    scaled_.emplace_back(Ref<Text>(text), text->fontSize);
+    text->fontSize = LargeSize(*object, text->fontSize);
   }
 }
 

@@ -356,9 +356,13 @@ class EveryDialog : public ::testing::TestWithParam<SceneDialog> {};
 TEST_P(EveryDialog, KeepsItsWordsInsideItsFrame) {
   constexpr int kFrameLine = 34;  // the panel art's gold line lies about 30 px inside its edge
   for (const std::string& language : EveryLanguage()) {
-    SCOPED_TRACE(language);
+   for (const bool large : {false, true}) {  // the large-text setting acts in the game only
+    if (large && std::string(GetParam().scene) != "Game") continue;
+    SCOPED_TRACE(language + (large ? " large text" : ""));
     InLanguage in(language);
-    GameFixture game(SceneNamed(GetParam().scene));
+    GameFixture::Options options = SceneNamed(GetParam().scene);
+    if (large) options.prepare = [](Prefs& p) { p.SetInt(Comfort::kLargeTextKey, 1); };
+    GameFixture game(options);
     game.Step();
     Dialog* dialog = nullptr;
     for (UiControl* c : game.scene().ui().controls()) {
@@ -374,7 +378,8 @@ TEST_P(EveryDialog, KeepsItsWordsInsideItsFrame) {
     for (Text* t : texts) {
       if (t->text.empty()) t->text = Tr("Upgrade Fire Rate");  // the longest reward name
     }
-    const std::string name = "frame_" + language + "_" + dialog->gameObject().name;
+    const std::string name =
+        "frame_" + language + (large ? "_large_" : "_") + dialog->gameObject().name;
     Picture with = Shoot(game.engine, name);
     for (Text* t : texts) t->enabled = false;
     Picture without = Shoot(game.engine, name + "_bare");
@@ -389,6 +394,7 @@ TEST_P(EveryDialog, KeepsItsWordsInsideItsFrame) {
     }
     EXPECT_GT(ink, 200) << "its words are drawn";
     EXPECT_EQ(outside, 0) << "words reach the frame";
+   }
   }
 }
 

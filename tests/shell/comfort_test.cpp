@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <string>
 
@@ -163,10 +164,17 @@ TEST(Comfort, LargeTextGrowsEveryTextAndTurnedOffPutsThemBack) {
   large.Step();
   const auto grown = sizes(large);
   ASSERT_EQ(grown.size(), normal.size());
+  // Each grows, by the full factor or as far as its box holds one line; the close cross stays.
   for (const char* name : {"WaveText", "CoinText", "SettingsTitle", "GuideText", "Toast"}) {
     ASSERT_TRUE(normal.contains(name)) << name;
-    EXPECT_FLOAT_EQ(grown.at(name), normal.at(name) * Comfort::kLargeTextScale) << name;
+    EXPECT_GT(grown.at(name), normal.at(name) * 1.05f) << name;
+    EXPECT_LE(grown.at(name), normal.at(name) * Comfort::kLargeTextScale + 1e-3f) << name;
   }
+  int full = 0;
+  for (const auto& [name, size] : grown)
+    full += std::abs(size - normal.at(name) * Comfort::kLargeTextScale) < 1e-3f;
+  EXPECT_GT(full, 10) << "the texts that wrap grow in full";
+  EXPECT_EQ(grown.at("WheelCloseButtonLabel"), normal.at("WheelCloseButtonLabel"));
   large.Tap("SettingsButton");
   large.Tap("LargeTextSlider");
   EXPECT_EQ(large.store().GetInt(Comfort::kLargeTextKey), 0);
