@@ -511,16 +511,20 @@ TEST(GameScenes, EveryButtonsLabelFitsInsideItWithAMargin) {
 }
 
 // Every text the Loading, Menu and Game scenes show outside their dialogs (titles, the HUD, the
-// guide, the slots' labels), in every language, is drawn inside its own box: a word too long is
+// guide, the slots' labels), in every language and in the game with large text too, is drawn
+// inside its own box: a word too long is
 // shrunk or wrapped, never drawn over its neighbours.
 TEST(GameScenes, EverySceneTextStaysInsideItsBoxInEveryLanguage) {
   constexpr int kSlack = 4;  // canvas pixels: the outline and anti-aliasing round the letters
   for (const std::string& language : EveryLanguage()) {
-    for (const char* sceneName : {"Loading", "Menu", "Game"}) {
+    for (const char* sceneName : {"Loading", "Menu", "Game", "Game large text"}) {
       SCOPED_TRACE(language + " " + sceneName);
       InLanguage in(language);
-      GameFixture game(SceneNamed(sceneName));
-      game.Step(sceneName == std::string("Game") ? 30 : 2);
+      const bool large = std::string(sceneName) == "Game large text";
+      GameFixture::Options options = SceneNamed(large ? "Game" : sceneName);
+      if (large) options.prepare = [](Prefs& p) { p.SetInt(Comfort::kLargeTextKey, 1); };
+      GameFixture game(options);
+      game.Step(options.scene == "Game" ? 30 : 2);
       std::vector<Text*> texts;
       for (const auto& object : game.scene().objects()) {
         Text* t = object->GetComponent<Text>();
