@@ -53,7 +53,8 @@ if(MERGEFORT_LAZY_LIBRARIES)
   set(CPACK_DEBIAN_PACKAGE_DEPENDS
       "libsdl2-image-2.0-0 (>= 2.6.0), libsdl2-ttf-2.0-0 (>= 2.0.15), libsdl2-mixer-2.0-0 (>= 2.0.4), libfontconfig1 (>= 2.13)")
 endif()
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-dejavu-core")
+# The Japanese, Chinese and Korean texts draw from the Noto CJK fonts.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-dejavu-core, fonts-noto-cjk")
 include(CPack)
 
 # The menu entry and the software-centre page are checked as the desktop tools read them.

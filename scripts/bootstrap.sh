@@ -17,7 +17,8 @@ packages=(g++ clang cmake ninja-build pkg-config make
   libsqlite3-dev sqlite3 nlohmann-json3-dev libfontconfig-dev zlib1g-dev libdeflate-dev
   fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev jq xvfb xauth
-  desktop-file-utils appstream dpkg-dev gettext)
+  desktop-file-utils appstream dpkg-dev gettext
+  fonts-noto-cjk)
 
 # What the build itself needs, by the names it finds them under, whichever way they came.
 tools=(c++ cmake ninja pkg-config)

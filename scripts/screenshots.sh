@@ -52,6 +52,22 @@ shoot gameover 3 \
 # The boss warning: wave 8 cleared, its dialog closed, the Knight King walking in under it.
 shoot bosswarning 3 "CurrentWave=6 Slot_9=8 guideStep=5 guideShield=1" \
   "wait 29\ntap NewWaveCloseButton\nwait 2.4\nshot $out/bosswarning.png\n"
+# The settings dialog: the sound switches and the four comfort settings, the cues on.
+shoot settings 3 "guideStep=5 colourCues=1" "wait 1\ntap SettingsButton\nwait 0.5\nshot $out/settings.png\n"
+# The same in Japanese, chosen in the menu (the store's Language), drawn from the CJK font.
+shoot settings_ja 3 "guideStep=5 colourCues=1 Language='ja'" \
+  "wait 1\ntap SettingsButton\nwait 0.5\nshot $out/settings_ja.png\n"
+# The colour-blind cues in a boss wave: the keep's health and the boss's in numbers.
+shoot cues 3 "CurrentWave=8 Slot_9=4 guideStep=5 colourCues=1" "wait 9\nshot $out/cues.png\n"
+# The menu's language dialog.
+shoot_menu() {
+  local dir="$work/menu_languages"
+  mkdir -p "$dir"
+  printf 'wait 1\ntap LanguageButton\nwait 0.5\nshot %s\n' "$out/languages.png" |
+    "$bin" --headless --scene Menu --seed 3 --data-dir "$dir" --script - >/dev/null 2>&1
+  echo "$out/languages.png"
+}
+shoot_menu
 # The README's picture: turrets of levels 1 to 6, the strongest in the use slot, in the middle
 # of wave 32 (foes on the field, the damage numbers and a coin in flight).
 shoot screenshot 3 "Slot_0=0 Slot_1=1 Slot_3=2 Slot_4=3 Slot_6=4 Slot_9=5 guideStep=5 guideShield=1 CurrentWave=30" \

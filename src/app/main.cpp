@@ -15,6 +15,7 @@
 #include "platform/engine.hpp"
 #include "platform/scene.hpp"
 #include "platform/toast.hpp"
+#include "shell/language_choice.hpp"
 #ifdef MERGEFORT_HAS_FRONTEND
 #include "frontend/asset_locator.hpp"
 #include "frontend/contained_raster.hpp"
@@ -95,6 +96,8 @@ int main(int argc, char** argv) {
       options.seed
           ? *options.seed
           : static_cast<std::uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+  // A language the player chose in the menu stands over the environment's (not over --lang).
+  mf::UseStoredLanguage(options.lang, *store.prefs);
   mf::Engine engine(std::move(store.prefs), seed);
   mf::content::RegisterGame(engine, tuning);
   std::string start =

@@ -29,8 +29,9 @@ Options:
                       $XDG_DATA_HOME/mergefort, else ~/.local/share/mergefort)
   --font PATH         a TrueType font file to draw text with (default: DejaVu Sans Bold via
                       fontconfig); a path that is no regular file stops with exit code 1
-  --lang LANG         the language of the texts: de (German) or en (English); default from
-                      $LANGUAGE, $LC_ALL, $LC_MESSAGES or $LANG, else English
+  --lang LANG         the language of the texts: en, de, es, fr, pt_BR, it, pl, ru, tr, ja,
+                      zh_CN or ko; default from $LANGUAGE, $LC_ALL, $LC_MESSAGES or $LANG,
+                      else English
   --fullscreen        start in desktop fullscreen (F11 or Alt+Enter toggles)
   --renderer NAME     how the window draws: accelerated (SDL's GPU renderer), software (SDL's
                       own, on the CPU) or auto (default: accelerated, unless OpenGL would draw

@@ -1,9 +1,12 @@
 #include "battle/boss_bar.hpp"
 
 #include <algorithm>
+#include <cmath>
+#include <string>
 
 #include "battle/game.hpp"
 #include "battle/king.hpp"
+#include "shell/comfort.hpp"
 
 namespace mf {
 
@@ -27,6 +30,13 @@ void BossBar::Update() {
     const float share =
         boss->maxHealth > 0 ? static_cast<float>(boss->health) / boss->maxHealth : 0.0f;
     fill->SetValueWithoutNotify(std::clamp(share, 0.0f, 1.0f));
+  }
+  if (healthNumber) {
+    healthNumber->enabled = Comfort::ColourCues(engine());
+    const float share =
+        boss->maxHealth > 0 ? static_cast<float>(boss->health) / boss->maxHealth : 0.0f;
+    const int percent = static_cast<int>(std::lround(std::clamp(share, 0.0f, 1.0f) * 100));
+    if (healthNumber->enabled) healthNumber->text = std::to_string(percent) + "%";
   }
 }
 

@@ -22,6 +22,9 @@ class BossBar : public Component {
   Ref<Text> nameText;
   /// Runs from 0 to 1: the boss's health over its life's maximum.
   Ref<Slider> fill;
+  /// The boss's health in percent ("64%"), shown only with the colour-blind cues
+  /// (shell/comfort.hpp); optional.
+  Ref<Text> healthNumber;
 
   void Update() override;
 

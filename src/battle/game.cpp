@@ -17,6 +17,7 @@
 #include "platform/scene.hpp"
 #include "platform/text.hpp"
 #include "shell/sfx_manager.hpp"
+#include "shell/comfort.hpp"
 
 namespace mf {
 
@@ -252,7 +253,9 @@ void Game::Shake(float duration, float amount, float intensity) {
 }
 
 Routine Game::ShakeCam(float dur, float amount, float intensity) {
-  return ShakeCamera(*this, cam, camRest_, dur, amount, intensity);
+  // With less motion asked for, a shake of no length: the camera stays at its rest.
+  const float length = Comfort::ReducedMotion(engine()) ? 0.0f : dur;
+  return ShakeCamera(*this, cam, camRest_, length, amount, intensity);
 }
 
 }  // namespace mf

@@ -18,7 +18,8 @@
 // The director's own clock runs on: the next wave begins and spawns about nextWaveSeconds after
 // a clear as ever, its foes standing where they enter until the dialog is closed.
 //
-// Every hit in the battle starts a camera shake on the director (ShakeCam). The keys: Q adds 5
+// Every hit in the battle starts a camera shake on the director (ShakeCam; none with reduced
+// motion, shell/comfort.hpp). The keys: Q adds 5
 // to the player unit's damage, E sets its attackRate to 0.05, Escape quits (or, while the game
 // is paused, resumes it).
 #include <vector>

@@ -10,6 +10,7 @@
 #include "platform/engine.hpp"
 #include "platform/image.hpp"
 #include "platform/scene.hpp"
+#include "shell/comfort.hpp"
 
 namespace mf {
 
@@ -35,6 +36,19 @@ void UI::Start() {
 void UI::Update() {
   Ref<Game> director = Game::game;
   if (director && director->player) FollowTheUnit(*director->player);
+  if (healthNumber) {
+    const bool cues = Comfort::ColourCues(engine()) && director && director->player;
+    healthNumber->enabled = cues;
+    if (cues) {
+      const std::pair<int, int> health{std::max(0, director->player->curHealth),
+                                       director->player->maxHealth};
+      if (health != shownHealth_) {
+        shownHealth_ = health;
+        healthNumber->text =
+            std::to_string(health.first) + " / " + std::to_string(health.second);
+      }
+    }
+  }
   if (!waveText) return;
   const int wave = director ? director->waveCount : 0;
   // During the countdown the number is the last cleared wave, not the one coming.
@@ -85,7 +99,7 @@ void UI::ShakeSlider(float duration, float amount, float intensity) {
 }
 
 Routine UI::ShakeSliderCo(float dur, float amount, float intensity) {
-  if (!healthBar) co_return;
+  if (!healthBar || Comfort::ReducedMotion(engine())) co_return;
   barRest_.Begin(healthBar->transform());
   const float reach = amount * kPixelsPerUnit;
   const float closeEnough = 0.02f * kPixelsPerUnit;
@@ -114,7 +128,7 @@ Routine UI::ShakeSliderCo(float dur, float amount, float intensity) {
 }
 
 Routine UI::DamageFlash() {
-  if (!healthBar) co_return;
+  if (!healthBar || Comfort::ReducedMotion(engine())) co_return;
   GameObject* background = healthBar->transform().Find("Background");
   Ref<Image> image = background ? background->GetComponent<Image>() : nullptr;
   if (!image) co_return;

@@ -13,6 +13,7 @@
 #include "platform/scene.hpp"
 #include "platform/sprite_renderer.hpp"
 #include "shell/sfx_manager.hpp"
+#include "shell/comfort.hpp"
 
 namespace mf {
 
@@ -99,6 +100,8 @@ void BoardEffects::Play(const AudioClip* clip, float volume) {
 // --- bounces ---
 
 void BoardEffects::Bounce(GameObject& object, std::span<const ScaleKey> keys, Vector3 rest) {
+  if (Comfort::ReducedMotion(engine()))
+    keys = keys.data() == kDrop ? std::span<const ScaleKey>(kGentleDrop) : kGentlePop;
   StartRoutine(Bouncing(Ref<GameObject>(object), keys, rest));
 }
 
@@ -212,7 +215,7 @@ BoardEffects::Spark BoardEffects::CanvasSpark(GameObject& canvasParent, float si
 }
 
 Routine BoardEffects::Flashing(Vector3 at) {
-  if (!flashSprite) co_return;
+  if (!flashSprite || Comfort::ReducedMotion(engine())) co_return;
   GameObject& o = scene().CreateObject("MergeFlash");
   o.transform().localPosition = at;
   auto& picture = o.AddComponent<SpriteRenderer>(flashSprite);

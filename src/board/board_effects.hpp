@@ -8,6 +8,7 @@
 //  - an opened reward box: a burst of confetti and a pop;
 //  - a level-up: a burst out of the level-up dialog's star, which bounces, and a fanfare;
 //  - a button press: a short click (PlayClick, bound to the buttons by the scene).
+// With reduced motion (shell/comfort.hpp) the merge has no flash and the pops are gentler.
 //
 // What the game can count on:
 //  - every bounce ends at exactly the scale it rests at (an item in a slot: 1);
@@ -85,6 +86,9 @@ class BoardEffects : public Component {
   /// The purchase drop: large as if high above the board, down past the rest, two bounces.
   static constexpr ScaleKey kDrop[] = {
       {0, 1.8f}, {0.15f, 0.8f}, {0.25f, 1.12f}, {0.34f, 0.96f}, {0.42f, 1}};
+  /// The same two with reduced motion: a small swell and back, no dip or overshoot.
+  static constexpr ScaleKey kGentlePop[] = {{0, 1}, {0.14f, 1.08f}, {0.38f, 1}};
+  static constexpr ScaleKey kGentleDrop[] = {{0, 1.12f}, {0.42f, 1}};
   /// The seed of the looks' own generator.
   static constexpr std::uint32_t kLooksSeed = 0x5EA5C0DE;
 

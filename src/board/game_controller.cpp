@@ -24,6 +24,7 @@
 #include "platform/text.hpp"
 #include "platform/toast.hpp"
 #include "platform/ui_control.hpp"
+#include "shell/comfort.hpp"
 #include "shell/sfx_manager.hpp"
 
 namespace mf {
@@ -86,10 +87,36 @@ void GameController::Start() {
 
 void GameController::Update() {
   const Input& input = engine().input;
-  if (input.GetMouseButtonDown(0)) SendRayCast();
+  if (input.GetMouseButtonDown(0)) {
+    // A turret lifted by a tap goes where the next press lands, as a drag's release would.
+    secondTap_ = tapCarried_ && Carrying();
+    tapCarried_ = false;
+    SendRayCast();
+  }
   if (input.GetMouseButton(0) && Carrying()) OnItemSelected();
   UpdateHighlights();
-  if (input.GetMouseButtonUp(0)) SendRayCast();
+  if (input.GetMouseButtonUp(0)) {
+    if (secondTap_) {
+      secondTap_ = false;  // it was put down at the press
+    } else if (LiftedByATap()) {
+      tapCarried_ = true;
+      // It waits over its own slot, not wherever the finger last moved it.
+      if (Ref<Slot> home = GetSlotById(carryingItem->slotId))
+        carryingItem->transform().SetPosition(home->transform().position());
+    } else {
+      SendRayCast();
+    }
+  }
+}
+
+bool GameController::LiftedByATap() const {
+  // The keys' own pick-up and drop stay as they are: only a person's press taps.
+  if (!Carrying() || !Comfort::TapToMove(engine()) ||
+      engine().input.gestureSource() != PointerSource::Person)
+    return false;
+  const Collider2D* hit = scene().physics().OverlapPoint(PointerWorld().xy());
+  const Slot* slot = hit ? hit->gameObject().GetComponent<Slot>() : nullptr;
+  return slot && slot->id == carryingItem->slotId;
 }
 
 void GameController::OnDestroy() {

@@ -9,6 +9,11 @@
 // "Destroy", and otherwise puts it back where it came from. A touch on a reward box opens it
 // into a level-0 turret (and, on a press, picks that turret up at once).
 //
+// Tap to move (shell/comfort.hpp): a person's press and release on the same turret leave it
+// lifted over its slot, and the next press puts it down where it lands (a place, a merge, the
+// bin or back home, as a release there would). A drag still works as above; the keyboard
+// cursor's carry is unchanged.
+//
 // Store keys: "Slot_0" … "Slot_9" (item id or −1, a carried item in its slot; written at every
 // change and every frame of a carry, with no flush of their own), "Cost" (the price),
 // "itemsUnlocked" (a JSON list of names, flushed when it grows).
@@ -125,6 +130,8 @@ class GameController : public Component {
 
  private:
   bool Carrying() const;
+  /// A release over the slot the carried turret came from, by a person, with tap to move on.
+  bool LiftedByATap() const;
   Vector3 PointerWorld() const;
   void PickUp(Slot& slot);
   void Place(Slot& slot);
@@ -148,6 +155,9 @@ class GameController : public Component {
   bool markersHidden_ = false;
   // The slot entries SaveSlots last gave the store; a drag saves the board on every frame.
   std::vector<int> savedSlots_;
+  // Tap to move: a turret lifted by a tap waits for the next press; that press put it down.
+  bool tapCarried_ = false;
+  bool secondTap_ = false;
 };
 
 }  // namespace mf

@@ -6,7 +6,7 @@
 //
 // Objects and controls by name:
 //   Battlefield, SpawnPoint0..2, PlayerUnit, WaveDirector, HUD, WaveText, HealthBar (with its
-//   "Background"), BossHealth (BossNameText, BossHealthBar), SpeedUpBadge (SpeedUpText),
+//   "Background"; HealthNumberText over it), BossHealth (BossNameText, BossHealthBar, BossHealthNumberText), SpeedUpBadge (SpeedUpText),
 //   StartText, EndGameScreen (RestartButton, QuitButton), WinScreen (WinRestartButton,
 //   WinQuitButton), ShieldPanel (ShieldHealthText, ShieldHealthSlider, ShieldCostText,
 //   ShieldUpgradeButton), NewWaveManager, NewWaveDialog (EnemiesKilledText, CoinsEarnedText,
@@ -123,6 +123,9 @@ void BuildBossBar(Scene& scene, GameObject& hud) {
       &MakeImage(scene, &fill.gameObject(), "BossHealthBarFill", {0, 0}, {300, 12}, "", kBossRed);
   fill.fillImage->cornerRadius = 6;
   bar.fill = &fill;
+  // Right of the name; the colour-blind cues switch it on.
+  bar.healthNumber = &MakeText(scene, &panel, "BossHealthNumberText", {138, -7}, {44, 24}, "", 18);
+  bar.healthNumber->enabled = false;
   panel.SetActive(false);
 }
 
@@ -152,6 +155,11 @@ UI& BuildHud(Scene& scene) {
   MakeImage(scene, &bar.gameObject(), "Background", {0, 0}, {348, 30}, "", Color::white())
       .cornerRadius = 15;
   hud.healthBar = &bar;
+  // Over the bar (drawn after it, not inside it: the slider sizes what it holds); the
+  // colour-blind cues switch it on.
+  Text& number = MakeText(scene, nullptr, "HealthNumberText", {360, 66}, {330, 26}, "", 20);
+  number.enabled = false;
+  hud.healthNumber = &number;
 
   BuildBossBar(scene, hudObject);
   BuildSpeedUpBadge(scene, hudObject);

@@ -43,8 +43,9 @@ void BuildGameScene(Scene& scene) {
   BuildBoard(scene);
   BuildBattle(scene);
   BuildRewards(scene);
-  BuildSettings(scene);
   BuildToast(scene);
+  // Last: it sizes every text of the scene for the large-text setting.
+  BuildSettings(scene);
 }
 
 }  // namespace mf::content

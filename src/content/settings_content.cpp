@@ -1,6 +1,7 @@
-// The sound settings of the "Game" scene: the music and sound-effect sources and managers,
-// the small settings dialog with the two switches, opened from the board's top strip, and the
-// click every button of the scene makes.
+// The settings of the "Game" scene: the music and sound-effect sources and managers, the
+// settings dialog with its switches (the music, the effects and the four comfort settings of
+// shell/comfort.hpp), opened from the board's top strip, and the click every button of the
+// scene makes.
 #include <string>
 
 #include "board/board_effects.hpp"
@@ -10,6 +11,7 @@
 #include "platform/catalogue.hpp"
 #include "platform/engine.hpp"
 #include "platform/scene.hpp"
+#include "shell/comfort.hpp"
 #include "shell/music_manager.hpp"
 #include "shell/sfx_manager.hpp"
 
@@ -21,9 +23,20 @@ constexpr float kMusicVolume = 0.45f;
 constexpr Vector2 kSettingsButtonAt{684, 668};  // right end of the board's top strip
 
 Slider& Switch(Scene& scene, GameObject* parent, const std::string& name, const std::string& label,
-               float y) {
-  MakeText(scene, parent, name + "Label", {-120, y}, {200, 50}, label, 36);
-  return MakeSlider(scene, parent, name, {100, y}, {180, 44}, 0, 1, 1, true);
+               float y, float value = 1) {
+  MakeText(scene, parent, name + "Label", {-95, y}, {390, 56}, label, 34);
+  return MakeSlider(scene, parent, name, {200, y}, {150, 44}, 0, 1, value, true);
+}
+
+// A comfort setting's switch: shows the stored setting, stores a change at once.
+Slider& ComfortSwitch(Scene& scene, GameObject* parent, const std::string& name,
+                      const std::string& label, float y, const char* key) {
+  Engine* engine = &scene.engine();
+  Slider& slider =
+      Switch(scene, parent, name, label, y, Comfort::On(*engine, key) ? 1.0f : 0.0f);
+  // The engine outlives every scene it builds.
+  slider.AddListener([engine, key](float value) { Comfort::Set(*engine, key, value == 1); });
+  return slider;
 }
 
 }  // namespace
@@ -31,12 +44,20 @@ Slider& Switch(Scene& scene, GameObject* parent, const std::string& name, const 
 void BuildSettings(Scene& scene) {
   Engine& engine = scene.engine();
 
-  Dialog& dialog = MakeDialog(scene, "SettingsDialog", {520, 470});
+  Dialog& dialog = MakeDialog(scene, "SettingsDialog", {660, 860});
   GameObject* d = &dialog.gameObject();
-  MakeText(scene, d, "SettingsTitle", {0, -165}, {460, 64}, Tr("SOUND"), 46, {1, 0.85f, 0.3f, 1});
-  Slider& musicSlider = Switch(scene, d, "MusicSlider", Tr("Music"), -55);
-  Slider& sfxSlider = Switch(scene, d, "SFXSlider", Tr("Effects"), 45);
-  Button& close = MakeButton(scene, d, "SettingsCloseButton", {0, 160}, {240, 90}, Tr("OK"),
+  MakeText(scene, d, "SettingsTitle", {0, -345}, {560, 64}, Tr("SETTINGS"), 46,
+           {1, 0.85f, 0.3f, 1});
+  Slider& musicSlider = Switch(scene, d, "MusicSlider", Tr("Music"), -255);
+  Slider& sfxSlider = Switch(scene, d, "SFXSlider", Tr("Effects"), -165);
+  ComfortSwitch(scene, d, "ReducedMotionSlider", Tr("Less motion"), -75,
+                Comfort::kReducedMotionKey);
+  ComfortSwitch(scene, d, "TapToMoveSlider", Tr("Tap to move"), 15, Comfort::kTapToMoveKey);
+  Slider& largeText =
+      ComfortSwitch(scene, d, "LargeTextSlider", Tr("Large text"), 105, Comfort::kLargeTextKey);
+  ComfortSwitch(scene, d, "ColourCuesSlider", Tr("Colour-blind cues"), 195,
+                Comfort::kColourCuesKey);
+  Button& close = MakeButton(scene, d, "SettingsCloseButton", {0, 315}, {240, 90}, Tr("OK"),
                              "button_green", 40);
   dialog.cancelControl = &close;
   Ref<Dialog> shown(dialog);
@@ -77,6 +98,14 @@ void BuildSettings(Scene& scene) {
   Ref<SFXManager> sfxRef(sfx);
   sfxSlider.AddListener([sfxRef](float) {
     if (sfxRef) sfxRef->CheckSFX();
+  });
+
+  // Built last, so every text of the scene is there to be sized for the large-text setting.
+  TextScale& textScale = scene.CreateObject("TextScale").AddComponent<TextScale>();
+  textScale.Apply();
+  Ref<TextScale> scaled(textScale);
+  largeText.AddListener([scaled](float) {
+    if (scaled) scaled->Apply();
   });
 
   // Built last, so every button of the scene is there: each clicks when pressed, after its own

@@ -7,6 +7,7 @@
 #include "platform/engine.hpp"
 #include "platform/scene.hpp"
 #include "shell/game_launcher.hpp"
+#include "shell/language_choice.hpp"
 #include "shell/loading_manager.hpp"
 #include "shell/menu_ui.hpp"
 
@@ -65,6 +66,40 @@ void WireMenuButton(Button& button, MenuUI& menu, void (MenuUI::*press)()) {
   });
 }
 
+// The language button under the menu's two, and the dialog it opens: every offered language by
+// its own name, the one in use in blue; a press stores it and builds the menu again in it.
+void BuildLanguageChoice(Scene& scene) {
+  const std::vector<LanguageName> offered = OfferedLanguages();
+  const std::string inUse =
+      Catalogue::Active().language().empty() ? "en" : Catalogue::Active().language();
+  Dialog& dialog = MakeDialog(scene, "LanguageDialog", {660, 900});
+  GameObject* d = &dialog.gameObject();
+  MakeText(scene, d, "LanguageTitle", {0, -365}, {560, 64}, Tr("LANGUAGE"), 46, kTitleColor);
+  Engine* engine = &scene.engine();
+  for (std::size_t i = 0; i < offered.size(); ++i) {
+    const LanguageName& l = offered[i];
+    const Vector2 at{i % 2 ? 148.0f : -148.0f, -270.0f + static_cast<float>(i / 2) * 100};
+    Button& choice = MakeButton(scene, d, std::string("Language_") + l.code, at, {272, 80}, l.name,
+                                l.code == inUse ? "button_blue" : "button_green", 30);
+    const std::string code = l.code;
+    // The engine outlives every scene it builds.
+    choice.AddListener([engine, code] { ChooseLanguage(*engine, code); });
+  }
+  Button& close = MakeButton(scene, d, "LanguageCloseButton", {0, 350}, {240, 90}, Tr("OK"),
+                             "button_green", 40);
+  dialog.cancelControl = &close;
+  Ref<Dialog> shown(dialog);
+  close.AddListener([shown] {
+    if (shown) shown->Hide();
+  });
+  std::string name(LanguageNameOf(inUse));
+  Button& open = MakeButton(scene, nullptr, "LanguageButton", {360, 1110}, {340, 90},
+                            name.empty() ? inUse : name, "button_blue", 36);
+  open.AddListener([shown] {
+    if (shown) shown->Show();
+  });
+}
+
 }  // namespace
 
 void RegisterShellAssets(Engine&) {}
@@ -94,6 +129,7 @@ void BuildMenuScene(Scene& scene) {
   menu.gameLauncher = &launcher;
   WireMenuButton(play, menu, &MenuUI::Play);
   WireMenuButton(quit, menu, &MenuUI::Quit);
+  BuildLanguageChoice(scene);
 }
 
 }  // namespace mf::content

@@ -3,10 +3,12 @@
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 
+#include "platform/catalogue.hpp"
 #include "platform/log.hpp"
 
 namespace mf::frontend {
@@ -19,7 +21,7 @@ bool EnsureTtf() {
   return TTF_Init() == 0;
 }
 
-bool Opens(const std::string& path, std::string* why = nullptr) {
+bool Opens(const std::string& path, std::string* why = nullptr, int index = 0) {
   if (path.empty() || !EnsureTtf()) return false;
   // A folder or a device (/dev/zero) is no font: FreeType would read it forever or fail oddly.
   std::error_code ec;
@@ -27,13 +29,22 @@ bool Opens(const std::string& path, std::string* why = nullptr) {
     if (why) *why = "not a regular file";
     return false;
   }
-  TTF_Font* f = TTF_OpenFont(path.c_str(), 16);
+  TTF_Font* f = TTF_OpenFontIndex(path.c_str(), 16, index);
   if (!f) {
     if (why) *why = TTF_GetError();
     return false;
   }
   TTF_CloseFont(f);
   return true;
+}
+
+// The texts' language as fontconfig names languages: "zh_CN" -> "zh-cn"; "" for English.
+std::string TextsLanguage() {
+  std::string language = Catalogue::Active().language();
+  for (char& c : language) {
+    c = c == '_' ? '-' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  }
+  return language;
 }
 
 }  // namespace
@@ -79,7 +90,7 @@ FontLibrary::FontLibrary(const std::string& overridePath, Log* log) {
     std::string why;
     if (Opens(overridePath, &why)) {
       path_ = overridePath;
-      faces_ = {path_};
+      faces_ = {Face{path_}};
       return;
     }
     if (log) {
@@ -93,7 +104,7 @@ FontLibrary::FontLibrary(const std::string& overridePath, Log* log) {
     std::string file = FontconfigMatch(pattern, anyFamily);
     if (Opens(file)) {
       path_ = file;
-      faces_ = {path_};
+      faces_ = {Face{path_}};
       return;
     }
   }
@@ -110,10 +121,13 @@ void FcCharSetDeleter::operator()(_FcCharSet* set) const {
   FcCharSetDestroy(set);
 }
 
-void FontLibrary::ListCandidates() {
+void FontLibrary::ListCandidates(const std::string& language) {
   listed_ = true;
+  listedFor_ = language;
+  candidates_.clear();
   if (!FcInit()) return;
-  FcPattern* asked = FcNameParse(reinterpret_cast<const FcChar8*>("sans-serif:bold"));
+  const std::string pattern = "sans-serif:bold" + (language.empty() ? "" : ":lang=" + language);
+  FcPattern* asked = FcNameParse(reinterpret_cast<const FcChar8*>(pattern.c_str()));
   if (!asked) return;
   FcConfigSubstitute(nullptr, asked, FcMatchPattern);
   FcDefaultSubstitute(asked);
@@ -129,26 +143,39 @@ void FontLibrary::ListCandidates() {
     if (FcPatternGetString(sorted->fonts[i], FC_FILE, 0, &file) != FcResultMatch ||
         FcPatternGetCharSet(sorted->fonts[i], FC_CHARSET, 0, &letters) != FcResultMatch)
       continue;
+    int index = 0;
+    FcPatternGetInteger(sorted->fonts[i], FC_INDEX, 0, &index);
+    FcChar8* family = nullptr;
+    FcPatternGetString(sorted->fonts[i], FC_FAMILY, 0, &family);
     candidates_.push_back(
-        {reinterpret_cast<const char*>(file), FcCharSetPtr(FcCharSetCopy(letters))});
+        {Face{reinterpret_cast<const char*>(file), index,
+              family ? reinterpret_cast<const char*>(family) : ""},
+         FcCharSetPtr(FcCharSetCopy(letters))});
   }
   FcFontSetDestroy(sorted);
 }
 
 int FontLibrary::FaceFor(char32_t codePoint) {
   if (path_.empty()) return 0;
+  // Another language reads the same ideograph in other forms: choose again for it (the faces
+  // opened so far keep their numbers).
+  if (const std::string language = TextsLanguage(); language != listedFor_) {
+    faceOf_.clear();
+    listed_ = false;
+    listedFor_ = language;
+  }
   if (auto it = faceOf_.find(codePoint); it != faceOf_.end()) return it->second;
   int face = 0;
   TTF_Font* main = At(0, 16, 0);
   // Spaces, line breaks and controls are layout, not letters: the main font measures them.
   if (codePoint >= 0x20 && main && !TTF_GlyphIsProvided32(main, codePoint)) {
-    if (!listed_) ListCandidates();
+    if (!listed_) ListCandidates(listedFor_);
     for (const Candidate& c : candidates_) {
-      if (!FcCharSetHasChar(c.letters.get(), codePoint) || c.file == path_) continue;
-      auto known = std::find(faces_.begin(), faces_.end(), c.file);
+      if (!FcCharSetHasChar(c.letters.get(), codePoint) || c.face.file == path_) continue;
+      auto known = std::find(faces_.begin(), faces_.end(), c.face);
       if (known == faces_.end()) {
-        if (!Opens(c.file)) continue;
-        faces_.push_back(c.file);
+        if (!Opens(c.face.file, nullptr, c.face.index)) continue;
+        faces_.push_back(c.face);
         known = faces_.end() - 1;
       }
       face = static_cast<int>(known - faces_.begin());
@@ -161,7 +188,12 @@ int FontLibrary::FaceFor(char32_t codePoint) {
 
 const std::string& FontLibrary::FileOf(int face) const {
   static const std::string kNone;
-  return face >= 0 && face < static_cast<int>(faces_.size()) ? faces_[face] : kNone;
+  return face >= 0 && face < static_cast<int>(faces_.size()) ? faces_[face].file : kNone;
+}
+
+const std::string& FontLibrary::FamilyOf(int face) const {
+  static const std::string kNone;
+  return face >= 0 && face < static_cast<int>(faces_.size()) ? faces_[face].family : kNone;
 }
 
 const std::string& FontLibrary::BytesOf(int face) {
@@ -171,8 +203,8 @@ const std::string& FontLibrary::BytesOf(int face) {
     // Read at its size in one go: a font is most of a megabyte, and a growing stream would
     // touch twice that in fresh memory on the way.
     std::error_code ec;
-    const std::uintmax_t size = std::filesystem::file_size(faces_[face], ec);
-    std::ifstream in(faces_[face], std::ios::binary);
+    const std::uintmax_t size = std::filesystem::file_size(faces_[face].file, ec);
+    std::ifstream in(faces_[face].file, std::ios::binary);
     if (!ec && in) {
       bytes.resize(static_cast<std::size_t>(size));
       if (!in.read(bytes.data(), static_cast<std::streamsize>(size))) bytes.clear();
@@ -190,8 +222,9 @@ TTF_Font* FontLibrary::At(int face, int pixelSize, int outline) {
   if (it != fonts_.end()) return it->second.get();
   FontPtr font;
   if (const std::string& bytes = BytesOf(face); !bytes.empty()) {
-    font.reset(TTF_OpenFontRW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1,
-                              pixelSize));
+    font.reset(TTF_OpenFontIndexRW(
+        SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1, pixelSize,
+        faces_[face].index));
   }
   if (font) {
     TTF_SetFontHinting(font.get(), TTF_HINTING_LIGHT);

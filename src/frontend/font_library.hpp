@@ -6,9 +6,12 @@
 // texts are not drawn, and one message says how to fix it.
 //
 // A letter the font lacks (a Chinese ideograph in DejaVu) is drawn from the first font that
-// has it in fontconfig's order of bold sans fonts (FcFontSort), so any script renders where
-// the machine has a font for it. Each face is a number: 0 the font above, then each fallback
-// in the order first asked for. The choice per letter is made once and kept.
+// has it in fontconfig's order of bold sans fonts (FcFontSort) for the language of the texts
+// (the active catalogue's), so any script renders where the machine has a font for it, and an
+// ideograph takes the forms of the language it is read in: Noto Sans CJK's Simplified Chinese
+// face for Chinese, its Japanese face for Japanese, its Korean face for Korean (one .ttc file,
+// a face index each). Each face is a number: 0 the font above, then each fallback in the order
+// first asked for. The choice per letter is made once and kept while the language stays.
 //
 // Each face's file is read into memory once, and every size is opened from those bytes:
 // opening a size from the file again read and sought through it each time, which cost as much
@@ -61,23 +64,34 @@ class FontLibrary {
   int FaceFor(char32_t codePoint);
   /// The file of face `face`, "" for a face that is not there.
   const std::string& FileOf(int face) const;
+  /// fontconfig's family name of face `face` ("Noto Sans CJK SC"); "" for the main font and a
+  /// face that is not there.
+  const std::string& FamilyOf(int face) const;
 
  private:
-  struct Candidate {
+  struct Face {
     std::string file;
+    int index = 0;  ///< the face within a collection (.ttc)
+    std::string family;
+    bool operator==(const Face& o) const { return file == o.file && index == o.index; }
+  };
+  struct Candidate {
+    Face face;
     FcCharSetPtr letters;
   };
-  void ListCandidates();
+  /// The fallbacks in fontconfig's order for `language` ("zh-cn"; "" for none).
+  void ListCandidates(const std::string& language);
   /// The file of face `face` as bytes, read at the first call; "" when it cannot be read.
   const std::string& BytesOf(int face);
 
   std::string path_;
-  std::vector<std::string> faces_;  ///< files by face number; faces_[0] is path_
+  std::vector<Face> faces_;  ///< by face number; faces_[0] is path_
   /// The files' bytes by face number; the fonts read from them, so they outlive fonts_.
   /// (A map: its strings stay where they are while others are added.)
   std::map<int, std::string> bytes_;
   std::vector<Candidate> candidates_;
   bool listed_ = false;
+  std::string listedFor_;  ///< the language the candidates and letters were chosen for
   std::unordered_map<char32_t, int> faceOf_;
   std::map<std::tuple<int, int, int>, FontPtr> fonts_;
 };

@@ -34,6 +34,12 @@ FcResult FcPatternGetString(const FcPattern* p, const char* object, int n, FcCha
   return real ? real(p, object, n, s) : FcResultNoMatch;
 }
 
+FcResult FcPatternGetInteger(const FcPattern* p, const char* object, int n, int* i) {
+  static const auto real =
+      Fontconfig().Find<decltype(FcPatternGetInteger)>("FcPatternGetInteger");
+  return real ? real(p, object, n, i) : FcResultNoMatch;
+}
+
 FcResult FcPatternGetCharSet(const FcPattern* p, const char* object, int n, FcCharSet** c) {
   static const auto real = Fontconfig().Find<decltype(FcPatternGetCharSet)>("FcPatternGetCharSet");
   return real ? real(p, object, n, c) : FcResultNoMatch;

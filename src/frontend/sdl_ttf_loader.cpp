@@ -35,6 +35,18 @@ TTF_Font* TTF_OpenFontRW(SDL_RWops* src, int freesrc, int ptsize) {
   return Ttf().Failed<TTF_Font*>(nullptr);
 }
 
+TTF_Font* TTF_OpenFontIndex(const char* file, int ptsize, long index) {
+  static const auto real = Ttf().Find<decltype(TTF_OpenFontIndex)>("TTF_OpenFontIndex");
+  return real ? real(file, ptsize, index) : Ttf().Failed<TTF_Font*>(nullptr);
+}
+
+TTF_Font* TTF_OpenFontIndexRW(SDL_RWops* src, int freesrc, int ptsize, long index) {
+  static const auto real = Ttf().Find<decltype(TTF_OpenFontIndexRW)>("TTF_OpenFontIndexRW");
+  if (real) return real(src, freesrc, ptsize, index);
+  if (freesrc && src) SDL_RWclose(src);  // the library would have closed it, failing or not
+  return Ttf().Failed<TTF_Font*>(nullptr);
+}
+
 void TTF_CloseFont(TTF_Font* font) {
   static const auto real = Ttf().Find<decltype(TTF_CloseFont)>("TTF_CloseFont");
   if (real) real(font);

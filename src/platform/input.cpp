@@ -51,6 +51,7 @@ void Input::BeginFrame(UiSystem* ui) {
       case EventKind::Down:
         if (held_) break;  // a second press without a release is ignored
         held_ = true;
+        gestureSource_ = e.source;
         if (ui && e.source == PointerSource::Person) ui->focus().PersonPressed();
         gestureOnUi_ = ui && ui->PointerDown(e.position);
         if (!gestureOnUi_) worldDown_ = true;

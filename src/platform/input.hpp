@@ -68,6 +68,8 @@ class Input {
   }
   /// The current gesture belongs to the UI (pressed on a control or dialog).
   bool pointerOverUi() const { return gestureOnUi_; }
+  /// Who pressed for the current (or last) gesture.
+  PointerSource gestureSource() const { return gestureSource_; }
 
   // --- feeding (front end, driver, tests) ---
   void FeedPointerDown(Vector2 canvas, PointerSource source = PointerSource::Person);
@@ -97,6 +99,7 @@ class Input {
   Vector2 position_;
   bool held_ = false;         // the physical pointer is down
   bool gestureOnUi_ = false;  // the current (or last) gesture began on the UI
+  PointerSource gestureSource_ = PointerSource::Person;
   bool worldDown_ = false, worldHeld_ = false, worldUp_ = false;
 };
 

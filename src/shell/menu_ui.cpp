@@ -5,6 +5,7 @@
 #include "platform/camera_shake.hpp"
 #include "platform/engine.hpp"
 #include "platform/scene_manager.hpp"
+#include "shell/comfort.hpp"
 
 namespace mf {
 
@@ -43,7 +44,9 @@ void MenuUI::Shake(float duration, float amount, float intensity) {
 }
 
 Routine MenuUI::ShakeCam(float dur, float amount, float intensity) {
-  return ShakeCamera(*this, cam, camRest_, dur, amount, intensity);
+  // With less motion asked for, a shake of no length: the camera stays at its rest.
+  const float length = Comfort::ReducedMotion(engine()) ? 0.0f : dur;
+  return ShakeCamera(*this, cam, camRest_, length, amount, intensity);
 }
 
 }  // namespace mf

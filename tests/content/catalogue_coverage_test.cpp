@@ -1,7 +1,8 @@
-// Every text a player can read comes from the catalogue. The game is played in German and each
-// text seen on any label, button or toast, shown or hidden, must be a German translation (a
-// literal someone forgot to wrap in Tr shows up here in English), and the template that
-// translators work from must list every text the sources mark.
+// Every text a player can read comes from the catalogue. The game is played in each language
+// and each text seen on any label, button or toast, shown or hidden, must be a translation (a
+// literal someone forgot to wrap in Tr shows up here in English), every language translates
+// every text of the template, and the template that translators work from lists every text the
+// sources mark.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -23,7 +24,9 @@
 #include "platform/prize_wheel.hpp"
 #include "platform/text.hpp"
 #include "rewards/reward_system.hpp"
+#include "shell/language_choice.hpp"
 #include "support/game_fixture.hpp"
+#include "support/languages.hpp"
 
 namespace mf {
 namespace {
@@ -104,6 +107,9 @@ class Translations {
     // Controls drawn as symbols: the pause bars, the close cross.
     static const std::set<std::string> kSymbols{"II", "X", "\u266A"};
     if (std::regex_match(text, kNumbers) || kSymbols.contains(text)) return true;
+    // The language choice names each language in itself, in every language.
+    for (const LanguageName& l : KnownLanguages())
+      if (text == l.name) return true;
     for (const std::regex& p : patterns_) {
       if (std::regex_match(text, p)) return true;
     }
@@ -114,20 +120,8 @@ class Translations {
   std::vector<std::regex> patterns_;
 };
 
-Catalogue GermanCatalogue() {
-  const auto file = FindCatalogue({"de"}, LocaleSearchPath());
-  EXPECT_FALSE(file.empty()) << "the build compiles po/de.po into locale/de";
-  std::string why;
-  Catalogue c = Catalogue::Read(file, &why);
-  EXPECT_EQ(why, "");
-  return c;
-}
-
-// Installs a catalogue for one test; English again afterwards.
-struct InLanguage {
-  explicit InLanguage(Catalogue c) { Catalogue::Install(std::move(c)); }
-  ~InLanguage() { Catalogue::Install({}); }
-};
+using test::CatalogueOf;
+using test::InLanguage;
 
 // What the walk has seen besides the texts: the dialogs shown and the toasts' messages.
 struct Shown {
@@ -138,6 +132,8 @@ Shown& WalkShown() {
   static Shown shown;
   return shown;
 }
+
+class EveryLanguage : public ::testing::TestWithParam<std::string> {};
 
 // Every text on the scene's objects, active or not, by object name; and which dialog and toast
 // show now.
@@ -171,11 +167,12 @@ void Play(test::GameFixture& game, double seconds, std::map<std::string, std::st
   }
 }
 
-TEST(CatalogueCoverageTest, EveryTextShownInGermanIsATranslation) {
-  InLanguage german(GermanCatalogue());
+TEST_P(EveryLanguage, EveryTextShownIsATranslation) {
+  InLanguage in(GetParam());
+  WalkShown() = {};
   const Translations translations(Catalogue::Active());
   ASSERT_FALSE(translations.Covers("GAME OVER")) << "an English literal must not pass";
-  ASSERT_TRUE(translations.Covers("WELLE 12"));
+  ASSERT_TRUE(translations.Covers(Format(Tr("WAVE {0}"), 12)));
 
   std::map<std::string, std::string> seen;  // text -> the object that showed it
   {
@@ -185,6 +182,8 @@ TEST(CatalogueCoverageTest, EveryTextShownInGermanIsATranslation) {
   {
     test::GameFixture menu({.scene = "Menu"});
     Collect(menu.scene(), seen);
+    menu.Tap("LanguageButton");
+    CollectAndCloseDialogs(menu, seen);
     menu.Tap("PlayButton");
     Play(menu, 0.5, seen);
   }
@@ -291,10 +290,10 @@ TEST(CatalogueCoverageTest, EveryTextShownInGermanIsATranslation) {
   EXPECT_GE(WalkShown().toasts.size(), 8u) << ::testing::PrintToString(WalkShown().toasts);
 }
 
-TEST(CatalogueCoverageTest, NamesShownByTheirEnglishKeyAreTranslated) {
+TEST_P(EveryLanguage, NamesShownByTheirEnglishKeyAreTranslated) {
   // The wheel's pieces and the drop rewards keep English names, which the code matches on;
   // they are translated where they are shown, so each must be in the catalogue.
-  InLanguage german(GermanCatalogue());
+  InLanguage in(GetParam());
   test::GameFixture game;
   std::vector<std::string> names;
   for (const auto& object : game.scene().objects()) {  // the wheel waits in a hidden dialog
@@ -307,17 +306,39 @@ TEST(CatalogueCoverageTest, NamesShownByTheirEnglishKeyAreTranslated) {
   for (const std::string& name : names) EXPECT_TRUE(Catalogue::Active().Has(name)) << name;
 }
 
-TEST(CatalogueCoverageTest, GermanTranslatesEveryTextOfTheTemplate) {
-  const Catalogue german = GermanCatalogue();
+TEST_P(EveryLanguage, TranslatesEveryTextOfTheTemplate) {
+  const std::string& language = GetParam();
+  const Catalogue catalogue = CatalogueOf(language);
   const std::set<std::string> ids = MessageIds(kPo / "mergefort.pot");
   ASSERT_FALSE(ids.empty());
   std::vector<std::string> untranslated;
   for (const std::string& id : ids) {
-    if (!german.Has(id)) untranslated.push_back(id);
+    if (!catalogue.Has(id)) untranslated.push_back(id);
   }
   EXPECT_TRUE(untranslated.empty()) << ::testing::PrintToString(untranslated);
-  EXPECT_EQ(MessageIds(kPo / "de.po"), ids) << "po/de.po is behind po/mergefort.pot";
+  EXPECT_EQ(MessageIds(kPo / (language + ".po")), ids)
+      << "po/" << language << ".po is behind po/mergefort.pot";
 }
+
+TEST_P(EveryLanguage, HeaderNamesItsPluralFormsAndItsReview) {
+  // A language without its own plural rule would count like English; one whose texts no native
+  // speaker has read must say so where a translator opens the file.
+  std::ifstream in(kPo / (GetParam() + ".po"));
+  std::stringstream text;
+  text << in.rdbuf();
+  EXPECT_NE(text.str().find("\"Plural-Forms: nplurals="), std::string::npos);
+  EXPECT_NE(text.str().find("\"Language: " + GetParam() + "\\n\""), std::string::npos);
+  if (GetParam() != "de") {
+    EXPECT_NE(text.str().find("# AWAITING REVIEW"), std::string::npos)
+        << "a draft says it awaits a native speaker's review";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(CatalogueCoverageTest, EveryLanguage,
+                         ::testing::ValuesIn(test::ShippedLanguages()),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                           return info.param;
+                         });
 
 TEST(CatalogueCoverageTest, TemplateListsEveryTextTheSourcesMark) {
   // The same extraction as the `pot` build target, into a scratch file.

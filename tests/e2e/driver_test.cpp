@@ -314,13 +314,17 @@ TEST(HeadlessDriver, EveryNameTheReadmeListsAsTappableIsTapped) {
   std::string board;
   for (int i = 0; i < 9; ++i) board += "tap Slot" + std::to_string(i) + "\n";
   const Run runs[] = {
-      {{}, "", "wait 6\ntap QuitButton\n"},
+      {{}, "", "wait 6\ntap LanguageButton\ntap LanguageCloseButton\ntap QuitButton\n"},
       // A merge that unlocks a level and levels up, a turret that clears the first wave.
       {{{"Slot_0", 0}, {"Slot_1", 0}, {"Slot_9", 9}, {"XP", 50}, {"Coins", 1000}},
        "",
        "wait 6\ntap PlayButton\nwait 5\n" + board +
            "tap SlotForUse\ntap Destroy\ntap BuyButton\n"
-           "tap SettingsButton\ntap MusicSlider\ntap SFXSlider\ntap SettingsCloseButton\n"
+           "tap SettingsButton\ntap MusicSlider\ntap SFXSlider\n"
+           // Each comfort switch on and off again: the run goes on as it always played.
+           "tap ReducedMotionSlider\ntap ReducedMotionSlider\ntap TapToMoveSlider\n"
+           "tap TapToMoveSlider\ntap LargeTextSlider\ntap LargeTextSlider\n"
+           "tap ColourCuesSlider\ntap ColourCuesSlider\ntap SettingsCloseButton\n"
            "tap WheelButton\ntap SpinButton\ntap WheelCloseButton\n"
            "drag Slot0 Slot1\ntap NewUnlockedCloseButton\ntap LevelUpCloseButton\n"
            "tap ShieldUpgradeButton\nwait 30\ntap DoubleRewardButton\ntap NewWaveCloseButton\n"

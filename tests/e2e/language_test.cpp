@@ -1,4 +1,5 @@
-// The language of a run, as a player picks it: the --lang flag, else the environment.
+// The language of a run, as a player picks it: the --lang flag, else the choice stored from the
+// menu, else the environment.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -7,7 +8,9 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "platform/prefs.hpp"
 #include "support/game_fixture.hpp"
+#include "support/languages.hpp"
 
 namespace mf {
 namespace {
@@ -18,6 +21,7 @@ TEST(Language, FlagThenEnvironmentPicksTheTexts) {
     const char* env;
     const char* play;  // the menu's play control
     bool complains;
+    const char* stored = nullptr;  // the menu's choice in the save
   };
   for (const Case& c : std::initializer_list<Case>{
            {"--lang de", "", "SPIELEN", false},
@@ -27,8 +31,19 @@ TEST(Language, FlagThenEnvironmentPicksTheTexts) {
            {"", "LANG=C.UTF-8", "PLAY", false},
            {"", "LANGUAGE=xx:de", "SPIELEN", false},
            {"--lang xx", "LANG=de_DE.UTF-8", "PLAY", true},
+           {"", "LANGUAGE=de", "プレイ", false, "ja"},
+           {"", "", "JOUER", false, "fr"},
+           {"", "LANGUAGE=de", "PLAY", false, "en"},
+           {"", "LANGUAGE=de", "SPIELEN", false, "xx"},  // no such catalogue: passed over
+           {"--lang ko", "", "플레이", false, "ja"},
        }) {
     test::TempDir data;
+    if (c.stored) {
+      auto store = Prefs::Open(data.path());
+      ASSERT_TRUE(store.prefs) << store.error;
+      store.prefs->SetString("Language", c.stored);
+      ASSERT_TRUE(store.prefs->Save());
+    }
     const std::string cmd =
         std::string("printf 'dump\\nquit\\n' | env -u LANGUAGE -u LC_ALL -u LC_MESSAGES -u LANG ") +
         c.env + " " + MERGEFORT_BINARY + " --headless --scene Menu --seed 1 --data-dir '" +
@@ -38,7 +53,7 @@ TEST(Language, FlagThenEnvironmentPicksTheTexts) {
     std::array<char, 4096> buf{};
     while (std::fgets(buf.data(), buf.size(), pipe)) out += buf.data();
     const int status = pclose(pipe);
-    SCOPED_TRACE(std::string(c.flag) + " " + c.env);
+    SCOPED_TRACE(std::string(c.flag) + " " + c.env + " " + (c.stored ? c.stored : ""));
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out;
     std::string line = out.substr(out.find('{'));
     const auto dump = nlohmann::json::parse(line.substr(0, line.find('\n')));
@@ -48,7 +63,7 @@ TEST(Language, FlagThenEnvironmentPicksTheTexts) {
   }
 }
 
-TEST(Language, TheBotPlaysTheSameGameInGerman) {
+TEST(Language, TheBotPlaysTheSameGameInEveryLanguage) {
   // The bot finds everything by name and store key, which no language changes.
   auto summary = [](const char* lang) {
     test::TempDir data;
@@ -66,7 +81,9 @@ TEST(Language, TheBotPlaysTheSameGameInGerman) {
   };
   const auto english = summary("en");
   EXPECT_GT(english["wavesCleared"].get<int>(), 0);
-  EXPECT_EQ(summary("de"), english);
+  for (const std::string& language : test::ShippedLanguages()) {
+    EXPECT_EQ(summary(language.c_str()), english) << language;
+  }
 }
 
 TEST(Language, BadFlagValueIsAUsageError) {

@@ -26,7 +26,9 @@
 #include "platform/toast.hpp"
 #include "platform/ui_control.hpp"
 #include "rewards/speed_up.hpp"
+#include "shell/comfort.hpp"
 #include "support/game_fixture.hpp"
+#include "support/languages.hpp"
 
 namespace mf::test {
 namespace {
@@ -320,7 +322,7 @@ constexpr SceneDialog kSceneDialogs[] = {
     {"Game", "DropRewardDialog"},  {"Game", "EndGameScreen"}, {"Game", "NewLevelDialog"},
     {"Game", "NewUnlockedDialog"}, {"Game", "NewWaveDialog"}, {"Game", "PauseDialog"},
     {"Game", "SettingsDialog"},    {"Game", "WheelDialog"},   {"Game", "WinScreen"},
-    {"Menu", "LoadingPanel"},
+    {"Menu", "LanguageDialog"},    {"Menu", "LoadingPanel"},
 };
 void PrintTo(const SceneDialog& d, std::ostream* os) {
   *os << d.scene << "/" << d.dialog;
@@ -347,42 +349,53 @@ TEST(GameScenes, TheDialogTableNamesEveryDialogOfTheGameAndTheMenu) {
   }
 }
 
-// Every dialog's words stand inside its panel, clear of the frame's gold line: a title too long
-// for its panel is narrowed and shrunk, not drawn over the frame.
+// Every dialog's words, in every language, stand inside its panel, clear of the frame's gold
+// line: a title too long for its panel is narrowed and shrunk, not drawn over the frame.
 class EveryDialog : public ::testing::TestWithParam<SceneDialog> {};
 
 TEST_P(EveryDialog, KeepsItsWordsInsideItsFrame) {
   constexpr int kFrameLine = 34;  // the panel art's gold line lies about 30 px inside its edge
-  GameFixture game(SceneNamed(GetParam().scene));
-  game.Step();
-  Dialog* dialog = nullptr;
-  for (UiControl* c : game.scene().ui().controls()) {
-    if (c->isDialog() && c->gameObject().name == GetParam().dialog)
-      dialog = static_cast<Dialog*>(c);
-  }
-  ASSERT_NE(dialog, nullptr);
-  dialog->Show();
-  GameObject* panel = dialog->gameObject().transform().Find("Panel");
-  ASSERT_NE(panel, nullptr);
-  std::vector<Text*> texts;
-  dialog->gameObject().GetComponentsInChildren(texts);
-  for (Text* t : texts) {
-    if (t->text.empty()) t->text = "Upgrade Fire Rate";  // the longest reward name
-  }
-  Picture with = Shoot(game.engine, "frame_" + dialog->gameObject().name);
-  for (Text* t : texts) t->enabled = false;
-  Picture without = Shoot(game.engine, "frame_" + dialog->gameObject().name + "_bare");
-  Box b = BoxOf(game.scene(), *panel, -kFrameLine);
-  int ink = 0, outside = 0;
-  for (int y = 0; y < with.height(); ++y) {
-    for (int x = 0; x < with.width(); ++x) {
-      if (with.Differs(without, x, y, x + 1, y + 1) == 0) continue;
-      ++ink;
-      outside += !b.Contains(x, y);
+  for (const std::string& language : EveryLanguage()) {
+   for (const bool large : {false, true}) {  // the large-text setting acts in the game only
+    if (large && std::string(GetParam().scene) != "Game") continue;
+    SCOPED_TRACE(language + (large ? " large text" : ""));
+    InLanguage in(language);
+    GameFixture::Options options = SceneNamed(GetParam().scene);
+    if (large) options.prepare = [](Prefs& p) { p.SetInt(Comfort::kLargeTextKey, 1); };
+    GameFixture game(options);
+    game.Step();
+    Dialog* dialog = nullptr;
+    for (UiControl* c : game.scene().ui().controls()) {
+      if (c->isDialog() && c->gameObject().name == GetParam().dialog)
+        dialog = static_cast<Dialog*>(c);
     }
+    ASSERT_NE(dialog, nullptr);
+    dialog->Show();
+    GameObject* panel = dialog->gameObject().transform().Find("Panel");
+    ASSERT_NE(panel, nullptr);
+    std::vector<Text*> texts;
+    dialog->gameObject().GetComponentsInChildren(texts);
+    for (Text* t : texts) {
+      if (t->text.empty()) t->text = Tr("Upgrade Fire Rate");  // the longest reward name
+    }
+    const std::string name =
+        "frame_" + language + (large ? "_large_" : "_") + dialog->gameObject().name;
+    Picture with = Shoot(game.engine, name);
+    for (Text* t : texts) t->enabled = false;
+    Picture without = Shoot(game.engine, name + "_bare");
+    Box b = BoxOf(game.scene(), *panel, -kFrameLine);
+    int ink = 0, outside = 0;
+    for (int y = 0; y < with.height(); ++y) {
+      for (int x = 0; x < with.width(); ++x) {
+        if (with.Differs(without, x, y, x + 1, y + 1) == 0) continue;
+        ++ink;
+        outside += !b.Contains(x, y);
+      }
+    }
+    EXPECT_GT(ink, 200) << "its words are drawn";
+    EXPECT_EQ(outside, 0) << "words reach the frame";
+   }
   }
-  EXPECT_GT(ink, 200) << "its words are drawn";
-  EXPECT_EQ(outside, 0) << "words reach the frame";
 }
 
 INSTANTIATE_TEST_SUITE_P(GameScenes, EveryDialog, ::testing::ValuesIn(kSceneDialogs),
@@ -390,25 +403,13 @@ INSTANTIATE_TEST_SUITE_P(GameScenes, EveryDialog, ::testing::ValuesIn(kSceneDial
                            return std::string(info.param.dialog);
                          });
 
-// Installs a catalogue for one test; English again afterwards.
-struct InLanguage {
-  explicit InLanguage(const char* language) {
-    if (std::string(language) == "en") return;
-    std::string why;
-    Catalogue c = Catalogue::Read(FindCatalogue({language}, LocaleSearchPath()), &why);
-    EXPECT_EQ(why, "") << language;
-    Catalogue::Install(std::move(c));
-  }
-  ~InLanguage() { Catalogue::Install({}); }
-};
-
 bool Inside(const GameObject& o, const GameObject& root) {
   for (const GameObject* at = &o; at; at = at->transform().parent())
     if (at == &root) return true;
   return false;
 }
 
-// Every label of every button, in English and German and in each state that changes its words,
+// Every label of every button, in every language and in each state that changes its words,
 // is drawn inside its button with a margin: no word runs past an end or touches an edge.
 struct LabelCase {
   const char* scene;
@@ -417,6 +418,7 @@ struct LabelCase {
 constexpr LabelCase kLabelCases[] = {
     {"Game", ""},
     {"Menu", ""},
+    {"Menu", "LanguageDialog"},
     {"Game", "DropRewardDialog"},
     {"Game", "EndGameScreen"},
     {"Game", "NewLevelDialog"},
@@ -437,11 +439,19 @@ TEST(GameScenes, EveryButtonsLabelFitsInsideItWithAMargin) {
       {"BuyPriceText", {"100", "999K"}},
       {"ShieldCostText", {"2K", "512K", "MAX"}},
   };
-  for (const char* language : {"en", "de"}) {
-    for (const LabelCase& c : kLabelCases) {
-      SCOPED_TRACE(std::string(language) + " " + c.scene + " " + c.dialog);
+  // The game screen's labels fit with the large-text setting too.
+  std::vector<std::pair<LabelCase, bool>> cases;
+  for (const LabelCase& c : kLabelCases) {
+    cases.push_back({c, false});
+    if (std::string(c.scene) == "Game") cases.push_back({c, true});
+  }
+  for (const std::string& language : EveryLanguage()) {
+    for (const auto& [c, large] : cases) {
+      SCOPED_TRACE(language + " " + c.scene + " " + c.dialog + (large ? " large text" : ""));
       InLanguage in(language);
-      GameFixture game(SceneNamed(c.scene));
+      GameFixture::Options options = SceneNamed(c.scene);
+      if (large) options.prepare = [](Prefs& p) { p.SetInt(Comfort::kLargeTextKey, 1); };
+      GameFixture game(options);
       game.Step(2);
       if (*c.dialog) {
         Dialog* dialog = nullptr;
@@ -476,7 +486,7 @@ TEST(GameScenes, EveryButtonsLabelFitsInsideItWithAMargin) {
         const Box b = BoxOf(game.scene(), button->gameObject());
         for (const std::string& w : words) {
           text->text = w;
-          Picture with = Shoot(game.engine, "label_" + std::string(language) + "_" +
+          Picture with = Shoot(game.engine, "label_" + language + "_" +
                                                 text->gameObject().name + "_" + w);
           Box ink{720, 1280, 0, 0};
           for (int y = std::max(0, b.y0 - 40); y < std::min(1280, b.y1 + 40); ++y) {
@@ -495,6 +505,56 @@ TEST(GameScenes, EveryButtonsLabelFitsInsideItWithAMargin) {
         }
         text->text = own;
         text->enabled = false;
+      }
+    }
+  }
+}
+
+// Every text the Loading, Menu and Game scenes show outside their dialogs (titles, the HUD, the
+// guide, the slots' labels), in every language and in the game with large text too, is drawn
+// inside its own box: a word too long is
+// shrunk or wrapped, never drawn over its neighbours.
+TEST(GameScenes, EverySceneTextStaysInsideItsBoxInEveryLanguage) {
+  constexpr int kSlack = 4;  // canvas pixels: the outline and anti-aliasing round the letters
+  for (const std::string& language : EveryLanguage()) {
+    for (const char* sceneName : {"Loading", "Menu", "Game", "Game large text"}) {
+      SCOPED_TRACE(language + " " + sceneName);
+      InLanguage in(language);
+      const bool large = std::string(sceneName) == "Game large text";
+      GameFixture::Options options = SceneNamed(large ? "Game" : sceneName);
+      if (large) options.prepare = [](Prefs& p) { p.SetInt(Comfort::kLargeTextKey, 1); };
+      GameFixture game(options);
+      game.Step(options.scene == "Game" ? 30 : 2);
+      std::vector<Text*> texts;
+      for (const auto& object : game.scene().objects()) {
+        Text* t = object->GetComponent<Text>();
+        if (!t || !t->enabled || t->text.empty() || !object->activeInHierarchy()) continue;
+        // A text of the battlefield's world (a slot's tag) has no box on the canvas.
+        const RectTransform* rect = object->GetComponent<RectTransform>();
+        if (!rect || rect->scaledSize().x < 2) continue;
+        texts.push_back(t);
+      }
+      ASSERT_FALSE(texts.empty());
+      const Picture all = Shoot(game.engine, "scene_" + language + "_" + sceneName);
+      for (Text* t : texts) {
+        t->enabled = false;
+        const Picture without =
+            Shoot(game.engine, "scene_" + language + "_" + sceneName + "_" + t->gameObject().name);
+        t->enabled = true;
+        const Box b = BoxOf(game.scene(), t->gameObject(), kSlack);
+        Box ink{720, 1280, 0, 0};
+        for (int y = 0; y < 1280; ++y) {
+          for (int x = 0; x < 720; ++x) {
+            if (all.Differs(without, x, y, x + 1, y + 1) == 0) continue;
+            ink = {std::min(ink.x0, x), std::min(ink.y0, y), std::max(ink.x1, x + 1),
+                   std::max(ink.y1, y + 1)};
+          }
+        }
+        if (ink.x0 >= ink.x1) continue;  // hidden under something drawn over it
+        EXPECT_TRUE(ink.x0 >= b.x0 && ink.x1 <= b.x1 && ink.y0 >= b.y0 && ink.y1 <= b.y1)
+            << t->gameObject().name << " \"" << t->text << "\" [" << ink.x0 << "," << ink.y0
+            << " - " << ink.x1 << "," << ink.y1 << "] outside its box [" << b.x0 << "," << b.y0
+            << " - " << b.x1 << "," << b.y1 << "]";
       }
     }
   }
@@ -523,14 +583,14 @@ TEST(GameScenes, AWaitingWheelLooksDifferentFromAFreeOne) {
   EXPECT_GT(free, waiting + 40) << "free " << free << ", waiting " << waiting;
 }
 
-// The toast's panel, drawn with each message the game shows in it, in English and German,
+// The toast's panel, drawn with each message the game shows in it, in every language,
 // covers no text, bar or control a player may want in the meantime: not the HUD's labels and
 // bars (the coins, the level, the wave and the keep's health, the boss's name and bar, the
 // speed-up badge, the countdown), no button or slot of the board and the battle, not the drop
 // plane anywhere on its flight, nor a control of the dialogs that stand over the battlefield
 // (the wave's doubling shows a toast while its dialog is open).
 TEST(GameScenes, TheToastCoversNoTextBarOrControl) {
-  for (const char* language : {"en", "de"}) {
+  for (const std::string& language : EveryLanguage()) {
     SCOPED_TRACE(language);
     InLanguage in(language);
     GameFixture game;
@@ -585,7 +645,7 @@ TEST(GameScenes, TheToastCoversNoTextBarOrControl) {
           << wanted << " is on the list";
     }
 
-    Picture bare = Shoot(game.engine, std::string("toast_none_") + language);
+    Picture bare = Shoot(game.engine, "toast_none_" + language);
     const std::string messages[] = {
         Tr("You've doubled your reward!"),
         Format(Tr("You got: {0}!"), Tr("x4 Reward Box")),
@@ -598,7 +658,7 @@ TEST(GameScenes, TheToastCoversNoTextBarOrControl) {
     for (const std::string& message : messages) {
       SCOPED_TRACE(message);
       Toast::Show(game.scene(), message);
-      Picture shown = Shoot(game.engine, "toast_" + std::string(language) + std::to_string(shot++));
+      Picture shown = Shoot(game.engine, "toast_" + language + std::to_string(shot++));
       Toast::Of(game.scene()).Hide();
       Box toast{720, 1280, 0, 0};
       for (int y = 0; y < 1280; ++y) {

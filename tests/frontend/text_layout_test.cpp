@@ -4,10 +4,13 @@
 
 #include <cstdio>
 #include <cstring>
+#include <set>
 
 #include "frontend/font_library.hpp"
 #include "frontend/painter.hpp"
 #include "frontend/text_cache.hpp"
+#include "shell/language_choice.hpp"
+#include "support/languages.hpp"
 
 namespace mf::frontend {
 namespace {
@@ -94,6 +97,68 @@ TEST(TextLayout, FontLibraryFallsBackPerLetter) {
     ++checked;
   }
   if (checked == 0) GTEST_SKIP() << "no font here has a letter the main font lacks";
+}
+
+// Every letter of every translation is drawn by a font on this machine, never as the missing-
+// letter box: the main font or one the fallback finds. (The markup tags are no letters.)
+TEST(TextLayout, EveryLetterOfEveryLanguageHasAFont) {
+  FontLibrary fonts("", nullptr);
+  if (!fonts.available()) GTEST_SKIP() << "no font on this machine";
+  for (const std::string& language : test::ShippedLanguages()) {
+    SCOPED_TRACE(language);
+    const Catalogue catalogue = test::CatalogueOf(language);
+    ASSERT_FALSE(catalogue.empty());
+    std::set<char32_t> missing;
+    for (const auto& [id, text] : catalogue.messages()) {
+      bool inTag = false;
+      for (std::size_t at = 0; at < text.size();) {
+        char32_t cp = 0;
+        at += NextCodePoint(text, at, cp);
+        if (cp == U'<') inTag = true;
+        if (inTag) {
+          inTag = cp != U'>';
+          continue;
+        }
+        if (cp <= 0x20 || cp == 0xA0 || cp == 0x202F) continue;  // spaces: layout, not ink
+        TTF_Font* font = fonts.At(fonts.FaceFor(cp), 24, 0);
+        if (!font || !TTF_GlyphIsProvided32(font, cp)) missing.insert(cp);
+      }
+    }
+    std::string listed;
+    for (char32_t cp : missing) listed += " U+" + std::to_string(static_cast<unsigned>(cp));
+    EXPECT_TRUE(missing.empty()) << "letters no font here draws (install fonts-noto-cjk):"
+                                 << listed;
+  }
+  // The language choice names every language in itself, whatever the language in use.
+  for (const LanguageName& l : KnownLanguages()) {
+    const std::string name = l.name;
+    for (std::size_t at = 0; at < name.size();) {
+      char32_t cp = 0;
+      at += NextCodePoint(name, at, cp);
+      if (cp == U' ') continue;
+      TTF_Font* font = fonts.At(fonts.FaceFor(cp), 24, 0);
+      EXPECT_TRUE(font && TTF_GlyphIsProvided32(font, cp)) << name;
+    }
+  }
+}
+
+// One ideograph is drawn in the forms of the language it is read in: Noto Sans CJK has a face
+// for each (one .ttc file), and the same library chooses again when the language changes.
+TEST(TextLayout, AnIdeographTakesTheFormsOfTheLanguageItIsReadIn) {
+  FontLibrary fonts("", nullptr);
+  if (!fonts.available()) GTEST_SKIP() << "no font on this machine";
+  if (SomeFontWith(U'直', fonts.path()).find("NotoSansCJK") == std::string::npos)
+    GTEST_SKIP() << "no Noto Sans CJK here (fonts-noto-cjk)";
+  for (const auto& [language, face] : std::initializer_list<std::pair<const char*, const char*>>{
+           {"zh_CN", "Noto Sans CJK SC"}, {"ja", "Noto Sans CJK JP"}, {"ko", "Noto Sans CJK KR"},
+           {"zh_CN", "Noto Sans CJK SC"}}) {
+    SCOPED_TRACE(language);
+    test::InLanguage in(language);
+    EXPECT_EQ(fonts.FamilyOf(fonts.FaceFor(U'直')), face);
+    TTF_Font* font = fonts.At(fonts.FaceFor(U'直'), 24, 0);
+    ASSERT_NE(font, nullptr);
+    EXPECT_TRUE(TTF_GlyphIsProvided32(font, U'直'));
+  }
 }
 
 class WrappedText : public ::testing::Test {
