@@ -18,7 +18,20 @@
 namespace mf::frontend {
 
 /// The longest one picture may take to rasterise (the largest shipped art takes tens of ms).
+/// An AddressSanitizer build draws several times slower, and its tests share a loaded machine:
+/// there the limit is four times as long, so shipped art is never refused for the build's
+/// slowness.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr int kRasterSeconds = 20;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+inline constexpr int kRasterSeconds = 20;
+#else
 inline constexpr int kRasterSeconds = 5;
+#endif
+#else
+inline constexpr int kRasterSeconds = 5;
+#endif
 
 /// `svg` rasterised by the SVG library inside `width` × `height` (its proportions kept), as
 /// ARGB8888; null, with `*error` set to why, when it could not be. Safe on any thread.
