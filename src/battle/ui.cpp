@@ -115,7 +115,7 @@ Routine UI::ShakeSliderCo(float dur, float amount, float intensity) {
 
 Routine UI::DamageFlash() {
   if (!healthBar) co_return;
-  GameObject* background = healthBar->transform().Find("Background");
+  GameObject* background = healthBar->transform().Find(kHealthBarBackName);
   Ref<Image> image = background ? background->GetComponent<Image>() : nullptr;
   if (!image) co_return;
   image->color = Color::red();

@@ -33,8 +33,7 @@ namespace {
 constexpr int kBoardSize = 10;  // the slots a purchase and a full-board check look at
 
 bool IsRewardBox(const Slot& slot) {
-  return slot.currentItem && slot.currentItem->visualRenderer &&
-         slot.currentItem->visualRenderer->name.find("Reward") != std::string::npos;
+  return slot.currentItem && slot.currentItem->visualRenderer && slot.currentItem->rewardBox;
 }
 
 std::string WithoutClone(std::string name) {
@@ -124,7 +123,7 @@ void GameController::SendRayCast() {
   Slot* slot = object.GetComponent<Slot>();
   if (!slot) {
     if (!carried) return;
-    if (object.name == "Destroy") {
+    if (object.name == kBinName) {
       scene().Destroy(carryingItem->gameObject());
       SaveSlots();
     } else {

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/battle_tags.hpp"
 #include "battle/boss_bar.hpp"
 #include "battle/enemy.hpp"
 #include "battle/flying_coins.hpp"
@@ -92,7 +93,7 @@ Template* KingFor(Engine& engine, int storedWave, int bossEvery) {
 Player& BuildPlayerUnit(Scene& scene) {
   Engine& engine = scene.engine();
   GameObject& unit = scene.CreateObject("PlayerUnit");
-  unit.tag = "Player";
+  unit.tag = battle_tags::kPlayer;
   unit.layer = "IgnoreRaycast";
   unit.transform().localPosition = kPlayerUnitPosition;
   auto& look = unit.AddComponent<SpriteRenderer>(engine.sprites.Get("player_unit", {1.5f, 1.5f}));
@@ -149,7 +150,7 @@ UI& BuildHud(Scene& scene) {
   Slider& bar = MakeSlider(scene, nullptr, "HealthBar", {360, 66}, {340, 22}, 0, 1, 1, false);
   // It shows the keep's health; a press must not move it.
   bar.interactable = false;
-  MakeImage(scene, &bar.gameObject(), "Background", {0, 0}, {348, 30}, "", Color::white())
+  MakeImage(scene, &bar.gameObject(), UI::kHealthBarBackName, {0, 0}, {348, 30}, "", Color::white())
       .cornerRadius = 15;
   hud.healthBar = &bar;
 
