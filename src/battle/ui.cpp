@@ -44,7 +44,7 @@ void UI::Update() {
   shownWave_ = shown;
   if (ready) {
     waveText->text = Tr("GET READY");
-  } else if (director && director->bossEvery > 0 && wave % director->bossEvery == 0) {
+  } else if (director && director->waves.bossEvery > 0 && wave % director->waves.bossEvery == 0) {
     waveText->text = Tr("BOSS BATTLE");
   } else {
     waveText->text = Format(Tr("WAVE {0}"), wave);

@@ -380,20 +380,7 @@ void BuildBattle(Scene& scene) {
   const Tuning& tuning = TuningOf(engine);
   const Tuning::Waves& waves = tuning.waves;
   game.kingPrefab = KingFor(engine, engine.prefs().GetInt(Game::kWaveKey, 0), waves.bossEvery);
-  game.enemiesPerWaveNumber = waves.enemiesPerWaveNumber;
-  game.healthPerWaveNumber = waves.healthPerWaveNumber;
-  game.damagePerWaveNumber = waves.damagePerWaveNumber;
-  game.bossEvery = waves.bossEvery;
-  game.bossHealthFactor = waves.bossHealthFactor;
-  game.bossDamagePerWaveNumber = waves.bossDamagePerWaveNumber;
-  game.longPauseMin = waves.longPauseMin;
-  game.longPauseMax = waves.longPauseMax;
-  game.shortPauseMin = waves.shortPauseMin;
-  game.shortPauseMax = waves.shortPauseMax;
-  game.spawnJitter = waves.spawnJitter;
-  game.waveEndSeconds = waves.waveEndSeconds;
-  game.nextWaveSeconds = waves.nextWaveSeconds;
-  game.endScreenSeconds = waves.endScreenSeconds;
+  game.waves = waves;
   game.bossWarningSeconds = tuning.timers.bossWarningSeconds;
   for (const char* name : kWavePattern) {
     if (Template* t = TemplateNamed(engine, director, name))

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "battle/wave_numbers.hpp"
+
 namespace mf::content {
 
 struct Tuning {
@@ -80,23 +82,7 @@ struct Tuning {
   };
 
   /// The wave director: how big each wave is, how its enemies grow, how they are spaced.
-  struct Waves {
-    int enemiesPerWaveNumber = 5;     ///< a regular wave brings this × its wave number
-    int healthPerWaveNumber = 100;    ///< added to an enemy's health, times the wave number
-    int damagePerWaveNumber = 1;      ///< added to an enemy's damage, times the wave number
-    int bossEvery = 10;               ///< a wave number divisible by this is a boss wave
-    int bossHealthFactor = 3;         ///< boss health = base × this × the wave number
-    int bossDamagePerWaveNumber = 2;  ///< added to both boss attacks, times the wave number
-    float longPauseMin = 1.0f;        ///< seconds before each third of a wave: from … to …
-    float longPauseMax = 2.0f;
-    float shortPauseMin = 0.1f;  ///< seconds before every other enemy: from … to …
-    float shortPauseMax = 0.75f;
-    float spawnJitter = 1.0f;       ///< world units an enemy may land off its spawn point
-    float waveEndSeconds = 2.0f;    ///< from the last kill to the wave dialog and the save
-    float nextWaveSeconds = 5.0f;   ///< from the clear (the last kill) to the next wave's spawns
-    float endScreenSeconds = 2.0f;  ///< from the keep's fall (or a win) to its screen
-    bool operator==(const Waves&) const = default;
-  };
+  using Waves = WaveNumbers;
 
   /// The shield panel: the keep's starting health and the upgrade's price.
   struct Shield {
