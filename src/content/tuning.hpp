@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/foe_numbers.hpp"
 #include "battle/wave_numbers.hpp"
 
 namespace mf::content {
@@ -30,15 +31,7 @@ struct Tuning {
   };
 
   /// One kind of enemy's base values; each life adds the wave's bonus (Waves).
-  struct Enemy {
-    int health = 1;
-    int damage = 0;             ///< per strike or shot
-    float moveSpeed = 0;        ///< world units a second
-    float attackRate = 1;       ///< seconds between attacks
-    float attackRange = 1;      ///< world units from the keep at which it stops and attacks
-    float projectileSpeed = 0;  ///< its shot's speed (0 for the knight, which strikes)
-    bool operator==(const Enemy&) const = default;
-  };
+  using Enemy = EnemyNumbers;
   struct Enemies {
     Enemy knight{600, 10, 0.45f, 3.0f, 0.9f, 0.0f};
     Enemy archer{300, 6, 0.5f, 5.5f, 3.4f, 3.5f};
@@ -47,18 +40,7 @@ struct Tuning {
   };
 
   /// One boss's base values; at spawn its health is multiplied and its damage raised (Waves).
-  struct King {
-    int health = 1;
-    int damage1 = 0;  ///< first attack (the strike or the aimed shot)
-    int damage2 = 0;  ///< second attack (the weaving orbs)
-    float moveSpeed = 0;
-    float attack1Rate = 1;  ///< seconds between first attacks
-    float attack2Rate = 1;  ///< seconds between second attacks
-    float attackRange = 1;
-    float projectile1Speed = 0;
-    float projectile2Speed = 0;
-    bool operator==(const King&) const = default;
-  };
+  using King = KingNumbers;
   struct Kings {
     King knight{1250, 28, 8, 0.35f, 1.5f, 2.5f, 1.7f, 3.5f, 2.0f};
     King archer{800, 15, 8, 0.3f, 1.6f, 2.5f, 3.6f, 4.0f, 2.0f};
