@@ -1,7 +1,8 @@
 #pragma once
 // Tuning: every number of the game that balancing may change, grouped by what it tunes. The
-// defaults here are the game as shipped; assets/tuning.json holds the same values under the
-// same names (a test keeps the two equal), and a file given with --tuning overrides any subset.
+// defaults here (and, for the waves, in battle/wave_numbers.hpp) are the game as shipped;
+// assets/tuning.json holds the same values under the same names (a test keeps the two equal),
+// and a file given with --tuning overrides any subset.
 // docs/tuning.md lists every key with its unit and default, and the rules that stay constants
 // in code.
 //
