@@ -276,7 +276,7 @@ std::string HeadlessDriver::Dump() {
           dialogs[o->name] = d->shown();
         }
       }
-      if (o->activeInHierarchy() && o->tag != "Untagged") {
+      if (o->activeInHierarchy() && o->tag != ObjectTag::kUntagged) {
         tags[o->tag.str()] = tags.value(o->tag.str(), 0) + 1;
       }
     }

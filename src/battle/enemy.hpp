@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "battle/enemy_type.hpp"
+#include "battle/foe_numbers.hpp"
 #include "platform/collider2d.hpp"
 #include "platform/component.hpp"
 #include "platform/game_object.hpp"
@@ -23,15 +24,10 @@
 
 namespace mf {
 
-class Enemy : public Component {
+// Its numbers are its template's (set whole by the content); a life changes health and damage.
+class Enemy : public Component, public EnemyNumbers {
  public:
   EnemyType type = EnemyType::Knight;
-  int health = 0;
-  int damage = 0;
-  float moveSpeed = 0;        ///< world units per second
-  float attackRate = 0;       ///< least seconds between two attacks
-  float attackRange = 0;      ///< walks while farther than this from its target
-  float projectileSpeed = 0;  ///< an arrow's speed, a mage shot's follow speed
   Ref<GameObject> target;
   Ref<Rigidbody2D> rig;
   /// The sprite that flashes when hit. With skins, the start step points it at the skin shown.

@@ -133,11 +133,11 @@ Routine Game::EnemySpawnLoop() {
       bestWave = waveCount;
       engine().prefs().SetInt(kBestWaveKey, bestWave);
     }
-    currentEnemyCount = BoundedMul(enemiesPerWaveNumber, waveCount);
+    currentEnemyCount = BoundedMul(waves.enemiesPerWaveNumber, waveCount);
     Random& random = engine().random;
     const int pointCount = static_cast<int>(spawnPoints.size());
 
-    if (bossEvery > 0 && waveCount % bossEvery == 0) {
+    if (waves.bossEvery > 0 && waveCount % waves.bossEvery == 0) {
       if (!player) co_return;  // the battle is lost: nothing more is spawned
       const int index = random.Range(pointCount);
       const Vector3 at = index < pointCount && spawnPoints[index]
@@ -150,9 +150,10 @@ Routine Game::EnemySpawnLoop() {
         if (king && fresh) {
           king->BeginLife(
               *fresh,
-              ClampToInt32(static_cast<long long>(fresh->health) * waveCount * bossHealthFactor),
-              BoundedAdd(fresh->damage1, 1LL * bossDamagePerWaveNumber * waveCount),
-              BoundedAdd(fresh->damage2, 1LL * bossDamagePerWaveNumber * waveCount));
+              ClampToInt32(static_cast<long long>(fresh->health) * waveCount *
+                           waves.bossHealthFactor),
+              BoundedAdd(fresh->damage1, 1LL * waves.bossDamagePerWaveNumber * waveCount),
+              BoundedAdd(fresh->damage2, 1LL * waves.bossDamagePerWaveNumber * waveCount));
           king->target = &player->gameObject();
         }
         curEnemies.push_back(&object);
@@ -161,16 +162,16 @@ Routine Game::EnemySpawnLoop() {
       const int longPauseEvery = currentEnemyCount / 3;
       for (i = 0; i < currentEnemyCount; ++i) {
         const bool longPause = longPauseEvery > 0 && i % longPauseEvery == 0;
-        const float pause = longPause ? random.Range(longPauseMin, longPauseMax)
-                                      : random.Range(shortPauseMin, shortPauseMax);
+        const float pause = longPause ? random.Range(waves.longPauseMin, waves.longPauseMax)
+                                      : random.Range(waves.shortPauseMin, waves.shortPauseMax);
         co_await Seconds(pause);
 
         if (!player) co_return;
         if (enemies.empty()) break;
         const Ref<Enemy>& pattern = enemies[i % enemies.size()];
         Template* prefab = pattern ? GetEnemyToSpawn(pattern->type) : nullptr;
-        const float dx = random.Range(-spawnJitter, spawnJitter);
-        const float dy = random.Range(-spawnJitter, spawnJitter);
+        const float dx = random.Range(-waves.spawnJitter, waves.spawnJitter);
+        const float dy = random.Range(-waves.spawnJitter, waves.spawnJitter);
         const int index = random.Range(pointCount);
         if (!prefab) continue;
         Vector3 at = index < pointCount && spawnPoints[index]
@@ -182,8 +183,8 @@ Routine Game::EnemySpawnLoop() {
         Enemy* enemy = object.GetComponent<Enemy>();
         const Enemy* fresh = prefab->prototype().GetComponent<Enemy>();
         if (enemy && fresh) {
-          enemy->BeginLife(BoundedAdd(fresh->health, 1LL * healthPerWaveNumber * waveCount),
-                           BoundedAdd(fresh->damage, 1LL * damagePerWaveNumber * waveCount));
+          enemy->BeginLife(BoundedAdd(fresh->health, 1LL * waves.healthPerWaveNumber * waveCount),
+                           BoundedAdd(fresh->damage, 1LL * waves.damagePerWaveNumber * waveCount));
           enemy->target = &player->gameObject();
         }
         curEnemies.push_back(&object);
@@ -194,8 +195,8 @@ Routine Game::EnemySpawnLoop() {
     co_await Until([this] { return curEnemies.empty(); });
     co_await Until([this] { return !news.resultShowing || !news.resultShowing(); });
     // The warning comes in the pause, bossWarningSeconds before a boss wave begins.
-    const float lead = std::clamp(bossWarningSeconds, 0.0f, nextWaveSeconds);
-    co_await Seconds(nextWaveSeconds - lead);
+    const float lead = std::clamp(bossWarningSeconds, 0.0f, waves.nextWaveSeconds);
+    co_await Seconds(waves.nextWaveSeconds - lead);
     const int coming = BoundedAdd(waveCount, nextWavePending_ ? 2 : 1);
     if (lead > 0 && player && IsBossWave(coming)) WarnOfBoss();
     co_await Seconds(lead);
@@ -205,7 +206,7 @@ Routine Game::EnemySpawnLoop() {
 Routine Game::WaveEndTimer() {
   if (gameDone) co_return;
   nextWavePending_ = true;
-  co_await Seconds(waveEndSeconds);
+  co_await Seconds(waves.waveEndSeconds);
   SaveCurrentWave();
   NextWave();
 }
@@ -221,7 +222,7 @@ void Game::EndGame() {
 }
 
 Routine Game::EndGameTimer() {
-  co_await Seconds(endScreenSeconds);
+  co_await Seconds(waves.endScreenSeconds);
   if (ui && ui->endGameScreen) ui->endGameScreen->SetActive(true);
   PlayEffect(defeatClip);
   StartRoutine(ShakeCam(0.1f, 0.1f, 50));
@@ -244,7 +245,7 @@ void Game::WinGame() {
 
 Routine Game::WinGameTimer() {
   gameDone = true;
-  co_await Seconds(endScreenSeconds);
+  co_await Seconds(waves.endScreenSeconds);
   if (ui && ui->winScreen) ui->winScreen->SetActive(true);
 }
 

@@ -26,6 +26,7 @@
 
 #include "battle/battle_news.hpp"
 #include "battle/enemy_type.hpp"
+#include "battle/wave_numbers.hpp"
 #include "platform/audio.hpp"
 #include "platform/camera_shake.hpp"
 #include "platform/component.hpp"
@@ -99,27 +100,7 @@ class Game : public Component {
   Ref<AudioSource> audioSource;
 
   /// The waves' numbers (the scene sets them from the game's tuning; these are the game's own).
-  /// A regular wave of number n brings enemiesPerWaveNumber × n enemies, each starting its life
-  /// with its template's health + healthPerWaveNumber × n and damage + damagePerWaveNumber × n.
-  int enemiesPerWaveNumber = 5;
-  int healthPerWaveNumber = 100;
-  int damagePerWaveNumber = 1;
-  /// A wave number divisible by bossEvery brings the boss alone, with its template's health ×
-  /// bossHealthFactor × n and both damages + bossDamagePerWaveNumber × n.
-  int bossEvery = 10;
-  int bossHealthFactor = 3;
-  int bossDamagePerWaveNumber = 2;
-  /// Game seconds before an enemy's spawn, drawn from [min, max]: the long pause before each
-  /// third of the wave (and its first enemy), the short one before every other.
-  float longPauseMin = 1.0f, longPauseMax = 2.0f;
-  float shortPauseMin = 0.1f, shortPauseMax = 0.75f;
-  /// World units an enemy may land off its spawn point, on x and on y.
-  float spawnJitter = 1.0f;
-  /// Game seconds from the last kill to the stored wave and its dialog; from the dialog's close
-  /// to the next wave's first pause; from the keep's fall (or the win) to its screen.
-  float waveEndSeconds = 2.0f;
-  float nextWaveSeconds = 5.0f;
-  float endScreenSeconds = 2.0f;
+  WaveNumbers waves;
   /// Game seconds before a boss wave begins that the HUD warns of it ("BOSS INCOMING", with
   /// bossWarningClip): in the pause after the clear before it (UI::BossWarning), or, when the
   /// battle opens on one, on the countdown's label ("BOSS INCOMING" over its digit, from the
@@ -127,7 +108,7 @@ class Game : public Component {
   float bossWarningSeconds = 3.0f;
   const AudioClip* bossWarningClip = nullptr;
   /// The wave number `wave` brings the boss.
-  bool IsBossWave(int wave) const { return bossEvery > 0 && wave % bossEvery == 0; }
+  bool IsBossWave(int wave) const { return waves.bossEvery > 0 && wave % waves.bossEvery == 0; }
 
   void Awake() override;
   /// Loads "CurrentWave" (0 when absent) and starts the countdown.

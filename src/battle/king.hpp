@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "battle/enemy_type.hpp"
+#include "battle/foe_numbers.hpp"
 #include "platform/collider2d.hpp"
 #include "platform/component.hpp"
 #include "platform/game_object.hpp"
@@ -25,20 +26,12 @@
 
 namespace mf {
 
-class King : public Component {
+// Its numbers are its template's (set whole by the content); a life changes health and damages.
+class King : public Component, public KingNumbers {
  public:
-  int health = 0;
   float maxHealth = 0;
-  int damage1 = 0;  ///< melee blow, aimed shot and arrow
-  int damage2 = 0;  ///< each homing shot
-  float moveSpeed = 0;
-  float attack1Rate = 0;
-  float attack2Rate = 0;
   float attack1Timer = 0;
   float attack2Timer = 0;
-  float attackRange = 0;
-  float projectile1Speed = 0;
-  float projectile2Speed = 0;
   Ref<GameObject> target;
   Ref<Rigidbody2D> rig;
   Ref<SpriteRenderer> sr;

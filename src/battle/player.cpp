@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "battle/battle_tags.hpp"
 #include "battle/fallen_unit.hpp"
 #include "battle/foe_moves.hpp"
 #include "battle/game.hpp"
@@ -57,7 +58,7 @@ void Player::Update() {
   if (!isControllable) return;
   const Vector3 here = KeepInView();
 
-  GameObject* target = scene().FindWithTag("Enemy");
+  GameObject* target = scene().FindWithTag(battle_tags::kEnemy);
   if (!target) return;
   const Vector3 there = target->transform().position();
   const Vector2 toTarget{there.x - here.x, there.y - here.y};

@@ -1,6 +1,7 @@
 #include "battle/projectile.hpp"
 
 #include "battle/battle_math.hpp"
+#include "battle/battle_tags.hpp"
 #include "battle/enemy.hpp"
 #include "battle/game.hpp"
 #include "battle/king.hpp"
@@ -14,10 +15,6 @@ namespace mf {
 namespace {
 constexpr double kShotDownEffectSeconds = 1.0;
 }  // namespace
-
-void Projectile::Awake() {
-  weaves_ = gameObject().name.find("Orb") != std::string::npos;
-}
 
 Projectile* Projectile::Launch(Scene& scene, const Template& shot, Vector3 at, float rotation) {
   ObjectPool& pool = scene.pool();
@@ -63,7 +60,7 @@ void Projectile::Update() {
       if (director && director->player) player = &director->player->gameObject();
     }
   }
-  if (weaves_) {
+  if (weaves) {
     if (stepTimer <= 0) {
       stepTimer = engine().random.Range(0.5f, 1.0f);
       stepLeft = !stepLeft;
@@ -78,14 +75,14 @@ void Projectile::OnTriggerEnter2D(Collider2D& other) {
   GameObject& hit = other.gameObject();
   ObjectPool& pool = scene().pool();
   if (playerOwned) {
-    if (hit.tag == "Enemy") {
-      if (hit.name.find("King") != std::string::npos) {
-        if (auto* king = hit.GetComponent<King>()) king->TakeDamage(damage);
+    if (hit.tag == battle_tags::kEnemy) {
+      if (auto* king = hit.GetComponent<King>()) {
+        king->TakeDamage(damage);
       } else if (auto* enemy = hit.GetComponent<Enemy>()) {
         enemy->TakeDamage(damage);
       }
       pool.Despawn(gameObject());
-    } else if (hit.tag == "Projectile") {
+    } else if (hit.tag == battle_tags::kHittableShot) {
       auto* shot = hit.GetComponent<Projectile>();
       if (!shot || !shot->hittable) return;
       const Vector3 where = hit.transform().position();
@@ -98,7 +95,7 @@ void Projectile::OnTriggerEnter2D(Collider2D& other) {
     }
     return;
   }
-  if (hit.tag == "Player") {
+  if (hit.tag == battle_tags::kPlayer) {
     Ref<Game> director = Game::game;
     if (director && director->player) director->player->TakeDamage(damage);
     pool.Despawn(gameObject());

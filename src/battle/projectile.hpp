@@ -2,10 +2,10 @@
 // Projectile: every shot of the battle. The shooter takes a copy from the pool, sets `damage`
 // and then either the body's velocity (an aimed shot) or `followSpeed` (a homing shot, whose
 // template has followPlayer). The shot moves itself and acts on what enters its trigger:
-//  - a player-owned shot hurts an "Enemy" (the King component when the name holds "King",
-//    else the Enemy one) or shoots down a hittable shot tagged "Projectile", then goes back;
-//  - an enemy shot hurts Game::game->player when it touches anything tagged "Player".
-// Anything else leaves it flying. A shot whose object name holds "Orb" also weaves sideways.
+//  - a player-owned shot hurts an object tagged battle_tags::kEnemy (its King component, else
+//    its Enemy one) or shoots down a hittable shot tagged kHittableShot, then goes back;
+//  - an enemy shot hurts Game::game->player when it touches anything tagged kPlayer.
+// Anything else leaves it flying. A shot that `weaves` also drifts from side to side.
 //
 // Shooters take their shots through Launch: a shot that does not home goes back to the pool
 // 3 s after that launch, so every flight, the first or a reused copy's, gets its full 3 s.
@@ -34,6 +34,8 @@ class Projectile : public Component {
   /// Homes in on the player unit every frame; no time limit.
   bool followPlayer = false;
   float followSpeed = 0;
+  /// Drifts from side to side as it flies (a king's orb).
+  bool weaves = false;
   int damage = 0;
   Ref<Rigidbody2D> rig;
   /// The effect shown where this shot has shot another one down (1 s).
@@ -44,7 +46,6 @@ class Projectile : public Component {
   /// (the copy is then handed straight back). Valid until the shot goes back to the pool.
   static Projectile* Launch(Scene& scene, const Template& shot, Vector3 at, float rotation);
 
-  void Awake() override;
   void Start() override;
   void Update() override;
   void OnTriggerEnter2D(Collider2D& other) override;
@@ -56,9 +57,6 @@ class Projectile : public Component {
   Ref<GameObject> player;  // what a homing shot flies to; taken from Game::game->player
   bool stepLeft = false;
   float stepTimer = 0;
-  // Whether the object's name holds "Orb", read once: a shot's name never changes, and the
-  // test would otherwise search every shot's name every frame.
-  bool weaves_ = false;
   // While the battle holds: the velocity the shot flies on with afterwards.
   bool holding_ = false;
   Vector2 heldVelocity_;

@@ -58,7 +58,7 @@ void UI::Update() {
   shownWave_ = shown;
   if (ready) {
     waveText->text = Tr("GET READY");
-  } else if (director && director->bossEvery > 0 && wave % director->bossEvery == 0) {
+  } else if (director && director->waves.bossEvery > 0 && wave % director->waves.bossEvery == 0) {
     waveText->text = Tr("BOSS BATTLE");
   } else {
     waveText->text = Format(Tr("WAVE {0}"), wave);
@@ -129,7 +129,7 @@ Routine UI::ShakeSliderCo(float dur, float amount, float intensity) {
 
 Routine UI::DamageFlash() {
   if (!healthBar || Comfort::ReducedMotion(engine())) co_return;
-  GameObject* background = healthBar->transform().Find("Background");
+  GameObject* background = healthBar->transform().Find(kHealthBarBackName);
   Ref<Image> image = background ? background->GetComponent<Image>() : nullptr;
   if (!image) co_return;
   image->color = Color::red();

@@ -20,7 +20,10 @@ class Player;
 class UI : public Component {
  public:
   Ref<Text> waveText;
-  /// The player unit's health; it has a child "Background" with an Image that flashes.
+  /// The name of the health bar's child whose Image flashes when the unit is hit.
+  static constexpr const char* kHealthBarBackName = "Background";
+
+  /// The player unit's health; it has a child kHealthBarBackName with an Image that flashes.
   Ref<Slider> healthBar;
   Ref<GameObject> endGameScreen;
   Ref<GameObject> winScreen;

@@ -48,7 +48,7 @@ FallReport::Situation FallReport::Read() const {
     if (!slot) continue;
     const int level = TurretLevel(*slot);
     if (level < 0) continue;
-    if (slot->gameObject().name == "SlotForUse") {
+    if (slot->gameObject().name == Slot::kUseSlotName) {
       firing = level;
     } else {
       bestElsewhere = std::max(bestElsewhere, level);

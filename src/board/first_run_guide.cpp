@@ -41,10 +41,10 @@ bool HoldsTurret(const Slot& slot) {
 }
 bool HoldsBox(const Slot& slot) {
   const GameObject* visual = VisualOf(slot);
-  return visual && visual->name.find("Reward") != std::string::npos;
+  return visual && slot.currentItem->rewardBox;
 }
 bool IsUseSlot(const Slot& slot) {
-  return slot.gameObject().name == "SlotForUse";
+  return slot.gameObject().name == Slot::kUseSlotName;
 }
 
 float Ease(float t) {

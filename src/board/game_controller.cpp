@@ -34,8 +34,7 @@ namespace {
 constexpr int kBoardSize = 10;  // the slots a purchase and a full-board check look at
 
 bool IsRewardBox(const Slot& slot) {
-  return slot.currentItem && slot.currentItem->visualRenderer &&
-         slot.currentItem->visualRenderer->name.find("Reward") != std::string::npos;
+  return slot.currentItem && slot.currentItem->visualRenderer && slot.currentItem->rewardBox;
 }
 
 std::string WithoutClone(std::string name) {
@@ -151,7 +150,7 @@ void GameController::SendRayCast() {
   Slot* slot = object.GetComponent<Slot>();
   if (!slot) {
     if (!carried) return;
-    if (object.name == "Destroy") {
+    if (object.name == kBinName) {
       scene().Destroy(carryingItem->gameObject());
       SaveSlots();
     } else {

@@ -127,6 +127,8 @@ class GameController : public Component {
   static std::string SlotKey(int index);
   static constexpr const char* kCostKey = "Cost";
   static constexpr const char* kUnlockedKey = "itemsUnlocked";
+  /// The name of the bin's object: a turret dropped on it is thrown away.
+  static constexpr const char* kBinName = "Destroy";
 
  private:
   bool Carrying() const;

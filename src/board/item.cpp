@@ -9,10 +9,12 @@ namespace mf {
 
 void Item::Init(int id_, Slot& slot) {
   id = id_;
+  rewardBox = false;
   MakeVisual(Utils::GetItemVisualById(id_), slot);
 }
 
 void Item::Init(const Template& visual, Slot& slot) {
+  rewardBox = true;
   MakeVisual(visual, slot);
 }
 
@@ -20,7 +22,7 @@ void Item::MakeVisual(const Template& visual, Slot& slot) {
   parentSlot = slot;
   GameObject& copy = Utils::ReplaceVisual(gameObject(), visualRenderer, visual);
   // The one place a turret becomes active: everywhere else it stays as its template has it.
-  if (slot.gameObject().name == "SlotForUse") {
+  if (slot.gameObject().name == Slot::kUseSlotName) {
     if (Player* turret = copy.GetComponent<Player>()) turret->enabled = true;
   }
 }

@@ -17,15 +17,17 @@ class Item : public Component {
   /// is saved: after a restart it is a level-0 turret.
   int id = 0;
   Ref<Slot> parentSlot;
+  /// A reward box (made by the box overload of Init), opened by a tap, rather than a turret.
+  bool rewardBox = false;
   /// The visual: a copy of a catalogue template (or of the reward-box template), a child.
   Ref<GameObject> visualRenderer;
 
   /// Sets the item up as catalogue id `id` in `slot`: makes its visual (replacing one it had)
-  /// and, in the slot named exactly "SlotForUse", switches the visual's turret on. The caller
+  /// and, in the slot named exactly Slot::kUseSlotName, switches the visual's turret on. The caller
   /// guarantees that `id` is a catalogue id.
   void Init(int id, Slot& slot);
-  /// The same with the visual copied from `visual`; `id` is left as it is. A visual without a
-  /// turret (a reward box) is simply shown, also in the use slot.
+  /// Sets the item up as a reward box whose picture is copied from `visual`; `id` is left as
+  /// it is. A visual without a turret is simply shown, also in the use slot.
   void Init(const Template& visual, Slot& slot);
 
  private:

@@ -14,6 +14,9 @@ class Template;
 
 class Slot : public Component {
  public:
+  /// The name of the use slot's object: its turret is the one that shoots.
+  static constexpr const char* kUseSlotName = "SlotForUse";
+
   /// Index in the board's slot array, set when the board starts.
   int id = 0;
   /// The item held. After the item is removed the Ref reads as none from the end of that frame.

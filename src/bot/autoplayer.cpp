@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "bot/autoplay_bot.hpp"
-#include "platform/button.hpp"
+#include "bot/game_names.hpp"
 #include "platform/engine.hpp"
 #include "platform/game_object.hpp"
 #include "platform/prize_wheel.hpp"
@@ -183,7 +183,7 @@ void Autoplayer::Frame(Scene& scene) {
 
 bool Autoplayer::Think(Scene& scene) {
   const std::string& name = scene.name();
-  if (name == "Menu") return TapControl(scene, "PlayButton", "play");
+  if (name == "Menu") return TapControl(scene, names::kPlayButton, "play");
   if (name == "Game") return ThinkGame(scene);
   return false;  // "Loading" goes on by itself
 }
@@ -229,67 +229,61 @@ bool Autoplayer::ThinkGame(Scene& scene) {
 
 bool Autoplayer::HandleDialog(Scene& scene, Dialog& dialog) {
   const std::string& name = dialog.gameObject().name;
-  if (name == "EndGameScreen") {
+  if (name == names::kEndGameScreen) {
     if (!deathSeen_) {
       deathSeen_ = true;
       ++deaths_;
       // The wave played is the one after the last cleared (numbers rise by two a wave).
       keep_.Fell(save_.lastClearedWave() + 2);
     }
-    if (TapControl(scene, "RestartButton", "restart")) {
+    if (TapControl(scene, names::kRestartButton, "restart")) {
       restartAsked_ = true;
       return true;
     }
     return false;
   }
-  if (name == "WinScreen") {
-    if (TapControl(scene, "WinRestartButton", "play again")) {
+  if (name == names::kWinScreen) {
+    if (TapControl(scene, names::kWinRestartButton, "play again")) {
       restartAsked_ = true;
       return true;
     }
     return false;
   }
-  if (name == "NewUnlockedDialog")
-    return TapControl(scene, "NewUnlockedCloseButton", "close new turret");
-  if (name == "NewLevelDialog") return TapControl(scene, "LevelUpCloseButton", "close level up");
-  if (name == "DropRewardDialog") return TapControl(scene, "ClaimButton", "claim drop");
-  if (name == "PauseDialog") return TapControl(scene, "ResumeButton", "resume");
-  if (name == "NewWaveDialog") {
+  if (name == names::kNewUnlockedDialog)
+    return TapControl(scene, names::kNewUnlockedCloseButton, "close new turret");
+  if (name == names::kNewLevelDialog) return TapControl(scene, names::kLevelUpCloseButton, "close level up");
+  if (name == names::kDropRewardDialog) return TapControl(scene, names::kClaimButton, "claim drop");
+  if (name == names::kPauseDialog) return TapControl(scene, names::kResumeButton, "resume");
+  if (name == names::kNewWaveDialog) {
     // The doubling greys out once taken, so this takes it once per dialog.
     return (settings_.doublesWaveReward &&
-            TapControl(scene, "DoubleRewardButton", "double reward")) ||
-           TapControl(scene, "NewWaveCloseButton", "continue");
+            TapControl(scene, names::kDoubleRewardButton, "double reward")) ||
+           TapControl(scene, names::kNewWaveCloseButton, "continue");
   }
-  if (name == "WheelDialog") {
+  if (name == names::kWheelDialog) {
     if (!wheelSpun_) {
-      if (TapControl(scene, "SpinButton", "spin")) {
+      if (TapControl(scene, names::kSpinButton, "spin")) {
         wheelSpun_ = true;
         return true;
       }
       // No free spin yet (its control waits, greyed): nothing to do here.
-      return TapControl(scene, "WheelCloseButton", "close wheel");
+      return TapControl(scene, names::kWheelCloseButton, "close wheel");
     }
     // Once the wheel has stopped the prize has been handed out (the spin control stays greyed
     // for the wait before the next free spin).
-    GameObject* disc = index_.Get("PrizeWheel");
+    GameObject* disc = index_.Get(names::kPrizeWheel);
     const PrizeWheel* wheel = disc ? disc->GetComponent<PrizeWheel>() : nullptr;
-    if (wheel && !wheel->isSpinning()) return TapControl(scene, "WheelCloseButton", "close wheel");
+    if (wheel && !wheel->isSpinning()) return TapControl(scene, names::kWheelCloseButton, "close wheel");
     return false;
   }
   // Anything else (the sound settings, opened by a stray press): its close control, if it has
   // one; a loading panel has none and goes by itself.
-  return CloseAnyway(scene, dialog.gameObject());
+  return CloseAnyway(scene, dialog);
 }
 
-bool Autoplayer::CloseAnyway(Scene& scene, const GameObject& object) {
-  for (const GameObject* child : object.transform().children()) {
-    if (child->name.find("Close") != std::string::npos && child->GetComponent<Button>() &&
-        TapControl(scene, child->name.c_str(), "close")) {
-      return true;
-    }
-    if (CloseAnyway(scene, *child)) return true;
-  }
-  return false;
+bool Autoplayer::CloseAnyway(Scene& scene, const Dialog& dialog) {
+  const UiControl* close = dialog.cancelControl.get();
+  return close && TapControl(scene, close->gameObject().name.c_str(), "close");
 }
 
 void Autoplayer::Verify(Scene& scene, const GameSight& sight) {
@@ -315,8 +309,8 @@ void Autoplayer::Verify(Scene& scene, const GameSight& sight) {
       auto target = std::find_if(sight.slots.begin(), sight.slots.end(),
                                  [&](const SlotSight& s) { return s.name == checkSlot_; });
       if (target == sight.slots.end() || target->level != checkLevel_) break;
-      GameObject* toast = index_.Get("Toast");
-      if (!toast) toast = scene.Find("Toast");  // the toast is made on its first message
+      GameObject* toast = index_.Get(names::kToast);
+      if (!toast) toast = scene.Find(names::kToast);  // the toast is made on its first message
       if (LabelOf(toast) == kMaxMergeToast) lastLevel_ = std::min(lastLevel_, checkLevel_);
       break;
     }
@@ -338,7 +332,7 @@ bool Autoplayer::MoveOffered(const GameSight& sight) const {
 
 bool Autoplayer::WheelIsFree() const {
   // A waiting wheel shows its clock ("2:53"); a free one has no clock on its button.
-  const std::string label = LabelOf(index_.Get("WheelButton"));
+  const std::string label = LabelOf(index_.Get(names::kWheelButton));
   return !label.empty() && label.find(':') == std::string::npos;
 }
 
@@ -353,7 +347,7 @@ bool Autoplayer::ThinkBoard(Scene& scene, const GameSight& sight) {
   if (settings_.buysShields && (atRisk || (rich && health < 0.9f)) &&
       MayAfford(sight.coins, sight.shieldCost, sight.coinText, sight.shieldCostText,
                 refusedShieldCoins_, refusedShieldCost_) &&
-      TapControl(scene, "ShieldUpgradeButton", "shield")) {
+      TapControl(scene, names::kShieldUpgradeButton, "shield")) {
     check_ = Check::Shield;
     checkMaxHealth_ = sight.maxHealth;
     checkCoins_ = sight.coinText;
@@ -366,7 +360,7 @@ bool Autoplayer::ThinkBoard(Scene& scene, const GameSight& sight) {
                       sight.coins.valid && sight.shieldCost.low <= 4 * sight.coins.high;
 
   // 2. The drop plane, while it flies where a person can see it.
-  if (GameObject* plane = settings_.tapsDropPlane ? index_.Get("DropPlane") : nullptr) {
+  if (GameObject* plane = settings_.tapsDropPlane ? index_.Get(names::kDropPlane) : nullptr) {
     if (std::optional<Vector2> at = TapPointOf(scene, *plane);
         at && OnScreen(*at) && WorldReachable(scene, *at)) {
       TapWorld(*at, "drop plane");
@@ -446,7 +440,7 @@ bool Autoplayer::ThinkBoard(Scene& scene, const GameSight& sight) {
   // 6. Buy while a slot is free and the coins allow.
   const bool mayBuy = MayAfford(sight.coins, sight.price, sight.coinText, sight.priceText,
                                 refusedBuyCoins_, refusedBuyPrice_);
-  if (sight.anyEmpty() && !saving && mayBuy && TapControl(scene, "BuyButton", "buy")) {
+  if (sight.anyEmpty() && !saving && mayBuy && TapControl(scene, names::kBuyButton, "buy")) {
     check_ = Check::Buy;
     checkOccupied_ = sight.occupied();
     checkCoins_ = sight.coinText;
@@ -458,7 +452,7 @@ bool Autoplayer::ThinkBoard(Scene& scene, const GameSight& sight) {
   const bool wheelDue = settings_.wheelOnlyWhenFree ? WheelIsFree()
                                                     : engine_->time.time >= nextWheelAt_;
   if (settings_.visitsWheel && wheelDue &&
-      TapControl(scene, "WheelButton", "wheel")) {
+      TapControl(scene, names::kWheelButton, "wheel")) {
     nextWheelAt_ = engine_->time.time + settings_.wheelEverySeconds;
     wheelSpun_ = false;
     return true;
@@ -476,7 +470,7 @@ bool Autoplayer::ThinkBoard(Scene& scene, const GameSight& sight) {
 }
 
 bool Autoplayer::DiscardWeakest(Scene& scene, const GameSight& sight, bool spareSingles) {
-  GameObject* bin = index_.Get("Destroy");
+  GameObject* bin = index_.Get(names::kBin);
   std::optional<Vector2> binAt = bin ? TapPointOf(scene, *bin) : std::nullopt;
   if (!binAt) return false;
   // With a level-1 turret on the board, the next purchase pairs with it; sparing it (and

@@ -8,7 +8,8 @@
 //   - "Loading": waits; "Menu": presses "PlayButton";
 //   - closes whatever dialog is on top (the new-turret and level-up dialogs, the reward offer
 //     by claiming it, the wave dialog after taking its doubling once, the prize wheel after one
-//     spin), and presses "RestartButton" on the end screen;
+//     spin), and presses "RestartButton" on the end screen; any other dialog by its cancel
+//     control;
 //   - buys a shield upgrade when the player unit's health is at risk (saving coins for it
 //     while it is within reach), or when it is rich and hurt;
 //   - taps the drop plane while it flies on screen, opens reward boxes on the board;
@@ -119,8 +120,8 @@ class Autoplayer {
   bool Think(Scene& scene);
   bool ThinkGame(Scene& scene);
   bool HandleDialog(Scene& scene, Dialog& dialog);
-  /// Taps the first control named "…Close…" in `object`'s tree that a tap reaches.
-  bool CloseAnyway(Scene& scene, const GameObject& object);
+  /// Taps the dialog's cancel control (what Escape presses) if a tap reaches it.
+  bool CloseAnyway(Scene& scene, const Dialog& dialog);
   bool ThinkBoard(Scene& scene, const GameSight& sight);
   void Verify(Scene& scene, const GameSight& sight);
 

@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "bot/game_names.hpp"
 #include "bot/scene_index.hpp"
 #include "platform/game_object.hpp"
 #include "platform/scene.hpp"
@@ -13,9 +14,6 @@ namespace mf::bot {
 
 namespace {
 
-constexpr const char* kSlotNames[] = {"Slot0", "Slot1", "Slot2", "Slot3", "Slot4",     "Slot5",
-                                      "Slot6", "Slot7", "Slot8", "Slot9", "SlotForUse"};
-
 bool ParseInt(std::string_view s, int& out) {
   auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
   return ec == std::errc() && end == s.data() + s.size();
@@ -25,7 +23,7 @@ bool ParseInt(std::string_view s, int& out) {
 int ReadItem(const GameObject& object) {
   if (!object.activeInHierarchy() || object.removalPending()) return kEmptySlot;
   if (const SpriteRenderer* picture = object.GetComponent<SpriteRenderer>()) {
-    if (object.name.find("Reward") != std::string::npos) return kRewardBox;
+    if (object.name == names::kRewardBoxPicture) return kRewardBox;
     int level = 0;
     if (!picture->badge.empty())
       return ParseInt(picture->badge, level) && level > 0 ? level : kUnreadable;
@@ -53,17 +51,17 @@ std::string LabelOf(const GameObject* object) {
 
 bool BoardLayout::Find(const Scene& scene, const SceneIndex& index) {
   slots.clear();
-  for (const char* name : kSlotNames) {
+  for (const char* name : names::kSlots) {
     GameObject* slot = index.Get(name);
     if (!slot) continue;
     std::optional<Vector2> tap = TapPointOf(scene, *slot);
     if (!tap) continue;
-    slots.push_back({slot, name, *tap, std::string_view(name) == "SlotForUse"});
+    slots.push_back({slot, name, *tap, std::string_view(name) == names::kUseSlot});
   }
-  coins = index.Get("CoinText");
-  price = index.Get("BuyPriceText");
-  shieldCost = index.Get("ShieldCostText");
-  shieldHealth = index.Get("ShieldHealthText");
+  coins = index.Get(names::kCoinText);
+  price = index.Get(names::kBuyPriceText);
+  shieldCost = index.Get(names::kShieldCostText);
+  shieldHealth = index.Get(names::kShieldHealthText);
   return !slots.empty();
 }
 

@@ -2,15 +2,16 @@
 // and the floating damage number. Their numbers come from the Tuning in force.
 //
 // Conventions the battle code relies on:
-//  - enemies and kings are tagged "Enemy" and live on "IgnoreRaycast" (taps reach the board);
-//    a king's object name holds "King";
-//  - shots carry a trigger shape; a shot that may be shot down is tagged "Projectile" and is
-//    hittable; a weaving shot's name holds "Orb";
+//  - enemies and kings are tagged battle_tags::kEnemy and live on "IgnoreRaycast" (taps reach
+//    the board); a king carries a King component and no Enemy one;
+//  - shots carry a trigger shape; a shot that may be shot down is tagged kHittableShot and is
+//    hittable;
 //  - sprites of enemies and kings are front-facing and never rotated; shots point up.
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "battle/battle_tags.hpp"
 #include "battle/enemy.hpp"
 #include "battle/king.hpp"
 #include "battle/projectile.hpp"
@@ -66,6 +67,7 @@ struct ShotRecipe {
   bool playerOwned;
   bool hittable;
   bool followPlayer;
+  bool weaves = false;
 };
 
 // The trigger radii (Tuning::Shots) are the shots' bright cores, well inside their pictures: a
@@ -73,7 +75,7 @@ struct ShotRecipe {
 const ShotRecipe kBullet{"Prefabs/Bullet", "bullet", 0.45f, true, false, false};
 const ShotRecipe kArrow{"Prefabs/Arrow", "arrow", 0.55f, false, false, false};
 const ShotRecipe kMageShot{"Prefabs/MageShot", "mage_shot", 0.5f, false, true, true};
-const ShotRecipe kOrb{"Prefabs/Orb", "orb", 0.5f, false, true, true};
+const ShotRecipe kOrb{"Prefabs/Orb", "orb", 0.5f, false, true, true, true};
 const ShotRecipe kKingShot{"Prefabs/KingShot", "king_shot", 0.7f, false, false, false};
 
 Template& AddTemplate(Engine& engine, const std::string& name, Template::Recipe recipe) {
@@ -114,7 +116,7 @@ void FillShot(GameObject& root, const ShotRecipe& r, const Tuning::Shot& numbers
               Template* shotDownEffect) {
   Engine& engine = root.scene().engine();
   root.layer = kBattleLayer;
-  if (r.hittable) root.tag = "Projectile";
+  if (r.hittable) root.tag = battle_tags::kHittableShot;
   // The body comes first: a removed object's components go in the order they were added, and
   // a body that goes after others looks for its shapes among components already gone.
   auto& body = root.AddComponent<Rigidbody2D>();
@@ -130,6 +132,7 @@ void FillShot(GameObject& root, const ShotRecipe& r, const Tuning::Shot& numbers
   shot.playerOwned = r.playerOwned;
   shot.hittable = r.hittable;
   shot.followPlayer = r.followPlayer;
+  shot.weaves = r.weaves;
   // A homing shot's speed is set by whoever fires it (the mage, the mage king).
   shot.followSpeed = 0;
   shot.rig = &body;
@@ -140,7 +143,7 @@ void FillEnemy(GameObject& root, const EnemyRecipe& r, const Tuning::Enemy& n, T
                Template* death) {
   Scene& scene = root.scene();
   Engine& engine = scene.engine();
-  root.tag = "Enemy";
+  root.tag = battle_tags::kEnemy;
   root.layer = kBattleLayer;
   // First, as for the shots; the enemy walks by setting its position.
   auto& body = root.AddComponent<Rigidbody2D>();
@@ -148,12 +151,7 @@ void FillEnemy(GameObject& root, const EnemyRecipe& r, const Tuning::Enemy& n, T
   PutOnLayer(root.AddComponent<Collider2D>(), CollisionLayer::Foe).radius = 0.32f;
   Enemy& enemy = root.AddComponent<Enemy>();
   enemy.type = r.type;
-  enemy.health = n.health;
-  enemy.damage = n.damage;
-  enemy.moveSpeed = n.moveSpeed;
-  enemy.attackRate = n.attackRate;
-  enemy.attackRange = n.attackRange;
-  enemy.projectileSpeed = n.projectileSpeed;
+  static_cast<EnemyNumbers&>(enemy) = n;
   enemy.rig = &body;
   enemy.projectilePrefab = shot;
   enemy.deathParticleEffect = death;
@@ -173,7 +171,7 @@ void FillKing(GameObject& root, const KingRecipe& r, const Tuning::King& n, cons
               Template* shot1, Template* shot2, Template* death) {
   Scene& scene = root.scene();
   Engine& engine = scene.engine();
-  root.tag = "Enemy";
+  root.tag = battle_tags::kEnemy;
   root.layer = kBattleLayer;
   root.transform().localScale = {kKingScale, kKingScale, 1};
   auto& body = root.AddComponent<Rigidbody2D>();  // first, as for the shots
@@ -184,15 +182,7 @@ void FillKing(GameObject& root, const KingRecipe& r, const Tuning::King& n, cons
   King& king = root.AddComponent<King>();
   king.type = r.type;
   king.title = Tr(title);
-  king.health = n.health;
-  king.damage1 = n.damage1;
-  king.damage2 = n.damage2;
-  king.moveSpeed = n.moveSpeed;
-  king.attack1Rate = n.attack1Rate;
-  king.attack2Rate = n.attack2Rate;
-  king.attackRange = n.attackRange;
-  king.projectile1Speed = n.projectile1Speed;
-  king.projectile2Speed = n.projectile2Speed;
+  static_cast<KingNumbers&>(king) = n;
   king.rig = &body;
   king.sr = &look;
   king.projectile1Prefab = shot1;

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/battle_tags.hpp"
 #include "battle/boss_bar.hpp"
 #include "battle/enemy.hpp"
 #include "battle/flying_coins.hpp"
@@ -92,7 +93,7 @@ Template* KingFor(Engine& engine, int storedWave, int bossEvery) {
 Player& BuildPlayerUnit(Scene& scene) {
   Engine& engine = scene.engine();
   GameObject& unit = scene.CreateObject("PlayerUnit");
-  unit.tag = "Player";
+  unit.tag = battle_tags::kPlayer;
   unit.layer = "IgnoreRaycast";
   unit.transform().localPosition = kPlayerUnitPosition;
   auto& look = unit.AddComponent<SpriteRenderer>(engine.sprites.Get("player_unit", {1.5f, 1.5f}));
@@ -152,7 +153,7 @@ UI& BuildHud(Scene& scene) {
   Slider& bar = MakeSlider(scene, nullptr, "HealthBar", {360, 66}, {340, 22}, 0, 1, 1, false);
   // It shows the keep's health; a press must not move it.
   bar.interactable = false;
-  MakeImage(scene, &bar.gameObject(), "Background", {0, 0}, {348, 30}, "", Color::white())
+  MakeImage(scene, &bar.gameObject(), UI::kHealthBarBackName, {0, 0}, {348, 30}, "", Color::white())
       .cornerRadius = 15;
   hud.healthBar = &bar;
   // Over the bar (drawn after it, not inside it: the slider sizes what it holds); the
@@ -387,20 +388,7 @@ void BuildBattle(Scene& scene) {
   const Tuning& tuning = TuningOf(engine);
   const Tuning::Waves& waves = tuning.waves;
   game.kingPrefab = KingFor(engine, engine.prefs().GetInt(Game::kWaveKey, 0), waves.bossEvery);
-  game.enemiesPerWaveNumber = waves.enemiesPerWaveNumber;
-  game.healthPerWaveNumber = waves.healthPerWaveNumber;
-  game.damagePerWaveNumber = waves.damagePerWaveNumber;
-  game.bossEvery = waves.bossEvery;
-  game.bossHealthFactor = waves.bossHealthFactor;
-  game.bossDamagePerWaveNumber = waves.bossDamagePerWaveNumber;
-  game.longPauseMin = waves.longPauseMin;
-  game.longPauseMax = waves.longPauseMax;
-  game.shortPauseMin = waves.shortPauseMin;
-  game.shortPauseMax = waves.shortPauseMax;
-  game.spawnJitter = waves.spawnJitter;
-  game.waveEndSeconds = waves.waveEndSeconds;
-  game.nextWaveSeconds = waves.nextWaveSeconds;
-  game.endScreenSeconds = waves.endScreenSeconds;
+  game.waves = waves;
   game.bossWarningSeconds = tuning.timers.bossWarningSeconds;
   for (const char* name : kWavePattern) {
     if (Template* t = TemplateNamed(engine, director, name))

@@ -32,6 +32,7 @@
 #include "platform/sprite_renderer.hpp"
 #include "platform/template.hpp"
 #include "platform/xp_table.hpp"
+#include "rewards/free_reward_manager.hpp"
 
 namespace mf::content {
 
@@ -436,7 +437,7 @@ void RegisterBoardAssets(Engine& engine) {
   engine.resources.Add(std::make_unique<Template>(
       engine, "Prefabs/ItemDummy", [](GameObject& root) { root.AddComponent<ItemInfo>(); }));
   engine.resources.Add(std::make_unique<Template>(
-      engine, "Prefabs/RewardBox",
+      engine, FreeRewardManager::kBoxTemplate,
       [](GameObject& root) { AddSprite(root, "reward_box", kTurretSize, 2); }));
 
   AddClip(engine, "Sounds/Purchase", PurchaseSound);
@@ -476,10 +477,10 @@ void BuildBoard(Scene& scene) {
     const bool use = i == kUseSlotIndex;
     const Vector2 at = use ? kUseSlotAt : GridCell(gridCell++);
     board.slots.push_back(
-        MakeSlot(scene, use ? "SlotForUse" : "Slot" + std::to_string(i), at, use));
+        MakeSlot(scene, use ? Slot::kUseSlotName : "Slot" + std::to_string(i), at, use));
   }
 
-  GameObject& bin = scene.CreateObject("Destroy");
+  GameObject& bin = scene.CreateObject(GameController::kBinName);
   bin.transform().localPosition = Vector3(kDestroyAt.x, kDestroyAt.y, 0);
   AddSprite(bin, "trash", {kCellSize * 0.85f, kCellSize * 0.85f}, 0);
   Collider2D& binShape = PutOnLayer(bin.AddComponent<Collider2D>(), CollisionLayer::Board);

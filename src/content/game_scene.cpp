@@ -11,7 +11,7 @@ namespace mf::content {
 
 void BuildCamera(Scene& scene) {
   GameObject& cam = scene.CreateObject("Main Camera");
-  cam.tag = "MainCamera";
+  cam.tag = ObjectTag::kMainCamera;
   cam.transform().localPosition = kCameraPosition;
   Camera& camera = cam.AddComponent<Camera>();
   camera.orthographicSize = kCameraHalfHeight;

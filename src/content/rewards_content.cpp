@@ -62,7 +62,7 @@ void BuildDropRewards(Scene& scene) {
 
   // The plane: a world object on the layer point queries see, so a tap reaches it.
   GameObject& route = scene.CreateObject("DropPlaneFlight");
-  GameObject& plane = scene.CreateObject("DropPlane", &route);
+  GameObject& plane = scene.CreateObject(DropRewardManager::kPlaneName, &route);
   auto& sprite = plane.AddComponent<SpriteRenderer>(engine.sprites.Get("drop_plane", kPlaneSize));
   sprite.sortingLayerName = "Effects";
   // A plain shape, not a trigger: point queries find it, and it starts no trigger pairs.
@@ -112,7 +112,7 @@ void BuildChest(Scene& scene) {
   chest.fillDuration = timing.fillSeconds;
   chest.resetDuration = timing.restSeconds;
   chest.rewardBoxPrefab =
-      scene.engine().wiring.Require<Template>("FreeRewardManager", "Prefabs/RewardBox");
+      scene.engine().wiring.Require<Template>("FreeRewardManager", FreeRewardManager::kBoxTemplate);
 }
 
 void BuildWheel(Scene& scene) {

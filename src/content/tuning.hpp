@@ -1,7 +1,8 @@
 #pragma once
 // Tuning: every number of the game that balancing may change, grouped by what it tunes. The
-// defaults here are the game as shipped; assets/tuning.json holds the same values under the
-// same names (a test keeps the two equal), and a file given with --tuning overrides any subset.
+// defaults here (and, for the waves, in battle/wave_numbers.hpp) are the game as shipped;
+// assets/tuning.json holds the same values under the same names (a test keeps the two equal),
+// and a file given with --tuning overrides any subset.
 // docs/tuning.md lists every key with its unit and default, and the rules that stay constants
 // in code.
 //
@@ -11,6 +12,9 @@
 // distances and speeds are world units (the view is 9 × 16 units).
 #include <string>
 #include <vector>
+
+#include "battle/foe_numbers.hpp"
+#include "battle/wave_numbers.hpp"
 
 namespace mf::content {
 
@@ -28,15 +32,7 @@ struct Tuning {
   };
 
   /// One kind of enemy's base values; each life adds the wave's bonus (Waves).
-  struct Enemy {
-    int health = 1;
-    int damage = 0;             ///< per strike or shot
-    float moveSpeed = 0;        ///< world units a second
-    float attackRate = 1;       ///< seconds between attacks
-    float attackRange = 1;      ///< world units from the keep at which it stops and attacks
-    float projectileSpeed = 0;  ///< its shot's speed (0 for the knight, which strikes)
-    bool operator==(const Enemy&) const = default;
-  };
+  using Enemy = EnemyNumbers;
   struct Enemies {
     Enemy knight{600, 10, 0.45f, 3.0f, 0.9f, 0.0f};
     Enemy archer{300, 6, 0.5f, 5.5f, 3.4f, 3.5f};
@@ -45,18 +41,7 @@ struct Tuning {
   };
 
   /// One boss's base values; at spawn its health is multiplied and its damage raised (Waves).
-  struct King {
-    int health = 1;
-    int damage1 = 0;  ///< first attack (the strike or the aimed shot)
-    int damage2 = 0;  ///< second attack (the weaving orbs)
-    float moveSpeed = 0;
-    float attack1Rate = 1;  ///< seconds between first attacks
-    float attack2Rate = 1;  ///< seconds between second attacks
-    float attackRange = 1;
-    float projectile1Speed = 0;
-    float projectile2Speed = 0;
-    bool operator==(const King&) const = default;
-  };
+  using King = KingNumbers;
   struct Kings {
     King knight{1250, 28, 8, 0.35f, 1.5f, 2.5f, 1.7f, 3.5f, 2.0f};
     King archer{800, 15, 8, 0.3f, 1.6f, 2.5f, 3.6f, 4.0f, 2.0f};
@@ -80,23 +65,7 @@ struct Tuning {
   };
 
   /// The wave director: how big each wave is, how its enemies grow, how they are spaced.
-  struct Waves {
-    int enemiesPerWaveNumber = 5;     ///< a regular wave brings this × its wave number
-    int healthPerWaveNumber = 100;    ///< added to an enemy's health, times the wave number
-    int damagePerWaveNumber = 1;      ///< added to an enemy's damage, times the wave number
-    int bossEvery = 10;               ///< a wave number divisible by this is a boss wave
-    int bossHealthFactor = 3;         ///< boss health = base × this × the wave number
-    int bossDamagePerWaveNumber = 2;  ///< added to both boss attacks, times the wave number
-    float longPauseMin = 1.0f;        ///< seconds before each third of a wave: from … to …
-    float longPauseMax = 2.0f;
-    float shortPauseMin = 0.1f;  ///< seconds before every other enemy: from … to …
-    float shortPauseMax = 0.75f;
-    float spawnJitter = 1.0f;       ///< world units an enemy may land off its spawn point
-    float waveEndSeconds = 2.0f;    ///< from the last kill to the wave dialog and the save
-    float nextWaveSeconds = 5.0f;   ///< from the clear (the last kill) to the next wave's spawns
-    float endScreenSeconds = 2.0f;  ///< from the keep's fall (or a win) to its screen
-    bool operator==(const Waves&) const = default;
-  };
+  using Waves = WaveNumbers;
 
   /// The shield panel: the keep's starting health and the upgrade's price.
   struct Shield {

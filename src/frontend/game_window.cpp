@@ -7,7 +7,6 @@
 #include <cstdlib>
 
 #include "frontend/asset_locator.hpp"
-#include "frontend/big_block_memory.hpp"
 #include "frontend/frame_stats.hpp"
 #include "frontend/late_audio.hpp"
 #include "frontend/mixer_audio.hpp"
@@ -61,8 +60,6 @@ std::string GameWindow::DisplayProblem() {
 
 GameWindow::GameWindow(Engine& engine, const WindowOptions& options)
     : engine_(&engine), options_(options), input_(engine.input) {
-  // Before any surface: the rasters' and textures' pixels are the big blocks.
-  BigBlockMemory::Install();
   // Mouse clicks are not to be seen twice as touches; the canvas scales smoothly.
   SDL_SetHint(SDL_HINT_APP_NAME, "Mergefort");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");

@@ -1,7 +1,6 @@
 #include "frontend/offscreen_canvas.hpp"
 
 #include "frontend/asset_locator.hpp"
-#include "frontend/big_block_memory.hpp"
 #include "platform/engine.hpp"
 
 namespace mf::frontend {
@@ -12,8 +11,6 @@ OffscreenCanvas& OffscreenCanvas::Shared() {
 }
 
 OffscreenCanvas::OffscreenCanvas() {
-  // Before the canvas and the rasters: their pixels are the big blocks.
-  BigBlockMemory::Install();
   surface_.reset(SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ARGB8888));
   if (!surface_) {
     error_ = std::string("could not make the off-screen picture: ") + SDL_GetError();

@@ -13,9 +13,7 @@ namespace mf::frontend {
 
 namespace {
 
-// A buffer from SDL_malloc: a big one is mapped on huge pages (BigBlockMemory), so laying out
-// a picture's rows or its file costs a few faults, not one per 4 KB; left unset, so only what
-// is written is touched.
+// A buffer from SDL_malloc, left unset, so only the pages that are written are faulted in.
 struct SdlFree {
   void operator()(unsigned char* p) const { SDL_free(p); }
 };

@@ -5,7 +5,6 @@
 #include <cmath>
 #include <set>
 
-#include "frontend/big_block_memory.hpp"
 #include "platform/button.hpp"
 #include "platform/camera.hpp"
 #include "platform/catalogue.hpp"
@@ -78,8 +77,6 @@ Vector2 Clockwise(float deg) {
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer, std::filesystem::path assetsFolder,
                              const std::string& fontPath, Log* log)
     : renderer_(renderer), painter_(renderer), textures_(renderer, std::move(assetsFolder)) {
-  // Whatever renderer draws through it, the rasters and textures it makes are the big blocks.
-  BigBlockMemory::Install();
   textures_.SetLog(log);
   fontPath_ = fontPath;
   fonts_ = std::make_unique<FontLibrary>(fontPath, log);

@@ -11,6 +11,11 @@ class GameObject;
 
 class ObjectTag {
  public:
+  /// The tag of an object nobody has tagged.
+  static constexpr const char* kUntagged = "Untagged";
+  /// The tag Scene::mainCamera looks for.
+  static constexpr const char* kMainCamera = "MainCamera";
+
   explicit ObjectTag(GameObject& owner) : owner_(&owner) {}
   ObjectTag(const ObjectTag&) = delete;
   /// Sets the tag (a copy of the other's text).
@@ -24,7 +29,7 @@ class ObjectTag {
 
  private:
   GameObject* owner_;
-  std::string value_ = "Untagged";
+  std::string value_ = kUntagged;
 };
 
 }  // namespace mf

@@ -9,7 +9,7 @@
 namespace mf {
 
 namespace {
-constexpr std::string_view kUntagged = "Untagged";
+constexpr std::string_view kUntagged = ObjectTag::kUntagged;
 }  // namespace
 
 Scene::Scene(Engine& engine, std::string name, bool prototypes)
@@ -194,7 +194,7 @@ Camera* Scene::mainCamera() const {
   // Asked several times a frame. A tag's entry keeps its place in tagged_ once made (entries
   // are only added, until the scene goes), so its index is looked up by name once.
   if (mainCameraTag_ == kNoTag) {
-    const Tagged* found = TaggedWith("MainCamera");
+    const Tagged* found = TaggedWith(ObjectTag::kMainCamera);
     if (!found) return nullptr;
     mainCameraTag_ = static_cast<std::size_t>(found - tagged_.data());
   }

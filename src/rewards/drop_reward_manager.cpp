@@ -24,7 +24,7 @@ void DropRewardManager::Update() {
   const Vector2 mouse = input.mousePosition();
   const Vector3 world = camera->ScreenToWorldPoint(Vector3(mouse.x, mouse.y, 0));
   Collider2D* hit = scene().physics().OverlapPoint(world.xy());
-  if (hit && hit->gameObject().name == "DropPlane") ShowRandomReward();
+  if (hit && hit->gameObject().name == kPlaneName) ShowRandomReward();
 }
 
 void DropRewardManager::ShowRandomReward() {

@@ -25,6 +25,9 @@ class RewardSystem;
 
 class DropRewardManager : public Component {
  public:
+  /// The name of the plane's object: a tap that reaches it offers a reward.
+  static constexpr const char* kPlaneName = "DropPlane";
+
   static inline Ref<DropRewardManager> Instance;
 
   /// Shown with an offer (through its Dialog: after a dialog already shown), hidden by the claim.

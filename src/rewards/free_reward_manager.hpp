@@ -19,6 +19,9 @@ class Template;
 
 class FreeRewardManager : public Component {
  public:
+  /// The template of the box's picture on the board.
+  static constexpr const char* kBoxTemplate = "Prefabs/RewardBox";
+
   static inline Ref<FreeRewardManager> Instance;
 
   Ref<Image> RewardChestIcon;  ///< its fill shows the progress toward the next box

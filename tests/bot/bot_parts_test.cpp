@@ -9,6 +9,8 @@
 
 #include "battle/game.hpp"
 #include "board/game_controller.hpp"
+#include "board/slot.hpp"
+#include "bot/game_names.hpp"
 #include "bot/keep_watch.hpp"
 #include "bot/pointer_hand.hpp"
 #include "bot/save_watch.hpp"
@@ -16,6 +18,8 @@
 #include "content/ui_kit.hpp"
 #include "economy/currency_manager.hpp"
 #include "economy/level_manager.hpp"
+#include "rewards/drop_reward_manager.hpp"
+#include "rewards/free_reward_manager.hpp"
 #include "support/scene_fixture.hpp"
 
 namespace mf {
@@ -198,6 +202,17 @@ TEST(SaveWatch, ReadsTheKeysTheGameWrites) {
   EXPECT_EQ(bot::SaveWatch::kPriceKey, GameController::kCostKey);
   EXPECT_EQ(bot::SaveWatch::kPrizeKey, LevelManager::kPrizeKey);
   for (int i = 0; i < 10; ++i) EXPECT_EQ(bot::SaveWatch::kSlotKeys[i], GameController::SlotKey(i));
+}
+
+// The names the game's own code reads as well as the bot: a renamed one would leave the bot
+// blind to the use slot, the bin, the plane or the boxes. (bot_play_test finds the rest in the
+// built scenes.)
+TEST(GameNames, AreTheNamesTheGameGives) {
+  EXPECT_STREQ(bot::names::kUseSlot, Slot::kUseSlotName);
+  EXPECT_STREQ(bot::names::kSlots.back(), Slot::kUseSlotName);
+  EXPECT_STREQ(bot::names::kBin, GameController::kBinName);
+  EXPECT_STREQ(bot::names::kDropPlane, DropRewardManager::kPlaneName);
+  EXPECT_EQ(bot::names::kRewardBoxPicture, std::string(FreeRewardManager::kBoxTemplate) + "(Clone)");
 }
 
 // The bot plays as a person does: it may know the engine, never the game's classes.

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "bot/autoplayer.hpp"
+#include "bot/game_names.hpp"
 #include "bot/game_sight.hpp"
 #include "bot/scene_index.hpp"
 #include "platform/ui_control.hpp"
@@ -64,6 +65,21 @@ TEST(GameSight, ReadsTheBoardTheLabelsAndTheShieldAsShown) {
   EXPECT_EQ(std::count_if(sight.slots.begin(), sight.slots.end(),
                           [](const auto& s) { return s.level == bot::kRewardBox; }),
             1);
+}
+
+// Every object the bot looks for by name is made by the scene it looks in (shown or hidden).
+TEST(GameNames, EveryNameTheBotLooksForIsInTheScene) {
+  GameFixture game(Saved({}));
+  bot::SceneIndex index;
+  index.Build(game.scene());
+  for (const char* name : bot::names::kInGame) EXPECT_NE(index.Get(name), nullptr) << name;
+  for (const char* name : bot::names::kSlots) EXPECT_NE(index.Get(name), nullptr) << name;
+
+  GameFixture::Options o;
+  o.scene = "Menu";
+  GameFixture menu(o);
+  index.Build(menu.scene());
+  EXPECT_NE(index.Get(bot::names::kPlayButton), nullptr);
 }
 
 // Runs a bot on the fixture's game for `seconds` of game time.

@@ -88,14 +88,14 @@ Seen Observe(const Tuning& tuning) {
     }
 
     const Game& director = *Game::game;
-    seen["waves"] = Str(director.enemiesPerWaveNumber) + " " + Str(director.healthPerWaveNumber) +
-                    " " + Str(director.damagePerWaveNumber) + " " +
-                    Str(director.bossHealthFactor) + " " +
-                    Str(director.bossDamagePerWaveNumber) + " " + Str(director.longPauseMin) +
-                    " " + Str(director.longPauseMax) + " " + Str(director.shortPauseMin) + " " +
-                    Str(director.shortPauseMax) + " " + Str(director.spawnJitter) + " " +
-                    Str(director.waveEndSeconds) + " " + Str(director.nextWaveSeconds) + " " +
-                    Str(director.endScreenSeconds) + " " + Str(director.bossWarningSeconds);
+    const WaveNumbers& w = director.waves;
+    seen["waves"] = Str(w.enemiesPerWaveNumber) + " " + Str(w.healthPerWaveNumber) + " " +
+                    Str(w.damagePerWaveNumber) + " " + Str(w.bossHealthFactor) + " " +
+                    Str(w.bossDamagePerWaveNumber) + " " + Str(w.longPauseMin) + " " +
+                    Str(w.longPauseMax) + " " + Str(w.shortPauseMin) + " " +
+                    Str(w.shortPauseMax) + " " + Str(w.spawnJitter) + " " +
+                    Str(w.waveEndSeconds) + " " + Str(w.nextWaveSeconds) + " " +
+                    Str(w.endScreenSeconds) + " " + Str(director.bossWarningSeconds);
     const auto& shield = *game.Get<ShieldUpgradeManager>("ShieldPanel");
     seen["shield"] = Str(shield.currentHealth) + " " + Str(shield.cost) + " " +
                      Str(shield.costMultiplier) + " " + Str(Game::game->player->maxHealth);
