@@ -90,7 +90,7 @@ FontLibrary::FontLibrary(const std::string& overridePath, Log* log) {
     std::string why;
     if (Opens(overridePath, &why)) {
       path_ = overridePath;
-      faces_ = {Face{path_}};
+      faces_ = {Face{path_, 0, {}}};
       return;
     }
     if (log) {
@@ -104,7 +104,7 @@ FontLibrary::FontLibrary(const std::string& overridePath, Log* log) {
     std::string file = FontconfigMatch(pattern, anyFamily);
     if (Opens(file)) {
       path_ = file;
-      faces_ = {Face{path_}};
+      faces_ = {Face{path_, 0, {}}};
       return;
     }
   }

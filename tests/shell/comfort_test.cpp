@@ -179,7 +179,9 @@ TEST(Comfort, LargeTextGrowsEveryTextAndTurnedOffPutsThemBack) {
   large.Tap("LargeTextSlider");
   EXPECT_EQ(large.store().GetInt(Comfort::kLargeTextKey), 0);
   for (const auto& [name, size] : sizes(large)) {
-    if (normal.contains(name)) EXPECT_NEAR(size, normal.at(name), 1e-3f) << name;
+    if (normal.contains(name)) {
+      EXPECT_NEAR(size, normal.at(name), 1e-3f) << name;
+    }
   }
 }
 
@@ -223,7 +225,9 @@ TEST(Comfort, ColourCuesShowTheBossHealthInPercent) {
     }
     ASSERT_NE(number, nullptr) << "a boss walks in on wave 9";
     EXPECT_EQ(number->enabled, cues);
-    if (cues) EXPECT_EQ(number->text, "100%");
+    if (cues) {
+      EXPECT_EQ(number->text, "100%");
+    }
   }
 }
 
