@@ -239,14 +239,19 @@ void BuildPause(Scene& scene, Game& game) {
   Dialog& dialog = MakeDialog(scene, "PauseDialog", {460, 500});
   GameObject* panel = &PanelOverTheField(dialog);
   MakeText(scene, panel, "PauseTitle", {0, -180}, {360, 70}, Tr("PAUSED"), 52, kGold);
+  // Each switch's row, its label included, answers for it: from the label's left end (-190)
+  // to the switch's left end (10).
+  constexpr float kPauseRowReach = 200;
   MakeText(scene, panel, "PauseMusicLabel", {-100, -80}, {180, 50}, Tr("Music"), 34);
   pause.musicSwitch =
       &MakeSlider(scene, panel, "PauseMusicSlider", {90, -80}, {160, 44}, 0, 1, 1, true);
+  pause.musicSwitch->hitReachLeft = kPauseRowReach;
   pause.musicSwitch->AddListener([ref](float) {
     if (ref) ref->MusicSwitchChanged();
   });
   MakeText(scene, panel, "PauseSFXLabel", {-100, 0}, {180, 50}, Tr("Effects"), 34);
   pause.sfxSwitch = &MakeSlider(scene, panel, "PauseSFXSlider", {90, 0}, {160, 44}, 0, 1, 1, true);
+  pause.sfxSwitch->hitReachLeft = kPauseRowReach;
   pause.sfxSwitch->AddListener([ref](float) {
     if (ref) ref->SFXSwitchChanged();
   });

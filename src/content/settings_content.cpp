@@ -22,10 +22,15 @@ namespace {
 constexpr float kMusicVolume = 0.45f;
 constexpr Vector2 kSettingsButtonAt{684, 668};  // right end of the board's top strip
 
+// A switch with its label on its left; a tap anywhere on the row flips it.
 Slider& Switch(Scene& scene, GameObject* parent, const std::string& name, const std::string& label,
                float y, float value = 1) {
-  MakeText(scene, parent, name + "Label", {-95, y}, {390, 56}, label, 34);
-  return MakeSlider(scene, parent, name, {200, y}, {150, 44}, 0, 1, value, true);
+  constexpr float kLabelX = -95, kLabelWidth = 390, kSwitchX = 200, kSwitchWidth = 150;
+  MakeText(scene, parent, name + "Label", {kLabelX, y}, {kLabelWidth, 56}, label, 34);
+  Slider& slider =
+      MakeSlider(scene, parent, name, {kSwitchX, y}, {kSwitchWidth, 44}, 0, 1, value, true);
+  slider.hitReachLeft = (kSwitchX - kSwitchWidth / 2) - (kLabelX - kLabelWidth / 2);
+  return slider;
 }
 
 // A comfort setting's switch: shows the stored setting, stores a change at once.

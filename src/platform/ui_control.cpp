@@ -34,7 +34,8 @@ bool UiControl::HitAreaContains(Vector2 canvas) const {
   const Vector2 c = r->center(), size = r->scaledSize();
   const float halfW = std::max(size.x, kMinHitSize) * 0.5f;
   const float halfH = std::max(size.y, kMinHitSize) * 0.5f;
-  return std::fabs(canvas.x - c.x) <= halfW && std::fabs(canvas.y - c.y) <= halfH;
+  const float left = std::min(c.x - halfW, c.x - size.x * 0.5f - hitReachLeft);
+  return canvas.x >= left && canvas.x <= c.x + halfW && std::fabs(canvas.y - c.y) <= halfH;
 }
 
 float UiControl::DistanceTo(Vector2 canvas) const {

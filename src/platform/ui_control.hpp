@@ -41,6 +41,9 @@ class UiControl : public Component {
   /// pixels on a 360-wide phone (two canvas pixels a CSS pixel). A control drawn smaller
   /// answers that far around its middle too.
   static constexpr float kMinHitSize = 88;
+  /// How far left of the control as drawn its hit area reaches, in canvas pixels (0: no
+  /// further than the padding): a switch's row, its label included, answers for the switch.
+  float hitReachLeft = 0;
 
   RectTransform* rect() const;
   /// Within the control as drawn.

@@ -215,5 +215,43 @@ TEST(Settings, SoundEffectsFollowTheStoreFromTheVeryNextSound) {
   EXPECT_EQ(game.audio().events.size(), events);
 }
 
+// The whole row of a switch answers for it: a tap on its label flips it, in the settings dialog
+// and in the pause dialog, while a tap just past the row's right end does not.
+TEST(Settings, ATapOnASwitchsLabelFlipsIt) {
+  GameFixture game(With(nullptr));
+  game.Step();
+  auto tap = [&](Vector2 at) {
+    game.engine.input.FeedPointerDown(at);
+    game.Step();
+    game.engine.input.FeedPointerUp(at);
+    game.Step();
+  };
+  struct Row {
+    const char* opener;
+    const char* closer;
+    const char* slider;
+    const char* label;
+  };
+  for (const Row& row : {Row{"SettingsButton", "SettingsCloseButton", "MusicSlider", "MusicSliderLabel"},
+                         Row{"PauseButton", "ResumeButton", "PauseSFXSlider", "PauseSFXLabel"}}) {
+    SCOPED_TRACE(row.slider);
+    game.Tap(row.opener);
+    Slider& slider = *game.Get<Slider>(row.slider);
+    const RectTransform& label = *game.Get<RectTransform>(row.label);
+    const float before = slider.value();
+    const Vector2 left = label.center() - Vector2(label.scaledSize().x * 0.45f, 0);
+    for (Vector2 at : {left, label.center()}) {
+      tap(at);
+      EXPECT_NE(slider.value(), before);
+      tap(at);
+      EXPECT_EQ(slider.value(), before);
+    }
+    const RectTransform& rect = *game.Get<RectTransform>(row.slider);
+    tap(rect.center() + Vector2(rect.scaledSize().x / 2 + 60, 0));  // past the right end
+    EXPECT_EQ(slider.value(), before);
+    game.Tap(row.closer);
+  }
+}
+
 }  // namespace
 }  // namespace mf::test
