@@ -16,7 +16,8 @@
   const params = new URLSearchParams(location.search);
   // DejaVu for Latin, Cyrillic and Greek; the chosen language's own font (MergefortOwn, Noto
   // Sans CJK) for the letters DejaVu has not.
-  const fontFamily = 'MergefortSans, MergefortOwn, "DejaVu Sans", sans-serif';
+  // MergefortNames has the CJK languages' own names (日本語, 한국어) for the language choice.
+  const fontFamily = 'MergefortSans, MergefortOwn, MergefortNames, "DejaVu Sans", sans-serif';
   const painter = MergefortPainter(canvas, fontFamily);
   const sound = MergefortSound();
   const tabs = MergefortTabs();
@@ -146,6 +147,7 @@
         setTimeout(watchUpdates, 500);
         // The other catalogues, so the Menu's language choice offers them all.
         if (!params.get('scene')) setTimeout(() => fetchCatalogues().then(writeFiles), 500);
+        setTimeout(loadNames, 500);
       }
       for (const key of gamepad.poll(now)) withText(key, (t) => Module._mf_web_key(t));
     },
@@ -378,6 +380,17 @@
       return file;
     });
   }
+  function loadNames() {
+    if (!ownFonts.names) return;
+    fetch(ownFonts.names).then((r) => (r.ok ? r.arrayBuffer() : Promise.reject(new Error('HTTP ' + r.status))))
+      .then((bytes) => new FontFace('MergefortNames', bytes, { weight: 'bold' }).load())
+      .then((face) => {
+        document.fonts.add(face);
+        state.fontsLoaded.push('names');
+        painter.forgetTexts();
+      }, (why) => console.error('mergefort: the languages\' names could not be loaded (' + why.message + ')'));
+  }
+
   // Every other catalogue, to be written where the game looks for them (the Menu's language
   // choice offers those it finds).
   function fetchCatalogues() {

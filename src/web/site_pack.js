@@ -121,31 +121,41 @@ const ownFonts = {};  // language -> hashed url
 {
   const listed = childProcess.spawnSync('fc-list', ['-f', '%{file}|%{index}|%{family}|%{style}\n'],
     { encoding: 'utf8' }).stdout || '';
-  for (const [lang, face] of Object.entries(kOwnFont)) {
-    const po = path.join(root, 'po', lang + '.po');
-    if (!fs.existsSync(po)) continue;
+  // The CJK letters of the languages' own names, as the Menu's language choice writes them.
+  const cjkNames = [...new Set(fs.readFileSync(path.join(root, 'src/shell/language_choice.cpp'), 'utf8'))]
+    .filter((c) => c.codePointAt(0) >= 0x2e80);
+  // Noto Sans CJK Bold's `face` (JP, SC, KR) cut to `text` as WOFF2, under `role`.
+  const cutFace = (face, text, role, name) => {
     const line = listed.split('\n').find((l) => {
       const [file, , family, style] = l.split('|');
       return /NotoSansCJK-Bold\.tt[co]$/.test(file || '') && family.split(',').includes('Noto Sans CJK ' + face) &&
         /Bold/.test(style || '');
     });
     if (!line) {
-      console.error('site_pack: no Noto Sans CJK ' + face + ' Bold (fonts-noto-cjk): ' + lang + ' draws no letters');
+      console.error('site_pack: no Noto Sans CJK ' + face + ' Bold (install fonts-noto-cjk)');
       process.exit(1);
     }
     const [file, index] = line.split('|');
+    const textFile = path.join(build, 'font_letters_' + role + '.txt');
+    fs.writeFileSync(textFile, text);
+    const out = path.join(build, role + '.woff2');
+    run('pyftsubset', [file, '--font-number=' + index, '--text-file=' + textFile, '--flavor=woff2',
+      '--layout-features=*', '--output-file=' + out]);
+    return putHashed(role, name, fs.readFileSync(out));
+  };
+  for (const [lang, face] of Object.entries(kOwnFont)) {
+    const po = path.join(root, 'po', lang + '.po');
+    if (!fs.existsSync(po)) continue;
     const own = new Set();
     for (let c = 0x20; c < 0x7f; ++c) own.add(String.fromCharCode(c));
     for (const c of fs.readFileSync(po, 'utf8')) if (c.codePointAt(0) >= 0x20) own.add(c);
     // The languages' own names in the Menu's choice (日本語, 한국어, ...): every face has them all.
-    for (const c of letters) if (c.codePointAt(0) >= 0x2e80) own.add(c);
-    const ownLetters = path.join(build, 'font_letters_' + lang + '.txt');
-    fs.writeFileSync(ownLetters, [...own].join(''));
-    const ownCut = path.join(build, 'font_' + lang + '.woff2');
-    run('pyftsubset', [file, '--font-number=' + index, '--text-file=' + ownLetters, '--flavor=woff2',
-      '--layout-features=*', '--output-file=' + ownCut]);
-    ownFonts[lang] = putHashed('font_' + lang, 'font-' + lang.replace('_', '-') + '.woff2', fs.readFileSync(ownCut));
+    for (const c of cjkNames) own.add(c);
+    ownFonts[lang] = cutFace(face, [...own].join(''), 'font_' + lang, 'font-' + lang.replace('_', '-') + '.woff2');
   }
+  // The CJK languages' own names alone (a few KB), for the Menu's language choice on a page in
+  // any language: fetched after the first frame, kept by the service worker with the rest.
+  if (cjkNames.length) ownFonts.names = cutFace('JP', cjkNames.join(''), 'fontNames', 'font-names.woff2');
 }
 
 // The icons: the game's icon at 192 and 512, and a maskable one on a full background with the

@@ -169,7 +169,8 @@ function fontFile(site, prefix) {
   return name ? '/' + name : '';
 }
 // A language's own font file requested since `from` (an index into the server's paths).
-const ownFontRequested = (server, from) => server.counts.paths.slice(from).filter((p) => /^\/font-.+\.woff2$/.test(p));
+const ownFontRequested = (server, from) => server.counts.paths.slice(from)
+  .filter((p) => /^\/font-.+\.woff2$/.test(p) && !p.startsWith('/font-names.'));
 
 const phone = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
 
@@ -210,13 +211,14 @@ async function setHidden(page, hidden) {
 
 // Each letter of the texts `names` show on the page drawn from the page's fonts: the Latin cut,
 // or the font of the page's language, which was fetched and loaded.
-async function drawsEveryLetter(page, site, names, ownPrefix, what) {
+async function drawsEveryLetter(page, site, names, ownPrefix, what, withNames) {
   const texts = await page.evaluate((list) => list.map((n) => window.mergefort.textOf(n)), names);
   const letters = new Set([...texts.join('').replace(/<[^>]*>/g, '')].filter((c) => !/\s/.test(c)));
   const have = lettersOf(path.join(site, fontFile(site, 'font')));
   if (ownPrefix) for (const c of lettersOf(path.join(site, fontFile(site, ownPrefix)))) have.add(c);
+  if (withNames) for (const c of lettersOf(path.join(site, fontFile(site, 'font-names')))) have.add(c);
   const missing = [...letters].filter((c) => !have.has(c));
-  const loaded = await page.evaluate((text) => document.fonts.check('bold 40px MergefortSans, MergefortOwn', text),
+  const loaded = await page.evaluate((text) => document.fonts.check('bold 40px MergefortSans, MergefortOwn, MergefortNames', text),
     texts.join(''));
   check(texts.every((t) => t.length > 0) && missing.length === 0 && loaded,
         what + ' draws every letter of its Menu from its fonts (' + texts.join(' / ') +
@@ -252,7 +254,16 @@ async function languagePages(browser, server, base, errors, result, shotBeside) 
     const from = server.counts.paths.length;
     const page = await menuIn(context, '?scene=Menu&windowed&lang=ru');
     check(page && (await page.evaluate(() => window.mergefort.language)) === 'ru', '?lang=ru chooses Russian');
-    if (page) await drawsEveryLetter(page, site, menuTexts, '', 'a Russian page');
+    if (page) {
+      await drawsEveryLetter(page, site, menuTexts, '', 'a Russian page');
+      // Its language choice names Japanese, Chinese and Korean in their own letters.
+      const at = await page.evaluate(() => window.mergefort.controlAt('LanguageButton'));
+      if (at) await tap(page, at.x, at.y);
+      const names = await waitFor(page, () => window.mergefort.fontsLoaded.includes('names'), 3000);
+      await new Promise((r) => setTimeout(r, 600));
+      check(names, 'a Russian page loads the languages\' names font');
+      await drawsEveryLetter(page, site, dialogTexts.concat(['Language_ko']), '', 'the Russian language choice', true);
+    }
     const own = ownFontRequested(server, from);
     check(own.length === 0, 'a Russian page fetches no other font (' + own.join(', ') + ')');
     await context.close();
