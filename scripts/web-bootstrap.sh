@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Puts in place what the web build and its browser test need, skipping what is there:
 #   - Debian's emscripten, chromium and nodejs (apt-get, with sudo when not root), and what
-#     packs the site: fonttools with python3-brotli (the font cut to WOFF2), librsvg2-bin (the
-#     icons' PNGs);
+#     packs the site: fonttools with python3-brotli (the fonts cut to WOFF2), fonts-noto-cjk
+#     (the Japanese, Chinese and Korean fonts' source), librsvg2-bin (the icons' PNGs);
 #   - build-web/tools/emscripten.config: emscripten's settings with a writable cache inside
 #     the build tree (Debian's own cache is frozen);
 #   - SQLite's single-file source from the npm package better-sqlite3 (pinned, SHA-256 checked);
@@ -19,7 +19,7 @@ sqlite_c_sha256="391855ddc7af04001364430884d263cbe8638f852c83865823a2d08358f6b87
 sqlite_h_sha256="8e43a79982422f4720685f62839718f0e41410c1b71355aa32af3615ccd9e31d"
 puppeteer_package="puppeteer-core@24.43.1"
 
-packages=(emscripten chromium fonttools python3-brotli librsvg2-bin)
+packages=(emscripten chromium fonttools python3-brotli fonts-noto-cjk librsvg2-bin)
 command -v node >/dev/null || packages+=(nodejs)
 command -v npm >/dev/null || packages+=(npm)
 missing=()

@@ -3,8 +3,10 @@
 # (tests/web/web_compat_test.cpp) and plays build-web/site/ in headless Chromium
 # (tests/web/browser_test.js, which lists its checks): the first visit on a slow network, the
 # game by touch, keyboard and gamepad, offline play and install, the save kept and guarded
-# against a second tab, DPR 3 on a slow CPU, German and a changed tuning.json; screenshots
-# (BUILD_DIR/midwave.png, wave30.png, splash.png, focus.png, nostore.png, wheel.png) and the figures
+# against a second tab, DPR 3 on a slow CPU, German and a changed tuning.json, Russian, Japanese
+# and Korean with their fonts, prefers-reduced-motion; screenshots
+# (BUILD_DIR/midwave.png, wave30.png, splash.png, focus.png, nostore.png, wheel.png, menu_ja.png,
+# language_ko.png) and the figures
 # (BUILD_DIR/browser_test.json).
 # Usage: scripts/web-test.sh [--if-available] [BUILD_DIR] [JOBS]
 # With --if-available a machine where the tools cannot be installed prints "skipped: ..." and

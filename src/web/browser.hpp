@@ -16,6 +16,7 @@ void mf_js_sound_volume(int voice, float volume);
 void mf_js_store_sync();
 void mf_js_mount_saves(const char* folder);
 void mf_js_scene_changed(const char* name);
+void mf_js_language_changed(const char* language);
 void mf_js_quit();
 void mf_js_frame_done(double programMs);
 }

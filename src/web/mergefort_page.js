@@ -14,17 +14,39 @@
   const notes = document.getElementById('notes');
   const loading = window.mfLoading;
   const params = new URLSearchParams(location.search);
-  const fontFamily = 'MergefortSans, "DejaVu Sans", sans-serif';
+  // DejaVu for Latin, Cyrillic and Greek; the chosen language's own font (MergefortOwn, Noto
+  // Sans CJK) for the letters DejaVu has not.
+  // MergefortNames has the CJK languages' own names (日本語, 한국어) for the language choice.
+  const fontFamily = 'MergefortSans, MergefortOwn, MergefortNames, "DejaVu Sans", sans-serif';
   const painter = MergefortPainter(canvas, fontFamily);
   const sound = MergefortSound();
   const tabs = MergefortTabs();
   const gamepad = MergefortGamepad();
   const saveFile = MergefortSaveFile('/save/prefs.sqlite3');
   const kKeptFrames = 600;
-  // The texts' language: ?lang=de or ?lang=en choose; else German for a browser that asks for
-  // it first, English otherwise.
-  const language = params.get('lang') ||
-      ((navigator.language || '').toLowerCase().startsWith('de') ? 'de' : 'en');
+  // The texts' language: ?lang=CODE chooses (as --lang); else the one chosen in the Menu and
+  // kept in the save (read once it is mounted); else the first of the browser's languages that
+  // has a catalogue here ("pt-BR" is pt_BR, "pt" the first Portuguese; English ends the search).
+  const languages = loading.languages;
+  const ownFonts = loading.fonts;  // language -> its own font's file
+  const askedLanguage = params.get('lang') || '';
+  function browserLanguage() {
+    const tags = navigator.languages && navigator.languages.length ? navigator.languages : [navigator.language || ''];
+    for (const tag of tags) {
+      const parts = tag.split('-');
+      const code = parts[0].toLowerCase();
+      const region = (parts.slice(1).find((p) => /^[a-z]{2}$/i.test(p)) || '').toUpperCase();
+      if (code === 'en') return 'en';
+      if (region && languages.includes(code + '_' + region)) return code + '_' + region;
+      if (languages.includes(code)) return code;
+      // A language's one variant here: not Simplified Chinese for a reader of the Traditional.
+      const traditional = code === 'zh' && (/^(TW|HK|MO)$/.test(region) || /-Hant/i.test(tag));
+      const variant = languages.find((l) => l.split('_')[0] === code);
+      if (variant && !traditional) return variant;
+    }
+    return 'en';
+  }
+  let language = askedLanguage || browserLanguage();
 
   const state = {
     scene: '',
@@ -41,6 +63,7 @@
     detail: 1,         // the backing store's detail (MergefortPainter.setDetail)
     light: false,      // the painter's lighter tier, after the last detail step
     language,
+    fontsLoaded: [],   // the languages whose own font was loaded
     painter,
     sound,
   };
@@ -122,6 +145,9 @@
         // The service worker's install copies every file: after the first frame, not before it
         // on a phone with one free core.
         setTimeout(watchUpdates, 500);
+        // The other catalogues, so the Menu's language choice offers them all.
+        if (!params.get('scene')) setTimeout(() => fetchCatalogues().then(writeFiles), 500);
+        setTimeout(loadNames, 500);
       }
       for (const key of gamepad.poll(now)) withText(key, (t) => Module._mf_web_key(t));
     },
@@ -140,25 +166,59 @@
           ? 'This browser refused to keep saved games (a private window?): your progress is lost when the page closes.'
           : 'This browser keeps no saved games (no IndexedDB): your progress is lost when the page closes.');
       }
-      for (const file of shippedFiles) {
-        if (!file) continue;
-        Module.FS.mkdirTree(file.path.slice(0, file.path.lastIndexOf('/')));
-        Module.FS.writeFile(file.path, file.bytes);
+      if (!askedLanguage) {
+        const stored = Module.UTF8ToString(Module._mf_web_stored_language());
+        if (languages.includes(stored)) language = stored;
       }
-      const seed = params.has('seed') ? Number(params.get('seed')) >>> 0 : (Date.now() >>> 0);
-      // ?scene=Menu starts there, as the desktop's --scene does; else the Loading scene.
-      const scene = params.get('scene') || '';
-      const started = withText(scene, (s) => withText(language, (l) => Module._mf_web_start(seed, s, l)));
-      if (started !== 0) {
-        state.error = 'start';
-        show('The game could not start: see the browser console.');
-      }
+      state.language = language;
+      // A start straight into a scene (?scene=) builds the Menu's language choice at once: it
+      // waits for every catalogue. Else the Loading scene leaves time to fetch them after the
+      // first frame, not in the way of the program's download.
+      const others = params.get('scene') ? fetchCatalogues() : Promise.resolve([]);
+      Promise.all([prepareLanguage(language), others]).then(([catalogue, more]) =>
+        begin([...shippedFiles, catalogue, ...more]));
+    },
+    languageChanged(chosen) {
+      state.language = chosen;
+      if (!ownFonts[chosen]) return;
+      fontPending = true;  // no frame is painted with boxes for its letters
+      prepareLanguage(chosen).then(() => { fontPending = false; });
     },
   };
 
+  function writeFiles(files) {
+    for (const file of files) {
+      if (!file) continue;
+      Module.FS.mkdirTree(file.path.slice(0, file.path.lastIndexOf('/')));
+      Module.FS.writeFile(file.path, file.bytes);
+    }
+  }
+
+  // The game starts once the save is read back and its language's catalogue and font are here.
+  function begin(files) {
+    writeFiles(files);
+    const seed = params.has('seed') ? Number(params.get('seed')) >>> 0 : (Date.now() >>> 0);
+    // ?scene=Menu starts there, as the desktop's --scene does; else the Loading scene.
+    const scene = params.get('scene') || '';
+    const started = withText(scene, (s) => withText(language, (l) => Module._mf_web_start(seed, s, l)));
+    if (started !== 0) {
+      state.error = 'start';
+      show('The game could not start: see the browser console.');
+      return;
+    }
+    // A system that asks for less motion: reduced motion is on until the player says otherwise
+    // (stored, so the settings dialog shows it on).
+    if (window.matchMedia && matchMedia('(prefers-reduced-motion: reduce)').matches &&
+        state.probe('reducedMotion') < 0) {
+      state.setInt('reducedMotion', 1);
+    }
+  }
+
   // The painter's own time, measured around each draw.
   const draw = painter.draw;
+  let fontPending = false;
   painter.draw = (list) => {
+    if (fontPending) return;
     const start = performance.now();
     draw(list);
     keep(state.paintMs, performance.now() - start);
@@ -273,19 +333,69 @@
   // The files the program reads as the desktop reads them beside its art (WebGame): the game's
   // numbers, and the catalogue of a language other than English. One that cannot be fetched is
   // left out: the defaults, or English.
-  const shipped = [{ url: 'assets/tuning.json', path: '/assets/tuning.json' }];
-  if (language !== 'en') {
-    const catalogue = 'locale/' + language + '/LC_MESSAGES/mergefort.mo';
-    shipped.push({ url: 'assets/' + catalogue, path: '/assets/' + catalogue });
-  }
-  let shippedFiles = [];
-  function fetchShipped() {
-    return Promise.all(shipped.map((file) => fetch(file.url)
+  function fetchFile(file) {
+    return fetch(file.url)
       .then((r) => (r.ok ? r.arrayBuffer() : Promise.reject(new Error('HTTP ' + r.status))))
       .then((bytes) => ({ path: file.path, bytes: new Uint8Array(bytes) }), (why) => {
         console.warn('mergefort: ' + file.url + ' could not be loaded (' + why.message + ')');
         return null;
-      }))).then((files) => { shippedFiles = files; });
+      });
+  }
+  const shipped = [{ url: 'assets/tuning.json', path: '/assets/tuning.json' }];
+  let shippedFiles = [];
+  function fetchShipped() {
+    return Promise.all(shipped.map(fetchFile)).then((files) => { shippedFiles = files; });
+  }
+  function catalogueOf(lang) {
+    const catalogue = 'locale/' + lang + '/LC_MESSAGES/mergefort.mo';
+    return { url: 'assets/' + catalogue, path: '/assets/' + catalogue };
+  }
+  // A language made ready: its catalogue fetched (null for English or one that failed), and
+  // its own font, where it has one, loaded and in use as MergefortOwn (Japanese and Chinese
+  // share letters drawn differently: one language's font at a time). Each fetched once.
+  const prepared = {};  // language -> Promise of [catalogue file, its own FontFace or null]
+  let ownFace = null;
+  function prepareLanguage(lang) {
+    if (!prepared[lang]) {
+      const catalogue = lang === 'en' || !languages.includes(lang) ? Promise.resolve(null) : fetchFile(catalogueOf(lang));
+      const font = !ownFonts[lang] ? Promise.resolve(null) : fetch(ownFonts[lang])
+        .then((r) => (r.ok ? r.arrayBuffer() : Promise.reject(new Error('HTTP ' + r.status))))
+        .then((bytes) => new FontFace('MergefortOwn', bytes, { weight: 'bold' }).load())
+        .then((face) => {
+          state.fontsLoaded.push(lang);
+          return face;
+        }, (why) => {
+          console.error('mergefort: the font for ' + lang + ' could not be loaded (' + why.message + ')');
+          return null;
+        });
+      prepared[lang] = Promise.all([catalogue, font]);
+    }
+    return prepared[lang].then(([file, face]) => {
+      if (face && face !== ownFace) {
+        if (ownFace) document.fonts.delete(ownFace);
+        ownFace = face;
+        document.fonts.add(face);
+        painter.forgetTexts();  // laid out with another font's widths
+      }
+      return file;
+    });
+  }
+  function loadNames() {
+    if (!ownFonts.names) return;
+    fetch(ownFonts.names).then((r) => (r.ok ? r.arrayBuffer() : Promise.reject(new Error('HTTP ' + r.status))))
+      .then((bytes) => new FontFace('MergefortNames', bytes, { weight: 'bold' }).load())
+      .then((face) => {
+        document.fonts.add(face);
+        state.fontsLoaded.push('names');
+        painter.forgetTexts();
+      }, (why) => console.error('mergefort: the languages\' names could not be loaded (' + why.message + ')'));
+  }
+
+  // Every other catalogue, to be written where the game looks for them (the Menu's language
+  // choice offers those it finds).
+  function fetchCatalogues() {
+    const others = languages.filter((l) => l !== 'en' && l !== language);
+    return Promise.all(others.map((l) => fetchFile(catalogueOf(l))));
   }
 
   // What the browser's storage offers: IndexedDB at all, and a save it will not clear to make
@@ -335,6 +445,8 @@
         .catch((why) => Module.onAbort('the program could not start (' + why.message + ')'));
       return {};
     };
+    // The likely language's catalogue and font from the first moment (the save may name another).
+    prepareLanguage(language);
     Promise.all([loading.program, compiled, artReady, fontReady, fetchShipped()]).then(([program]) => {
       const script = document.createElement('script');
       script.src = URL.createObjectURL(new Blob([program], { type: 'text/javascript' }));

@@ -48,6 +48,11 @@ self.addEventListener('fetch', (event) => {
       kept || Response.error()))));
     return;
   }
+  // A language's own font is not fetched ahead: it is kept in this version's cache when the
+  // page first asks for it.
   event.respondWith(caches.open(kCache).then((cache) =>
-    cache.match(request, { ignoreSearch: true }).then((kept) => kept || fetch(request))));
+    cache.match(request, { ignoreSearch: true }).then((kept) => kept || fetch(request).then((response) => {
+      if (response.ok && kHashed.test(url.pathname)) cache.put(request, response.clone());
+      return response;
+    }))));
 });

@@ -3,12 +3,13 @@
 //   sw.js                 the service worker, naming this version's files (revalidated)
 //   manifest.webmanifest  what an install needs (revalidated)
 //   *.<hash>.*            the program, its wasm, the page's scripts, the art in one bundle, the
-//                         font cut to the letters the game writes, the icons: named by their
+//                         fonts cut to the letters the game writes (the Latin one, and one for
+//                         each of ja, zh_CN, ko, fetched only for it), the icons: named by their
 //                         content, so they may be kept for a year and old and new never mix
 //   assets/tuning.json, assets/locale/…  the game's numbers and catalogues under their own
 //                         names, so a designer may change them on the server (revalidated)
 // Every text file also gets a .gz and a .br beside it for a server that sends them as they are.
-// Usage: node site_pack.js BUILD_DIR SOURCE_ROOT FONT
+// Usage: node site_pack.js BUILD_DIR SOURCE_ROOT FONT   (the CJK fonts are found with fc-list)
 'use strict';
 
 const childProcess = require('child_process');
@@ -59,8 +60,11 @@ for (const file of fs.readdirSync(assets).filter((f) => f.endsWith('.svg')).sort
 }
 putHashed('art', 'art.json', Buffer.from(JSON.stringify(art)));
 
-// The font, cut to every letter the game's sources and catalogues hold (and all of printable
-// ASCII and Latin-1, for numbers and names), as WOFF2.
+// The Latin font, cut to every letter the game's sources and the catalogues of the languages it
+// draws hold (and all of printable ASCII and Latin-1, for numbers and names), as WOFF2: Latin,
+// Cyrillic, Turkish and Polish are DejaVu's. The languages DejaVu cannot write get a font of
+// their own (below), fetched only when one of them is chosen.
+const kOwnFont = { ja: 'JP', zh_CN: 'SC', ko: 'KR' };  // language -> Noto Sans CJK face
 const letters = new Set();
 for (let c = 0x20; c < 0x7f; ++c) letters.add(String.fromCharCode(c));
 for (let c = 0xa0; c <= 0xff; ++c) letters.add(String.fromCharCode(c));
@@ -68,7 +72,7 @@ function collect(folder) {
   for (const entry of fs.readdirSync(folder, { withFileTypes: true })) {
     const at = path.join(folder, entry.name);
     if (entry.isDirectory()) collect(at);
-    else if (/\.(cpp|hpp|po|json)$/.test(entry.name)) {
+    else if (/\.(cpp|hpp|po|json)$/.test(entry.name) && !(path.basename(entry.name, '.po') in kOwnFont)) {
       for (const c of fs.readFileSync(at, 'utf8')) if (c.codePointAt(0) >= 0x20) letters.add(c);
     }
   }
@@ -82,6 +86,77 @@ const cut = path.join(build, 'font.woff2');
 run('pyftsubset', [font, '--text-file=' + lettersFile, '--flavor=woff2', '--layout-features=*',
   '--output-file=' + cut]);
 putHashed('font', 'font.woff2', fs.readFileSync(cut));
+// Every letter of the Latin languages' catalogues must be in the cut: a missing one would draw
+// as the browser's fallback or a box.
+{
+  // The Python that runs pyftsubset has fontTools (Debian's, not another on the PATH).
+  const subsetter = childProcess.spawnSync('sh', ['-c', 'command -v pyftsubset'], { encoding: 'utf8' }).stdout.trim();
+  const python = (fs.readFileSync(subsetter, 'utf8').match(/^#!\s*(\S+)/) || [, 'python3'])[1];
+  const covered = childProcess.spawnSync(python, ['-c',
+    'import sys\nfrom fontTools.ttLib import TTFont\n' +
+    'print("".join(chr(c) for c in TTFont(sys.argv[1]).getBestCmap()))', cut],
+    { encoding: 'utf8', env: { ...process.env, PYTHONIOENCODING: 'utf-8' } });
+  if (covered.status !== 0) {
+    console.error('site_pack: the cut font could not be read: ' + covered.stderr);
+    process.exit(1);
+  }
+  {
+    const cmap = new Set(covered.stdout.replace(/\n$/, ''));
+    for (const file of fs.readdirSync(path.join(root, 'po')).filter((f) => f.endsWith('.po'))) {
+      if (path.basename(file, '.po') in kOwnFont) continue;
+      const missing = [...new Set(fs.readFileSync(path.join(root, 'po', file), 'utf8'))]
+        .filter((c) => c.codePointAt(0) > 0x20 && !cmap.has(c) && !/\s/.test(c));
+      if (missing.length) {
+        console.error('site_pack: the font has no ' + missing.join('') + ' of po/' + file);
+        process.exit(1);
+      }
+    }
+  }
+}
+
+// The fonts of the languages DejaVu cannot write: Noto Sans CJK Bold's face for the language,
+// cut to the letters of its catalogue, of printable ASCII and of the languages' own names, one
+// file a language.
+const ownFonts = {};  // language -> hashed url
+{
+  const listed = childProcess.spawnSync('fc-list', ['-f', '%{file}|%{index}|%{family}|%{style}\n'],
+    { encoding: 'utf8' }).stdout || '';
+  // The CJK letters of the languages' own names, as the Menu's language choice writes them.
+  const cjkNames = [...new Set(fs.readFileSync(path.join(root, 'src/shell/language_choice.cpp'), 'utf8'))]
+    .filter((c) => c.codePointAt(0) >= 0x2e80);
+  // Noto Sans CJK Bold's `face` (JP, SC, KR) cut to `text` as WOFF2, under `role`.
+  const cutFace = (face, text, role, name) => {
+    const line = listed.split('\n').find((l) => {
+      const [file, , family, style] = l.split('|');
+      return /NotoSansCJK-Bold\.tt[co]$/.test(file || '') && family.split(',').includes('Noto Sans CJK ' + face) &&
+        /Bold/.test(style || '');
+    });
+    if (!line) {
+      console.error('site_pack: no Noto Sans CJK ' + face + ' Bold (install fonts-noto-cjk)');
+      process.exit(1);
+    }
+    const [file, index] = line.split('|');
+    const textFile = path.join(build, 'font_letters_' + role + '.txt');
+    fs.writeFileSync(textFile, text);
+    const out = path.join(build, role + '.woff2');
+    run('pyftsubset', [file, '--font-number=' + index, '--text-file=' + textFile, '--flavor=woff2',
+      '--layout-features=*', '--output-file=' + out]);
+    return putHashed(role, name, fs.readFileSync(out));
+  };
+  for (const [lang, face] of Object.entries(kOwnFont)) {
+    const po = path.join(root, 'po', lang + '.po');
+    if (!fs.existsSync(po)) continue;
+    const own = new Set();
+    for (let c = 0x20; c < 0x7f; ++c) own.add(String.fromCharCode(c));
+    for (const c of fs.readFileSync(po, 'utf8')) if (c.codePointAt(0) >= 0x20) own.add(c);
+    // The languages' own names in the Menu's choice (日本語, 한국어, ...): every face has them all.
+    for (const c of cjkNames) own.add(c);
+    ownFonts[lang] = cutFace(face, [...own].join(''), 'font_' + lang, 'font-' + lang.replace('_', '-') + '.woff2');
+  }
+  // The CJK languages' own names alone (a few KB), for the Menu's language choice on a page in
+  // any language: fetched after the first frame, kept by the service worker with the rest.
+  if (cjkNames.length) ownFonts.names = cutFace('JP', cjkNames.join(''), 'fontNames', 'font-names.woff2');
+}
 
 // The icons: the game's icon at 192 and 512, and a maskable one on a full background with the
 // picture inside the middle 60 % (the safe circle any mask keeps).
@@ -117,6 +192,9 @@ if (fs.existsSync(locale)) {
     shipped.push(mo);
   }
 }
+
+// The languages the page may choose: English and every catalogue shipped.
+const languages = ['en', ...shipped.filter((f) => f.includes('/locale/')).map((f) => f.split('/')[2])];
 
 // The manifest.
 const manifest = {
@@ -155,12 +233,16 @@ const fill = {
   '@ICON192@': hashed.icon192.url,
   '@VERSION@': version,
   '@THEME@': background,
+  '@LANGUAGES@': JSON.stringify(languages),
+  '@FONTS@': JSON.stringify(ownFonts),
 };
 for (const [key, value] of Object.entries(fill)) html = html.split(key).join(value);
 fs.writeFileSync(path.join(site, 'index.html'), html);
 
 // The service worker: this version's files, all of them.
-const precache = ['./', 'manifest.webmanifest', ...Object.values(hashed).map((f) => f.url), ...shipped];
+// A language's own font is kept once it is fetched, not before (a Latin player never downloads it).
+const precache = ['./', 'manifest.webmanifest', ...Object.entries(hashed)
+  .filter(([role]) => !role.startsWith('font_')).map(([, f]) => f.url), ...shipped];
 let worker = fs.readFileSync(path.join(web, 'service_worker.js'), 'utf8');
 worker = worker.split('@VERSION@').join(version).split('@FILES@').join(JSON.stringify(precache));
 fs.writeFileSync(path.join(site, 'sw.js'), worker);

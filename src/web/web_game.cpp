@@ -8,6 +8,7 @@
 #include "content/game_content.hpp"
 #include "content/tuning_reader.hpp"
 #include "platform/camera.hpp"
+#include "platform/catalogue.hpp"
 #include "platform/catalogue_language.hpp"
 #include "platform/game_object.hpp"
 #include "platform/rect_transform.hpp"
@@ -19,11 +20,32 @@
 
 namespace mf::web {
 
+namespace {
+
+std::string ActiveLanguage() {
+  const std::string& language = Catalogue::Active().language();
+  return language.empty() ? "en" : language;
+}
+
+}  // namespace
+
+Prefs::OpenResult& WebGame::Store() {
+  if (!store_) store_ = Prefs::Open(kSaveFolder);
+  return *store_;
+}
+
+std::string WebGame::StoredLanguage() {
+  const Prefs::OpenResult& store = Store();
+  if (!store.prefs || !store.prefs->HasKey(kLanguageKey)) return "";
+  return store.prefs->GetString(kLanguageKey);
+}
+
 std::string WebGame::Start(std::uint32_t seed, const std::string& startScene,
                            const std::string& language) {
   // The language first: every text the game makes from here on is in it.
   std::string languageProblem;
   UseLanguage(language, &languageProblem);
+  language_ = ActiveLanguage();
   // The defaults, then the shipped file over them, as the desktop reads its own.
   content::Tuning tuning;
   const std::filesystem::path shipped = std::filesystem::path(kShippedFolder) / "tuning.json";
@@ -31,7 +53,7 @@ std::string WebGame::Start(std::uint32_t seed, const std::string& startScene,
     if (std::string error = content::ApplyTuningFile(shipped, tuning); !error.empty()) return error;
   }
 
-  Prefs::OpenResult store = Prefs::Open(kSaveFolder);
+  Prefs::OpenResult store = std::move(Store());
   if (!store.prefs) return store.error;
   engine_ = std::make_unique<Engine>(std::move(store.prefs), seed);
   Engine& engine = *engine_;
@@ -67,6 +89,10 @@ void WebGame::Frame(double nowMs) {
   const double seconds = lastMs_ < 0 ? 1.0 / 60 : (nowMs - lastMs_) / 1000.0;
   lastMs_ = nowMs;
   engine_->Tick(seconds);
+  if (std::string now = ActiveLanguage(); now != language_) {
+    language_ = now;
+    mf_js_language_changed(language_.c_str());
+  }
   if (engine_->quitRequested()) {
     End();
     return;

@@ -12,6 +12,7 @@
 // as the desktop finds them beside its art: tuning.json (the game's numbers over the defaults;
 // none: the defaults) and locale/<language>/LC_MESSAGES/mergefort.mo (the catalogues).
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/engine.hpp"
@@ -27,6 +28,13 @@ class WebGame {
   /// Where the page puts the files the game ships with (the browser build's compile definition
   /// MERGEFORT_INSTALLED_LOCALE names its locale folder too).
   static constexpr const char* kShippedFolder = "/assets";
+  /// The store key under which the Menu's language choice is kept (a code: "de", "ja", ...).
+  static constexpr const char* kLanguageKey = "Language";
+
+  /// Opens the store in kSaveFolder (once: Start uses it) and gives the language the player
+  /// chose in the Menu as it holds it ("" when none, or when the store cannot be opened): read
+  /// before the start, so the page fetches that language's catalogue and font first.
+  std::string StoredLanguage();
 
   /// Chooses the texts' language (as --lang: "en", "de", ...), reads the shipped numbers,
   /// opens the store, registers the content and loads `startScene` (empty: the first of the
@@ -36,7 +44,8 @@ class WebGame {
   /// The first text of the active object `name` or of its children, as the player reads it;
   /// "" when there is none.
   std::string TextOf(const std::string& name) const;
-  /// One frame: `nowMs` is the page's clock (performance.now()).
+  /// One frame: `nowMs` is the page's clock (performance.now()). A language chosen in the Menu
+  /// is told to the page (mf_js_language_changed), which loads its font.
   void Frame(double nowMs);
   /// The tab was hidden (true) or shown again (false).
   void SetHidden(bool hidden);
@@ -62,12 +71,16 @@ class WebGame {
  private:
   void End();
 
+  Prefs::OpenResult& Store();
+
+  std::optional<Prefs::OpenResult> store_;  // opened once, handed to the engine at the start
   std::unique_ptr<Engine> engine_;
   DrawList list_;
   WebRenderer renderer_;
   double lastMs_ = -1;
   bool hidden_ = false;
   bool ended_ = false;
+  std::string language_;  // the catalogue's language the page was last told of
 };
 
 }  // namespace mf::web

@@ -30,6 +30,9 @@ mergeInto(LibraryManager.library, {
   mf_js_scene_changed: function (name) {
     Module.mfPage.sceneChanged(UTF8ToString(name));
   },
+  mf_js_language_changed: function (language) {
+    Module.mfPage.languageChanged(UTF8ToString(language));
+  },
   mf_js_quit: function () {
     Module.mfPage.quit();
   },

@@ -66,6 +66,14 @@ EMSCRIPTEN_KEEPALIVE void mf_web_stop() {
   emscripten_cancel_main_loop();
 }
 
+/// The language chosen in the Menu and kept in the mounted store ("" when none); the pointer
+/// holds until the next call.
+EMSCRIPTEN_KEEPALIVE const char* mf_web_stored_language() {
+  static std::string language;
+  language = Game().StoredLanguage();
+  return language.c_str();
+}
+
 /// A store value or the turret count, for the browser test (WebGame::Probe).
 EMSCRIPTEN_KEEPALIVE int mf_web_probe(const char* what) {
   return Game().Probe(what);

@@ -458,6 +458,8 @@ function MergefortPainter(canvas, fontFamily) {
     setDetail: (k) => { detail = k; fit(); },
     // The lighter tier for frames that still run long: rasters in coarser size steps.
     setLight: (on) => { rasterStep = on ? 1.4 : 1.15; },
+    // A font came or went: every text is laid out again.
+    forgetTexts: () => texts.forget(),
     resolution: () => ({ detail, pixelRatio, width: canvas.width, height: canvas.height, light: rasterStep > 1.2 }),
     toCanvas,
     toClient,

@@ -125,5 +125,6 @@ function MergefortText(fontFamily) {
       for (const [key, value] of layouts) if (round - value.used > 3) layouts.delete(key);
     },
     size: () => layouts.size,
+    forget: () => layouts.clear(),
   };
 }

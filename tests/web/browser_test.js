@@ -18,12 +18,18 @@
 //   - a touch past the art of a small control on a 360-wide phone presses it;
 //   - a browser without IndexedDB says progress is not kept; a phone held sideways is asked
 //     to turn; zoom is not blocked;
-//   - a German browser reads German and a changed assets/tuning.json reaches the game.
+//   - a German browser reads German and a changed assets/tuning.json reaches the game;
+//   - ?lang=ru reads Russian, a Japanese browser Japanese, each letter of the Menu drawn from
+//     the Latin cut or the language's own font, fetched for it alone; Korean chosen in the Menu
+//     fetches its font and is kept over the browser's language; the Latin font has no CJK;
+//   - prefers-reduced-motion: reduce turns reduced motion on in a save that has no say.
 // Saves screenshots beside FILE (mid-wave; splash.png; the focused Menu, focus.png; the German
-// wheel, wheel.png; nostore.png) and prints the figures measured in the page.
+// wheel, wheel.png; nostore.png; the Japanese Menu, menu_ja.png; the Korean language choice,
+// language_ko.png) and prints the figures measured in the page.
 // Exits 0 when every check passes, 1 otherwise.
 'use strict';
 
+const childProcess = require('child_process');
 const fs = require('fs');
 const http = require('http');
 const os = require('os');
@@ -50,7 +56,7 @@ const types = {
 // `served` counts the bytes sent; `changeWorker` makes sw.js differ (a new version deployed);
 // `offline` answers nothing.
 function serve(folder) {
-  const counts = { bytes: 0, requests: 0 };
+  const counts = { bytes: 0, requests: 0, paths: [] };
   const server = http.createServer((req, res) => {
     if (server.offline) {
       req.socket.destroy();
@@ -86,6 +92,7 @@ function serve(folder) {
     headers['Content-Length'] = body.length;
     counts.bytes += body.length;
     counts.requests += 1;
+    counts.paths.push(url);
     res.writeHead(200, headers);
     res.end(body);
   });
@@ -147,6 +154,24 @@ async function drag(page, a, b) {
   await page.touchscreen.touchEnd();
 }
 
+// The letters a font file of the site has (its cmap, read by the fontTools that cut it).
+function lettersOf(file) {
+  const subsetter = childProcess.execSync('command -v pyftsubset', { encoding: 'utf8' }).trim();
+  const python = (fs.readFileSync(subsetter, 'utf8').match(/^#!\s*(\S+)/) || [, 'python3'])[1];
+  const out = childProcess.execFileSync(python, ['-c', 'import sys\nfrom fontTools.ttLib import TTFont\n' +
+    'print("".join(chr(c) for c in TTFont(sys.argv[1]).getBestCmap()))', file],
+    { encoding: 'utf8', env: { ...process.env, PYTHONIOENCODING: 'utf-8' } });
+  return new Set(out.replace(/\n$/, ''));
+}
+// The site's file whose name starts `prefix` and ends `.woff2`, as a path served ('/font-ja.<hash>.woff2').
+function fontFile(site, prefix) {
+  const name = fs.readdirSync(site).find((f) => f.startsWith(prefix + '.') && f.endsWith('.woff2'));
+  return name ? '/' + name : '';
+}
+// A language's own font file requested since `from` (an index into the server's paths).
+const ownFontRequested = (server, from) => server.counts.paths.slice(from)
+  .filter((p) => /^\/font-.+\.woff2$/.test(p) && !p.startsWith('/font-names.'));
+
 const phone = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
 
 // A page of `context` on a phone, its errors collected into `errors`.
@@ -182,6 +207,129 @@ async function setHidden(page, hidden) {
     Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
     document.dispatchEvent(new Event('visibilitychange'));
   }, hidden);
+}
+
+// Each letter of the texts `names` show on the page drawn from the page's fonts: the Latin cut,
+// or the font of the page's language, which was fetched and loaded.
+async function drawsEveryLetter(page, site, names, ownPrefix, what, withNames) {
+  const texts = await page.evaluate((list) => list.map((n) => window.mergefort.textOf(n)), names);
+  const letters = new Set([...texts.join('').replace(/<[^>]*>/g, '')].filter((c) => !/\s/.test(c)));
+  const have = lettersOf(path.join(site, fontFile(site, 'font')));
+  if (ownPrefix) for (const c of lettersOf(path.join(site, fontFile(site, ownPrefix)))) have.add(c);
+  if (withNames) for (const c of lettersOf(path.join(site, fontFile(site, 'font-names')))) have.add(c);
+  const missing = [...letters].filter((c) => !have.has(c));
+  const loaded = await page.evaluate((text) => document.fonts.check('bold 40px MergefortSans, MergefortOwn, MergefortNames', text),
+    texts.join(''));
+  check(texts.every((t) => t.length > 0) && missing.length === 0 && loaded,
+        what + ' draws every letter of its Menu from its fonts (' + texts.join(' / ') +
+        (missing.length ? '; missing ' + missing.join('') : '') + ')');
+}
+
+// Russian by ?lang=, Japanese by the browser's languages, Korean chosen in the Menu and kept in
+// the save over the browser's Japanese; each its own storage. Only the CJK pages fetch a font.
+async function languagePages(browser, server, base, errors, result, shotBeside) {
+  const site = path.join(build, 'site');
+  const menuTexts = ['TitleText', 'PlayButton', 'LanguageButton'];
+  const dialogTexts = ['LanguageTitle', 'LanguageCloseButton', 'Language_ja', 'Language_zh_CN', 'Language_ru'];
+  result.latinFontBytes = fs.statSync(path.join(site, fontFile(site, 'font'))).size;
+  for (const lang of ['ja', 'zh-CN', 'ko']) {
+    result['fontBytes_' + lang] = fs.statSync(path.join(site, fontFile(site, 'font-' + lang))).size;
+  }
+  const cjk = [...lettersOf(path.join(site, fontFile(site, 'font')))].filter((c) => c.codePointAt(0) >= 0x2e80);
+  check(cjk.length === 0, 'the Latin font (' + result.latinFontBytes + ' bytes) holds no CJK letters');
+
+  const menuIn = async (context, url, before) => {
+    const page = await phonePage(context, errors);
+    if (before) await page.evaluateOnNewDocument(before);
+    await page.goto(base + url, { waitUntil: 'load' });
+    const menu = await waitFor(page, () => window.mergefort.scene === 'Menu', 15000);
+    if (menu) await waitFor(page, () => window.mergefort.textOf('PlayButton') !== '', 3000);
+    await new Promise((r) => setTimeout(r, 300));
+    return menu ? page : null;
+  };
+  const japanese = () => Object.defineProperty(navigator, 'languages', { get: () => ['ja-JP', 'en-US'] });
+
+  {
+    const context = await browser.createBrowserContext();
+    const from = server.counts.paths.length;
+    const page = await menuIn(context, '?scene=Menu&windowed&lang=ru');
+    check(page && (await page.evaluate(() => window.mergefort.language)) === 'ru', '?lang=ru chooses Russian');
+    if (page) {
+      await drawsEveryLetter(page, site, menuTexts, '', 'a Russian page');
+      // Its language choice names Japanese, Chinese and Korean in their own letters.
+      const at = await page.evaluate(() => window.mergefort.controlAt('LanguageButton'));
+      if (at) await tap(page, at.x, at.y);
+      const names = await waitFor(page, () => window.mergefort.fontsLoaded.includes('names'), 3000);
+      await new Promise((r) => setTimeout(r, 600));
+      check(names, 'a Russian page loads the languages\' names font');
+      await drawsEveryLetter(page, site, dialogTexts.concat(['Language_ko']), '', 'the Russian language choice', true);
+    }
+    const own = ownFontRequested(server, from);
+    check(own.length === 0, 'a Russian page fetches no other font (' + own.join(', ') + ')');
+    await context.close();
+  }
+  {
+    const context = await browser.createBrowserContext();
+    const from = server.counts.paths.length;
+    const page = await menuIn(context, '?scene=Menu&windowed', japanese);
+    const state = page ? await page.evaluate(() => ({ language: window.mergefort.language,
+      play: window.mergefort.textOf('PlayButton'), fonts: window.mergefort.fontsLoaded })) : {};
+    const own = ownFontRequested(server, from);
+    check(state.language === 'ja' && state.play === 'プレイ' && own.length === 1 && own[0].startsWith('/font-ja.'),
+          'a Japanese browser reads Japanese (' + state.play + ') with its font fetched (' + own.join(', ') + ')');
+    if (page) {
+      await drawsEveryLetter(page, site, menuTexts, 'font-ja', 'a Japanese page');
+      await page.screenshot({ path: shotBeside('menu_ja.png') });
+      // Korean chosen in the Menu: its font comes, its texts draw, the choice is kept.
+      const choose = async (name) => {
+        const at = await page.evaluate((n) => window.mergefort.controlAt(n), name);
+        if (at) await tap(page, at.x, at.y);
+        await new Promise((r) => setTimeout(r, 600));
+        return at !== null;
+      };
+      const chosen = await choose('LanguageButton') && await choose('Language_ko');
+      const korean = chosen && await waitFor(page, () => window.mergefort.fontsLoaded.includes('ko') &&
+        window.mergefort.textOf('PlayButton') === '플레이', 5000);
+      check(korean, 'Korean chosen in the Menu fetches its font and reads Korean (' +
+            (await page.evaluate(() => window.mergefort.textOf('PlayButton'))) + ')');
+      if (korean) {
+        await drawsEveryLetter(page, site, menuTexts, 'font-ko', 'Korean chosen in the Menu');
+        await choose('LanguageButton');  // the Menu was built again in Korean, its dialog shut
+        await drawsEveryLetter(page, site, dialogTexts, 'font-ko', 'the Korean language choice');
+        await page.screenshot({ path: shotBeside('language_ko.png') });
+        await choose('LanguageCloseButton');
+      }
+      await setHidden(page, true);  // saved and written out
+      await new Promise((r) => setTimeout(r, 500));
+      await page.close();
+      const again = await menuIn(context, '?scene=Menu&windowed', japanese);
+      const kept = again ? await again.evaluate(() => ({ language: window.mergefort.language,
+        play: window.mergefort.textOf('PlayButton') })) : {};
+      check(kept.language === 'ko' && kept.play === '플레이',
+            'the chosen Korean is kept over the browser\'s Japanese (' + kept.language + ', ' + kept.play + ')');
+    }
+    await context.close();
+  }
+}
+
+// The system's wish for less motion turns reduced motion on in a save that has no say yet.
+async function reducedMotionPages(browser, base, errors) {
+  const stored = async (reduce) => {
+    const context = await browser.createBrowserContext();
+    const page = await phonePage(context, errors);
+    if (reduce) {
+      const cdp = await page.target().createCDPSession();
+      await cdp.send('Emulation.setEmulatedMedia', { features: [{ name: 'prefers-reduced-motion', value: 'reduce' }] });
+    }
+    await page.goto(base + '?scene=Menu&windowed', { waitUntil: 'load' });
+    await waitFor(page, () => window.mergefort.scene === 'Menu', 15000);
+    const value = await page.evaluate(() => window.mergefort.probe('reducedMotion'));
+    await context.close();
+    return value;
+  };
+  const reduced = await stored(true), plain = await stored(false);
+  check(reduced === 1 && plain === -1, 'prefers-reduced-motion: reduce turns reduced motion on (' + reduced +
+        '), without it the save has no say (' + plain + ')');
 }
 
 async function main() {
@@ -228,6 +376,8 @@ async function main() {
       result.throttledMenuMs = Date.now() - began;
       check(drawn && menu, 'the game draws ' + result.throttledGameMs + ' ms after navigation and reaches Menu at ' +
             result.throttledMenuMs + ' ms (the Loading scene holds 5 s)');
+      const own = ownFontRequested(server, 0);
+      check(own.length === 0, 'an English first visit fetches no other language\'s font (' + own.join(', ') + ')');
       check(result.throttledBytes <= 1.0e6, 'the first visit downloads ' + (result.throttledBytes / 1e6).toFixed(2) +
             ' MB compressed (at most 1.0 MB)');
       await context.close();
@@ -588,6 +738,7 @@ async function main() {
     const dePage = await phonePage(german, errors);
     await dePage.evaluateOnNewDocument(() => {
       Object.defineProperty(navigator, 'language', { get: () => 'de-DE' });
+      Object.defineProperty(navigator, 'languages', { get: () => ['de-DE', 'de'] });
     });
     await dePage.setRequestInterception(true);
     dePage.on('request', (request) => {
@@ -616,6 +767,9 @@ async function main() {
       await dePage.screenshot({ path: shotBeside('wheel.png') });
     }
     await german.close();
+
+    await languagePages(browser, server, base, errors, result, shotBeside);
+    await reducedMotionPages(browser, base, errors);
 
     check(errors.length === 0, 'no errors in the page' + (errors.length ? ': ' + errors.join(' | ') : ''));
   } finally {
