@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "frontend/sdl_handles.hpp"
+#include "platform/sanitizer.hpp"
 
 namespace mf::frontend {
 
@@ -21,17 +22,7 @@ namespace mf::frontend {
 /// An AddressSanitizer build draws several times slower, and its tests share a loaded machine:
 /// there the limit is four times as long, so shipped art is never refused for the build's
 /// slowness.
-#if defined(__SANITIZE_ADDRESS__)
-inline constexpr int kRasterSeconds = 20;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-inline constexpr int kRasterSeconds = 20;
-#else
-inline constexpr int kRasterSeconds = 5;
-#endif
-#else
-inline constexpr int kRasterSeconds = 5;
-#endif
+inline constexpr int kRasterSeconds = kAddressSanitized ? 20 : 5;
 
 /// `svg` rasterised by the SVG library inside `width` × `height` (its proportions kept), as
 /// ARGB8888; null, with `*error` set to why, when it could not be. Safe on any thread.

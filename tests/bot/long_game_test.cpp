@@ -16,24 +16,13 @@
 #include <vector>
 
 #include "bot/autoplay_run.hpp"
+#include "platform/sanitizer.hpp"
 #include "support/game_fixture.hpp"
 
 namespace mf {
 namespace {
 
 using test::TempDir;
-
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitizedBuild = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kSanitizedBuild = true;
-#else
-constexpr bool kSanitizedBuild = false;
-#endif
-#else
-constexpr bool kSanitizedBuild = false;
-#endif
 
 constexpr int kMinutes = 360;
 const int kSeeds[] = {1, 2, 3};
@@ -112,7 +101,7 @@ void ExpectTheGameGoesOn(const LongRun& r) {
 class LongGame : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (kSanitizedBuild) GTEST_SKIP() << "six game hours take minutes under the sanitizers";
+    if (kAddressSanitized) GTEST_SKIP() << "six game hours take minutes under the sanitizers";
   }
 };
 
@@ -179,8 +168,7 @@ TEST_F(LongGame, SpinningTheWheelCostsTheKeepNothing) {
     return total;
   };
   const int withWheel = deaths(true), without = deaths(false);
-  EXPECT_LE(withWheel, without) << "falls with the wheel " << withWheel << ", without "
-                                << without;
+  EXPECT_LE(withWheel, without) << "falls with the wheel " << withWheel << ", without " << without;
   RecordProperty("fallsWithWheel", withWheel);
   RecordProperty("fallsWithoutWheel", without);
 }

@@ -23,22 +23,11 @@
 #include "frontend/scene_renderer.hpp"
 #include "frontend/sdl_handles.hpp"
 #include "frontend/sprite_textures.hpp"
+#include "platform/sanitizer.hpp"
 #include "support/game_fixture.hpp"
 
 namespace mf::test {
 namespace {
-
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitizedBuild = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kSanitizedBuild = true;
-#else
-constexpr bool kSanitizedBuild = false;
-#endif
-#else
-constexpr bool kSanitizedBuild = false;
-#endif
 
 namespace fs = std::filesystem;
 
@@ -251,7 +240,7 @@ TEST_P(DamagedArt, AGameFrameDrawsWithoutACrashOrASlowFrame) {
   // The sanitizer build runs every frame several times slower, the allowance with it: a
   // truncated backdrop is drawn whole by the SVG library (no plain ground taken off it), which
   // alone costs it about 100 ms there.
-  const double allowance = kSanitizedBuild ? 0.400 : 0.100;
+  const double allowance = kAddressSanitized ? 0.400 : 0.100;
   auto within = [&](const Times& damaged, const Times& shipped) {
     return damaged.first < shipped.first + allowance && damaged.later < 0.100;
   };
@@ -297,7 +286,8 @@ std::string SlowArt() {
     state = state * 1103515245u + 12345u;
     return (state >> 16) % 101;
   };
-  for (int i = 0; i < 4900; ++i) path += " L" + std::to_string(next()) + " " + std::to_string(next());
+  for (int i = 0; i < 4900; ++i)
+    path += " L" + std::to_string(next()) + " " + std::to_string(next());
   return "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 100 100\" width=\"100\" "
          "height=\"100\"><path fill=\"none\" stroke=\"red\" stroke-width=\"3\" "
          "stroke-linecap=\"round\" stroke-linejoin=\"round\" stroke-dasharray=\"0.5\" d=\"" +
