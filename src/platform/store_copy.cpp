@@ -29,17 +29,21 @@ bool Fail(std::string* error, const std::string& what) {
   return false;
 }
 
+// A connection to `name` with `flags`; none, with `*error` saying why, when it does not open.
+DbHandle Open(const std::string& name, int flags, std::string* error) {
+  sqlite3* raw = nullptr;
+  const int opened = sqlite3_open_v2(name.c_str(), &raw, flags, nullptr);
+  DbHandle db(raw);  // closed even when the open failed
+  if (opened == SQLITE_OK) return db;
+  *error = raw ? sqlite3_errmsg(raw) : sqlite3_errstr(opened);
+  return nullptr;
+}
+
 // The pages of `db`, into the new file `to`. No journal: a copy cut short is never read, only
 // removed. No sync from SQLite either: the file is synced once, whole, before its rename.
 bool WritePages(sqlite3* db, const fs::path& to, std::string* error) {
-  sqlite3* raw = nullptr;
-  const int opened =
-      sqlite3_open_v2(to.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-  DbHandle target(raw);
-  if (opened != SQLITE_OK) {
-    *error = raw ? sqlite3_errmsg(raw) : sqlite3_errstr(opened);
-    return false;
-  }
+  DbHandle target = Open(to.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, error);
+  if (!target) return false;
   if (sqlite3_exec(target.get(), "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF", nullptr,
                    nullptr, nullptr) != SQLITE_OK) {
     *error = sqlite3_errmsg(target.get());
@@ -105,15 +109,8 @@ bool StoreCopy::FromFile(const fs::path& from, const fs::path& to, std::string* 
     }
   }
   uri += "?immutable=1";
-  sqlite3* raw = nullptr;
-  const int opened =
-      sqlite3_open_v2(uri.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
-  DbHandle source(raw);
-  if (opened != SQLITE_OK) {
-    *error = raw ? sqlite3_errmsg(raw) : sqlite3_errstr(opened);
-    return false;
-  }
-  return FromOpen(source.get(), to, error);
+  DbHandle source = Open(uri, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, error);
+  return source && FromOpen(source.get(), to, error);
 }
 
 void StoreCopy::Remove(const fs::path& file) {
