@@ -76,7 +76,7 @@ Autoplayer::Autoplayer(Engine& engine, BotSettings settings)
       random_(settings.seed ^ 0x9e3779b9u),
       hand_(engine.input),
       save_(engine.prefs()),
-      watchedWave_(save_.lastClearedWave()) {}
+      clearsSeen_(save_.wavesCleared()) {}
 
 Autoplayer::~Autoplayer() {
   engine_->scenes().onSceneLoaded = nullptr;
@@ -136,8 +136,8 @@ double Autoplayer::Minute() const {
 }
 
 void Autoplayer::WatchKeep() {
-  if (const int cleared = save_.lastClearedWave(); cleared != watchedWave_) {
-    watchedWave_ = cleared;
+  if (save_.wavesCleared() != clearsSeen_) {
+    clearsSeen_ = save_.wavesCleared();
     keep_.Cleared();
   }
   if (++keepFrames_ < kKeepEveryFrames || !layout_.intact()) return;
@@ -146,7 +146,7 @@ void Autoplayer::WatchKeep() {
   sight.ReadHealth(layout_);
   if (sight.maxHealth <= 0) return;
   highestHealth_ = std::max(highestHealth_, sight.maxHealth);
-  keep_.Health(sight.healthFraction(), watchedWave_ + 2, Minute());
+  keep_.Health(sight.healthFraction(), save_.lastClearedWave() + 2, Minute());
 }
 
 void Autoplayer::Frame(Scene& scene) {
@@ -251,7 +251,8 @@ bool Autoplayer::HandleDialog(Scene& scene, Dialog& dialog) {
   }
   if (name == names::kNewUnlockedDialog)
     return TapControl(scene, names::kNewUnlockedCloseButton, "close new turret");
-  if (name == names::kNewLevelDialog) return TapControl(scene, names::kLevelUpCloseButton, "close level up");
+  if (name == names::kNewLevelDialog)
+    return TapControl(scene, names::kLevelUpCloseButton, "close level up");
   if (name == names::kDropRewardDialog) return TapControl(scene, names::kClaimButton, "claim drop");
   if (name == names::kPauseDialog) return TapControl(scene, names::kResumeButton, "resume");
   if (name == names::kNewWaveDialog) {
@@ -273,7 +274,8 @@ bool Autoplayer::HandleDialog(Scene& scene, Dialog& dialog) {
     // for the wait before the next free spin).
     GameObject* disc = index_.Get(names::kPrizeWheel);
     const PrizeWheel* wheel = disc ? disc->GetComponent<PrizeWheel>() : nullptr;
-    if (wheel && !wheel->isSpinning()) return TapControl(scene, names::kWheelCloseButton, "close wheel");
+    if (wheel && !wheel->isSpinning())
+      return TapControl(scene, names::kWheelCloseButton, "close wheel");
     return false;
   }
   // Anything else (the sound settings, opened by a stray press): its close control, if it has
@@ -356,8 +358,8 @@ bool Autoplayer::ThinkBoard(Scene& scene, const GameSight& sight) {
   }
   // Saving for the shield while it is within reach: no turrets bought meanwhile.
   const bool saving = settings_.plansShields && settings_.buysShields && atRisk &&
-                      sight.shieldCost.valid &&
-                      sight.coins.valid && sight.shieldCost.low <= 4 * sight.coins.high;
+                      sight.shieldCost.valid && sight.coins.valid &&
+                      sight.shieldCost.low <= 4 * sight.coins.high;
 
   // 2. The drop plane, while it flies where a person can see it.
   if (GameObject* plane = settings_.tapsDropPlane ? index_.Get(names::kDropPlane) : nullptr) {
@@ -449,10 +451,9 @@ bool Autoplayer::ThinkBoard(Scene& scene, const GameSight& sight) {
   }
 
   // 7. Now and then, the prize wheel (or as soon as its spin is free).
-  const bool wheelDue = settings_.wheelOnlyWhenFree ? WheelIsFree()
-                                                    : engine_->time.time >= nextWheelAt_;
-  if (settings_.visitsWheel && wheelDue &&
-      TapControl(scene, names::kWheelButton, "wheel")) {
+  const bool wheelDue =
+      settings_.wheelOnlyWhenFree ? WheelIsFree() : engine_->time.time >= nextWheelAt_;
+  if (settings_.visitsWheel && wheelDue && TapControl(scene, names::kWheelButton, "wheel")) {
     nextWheelAt_ = engine_->time.time + settings_.wheelEverySeconds;
     wheelSpun_ = false;
     return true;

@@ -150,7 +150,8 @@ class Autoplayer {
   BoardLayout layout_;
   SaveWatch save_;
   KeepWatch keep_;
-  int keepFrames_ = 0, watchedWave_ = 0, highestHealth_ = 0;
+  // Clears the diary has been told of, and the largest full keep health the panel showed.
+  int keepFrames_ = 0, clearsSeen_ = 0, highestHealth_ = 0;
   Ref<AutoplayBot> foothold_;
   int wait_ = 0;
   long long actions_ = 0;
