@@ -1,7 +1,8 @@
 // The screenshot's compression: libdeflate at the levels near the one the PNG writer uses
-// (png_file.cpp's kLevel) against zlib's fastest level, on the same bytes: the rows of a drawn "Game" picture, each filtered by its left neighbour as
-// the PNG writer filters them. Two pictures: the countdown and a wave under way (seed 3, a
-// turret bought, 9 s played, as the README's example picture).
+// (png_file.cpp's kLevel) against zlib's fastest level, on the same bytes: the rows of a drawn
+// "Game" picture, each filtered by its left neighbour as the PNG writer filters them. Two pictures:
+// the countdown and a wave under way (seed 3, a turret bought, 9 s played, as the README's example
+// picture).
 #include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
 #include <libdeflate.h>
@@ -88,17 +89,15 @@ void BM_Libdeflate(benchmark::State& state) {
   std::vector<unsigned char> out(libdeflate_zlib_compress_bound(compressor, p.rows.size()));
   std::size_t length = 0;
   for (auto _ : state) {
-    length = libdeflate_zlib_compress(compressor, p.rows.data(), p.rows.size(), out.data(),
-                                      out.size());
+    length =
+        libdeflate_zlib_compress(compressor, p.rows.data(), p.rows.size(), out.data(), out.size());
     benchmark::DoNotOptimize(length);
   }
   libdeflate_free_compressor(compressor);
   state.counters["KB"] = static_cast<double>(length) / 1024;
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * p.rows.size()));
 }
-BENCHMARK(BM_Libdeflate)
-    ->ArgsProduct({{0, 1}, {1, 2, 3, 4, 6}})
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Libdeflate)->ArgsProduct({{0, 1}, {1, 2, 3, 4, 6}})->Unit(benchmark::kMillisecond);
 
 void BM_ZlibLevel1(benchmark::State& state) {
   const Picture& p = GamePicture(state.range(0) != 0);

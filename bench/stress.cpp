@@ -372,8 +372,8 @@ int main(int argc, char** argv) {
                slowestMs, slowestFrame, ms / kFrames * 1000 / std::max(1, kEnemies + kShots));
   std::fprintf(stderr, "shots in flight: %d, made by the pool: %zu, launches: %lld, pairs: %zu\n",
                flying, scene.pool().totalMade(), state.launches, scene.physics().pairCount());
-  std::fprintf(stderr, "physics scratch kept: %zu bytes (%.0f per object)\n",
-               scene.physics().scratchBytes(),
-               static_cast<double>(scene.physics().scratchBytes()) / std::max(1, kEnemies + kShots));
+  std::fprintf(
+      stderr, "physics scratch kept: %zu bytes (%.0f per object)\n", scene.physics().scratchBytes(),
+      static_cast<double>(scene.physics().scratchBytes()) / std::max(1, kEnemies + kShots));
   return 0;
 }

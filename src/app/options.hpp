@@ -18,8 +18,8 @@ struct Options {
   std::string lang;     ///< --lang CODE ("" : from the environment)
   bool fullscreen = false;
   std::string renderer = "auto";  ///< --renderer auto|software|accelerated
-  std::string screenshot;  ///< --screenshot FILE
-  int frames = -1;         ///< --frames N
+  std::string screenshot;         ///< --screenshot FILE
+  int frames = -1;                ///< --frames N
   bool autoplay = false;
   double minutes = 30;             ///< --minutes M (with --autoplay)
   std::string persona = "expert";  ///< --persona NAME (with --autoplay)

@@ -16,8 +16,8 @@
 #include "platform/saturating.hpp"
 #include "platform/scene.hpp"
 #include "platform/text.hpp"
-#include "shell/sfx_manager.hpp"
 #include "shell/comfort.hpp"
+#include "shell/sfx_manager.hpp"
 
 namespace mf {
 

@@ -1,8 +1,8 @@
 #pragma once
 // Player: the battle's shooting and damage-taking unit. One class, two roles:
 //  - the active turret: the switched-on Player on the visual of the item in the use slot. Every
-//    frame it turns toward the first object tagged battle_tags::kEnemy (the tag query's order, not the
-//    nearest) and fires a pooled bullet whenever attackTimer has reached attackRate;
+//    frame it turns toward the first object tagged battle_tags::kEnemy (the tag query's order, not
+//    the nearest) and fires a pooled bullet whenever attackTimer has reached attackRate;
 //  - the player unit: the Player the scene links as Game::player. Enemies chase its object,
 //    every enemy attack calls TakeDamage on it, the HUD shows its health and the shield panel
 //    sets and raises it. Its death loses the battle.

@@ -44,8 +44,7 @@ void UI::Update() {
                                        director->player->maxHealth};
       if (health != shownHealth_) {
         shownHealth_ = health;
-        healthNumber->text =
-            std::to_string(health.first) + " / " + std::to_string(health.second);
+        healthNumber->text = std::to_string(health.first) + " / " + std::to_string(health.second);
       }
     }
   }

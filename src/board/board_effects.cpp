@@ -12,8 +12,8 @@
 #include "platform/rect_transform.hpp"
 #include "platform/scene.hpp"
 #include "platform/sprite_renderer.hpp"
-#include "shell/sfx_manager.hpp"
 #include "shell/comfort.hpp"
+#include "shell/sfx_manager.hpp"
 
 namespace mf {
 

@@ -32,9 +32,8 @@ inline constexpr const char* kPrizeWheel = "PrizeWheel";
 
 // The board and the battle.
 /// The board's slots; the tenth, the use slot, has a name of its own.
-inline constexpr std::array<const char*, 10> kSlots{"Slot0", "Slot1", "Slot2", "Slot3", "Slot4",
-                                                    "Slot5", "Slot6", "Slot7", "Slot8",
-                                                    "SlotForUse"};
+inline constexpr std::array<const char*, 10> kSlots{
+    "Slot0", "Slot1", "Slot2", "Slot3", "Slot4", "Slot5", "Slot6", "Slot7", "Slot8", "SlotForUse"};
 inline constexpr const char* kUseSlot = "SlotForUse";
 inline constexpr const char* kBin = "Destroy";
 /// The picture of a reward box on the board (a copy of its template, so "(Clone)").
@@ -50,14 +49,34 @@ inline constexpr const char* kShieldCostText = "ShieldCostText";
 inline constexpr const char* kShieldHealthText = "ShieldHealthText";
 
 /// Every object above that the Game scene makes when it is built (the slots aside).
-inline constexpr std::array kInGame{
-    kEndGameScreen,  kRestartButton,       kWinScreen,          kWinRestartButton,
-    kNewUnlockedDialog, kNewUnlockedCloseButton, kNewLevelDialog, kLevelUpCloseButton,
-    kDropRewardDialog, kClaimButton,       kPauseDialog,        kResumeButton,
-    kNewWaveDialog,  kDoubleRewardButton,  kNewWaveCloseButton, kWheelDialog,
-    kSpinButton,     kWheelCloseButton,    kPrizeWheel,         kBin,
-    kBuyButton,      kWheelButton,         kShieldUpgradeButton, kDropPlane,
-    kToast,          kCoinText,            kBuyPriceText,       kShieldCostText,
-    kShieldHealthText};
+inline constexpr std::array kInGame{kEndGameScreen,
+                                    kRestartButton,
+                                    kWinScreen,
+                                    kWinRestartButton,
+                                    kNewUnlockedDialog,
+                                    kNewUnlockedCloseButton,
+                                    kNewLevelDialog,
+                                    kLevelUpCloseButton,
+                                    kDropRewardDialog,
+                                    kClaimButton,
+                                    kPauseDialog,
+                                    kResumeButton,
+                                    kNewWaveDialog,
+                                    kDoubleRewardButton,
+                                    kNewWaveCloseButton,
+                                    kWheelDialog,
+                                    kSpinButton,
+                                    kWheelCloseButton,
+                                    kPrizeWheel,
+                                    kBin,
+                                    kBuyButton,
+                                    kWheelButton,
+                                    kShieldUpgradeButton,
+                                    kDropPlane,
+                                    kToast,
+                                    kCoinText,
+                                    kBuyPriceText,
+                                    kShieldCostText,
+                                    kShieldHealthText};
 
 }  // namespace mf::bot::names

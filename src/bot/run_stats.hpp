@@ -23,8 +23,8 @@ struct RunStats {
   int level = 1;                 ///< the player level at the end
   int highestTurretLevel = 0;    ///< the best turret seen on the board, counted from 1 as shown
   int errorsLogged = 0;          ///< error lines the game wrote during the run
-  int closeCalls = 0;       ///< the keep below a quarter of its health, and held
-  int longestDeathRun = 0;  ///< the most falls in a row on one wave
+  int closeCalls = 0;            ///< the keep below a quarter of its health, and held
+  int longestDeathRun = 0;       ///< the most falls in a row on one wave
   /// The longest stretch in which the board offered neither a merge nor a purchase.
   double longestFrozenMinutes = 0;
   /// The largest balance, turret price, level-up prize and full keep health seen: how close
@@ -33,7 +33,7 @@ struct RunStats {
   std::vector<int> deathWaves;           ///< the wave of each fall
   std::vector<int> closeCallWaves;       ///< the wave of each close call
   std::vector<double> closeCallMinutes;  ///< the game minute each close call began
-  bool interrupted = false;      ///< stopped before its minutes were played (a signal)
+  bool interrupted = false;              ///< stopped before its minutes were played (a signal)
   /// Game seconds simulated per second of wall time (the one figure that varies run to run).
   double gameSecondsPerWallSecond = 0;
 

@@ -6,13 +6,13 @@
 //
 // Objects and controls by name:
 //   Battlefield, SpawnPoint0..2, PlayerUnit, WaveDirector, HUD, WaveText, HealthBar (with its
-//   "Background"; HealthNumberText over it), BossHealth (BossNameText, BossHealthBar, BossHealthNumberText), SpeedUpBadge (SpeedUpText),
-//   StartText, EndGameScreen (RestartButton, QuitButton), WinScreen (WinRestartButton,
-//   WinQuitButton), ShieldPanel (ShieldHealthText, ShieldHealthSlider, ShieldCostText,
-//   ShieldUpgradeButton), NewWaveManager, NewWaveDialog (EnemiesKilledText, CoinsEarnedText,
-//   DoubleRewardButton with DoubleCoinsText, NewWaveCloseButton), PauseManager, PauseButton,
-//   PauseDialog (PauseMusicSlider, PauseSFXSlider, ResumeButton, MenuButton), FlyingCoins,
-//   FadeMessageManager.
+//   "Background"; HealthNumberText over it), BossHealth (BossNameText, BossHealthBar,
+//   BossHealthNumberText), SpeedUpBadge (SpeedUpText), StartText, EndGameScreen (RestartButton,
+//   QuitButton), WinScreen (WinRestartButton, WinQuitButton), ShieldPanel (ShieldHealthText,
+//   ShieldHealthSlider, ShieldCostText, ShieldUpgradeButton), NewWaveManager, NewWaveDialog
+//   (EnemiesKilledText, CoinsEarnedText, DoubleRewardButton with DoubleCoinsText,
+//   NewWaveCloseButton), PauseManager, PauseButton, PauseDialog (PauseMusicSlider, PauseSFXSlider,
+//   ResumeButton, MenuButton), FlyingCoins, FadeMessageManager.
 #include <algorithm>
 #include <string>
 #include <vector>

@@ -37,8 +37,7 @@ Slider& Switch(Scene& scene, GameObject* parent, const std::string& name, const 
 Slider& ComfortSwitch(Scene& scene, GameObject* parent, const std::string& name,
                       const std::string& label, float y, const char* key) {
   Engine* engine = &scene.engine();
-  Slider& slider =
-      Switch(scene, parent, name, label, y, Comfort::On(*engine, key) ? 1.0f : 0.0f);
+  Slider& slider = Switch(scene, parent, name, label, y, Comfort::On(*engine, key) ? 1.0f : 0.0f);
   // The engine outlives every scene it builds.
   slider.AddListener([engine, key](float value) { Comfort::Set(*engine, key, value == 1); });
   return slider;

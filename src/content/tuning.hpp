@@ -93,9 +93,9 @@ struct Tuning {
 
   /// The drop plane's schedule.
   struct DropPlane {
-    float firstSeconds = 30;     ///< before the first flight
+    float firstSeconds = 30;      ///< before the first flight
     float intervalSeconds = 900;  ///< from one flight's start to the next
-    float flightSeconds = 9;     ///< to cross the battlefield (the time a player has to tap it)
+    float flightSeconds = 9;      ///< to cross the battlefield (the time a player has to tap it)
     bool operator==(const DropPlane&) const = default;
   };
 

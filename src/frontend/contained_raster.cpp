@@ -171,8 +171,8 @@ SurfacePtr RasteriseContained(std::string_view svg, int width, int height, std::
     *error = std::string("no process to draw it in (") + std::strerror(errno) + ")";
   } else if (AwaitChild(child, status, error)) {
     if (WIFSIGNALED(status) && WTERMSIG(status) == SIGXCPU) {
-      *error = "it took longer than the " + std::to_string(kRasterSeconds) +
-               " s a picture may take";
+      *error =
+          "it took longer than the " + std::to_string(kRasterSeconds) + " s a picture may take";
     } else if (WIFSIGNALED(status)) {
       *error = std::string("the SVG library crashed on it (") + strsignal(WTERMSIG(status)) + ")";
     } else if (header->done == 2) {

@@ -147,10 +147,9 @@ void FontLibrary::ListCandidates(const std::string& language) {
     FcPatternGetInteger(sorted->fonts[i], FC_INDEX, 0, &index);
     FcChar8* family = nullptr;
     FcPatternGetString(sorted->fonts[i], FC_FAMILY, 0, &family);
-    candidates_.push_back(
-        {Face{reinterpret_cast<const char*>(file), index,
-              family ? reinterpret_cast<const char*>(family) : ""},
-         FcCharSetPtr(FcCharSetCopy(letters))});
+    candidates_.push_back({Face{reinterpret_cast<const char*>(file), index,
+                                family ? reinterpret_cast<const char*>(family) : ""},
+                           FcCharSetPtr(FcCharSetCopy(letters))});
   }
   FcFontSetDestroy(sorted);
 }
@@ -222,9 +221,8 @@ TTF_Font* FontLibrary::At(int face, int pixelSize, int outline) {
   if (it != fonts_.end()) return it->second.get();
   FontPtr font;
   if (const std::string& bytes = BytesOf(face); !bytes.empty()) {
-    font.reset(TTF_OpenFontIndexRW(
-        SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1, pixelSize,
-        faces_[face].index));
+    font.reset(TTF_OpenFontIndexRW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())),
+                                   1, pixelSize, faces_[face].index));
   }
   if (font) {
     TTF_SetFontHinting(font.get(), TTF_HINTING_LIGHT);

@@ -35,8 +35,7 @@ FcResult FcPatternGetString(const FcPattern* p, const char* object, int n, FcCha
 }
 
 FcResult FcPatternGetInteger(const FcPattern* p, const char* object, int n, int* i) {
-  static const auto real =
-      Fontconfig().Find<decltype(FcPatternGetInteger)>("FcPatternGetInteger");
+  static const auto real = Fontconfig().Find<decltype(FcPatternGetInteger)>("FcPatternGetInteger");
   return real ? real(p, object, n, i) : FcResultNoMatch;
 }
 

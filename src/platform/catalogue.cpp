@@ -287,8 +287,7 @@ Catalogue Catalogue::Parse(std::string_view bytes, std::string* why) {
       std::string_view shown = id.substr(id.find(kContextGlue) + 1);  // npos + 1 is 0
       shown = shown.substr(0, std::min<std::size_t>(shown.find('\0'), 40));
       return fail("the translation of \"" + std::string(shown) +
-                  "\" is far longer than its English (" + std::to_string(text.size()) +
-                  " bytes)");
+                  "\" is far longer than its English (" + std::to_string(text.size()) + " bytes)");
     }
     c.messages_.emplace(std::string(id), std::string(text));
   }

@@ -199,9 +199,9 @@ void PhysicsWorld::TrimScratch() {
 std::size_t PhysicsWorld::scratchBytes() const {
   return BytesOf(triggers_) + BytesOf(solids_) + BytesOf(deferred_) + BytesOf(grouped_) +
          BytesOf(triggerCells_) + BytesOf(solidCells_) + BytesOf(bucketed_) +
-         BytesOf(bucketStart_) + BytesOf(bucketTriggers_) + BytesOf(bucketCell_) +
-         BytesOf(sweep_) + BytesOf(sweepSolid_) + BytesOf(sortScratch_) + BytesOf(radixCount_) +
-         BytesOf(current_) + BytesOf(previous_) + BytesOf(entered_);
+         BytesOf(bucketStart_) + BytesOf(bucketTriggers_) + BytesOf(bucketCell_) + BytesOf(sweep_) +
+         BytesOf(sweepSolid_) + BytesOf(sortScratch_) + BytesOf(radixCount_) + BytesOf(current_) +
+         BytesOf(previous_) + BytesOf(entered_);
 }
 
 void PhysicsWorld::MoveBodies(float dt) {
@@ -335,7 +335,6 @@ void CheckCells(long long most) {
   s.y1 = FloorToInt((s.center.y + s.half.y) * inv);
 }
 
-
 // Places the trigger straight into the list: a shape built apart and copied in is read back
 // in 16-byte pieces over the smaller stores that made it, which the store buffer cannot pass
 // on (that copy was a sixth of the walk).
@@ -467,7 +466,8 @@ void PhysicsWorld::FileCells() {
   // coin toss. Room for the four is made beforehand.
   const std::uint32_t w = gridW_;
   const auto firstBucket = [&](const StepShape& s) {
-    return static_cast<std::uint32_t>(s.y0 - gridY_) * w + static_cast<std::uint32_t>(s.x0 - gridX_);
+    return static_cast<std::uint32_t>(s.y0 - gridY_) * w +
+           static_cast<std::uint32_t>(s.x0 - gridX_);
   };
   const auto small = [](const StepShape& s) { return (s.x1 - s.x0 <= 1) & (s.y1 - s.y0 <= 1); };
   // Room for four cells a shape up front, so a steady frame does not grow the lists.
@@ -512,7 +512,8 @@ void PhysicsWorld::FileCells() {
     if (s.x1 < tx0 || s.x0 > tx1 || s.y1 < ty0 || s.y0 > ty1) continue;
     const int x0 = std::max(s.x0, tx0), x1 = std::min(s.x1, tx1);
     const int y0 = std::max(s.y0, ty0), y1 = std::min(s.y1, ty1);
-    const auto cells = static_cast<std::size_t>(x1 - x0 + 1) * static_cast<std::size_t>(y1 - y0 + 1);
+    const auto cells =
+        static_cast<std::size_t>(x1 - x0 + 1) * static_cast<std::size_t>(y1 - y0 + 1);
     const bool corners = grid_ && small(s) && x0 == s.x0 && y0 == s.y0;
     const std::size_t room = corners ? 4 : cells;
     if (used + room > solidCells_.size()) solidCells_.resize(std::max(used + room, 2 * used));
@@ -568,9 +569,8 @@ void PhysicsWorld::FileCells() {
   // each; they count in the first shared one (the corner where both are on their first column
   // and row). Circles (all but a few shapes) take the inline test, the same sums as
   // Collider2D::ShapesOverlap.
-  bool hit = (a.object != b.object) & ((edges & kFirstColumn) != 0) &
-             ((edges & kFirstRow) != 0) & (((a.meets >> b.layer) & 1u) != 0) &
-             (((b.meets >> a.layer) & 1u) != 0);
+  bool hit = (a.object != b.object) & ((edges & kFirstColumn) != 0) & ((edges & kFirstRow) != 0) &
+             (((a.meets >> b.layer) & 1u) != 0) & (((b.meets >> a.layer) & 1u) != 0);
   if ((a.flags & b.flags) & kCircle) {
     const float dx = a.center.x - b.center.x, dy = a.center.y - b.center.y;
     const float r = a.half.x + b.half.x;
@@ -762,8 +762,7 @@ void PhysicsWorld::FindPairsInBuckets() {
       }
       triggersMeet = (layers & meets) != 0;
     }
-    const std::size_t tests =
-        (triggersMeet ? count * (count - 1) / 2 : 0) + count * (end - solid);
+    const std::size_t tests = (triggersMeet ? count * (count - 1) / 2 : 0) + count * (end - solid);
     if (tests == 0) continue;
     if (tests >= kSweepFrom * (kSweepFrom - 1) / 2) {
       // A crowded cell (a spawn point): all-pairs would grow with the square of its count.

@@ -3,10 +3,11 @@
 // bodies, finds this frame's overlapping pairs (at least one shape a trigger, both simulated)
 // with uniform cells (a plain grid over the box the triggers cover, or a hash of the covered
 // cells when that box is sparse), working on dense lists of the stepped shapes, and delivers
-// an "enter" event for every pair that did not overlap in the previous frame. A step with a handful of shapes (the bot's battle: about ten)
-// skips the hash and tests each trigger against each other shape: the same pairs, found with
-// the same cells and the same overlap test. Only shapes whose collision layers meet (Collider2D's
-// collisionLayer() and collisionMask()) form pairs: the others are not even compared.
+// an "enter" event for every pair that did not overlap in the previous frame. A step with a handful
+// of shapes (the bot's battle: about ten) skips the hash and tests each trigger against each other
+// shape: the same pairs, found with the same cells and the same overlap test. Only shapes whose
+// collision layers meet (Collider2D's collisionLayer() and collisionMask()) form pairs: the others
+// are not even compared.
 //
 // Delivery order is fixed: by the trigger's creation, then the other shape's. Each event calls
 // OnTriggerEnter2D on the enabled components of the trigger's object (and of the other object,
@@ -113,8 +114,7 @@ class PhysicsWorld {
   void PlaceTrigger(const Collider2D& c);
   static void CoverCells(StepShape& s);
   /// Drops the non-triggers no trigger's layer meets, and places the others.
-  void PlaceSolids(std::uint32_t triggerLayers, std::uint32_t triggerMeets,
-                   const SolidsSeen& seen);
+  void PlaceSolids(std::uint32_t triggerLayers, std::uint32_t triggerMeets, const SolidsSeen& seen);
   void FindPairsDirectly();
   void TestShapes(const StepShape& trigger, const StepShape& other);
   void TestTriggersByLayer(std::uint32_t layers);
@@ -171,19 +171,19 @@ class PhysicsWorld {
   std::size_t directSearchUpTo_ = kDirectSearchUpTo;
   bool triggersMeet_ = false;  // some trigger meets some trigger's layer (this step)
   // Scratch kept between frames so a steady frame does not allocate.
-  std::vector<StepShape> triggers_;         // every simulated trigger
-  std::vector<StepShape> solids_;           // every other simulated shape
+  std::vector<StepShape> triggers_;  // every simulated trigger
+  std::vector<StepShape> solids_;    // every other simulated shape
   std::vector<std::pair<std::uint32_t, const Collider2D*>> deferred_;  // solids_ under a parent
-  std::vector<StepShape> grouped_;          // triggers grouped by layer (the direct path)
-  std::vector<CellRef> triggerCells_;       // every covered cell of every trigger
-  std::vector<CellRef> solidCells_;         // other shapes' cells that a trigger covers too
-  std::vector<std::uint32_t> bucketed_;     // both, grouped by bucket, triggers first
-  std::vector<std::uint32_t> bucketStart_;  // counting-sort offsets, one per bucket and one
+  std::vector<StepShape> grouped_;             // triggers grouped by layer (the direct path)
+  std::vector<CellRef> triggerCells_;          // every covered cell of every trigger
+  std::vector<CellRef> solidCells_;            // other shapes' cells that a trigger covers too
+  std::vector<std::uint32_t> bucketed_;        // both, grouped by bucket, triggers first
+  std::vector<std::uint32_t> bucketStart_;     // counting-sort offsets, one per bucket and one
   std::vector<std::uint32_t> bucketTriggers_;  // how many triggers each bucket holds
-  std::vector<std::uint64_t> bucketCell_;   // the cell each used bucket holds (the hash)
-  std::vector<SweepItem> sweep_;            // one crowded bucket's triggers, by left edge
-  std::vector<SweepItem> sweepSolid_;       // and its other shapes
-  std::vector<std::uint64_t> sortScratch_;  // radix sort of a burst of pairs
+  std::vector<std::uint64_t> bucketCell_;      // the cell each used bucket holds (the hash)
+  std::vector<SweepItem> sweep_;               // one crowded bucket's triggers, by left edge
+  std::vector<SweepItem> sweepSolid_;          // and its other shapes
+  std::vector<std::uint64_t> sortScratch_;     // radix sort of a burst of pairs
   std::vector<std::uint32_t> radixCount_;
   std::vector<std::uint64_t> current_;   // sorted pair keys of this frame
   std::vector<std::uint64_t> previous_;  // of the last frame

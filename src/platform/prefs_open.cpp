@@ -1,7 +1,5 @@
 // Opening the store: the data folder and its locks, a file judged before SQLite touches it,
 // a damaged one moved aside and the newest good backup put in its place.
-#include "platform/prefs.hpp"
-
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -16,6 +14,7 @@
 #include <utility>
 
 #include "platform/catalogue.hpp"
+#include "platform/prefs.hpp"
 #include "platform/prefs_connection.hpp"
 #include "platform/store_backups.hpp"
 #include "platform/store_copy.hpp"
@@ -135,9 +134,9 @@ class Opener {
     sqlite3* raw = nullptr;
     // NOMUTEX: a Prefs is used from one thread, the game's, so SQLite's lock around every call
     // on the connection would guard nothing.
-    const int rc = sqlite3_open_v2(file_.c_str(), &raw,
-                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                                   nullptr);
+    const int rc =
+        sqlite3_open_v2(file_.c_str(), &raw,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     attempt_.db.reset(raw);  // the handle must be closed even when the open failed
     if (rc != SQLITE_OK) {
       Failed(rc);

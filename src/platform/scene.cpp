@@ -277,8 +277,7 @@ void Scene::MergeUpdaters() {
     if (updaters_.empty() || before(updaters_.back(), c)) {
       updaters_.push_back(c);
     } else {
-      updaters_.insert(
-          std::upper_bound(updaters_.begin(), updaters_.end(), c, before), c);
+      updaters_.insert(std::upper_bound(updaters_.begin(), updaters_.end(), c, before), c);
     }
   }
   newUpdaters_.clear();

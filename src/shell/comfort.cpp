@@ -18,8 +18,8 @@ void Comfort::Set(Engine& engine, const char* key, bool on) {
   Prefs& prefs = engine.prefs();
   prefs.SetInt(key, on ? 1 : 0);
   if (!prefs.Save())
-    engine.log.Error(std::string("The setting ") + key + " could not be saved: " +
-                     prefs.lastError());
+    engine.log.Error(std::string("The setting ") + key +
+                     " could not be saved: " + prefs.lastError());
 }
 
 namespace {

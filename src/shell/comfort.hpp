@@ -39,8 +39,8 @@ struct Comfort {
 
 /// Keeps the texts of its scene at the size the large-text setting asks for. Apply, on, scales
 /// every text the scene holds then (not the symbol of a small square button, which fills it; a
-/// one-line text no taller than its box holds); off, it gives back their own size to exactly the texts it
-/// scaled. A text made later keeps its own size (the scene makes its texts before Apply).
+/// one-line text no taller than its box holds); off, it gives back their own size to exactly the
+/// texts it scaled. A text made later keeps its own size (the scene makes its texts before Apply).
 class TextScale : public Component {
  public:
   /// Sizes the texts for the setting as stored now; may be called at any time.

@@ -24,10 +24,10 @@ std::string InUse() {
 
 const std::vector<LanguageName>& KnownLanguages() {
   static const std::vector<LanguageName> kKnown = {
-      {"en", "English"},  {"de", "Deutsch"},   {"es", "Español"},
+      {"en", "English"},  {"de", "Deutsch"},           {"es", "Español"},
       {"fr", "Français"}, {"pt_BR", "Português (BR)"}, {"it", "Italiano"},
-      {"pl", "Polski"},   {"ru", "Русский"},   {"tr", "Türkçe"},
-      {"ja", "日本語"},   {"zh_CN", "简体中文"}, {"ko", "한국어"},
+      {"pl", "Polski"},   {"ru", "Русский"},           {"tr", "Türkçe"},
+      {"ja", "日本語"},   {"zh_CN", "简体中文"},       {"ko", "한국어"},
   };
   return kKnown;
 }

@@ -107,7 +107,7 @@ void WebGame::Frame(double nowMs) {
 void WebGame::SetHidden(bool hidden) {
   if (!engine_ || ended_ || hidden == hidden_) return;
   hidden_ = hidden;
-  lastMs_ = -1;  // the clock starts again from the moment the tab shows
+  lastMs_ = -1;                     // the clock starts again from the moment the tab shows
   if (!hidden) ++engine_->returns;  // and a battle comes back paused
   if (hidden && engine_->prefs().pendingCount() > 0) {
     engine_->prefs().Save();  // a tab may be closed without another word once hidden

@@ -155,9 +155,9 @@ TEST(Guide, ACarriedTurretKeepsItsStepsLine) {
     int carried;
     const char* line;
   };
-  for (const Case& c : {Case{{{0, 0}}, 0, "Drag it onto the FIRES slot"},
-                        Case{{{0, 0}, {1, 0}, {kUseSlot, 2}}, 0,
-                             "Drop a turret on its twin to merge"}}) {
+  for (const Case& c :
+       {Case{{{0, 0}}, 0, "Drag it onto the FIRES slot"},
+        Case{{{0, 0}, {1, 0}, {kUseSlot, 2}}, 0, "Drop a turret on its twin to merge"}}) {
     SCOPED_TRACE(c.line);
     GameFixture game(With(SavedGame(c.board, {})));
     game.Step(2);

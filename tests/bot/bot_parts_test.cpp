@@ -212,7 +212,8 @@ TEST(GameNames, AreTheNamesTheGameGives) {
   EXPECT_STREQ(bot::names::kSlots.back(), Slot::kUseSlotName);
   EXPECT_STREQ(bot::names::kBin, GameController::kBinName);
   EXPECT_STREQ(bot::names::kDropPlane, DropRewardManager::kPlaneName);
-  EXPECT_EQ(bot::names::kRewardBoxPicture, std::string(FreeRewardManager::kBoxTemplate) + "(Clone)");
+  EXPECT_EQ(bot::names::kRewardBoxPicture,
+            std::string(FreeRewardManager::kBoxTemplate) + "(Clone)");
 }
 
 // The bot plays as a person does: it may know the engine, never the game's classes.

@@ -78,8 +78,8 @@ Seen Observe(const Tuning& tuning) {
     for (const char* name : {"Prefabs/KingKnight", "Prefabs/KingArcher", "Prefabs/KingMage"}) {
       const King* k = TemplateOf(engine, name).prototype().GetComponent<King>();
       seen[name] = Str(k->health) + " " + Str(k->damage1) + " " + Str(k->damage2) + " " +
-                   Str(k->moveSpeed) + " " + Str(k->attack1Rate) + " " + Str(k->attack2Rate) +
-                   " " + Str(k->attackRange) + " " + Str(k->projectile1Speed) + " " +
+                   Str(k->moveSpeed) + " " + Str(k->attack1Rate) + " " + Str(k->attack2Rate) + " " +
+                   Str(k->attackRange) + " " + Str(k->projectile1Speed) + " " +
                    Str(k->projectile2Speed);
     }
     for (const char* name : {"Prefabs/Bullet", "Prefabs/Arrow", "Prefabs/MageShot", "Prefabs/Orb",
@@ -92,10 +92,10 @@ Seen Observe(const Tuning& tuning) {
     seen["waves"] = Str(w.enemiesPerWaveNumber) + " " + Str(w.healthPerWaveNumber) + " " +
                     Str(w.damagePerWaveNumber) + " " + Str(w.bossHealthFactor) + " " +
                     Str(w.bossDamagePerWaveNumber) + " " + Str(w.longPauseMin) + " " +
-                    Str(w.longPauseMax) + " " + Str(w.shortPauseMin) + " " +
-                    Str(w.shortPauseMax) + " " + Str(w.spawnJitter) + " " +
-                    Str(w.waveEndSeconds) + " " + Str(w.nextWaveSeconds) + " " +
-                    Str(w.endScreenSeconds) + " " + Str(director.bossWarningSeconds);
+                    Str(w.longPauseMax) + " " + Str(w.shortPauseMin) + " " + Str(w.shortPauseMax) +
+                    " " + Str(w.spawnJitter) + " " + Str(w.waveEndSeconds) + " " +
+                    Str(w.nextWaveSeconds) + " " + Str(w.endScreenSeconds) + " " +
+                    Str(director.bossWarningSeconds);
     const auto& shield = *game.Get<ShieldUpgradeManager>("ShieldPanel");
     seen["shield"] = Str(shield.currentHealth) + " " + Str(shield.cost) + " " +
                      Str(shield.costMultiplier) + " " + Str(Game::game->player->maxHealth);

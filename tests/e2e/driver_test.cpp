@@ -1,6 +1,6 @@
 // The mergefort binary as outside tools use it: scripts in, JSON dump lines out, exit codes.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -241,10 +241,10 @@ TEST(HeadlessDriver, ASignalStopsARunningScriptAndTheStoreIsSavedAsAtAQuit) {
     const int writer = open(fifo.c_str(), O_RDWR | O_CLOEXEC);
     ASSERT_GE(writer, 0);
     ASSERT_EQ(write(writer, "dump\n", 5), 5);
-    const Signalled piped = RunAndSignal({"--headless", "--seed", "1", "--scene", "Game",
-                                          "--data-dir", data.path().string(), "--script",
-                                          fifo.string()},
-                                         signal);
+    const Signalled piped =
+        RunAndSignal({"--headless", "--seed", "1", "--scene", "Game", "--data-dir",
+                      data.path().string(), "--script", fifo.string()},
+                     signal);
     close(writer);
     EXPECT_TRUE(piped.dumped) << "signal " << signal;
     EXPECT_EQ(piped.exitCode, code) << "signal " << signal;

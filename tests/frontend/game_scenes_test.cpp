@@ -356,45 +356,45 @@ class EveryDialog : public ::testing::TestWithParam<SceneDialog> {};
 TEST_P(EveryDialog, KeepsItsWordsInsideItsFrame) {
   constexpr int kFrameLine = 34;  // the panel art's gold line lies about 30 px inside its edge
   for (const std::string& language : EveryLanguage()) {
-   for (const bool large : {false, true}) {  // the large-text setting acts in the game only
-    if (large && std::string(GetParam().scene) != "Game") continue;
-    SCOPED_TRACE(language + (large ? " large text" : ""));
-    InLanguage in(language);
-    GameFixture::Options options = SceneNamed(GetParam().scene);
-    if (large) options.prepare = [](Prefs& p) { p.SetInt(Comfort::kLargeTextKey, 1); };
-    GameFixture game(options);
-    game.Step();
-    Dialog* dialog = nullptr;
-    for (UiControl* c : game.scene().ui().controls()) {
-      if (c->isDialog() && c->gameObject().name == GetParam().dialog)
-        dialog = static_cast<Dialog*>(c);
-    }
-    ASSERT_NE(dialog, nullptr);
-    dialog->Show();
-    GameObject* panel = dialog->gameObject().transform().Find("Panel");
-    ASSERT_NE(panel, nullptr);
-    std::vector<Text*> texts;
-    dialog->gameObject().GetComponentsInChildren(texts);
-    for (Text* t : texts) {
-      if (t->text.empty()) t->text = Tr("Upgrade Fire Rate");  // the longest reward name
-    }
-    const std::string name =
-        "frame_" + language + (large ? "_large_" : "_") + dialog->gameObject().name;
-    Picture with = Shoot(game.engine, name);
-    for (Text* t : texts) t->enabled = false;
-    Picture without = Shoot(game.engine, name + "_bare");
-    Box b = BoxOf(game.scene(), *panel, -kFrameLine);
-    int ink = 0, outside = 0;
-    for (int y = 0; y < with.height(); ++y) {
-      for (int x = 0; x < with.width(); ++x) {
-        if (with.Differs(without, x, y, x + 1, y + 1) == 0) continue;
-        ++ink;
-        outside += !b.Contains(x, y);
+    for (const bool large : {false, true}) {  // the large-text setting acts in the game only
+      if (large && std::string(GetParam().scene) != "Game") continue;
+      SCOPED_TRACE(language + (large ? " large text" : ""));
+      InLanguage in(language);
+      GameFixture::Options options = SceneNamed(GetParam().scene);
+      if (large) options.prepare = [](Prefs& p) { p.SetInt(Comfort::kLargeTextKey, 1); };
+      GameFixture game(options);
+      game.Step();
+      Dialog* dialog = nullptr;
+      for (UiControl* c : game.scene().ui().controls()) {
+        if (c->isDialog() && c->gameObject().name == GetParam().dialog)
+          dialog = static_cast<Dialog*>(c);
       }
+      ASSERT_NE(dialog, nullptr);
+      dialog->Show();
+      GameObject* panel = dialog->gameObject().transform().Find("Panel");
+      ASSERT_NE(panel, nullptr);
+      std::vector<Text*> texts;
+      dialog->gameObject().GetComponentsInChildren(texts);
+      for (Text* t : texts) {
+        if (t->text.empty()) t->text = Tr("Upgrade Fire Rate");  // the longest reward name
+      }
+      const std::string name =
+          "frame_" + language + (large ? "_large_" : "_") + dialog->gameObject().name;
+      Picture with = Shoot(game.engine, name);
+      for (Text* t : texts) t->enabled = false;
+      Picture without = Shoot(game.engine, name + "_bare");
+      Box b = BoxOf(game.scene(), *panel, -kFrameLine);
+      int ink = 0, outside = 0;
+      for (int y = 0; y < with.height(); ++y) {
+        for (int x = 0; x < with.width(); ++x) {
+          if (with.Differs(without, x, y, x + 1, y + 1) == 0) continue;
+          ++ink;
+          outside += !b.Contains(x, y);
+        }
+      }
+      EXPECT_GT(ink, 200) << "its words are drawn";
+      EXPECT_EQ(outside, 0) << "words reach the frame";
     }
-    EXPECT_GT(ink, 200) << "its words are drawn";
-    EXPECT_EQ(outside, 0) << "words reach the frame";
-   }
   }
 }
 
@@ -486,8 +486,8 @@ TEST(GameScenes, EveryButtonsLabelFitsInsideItWithAMargin) {
         const Box b = BoxOf(game.scene(), button->gameObject());
         for (const std::string& w : words) {
           text->text = w;
-          Picture with = Shoot(game.engine, "label_" + language + "_" +
-                                                text->gameObject().name + "_" + w);
+          Picture with =
+              Shoot(game.engine, "label_" + language + "_" + text->gameObject().name + "_" + w);
           Box ink{720, 1280, 0, 0};
           for (int y = std::max(0, b.y0 - 40); y < std::min(1280, b.y1 + 40); ++y) {
             for (int x = std::max(0, b.x0 - 60); x < std::min(720, b.x1 + 60); ++x) {
@@ -499,9 +499,9 @@ TEST(GameScenes, EveryButtonsLabelFitsInsideItWithAMargin) {
           EXPECT_LT(ink.x0, ink.x1) << text->gameObject().name << " \"" << w << "\" is drawn";
           EXPECT_TRUE(ink.x0 >= b.x0 + kSide && ink.x1 <= b.x1 - kSide &&
                       ink.y0 >= b.y0 + kTopBottom && ink.y1 <= b.y1 - kTopBottom)
-              << text->gameObject().name << " \"" << w << "\" [" << ink.x0 << "," << ink.y0
-              << " - " << ink.x1 << "," << ink.y1 << "] in " << button->gameObject().name << " ["
-              << b.x0 << "," << b.y0 << " - " << b.x1 << "," << b.y1 << "]";
+              << text->gameObject().name << " \"" << w << "\" [" << ink.x0 << "," << ink.y0 << " - "
+              << ink.x1 << "," << ink.y1 << "] in " << button->gameObject().name << " [" << b.x0
+              << "," << b.y0 << " - " << b.x1 << "," << b.y1 << "]";
         }
         text->text = own;
         text->enabled = false;

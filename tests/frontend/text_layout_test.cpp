@@ -149,9 +149,11 @@ TEST(TextLayout, AnIdeographTakesTheFormsOfTheLanguageItIsReadIn) {
   if (!fonts.available()) GTEST_SKIP() << "no font on this machine";
   if (SomeFontWith(U'直', fonts.path()).find("NotoSansCJK") == std::string::npos)
     GTEST_SKIP() << "no Noto Sans CJK here (fonts-noto-cjk)";
-  for (const auto& [language, face] : std::initializer_list<std::pair<const char*, const char*>>{
-           {"zh_CN", "Noto Sans CJK SC"}, {"ja", "Noto Sans CJK JP"}, {"ko", "Noto Sans CJK KR"},
-           {"zh_CN", "Noto Sans CJK SC"}}) {
+  for (const auto& [language, face] :
+       std::initializer_list<std::pair<const char*, const char*>>{{"zh_CN", "Noto Sans CJK SC"},
+                                                                  {"ja", "Noto Sans CJK JP"},
+                                                                  {"ko", "Noto Sans CJK KR"},
+                                                                  {"zh_CN", "Noto Sans CJK SC"}}) {
     SCOPED_TRACE(language);
     test::InLanguage in(language);
     EXPECT_EQ(fonts.FamilyOf(fonts.FaceFor(U'直')), face);

@@ -40,13 +40,38 @@ extern "C" void OnCrash(int signal) {
 
 // Pieces that move parsers into their rarer paths: brackets, quotes, escapes, numbers at the
 // edge of their types, and the tags and headers of the formats fuzzed here.
-const std::string kTokens[] = {"{",       "}",          "[",        "]",         "\"",
-                               "\\",      ":",          ",",        "0",         "-1",
-                               "1e400",   "2147483647", "0.01",     "nan",       "\n",
-                               "<stop/>", "<stop ",     "</",       "/>",        "<path d=\"",
-                               "url(#",   "(",          ")",        "?",         "n%",
-                               "plural=", "Language: ", "\x04",     std::string("\0", 1),
-                               "stroke-dasharray=\"", "viewBox=\"0 0 ", "\xde\x12\x04\x95"};
+const std::string kTokens[] = {"{",
+                               "}",
+                               "[",
+                               "]",
+                               "\"",
+                               "\\",
+                               ":",
+                               ",",
+                               "0",
+                               "-1",
+                               "1e400",
+                               "2147483647",
+                               "0.01",
+                               "nan",
+                               "\n",
+                               "<stop/>",
+                               "<stop ",
+                               "</",
+                               "/>",
+                               "<path d=\"",
+                               "url(#",
+                               "(",
+                               ")",
+                               "?",
+                               "n%",
+                               "plural=",
+                               "Language: ",
+                               "\x04",
+                               std::string("\0", 1),
+                               "stroke-dasharray=\"",
+                               "viewBox=\"0 0 ",
+                               "\xde\x12\x04\x95"};
 
 Bytes Mutate(Bytes input, const std::vector<Bytes>& seeds, std::mt19937& rnd) {
   auto below = [&](std::size_t n) {
@@ -69,14 +94,16 @@ Bytes Mutate(Bytes input, const std::vector<Bytes>& seeds, std::mt19937& rnd) {
       }
       case 3: {  // cut a run
         if (input.empty()) break;
-        const std::size_t at = below(input.size()), n = 1 + below(std::min<std::size_t>(64, input.size() - at));
+        const std::size_t at = below(input.size()),
+                          n = 1 + below(std::min<std::size_t>(64, input.size() - at));
         input.erase(input.begin() + static_cast<std::ptrdiff_t>(at),
                     input.begin() + static_cast<std::ptrdiff_t>(at + n));
         break;
       }
       case 4: {  // repeat a run, sometimes many times (nesting, long strings)
         if (input.empty() || input.size() > 200000) break;
-        const std::size_t at = below(input.size()), n = 1 + below(std::min<std::size_t>(16, input.size() - at));
+        const std::size_t at = below(input.size()),
+                          n = 1 + below(std::min<std::size_t>(16, input.size() - at));
         const Bytes run(input.begin() + static_cast<std::ptrdiff_t>(at),
                         input.begin() + static_cast<std::ptrdiff_t>(at + n));
         const std::size_t times = below(4) == 0 ? 1 + below(2000) : 1 + below(4);
@@ -87,7 +114,8 @@ Bytes Mutate(Bytes input, const std::vector<Bytes>& seeds, std::mt19937& rnd) {
       case 5: {  // splice in a part of another seed
         const Bytes& other = seeds[below(seeds.size())];
         if (other.empty()) break;
-        const std::size_t from = below(other.size()), n = 1 + below(std::min<std::size_t>(256, other.size() - from));
+        const std::size_t from = below(other.size()),
+                          n = 1 + below(std::min<std::size_t>(256, other.size() - from));
         input.insert(input.begin() + static_cast<std::ptrdiff_t>(below(input.size() + 1)),
                      other.begin() + static_cast<std::ptrdiff_t>(from),
                      other.begin() + static_cast<std::ptrdiff_t>(from + n));

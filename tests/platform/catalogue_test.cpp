@@ -103,7 +103,9 @@ TEST(CatalogueTest, BrokenFilesGiveAnEmptyCatalogueAndSayWhy) {
   EXPECT_EQ(why, "");
   for (const auto& [name, bytes] : std::map<std::string, std::string>{
            {"long", MoFile({{"QUIT", "BEENDEN"}, {"BUY", std::string(200000, 'K')}})},
-           {"long in a context", MoFile({{std::string("shop\x04" "BUY"), std::string(45, 'K')}})},
+           {"long in a context", MoFile({{std::string("shop\x04"
+                                                      "BUY"),
+                                          std::string(45, 'K')}})},
            {"long plural form", MoFile({{std::string("{0} coin\0{0} coins", 18),
                                          std::string("{0} Münze\0", 11) + std::string(80, 'n')}})},
            {"many plural forms", MoFile({{std::string("a\0b", 3), std::string(40, '\0')}})}}) {
@@ -134,16 +136,15 @@ TEST(CatalogueTest, PluralRules) {
            {"n ==", 1, 0},  // so does a rule that cannot be read
            {"n != 1 junk", 2, 0},
            // Arabic's six forms nest seven levels deep.
-           {"(n==0 ? 0 : n==1 ? 1 : n==2 ? 2 : n%100>=3 && n%100<=10 ? 3 : n%100>=11 ? 4 : 5)",
-            100, 5},
+           {"(n==0 ? 0 : n==1 ? 1 : n==2 ? 2 : n%100>=3 && n%100<=10 ? 3 : n%100>=11 ? 4 : 5)", 100,
+            5},
            {"((((((((n != 1))))))))", 2, 1},
        }) {
     EXPECT_EQ(Catalogue::PluralIndex(c.rule, c.n), c.form) << c.rule << " with n = " << c.n;
   }
   // Nesting beyond any real rule reads as the first form instead of exhausting the stack.
   for (const std::string& deep : {std::string(200000, '(') + "n" + std::string(200000, ')'),
-                                  std::string(200000, '!') + "n",
-                                  [] {
+                                  std::string(200000, '!') + "n", [] {
                                     std::string chain;
                                     for (int i = 0; i < 100000; ++i) chain += "n==1 ? 0 : ";
                                     return chain + "1";

@@ -21,8 +21,8 @@ class Folder {
  public:
   Folder() {
     std::random_device random;
-    path_ = fs::temp_directory_path() /
-            ("mergefort-store-killed-" + std::to_string(::getpid()) + "-" + std::to_string(random()));
+    path_ = fs::temp_directory_path() / ("mergefort-store-killed-" + std::to_string(::getpid()) +
+                                         "-" + std::to_string(random()));
     fs::create_directories(path_);
   }
   ~Folder() {

@@ -145,7 +145,8 @@ TEST_F(UiTest, SmallControlsAnswerAcrossAFingersWidth) {
   clicks.clear();
   EXPECT_EQ(Press({100, 100 + 45}), kNothing);  // just past the padding: on the neighbour
   Release({100, 100 + 45});
-  EXPECT_EQ(Press({100 - 45, 100}), (WorldSees{true, true, false})) << "past the padding: the world's";
+  EXPECT_EQ(Press({100 - 45, 100}), (WorldSees{true, true, false}))
+      << "past the padding: the world's";
   Release({100 - 45, 100});
 }
 

@@ -1,5 +1,7 @@
 // The comfort settings of the settings dialog: each is off until the player turns it on, is kept
 // through a restart, and does what it says; off, the game is as it always was.
+#include "shell/comfort.hpp"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,7 +15,6 @@
 #include "platform/image.hpp"
 #include "platform/slider.hpp"
 #include "platform/text.hpp"
-#include "shell/comfort.hpp"
 
 namespace mf::test {
 namespace {
@@ -198,11 +199,12 @@ TEST(Comfort, ColourCuesShowTheKeepsHealthAsNumbers) {
     EXPECT_EQ(number->enabled, cues);
     if (!cues) continue;
     const Player& keep = *Game::game->player;
-    EXPECT_EQ(number->text, std::to_string(keep.curHealth) + " / " + std::to_string(keep.maxHealth));
+    EXPECT_EQ(number->text,
+              std::to_string(keep.curHealth) + " / " + std::to_string(keep.maxHealth));
     Game::game->player->TakeDamage(5);
     game.Step();
-    EXPECT_EQ(number->text, std::to_string(keep.maxHealth - 5) + " / " +
-                                std::to_string(keep.maxHealth));
+    EXPECT_EQ(number->text,
+              std::to_string(keep.maxHealth - 5) + " / " + std::to_string(keep.maxHealth));
   }
 }
 

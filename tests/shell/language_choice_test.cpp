@@ -1,5 +1,7 @@
 // The language choice of the menu: what it offers, what a press does to the menu and the store,
 // and which choice wins at the next start.
+#include "shell/language_choice.hpp"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,7 +11,6 @@
 #include "platform/catalogue_language.hpp"
 #include "platform/text.hpp"
 #include "platform/ui_control.hpp"
-#include "shell/language_choice.hpp"
 #include "support/env_guard.hpp"
 #include "support/game_fixture.hpp"
 #include "support/languages.hpp"
@@ -65,12 +66,12 @@ TEST(LanguageChoice, TheFlagWinsThenTheStoredChoiceThenTheEnvironment) {
     const char* inUse;
   };
   for (const Case& c : std::initializer_list<Case>{
-           {"", nullptr, "de"},      // the environment
-           {"", "ja", "ja"},         // the stored choice over it
-           {"", "en", "en"},         // English is a choice too
-           {"", "xx", "de"},         // a code without a catalogue is passed over
+           {"", nullptr, "de"},  // the environment
+           {"", "ja", "ja"},     // the stored choice over it
+           {"", "en", "en"},     // English is a choice too
+           {"", "xx", "de"},     // a code without a catalogue is passed over
            {"", "", "de"},
-           {"ko", "ja", "ko"},       // --lang over both
+           {"ko", "ja", "ko"},  // --lang over both
            {"en", "ja", "en"},
        }) {
     SCOPED_TRACE(std::string(c.flag) + " / " + (c.stored ? c.stored : "none"));

@@ -232,8 +232,9 @@ TEST(Settings, ATapOnASwitchsLabelFlipsIt) {
     const char* slider;
     const char* label;
   };
-  for (const Row& row : {Row{"SettingsButton", "SettingsCloseButton", "MusicSlider", "MusicSliderLabel"},
-                         Row{"PauseButton", "ResumeButton", "PauseSFXSlider", "PauseSFXLabel"}}) {
+  for (const Row& row :
+       {Row{"SettingsButton", "SettingsCloseButton", "MusicSlider", "MusicSliderLabel"},
+        Row{"PauseButton", "ResumeButton", "PauseSFXSlider", "PauseSFXLabel"}}) {
     SCOPED_TRACE(row.slider);
     game.Tap(row.opener);
     Slider& slider = *game.Get<Slider>(row.slider);

@@ -9,7 +9,8 @@ int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   const int result = RUN_ALL_TESTS();
   const ::testing::UnitTest& run = *::testing::UnitTest::GetInstance();
-  if (result == 0 && run.test_to_run_count() > 0 && run.skipped_test_count() == run.test_to_run_count())
+  if (result == 0 && run.test_to_run_count() > 0 &&
+      run.skipped_test_count() == run.test_to_run_count())
     return kAllSkipped;
   return result;
 }
