@@ -26,17 +26,17 @@ void BossBar::Update() {
   if (panel && panel->activeSelf() != (boss != nullptr)) panel->SetActive(boss != nullptr);
   if (!boss) return;
   if (nameText) nameText->text = boss->title;
-  if (fill) {
-    const float share =
-        boss->maxHealth > 0 ? static_cast<float>(boss->health) / boss->maxHealth : 0.0f;
-    fill->SetValueWithoutNotify(std::clamp(share, 0.0f, 1.0f));
-  }
+  const float share = std::clamp(
+      boss->maxHealth > 0 ? static_cast<float>(boss->health) / boss->maxHealth : 0.0f, 0.0f, 1.0f);
+  if (fill) fill->SetValueWithoutNotify(share);
   if (healthNumber) {
     healthNumber->enabled = Comfort::ColourCues(engine());
-    const float share =
-        boss->maxHealth > 0 ? static_cast<float>(boss->health) / boss->maxHealth : 0.0f;
-    const int percent = static_cast<int>(std::lround(std::clamp(share, 0.0f, 1.0f) * 100));
-    if (healthNumber->enabled) healthNumber->text = std::to_string(percent) + "%";
+    // The text is made again only when the percent it shows changes, not every frame.
+    const int percent = static_cast<int>(std::lround(share * 100));
+    if (healthNumber->enabled && percent != shownPercent_) {
+      shownPercent_ = percent;
+      healthNumber->text = std::to_string(percent) + "%";
+    }
   }
 }
 

@@ -30,6 +30,9 @@ class BossBar : public Component {
 
   /// The living boss of the current wave, or nullptr (also once the battle is over).
   static King* LivingBoss();
+
+ private:
+  int shownPercent_ = -1;  // what healthNumber says, -1 before it first says anything
 };
 
 }  // namespace mf
